@@ -1,0 +1,272 @@
+// Geometry of the host platform: points, vectors, matrices, lines and
+// circular arcs, with the tolerance they are compared at.
+#pragma once
+
+#include <cmath>
+
+class ZcGeMatrix3d;
+
+struct ZcGeTol {
+  double equalPointTol = 1e-10;   // two points closer than this are equal
+  double equalVectorTol = 1e-12;  // two unit vectors closer than this are equal
+  double equalPoint() const { return equalPointTol; }
+  double equalVector() const { return equalVectorTol; }
+  void setEqualPoint(double t) { equalPointTol = t; }
+  void setEqualVector(double t) { equalVectorTol = t; }
+};
+
+struct ZcGeContext {
+  static ZcGeTol gTol;  // the one global tolerance of the geometry library
+};
+
+// ---------------------------------------------------------------- 2D
+
+struct ZcGeVector2d {
+  double x = 0.0, y = 0.0;
+  constexpr ZcGeVector2d() = default;
+  constexpr ZcGeVector2d(double ax, double ay) : x(ax), y(ay) {}
+  static const ZcGeVector2d kXAxis, kYAxis;
+
+  double length() const { return std::hypot(x, y); }
+  double dotProduct(const ZcGeVector2d& v) const { return x * v.x + y * v.y; }
+  double angle() const;  // in [0, 2pi)
+  ZcGeVector2d perpVector() const { return {-y, x}; }
+  ZcGeVector2d normal(const ZcGeTol& tol = ZcGeContext::gTol) const;
+  ZcGeVector2d& normalize(const ZcGeTol& tol = ZcGeContext::gTol);
+  bool isZeroLength(const ZcGeTol& tol = ZcGeContext::gTol) const;
+
+  ZcGeVector2d operator+(const ZcGeVector2d& v) const { return {x + v.x, y + v.y}; }
+  ZcGeVector2d operator-(const ZcGeVector2d& v) const { return {x - v.x, y - v.y}; }
+  ZcGeVector2d operator-() const { return {-x, -y}; }
+  ZcGeVector2d operator*(double s) const { return {x * s, y * s}; }
+  ZcGeVector2d operator/(double s) const { return {x / s, y / s}; }
+  bool operator==(const ZcGeVector2d& v) const { return isEqualTo(v); }
+  bool isEqualTo(const ZcGeVector2d& v, const ZcGeTol& tol = ZcGeContext::gTol) const;
+};
+inline ZcGeVector2d operator*(double s, const ZcGeVector2d& v) { return v * s; }
+
+struct ZcGePoint2d {
+  double x = 0.0, y = 0.0;
+  constexpr ZcGePoint2d() = default;
+  constexpr ZcGePoint2d(double ax, double ay) : x(ax), y(ay) {}
+  static const ZcGePoint2d kOrigin;
+
+  double distanceTo(const ZcGePoint2d& p) const { return std::hypot(x - p.x, y - p.y); }
+  ZcGePoint2d operator+(const ZcGeVector2d& v) const { return {x + v.x, y + v.y}; }
+  ZcGePoint2d operator-(const ZcGeVector2d& v) const { return {x - v.x, y - v.y}; }
+  ZcGeVector2d operator-(const ZcGePoint2d& p) const { return {x - p.x, y - p.y}; }
+  ZcGeVector2d asVector() const { return {x, y}; }
+  bool operator==(const ZcGePoint2d& p) const { return isEqualTo(p); }
+  bool isEqualTo(const ZcGePoint2d& p, const ZcGeTol& tol = ZcGeContext::gTol) const {
+    return distanceTo(p) <= tol.equalPoint();
+  }
+};
+
+// ---------------------------------------------------------------- 3D
+
+struct ZcGeVector3d {
+  double x = 0.0, y = 0.0, z = 0.0;
+  constexpr ZcGeVector3d() = default;
+  constexpr ZcGeVector3d(double ax, double ay, double az) : x(ax), y(ay), z(az) {}
+  static const ZcGeVector3d kIdentity, kXAxis, kYAxis, kZAxis;
+
+  double length() const { return std::sqrt(x * x + y * y + z * z); }
+  double lengthSqrd() const { return x * x + y * y + z * z; }
+  double dotProduct(const ZcGeVector3d& v) const { return x * v.x + y * v.y + z * v.z; }
+  ZcGeVector3d crossProduct(const ZcGeVector3d& v) const {
+    return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
+  }
+  // A vector square to this one: for a vector in the XY plane, the quarter
+  // turn anticlockwise (-y, x, 0).
+  ZcGeVector3d perpVector() const;
+  // Unit vector in the same direction; a vector shorter than the tolerance
+  // stays as it is.
+  ZcGeVector3d normal(const ZcGeTol& tol = ZcGeContext::gTol) const;
+  ZcGeVector3d& normalize(const ZcGeTol& tol = ZcGeContext::gTol);
+  bool isZeroLength(const ZcGeTol& tol = ZcGeContext::gTol) const;
+  bool isEqualTo(const ZcGeVector3d& v, const ZcGeTol& tol = ZcGeContext::gTol) const;
+  double angleTo(const ZcGeVector3d& v) const;
+  ZcGeVector3d& transformBy(const ZcGeMatrix3d& m);
+
+  ZcGeVector3d operator+(const ZcGeVector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }
+  ZcGeVector3d operator-(const ZcGeVector3d& v) const { return {x - v.x, y - v.y, z - v.z}; }
+  ZcGeVector3d operator-() const { return {-x, -y, -z}; }
+  ZcGeVector3d operator*(double s) const { return {x * s, y * s, z * s}; }
+  ZcGeVector3d operator/(double s) const { return {x / s, y / s, z / s}; }
+  ZcGeVector3d& operator+=(const ZcGeVector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
+  ZcGeVector3d& operator-=(const ZcGeVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
+  ZcGeVector3d& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
+  bool operator==(const ZcGeVector3d& v) const { return isEqualTo(v); }
+};
+inline ZcGeVector3d operator*(double s, const ZcGeVector3d& v) { return v * s; }
+
+struct ZcGePoint3d {
+  double x = 0.0, y = 0.0, z = 0.0;
+  constexpr ZcGePoint3d() = default;
+  constexpr ZcGePoint3d(double ax, double ay, double az) : x(ax), y(ay), z(az) {}
+  static const ZcGePoint3d kOrigin;
+
+  double distanceTo(const ZcGePoint3d& p) const {
+    const double dx = x - p.x, dy = y - p.y, dz = z - p.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  }
+  ZcGePoint3d operator+(const ZcGeVector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }
+  ZcGePoint3d operator-(const ZcGeVector3d& v) const { return {x - v.x, y - v.y, z - v.z}; }
+  ZcGeVector3d operator-(const ZcGePoint3d& p) const { return {x - p.x, y - p.y, z - p.z}; }
+  ZcGePoint3d& operator+=(const ZcGeVector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
+  ZcGePoint3d& operator-=(const ZcGeVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
+  ZcGeVector3d asVector() const { return {x, y, z}; }
+  ZcGePoint2d convert2d() const { return {x, y}; }
+  bool operator==(const ZcGePoint3d& p) const { return isEqualTo(p); }
+  bool isEqualTo(const ZcGePoint3d& p, const ZcGeTol& tol = ZcGeContext::gTol) const {
+    return distanceTo(p) <= tol.equalPoint();
+  }
+  ZcGePoint3d& transformBy(const ZcGeMatrix3d& m);
+  // True when every coordinate is finite (neither NaN nor infinite).
+  bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
+};
+
+// Affine transformation of 3D space, row-major 4x4.
+class ZcGeMatrix3d {
+ public:
+  ZcGeMatrix3d();  // identity
+  static const ZcGeMatrix3d kIdentity;
+
+  double entry[4][4];
+  double operator()(int row, int col) const { return entry[row][col]; }
+
+  static ZcGeMatrix3d translation(const ZcGeVector3d& v);
+  static ZcGeMatrix3d rotation(double angle, const ZcGeVector3d& axis,
+                               const ZcGePoint3d& center = ZcGePoint3d::kOrigin);
+  static ZcGeMatrix3d scaling(double scale, const ZcGePoint3d& center = ZcGePoint3d::kOrigin);
+  // Reflection in the plane through `point` with the given normal.
+  static ZcGeMatrix3d mirroring(const ZcGePoint3d& point, const ZcGeVector3d& normal);
+  // Reflection in a line of the XY plane through two points.
+  static ZcGeMatrix3d mirroringLine(const ZcGePoint3d& a, const ZcGePoint3d& b);
+
+  ZcGeMatrix3d& setToTranslation(const ZcGeVector3d& v) { return *this = translation(v); }
+  ZcGeMatrix3d& setToRotation(double angle, const ZcGeVector3d& axis,
+                              const ZcGePoint3d& center = ZcGePoint3d::kOrigin) {
+    return *this = rotation(angle, axis, center);
+  }
+  ZcGeMatrix3d& setToScaling(double scale, const ZcGePoint3d& center = ZcGePoint3d::kOrigin) {
+    return *this = scaling(scale, center);
+  }
+  ZcGeMatrix3d operator*(const ZcGeMatrix3d& m) const;  // this after m applied first
+  ZcGeMatrix3d& preMultBy(const ZcGeMatrix3d& left);
+  ZcGeMatrix3d& postMultBy(const ZcGeMatrix3d& right);
+  bool isEqualTo(const ZcGeMatrix3d& m, const ZcGeTol& tol = ZcGeContext::gTol) const;
+  double det() const;
+};
+
+ZcGePoint3d operator*(const ZcGeMatrix3d& m, const ZcGePoint3d& p);
+ZcGeVector3d operator*(const ZcGeMatrix3d& m, const ZcGeVector3d& v);
+
+// ---------------------------------------------------------------- curves
+
+// Infinite 2D line through a point along a direction.
+class ZcGeLine2d {
+ public:
+  ZcGeLine2d() = default;
+  ZcGeLine2d(const ZcGePoint2d& p1, const ZcGePoint2d& p2);
+  ZcGeLine2d(const ZcGePoint2d& point, const ZcGeVector2d& direction);
+  ZcGeLine2d& set(const ZcGePoint2d& p1, const ZcGePoint2d& p2);
+  ZcGePoint2d pointOnLine() const { return point_; }
+  ZcGeVector2d direction() const { return dir_; }  // as given (not normalised)
+  bool intersectWith(const ZcGeLine2d& other, ZcGePoint2d& hit,
+                     const ZcGeTol& tol = ZcGeContext::gTol) const;
+
+ private:
+  ZcGePoint2d point_;
+  ZcGeVector2d dir_{1.0, 0.0};
+};
+
+// Infinite 3D line through a point along a direction.
+class ZcGeLine3d {
+ public:
+  ZcGeLine3d() = default;
+  ZcGeLine3d(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
+  ZcGeLine3d(const ZcGePoint3d& point, const ZcGeVector3d& direction);
+  ZcGePoint3d pointOnLine() const { return point_; }
+  ZcGeVector3d direction() const { return dir_; }
+  // Exactly one meeting point: true and the point; parallel, skew or
+  // coincident lines: false.
+  bool intersectWith(const ZcGeLine3d& other, ZcGePoint3d& hit,
+                     const ZcGeTol& tol = ZcGeContext::gTol) const;
+
+ private:
+  ZcGePoint3d point_;
+  ZcGeVector3d dir_{1.0, 0.0, 0.0};
+};
+
+// Circle or circular arc in the plane. The parameter of a point is its angle
+// from the X axis, anticlockwise; an arc runs anticlockwise from its start
+// angle to its end angle (a full circle from 0 to 2pi).
+//
+// Intersection hit order (fixed, so that callers' tie rules are repeatable):
+// with another circle, the first hit lies to the right of the line from this
+// centre to the other centre and the second to its left; with a line, the
+// hits come in the order of the line's direction. A tangent contact is one
+// hit. Hits of an arc are those on both curves.
+class ZcGeCircArc2d {
+ public:
+  ZcGeCircArc2d();  // unit circle at the origin
+  ZcGeCircArc2d(const ZcGePoint2d& center, double radius);  // full circle
+  ZcGeCircArc2d(const ZcGePoint2d& center, double radius, double startAngle, double endAngle);
+  ZcGeCircArc2d(const ZcGePoint2d& start, const ZcGePoint2d& point, const ZcGePoint2d& end);
+
+  ZcGePoint2d center() const { return center_; }
+  double radius() const { return radius_; }
+  double startAng() const { return startAngle_; }
+  double endAng() const { return endAngle_; }
+  bool isClockWise() const { return clockwise_; }
+  bool isClosed(const ZcGeTol& tol = ZcGeContext::gTol) const;
+  ZcGePoint2d startPoint() const;
+  ZcGePoint2d endPoint() const;
+  ZcGePoint2d evalPoint(double param) const;
+
+  bool intersectWith(const ZcGeCircArc2d& other, int& count, ZcGePoint2d& p1, ZcGePoint2d& p2,
+                     const ZcGeTol& tol = ZcGeContext::gTol) const;
+  bool intersectWith(const ZcGeLine2d& line, int& count, ZcGePoint2d& p1, ZcGePoint2d& p2,
+                     const ZcGeTol& tol = ZcGeContext::gTol) const;
+  // Parameter of the point projected onto the curve.
+  double paramOf(const ZcGePoint2d& p, const ZcGeTol& tol = ZcGeContext::gTol) const;
+  // Length along the curve from one parameter to the other, swept in the
+  // curve's own sense; on a full circle the sweep wraps through angle 0.
+  double length(double fromParam, double toParam, double tol = ZcGeContext::gTol.equalPoint()) const;
+
+ private:
+  ZcGePoint2d center_;
+  double radius_ = 1.0;
+  double startAngle_ = 0.0;
+  double endAngle_ = 6.283185307179586;
+  bool clockwise_ = false;
+};
+
+// Circular arc in space; the three-point form is what the system uses.
+class ZcGeCircArc3d {
+ public:
+  ZcGeCircArc3d();
+  ZcGeCircArc3d(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end);
+  ZcGeCircArc3d(const ZcGePoint3d& center, const ZcGeVector3d& normal, double radius);
+
+  ZcGePoint3d center() const { return center_; }
+  double radius() const { return radius_; }
+  ZcGeVector3d normal() const { return normal_; }
+  ZcGePoint3d startPoint() const { return start_; }
+  ZcGePoint3d endPoint() const { return end_; }
+  // False when the three points of the construction were collinear.
+  bool isValid() const { return valid_; }
+
+ private:
+  ZcGePoint3d center_, start_, end_;
+  ZcGeVector3d normal_{0.0, 0.0, 1.0};
+  double radius_ = 0.0;
+  bool valid_ = false;
+};
+
+// Angle of the direction from p1 to p2 in the XY plane, in [0, 2pi).
+double zcutAngle(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
+// The point at `dist` from `pt` in the direction `angle` (XY plane, z kept).
+void zcutPolar(const ZcGePoint3d& pt, double angle, double dist, ZcGePoint3d& result);
+double zcutDistance(const ZcGePoint3d& p1, const ZcGePoint3d& p2);

@@ -1,0 +1,1 @@
+// Anchor for targets whose sources are all in archives.
