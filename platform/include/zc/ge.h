@@ -1,5 +1,10 @@
 // Geometry of the host platform: points, vectors, matrices, lines and
 // circular arcs, with the tolerance they are compared at.
+//
+// Degenerate input never yields NaN or infinity for finite input: a
+// zero-length direction, a zero radius or coincident defining points give
+// the defined result documented at each operation. "Shorter than the
+// tolerance" means not longer than the equal-point tolerance throughout.
 #pragma once
 
 #include <cmath>
@@ -29,8 +34,10 @@ struct ZcGeVector2d {
 
   double length() const { return std::hypot(x, y); }
   double dotProduct(const ZcGeVector2d& v) const { return x * v.x + y * v.y; }
-  double angle() const;  // in [0, 2pi)
+  double angle() const;  // in [0, 2pi); 0 for the zero vector
   ZcGeVector2d perpVector() const { return {-y, x}; }
+  // Unit vector in the same direction; a vector shorter than the tolerance
+  // stays as it is.
   ZcGeVector2d normal(const ZcGeTol& tol = ZcGeContext::gTol) const;
   ZcGeVector2d& normalize(const ZcGeTol& tol = ZcGeContext::gTol);
   bool isZeroLength(const ZcGeTol& tol = ZcGeContext::gTol) const;
@@ -76,16 +83,20 @@ struct ZcGeVector3d {
   ZcGeVector3d crossProduct(const ZcGeVector3d& v) const {
     return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
   }
-  // A vector square to this one: for a vector in the XY plane, the quarter
-  // turn anticlockwise (-y, x, 0).
+  // A vector square to this one: (-y, x, 0), which for a vector in the XY
+  // plane is the quarter turn anticlockwise. A vector along Z (its XY part
+  // negligible against its length) gives (z, 0, 0); the zero vector gives
+  // the zero vector.
   ZcGeVector3d perpVector() const;
   // Unit vector in the same direction; a vector shorter than the tolerance
   // stays as it is.
   ZcGeVector3d normal(const ZcGeTol& tol = ZcGeContext::gTol) const;
   ZcGeVector3d& normalize(const ZcGeTol& tol = ZcGeContext::gTol);
   bool isZeroLength(const ZcGeTol& tol = ZcGeContext::gTol) const;
+  // Componentwise difference within the equal-vector tolerance.
   bool isEqualTo(const ZcGeVector3d& v, const ZcGeTol& tol = ZcGeContext::gTol) const;
-  double angleTo(const ZcGeVector3d& v) const;
+  double angleTo(const ZcGeVector3d& v) const;  // in [0, pi]; 0 with a zero vector
+  // The linear part of the matrix only (vectors do not translate).
   ZcGeVector3d& transformBy(const ZcGeMatrix3d& m);
 
   ZcGeVector3d operator+(const ZcGeVector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }
@@ -126,7 +137,10 @@ struct ZcGePoint3d {
   bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 };
 
-// Affine transformation of 3D space, row-major 4x4.
+class ZcGeLine3d;
+
+// Affine transformation of 3D space, row-major 4x4, acting on column vectors:
+// p' = M * (p, 1). A zero axis or normal gives the identity.
 class ZcGeMatrix3d {
  public:
   ZcGeMatrix3d();  // identity
@@ -136,13 +150,17 @@ class ZcGeMatrix3d {
   double operator()(int row, int col) const { return entry[row][col]; }
 
   static ZcGeMatrix3d translation(const ZcGeVector3d& v);
+  // Right-handed rotation by `angle` about the axis through `center`.
   static ZcGeMatrix3d rotation(double angle, const ZcGeVector3d& axis,
                                const ZcGePoint3d& center = ZcGePoint3d::kOrigin);
   static ZcGeMatrix3d scaling(double scale, const ZcGePoint3d& center = ZcGePoint3d::kOrigin);
   // Reflection in the plane through `point` with the given normal.
   static ZcGeMatrix3d mirroring(const ZcGePoint3d& point, const ZcGeVector3d& normal);
-  // Reflection in a line of the XY plane through two points.
+  // Reflection in a line of the XY plane through two points: the mirror is
+  // the vertical plane through the line, so z is kept.
   static ZcGeMatrix3d mirroringLine(const ZcGePoint3d& a, const ZcGePoint3d& b);
+  // The same for a host line (its direction's z is ignored).
+  static ZcGeMatrix3d mirroring(const ZcGeLine3d& line);
 
   ZcGeMatrix3d& setToTranslation(const ZcGeVector3d& v) { return *this = translation(v); }
   ZcGeMatrix3d& setToRotation(double angle, const ZcGeVector3d& axis,
@@ -155,8 +173,10 @@ class ZcGeMatrix3d {
   ZcGeMatrix3d operator*(const ZcGeMatrix3d& m) const;  // this after m applied first
   ZcGeMatrix3d& preMultBy(const ZcGeMatrix3d& left);
   ZcGeMatrix3d& postMultBy(const ZcGeMatrix3d& right);
+  // Linear entries within the equal-vector tolerance, translation within the
+  // equal-point tolerance.
   bool isEqualTo(const ZcGeMatrix3d& m, const ZcGeTol& tol = ZcGeContext::gTol) const;
-  double det() const;
+  double det() const;  // of the full 4x4
 };
 
 ZcGePoint3d operator*(const ZcGeMatrix3d& m, const ZcGePoint3d& p);
@@ -164,7 +184,8 @@ ZcGeVector3d operator*(const ZcGeMatrix3d& m, const ZcGeVector3d& v);
 
 // ---------------------------------------------------------------- curves
 
-// Infinite 2D line through a point along a direction.
+// Infinite 2D line through a point along a direction. Two coincident points
+// give a zero direction: such a line meets nothing.
 class ZcGeLine2d {
  public:
   ZcGeLine2d() = default;
@@ -173,6 +194,9 @@ class ZcGeLine2d {
   ZcGeLine2d& set(const ZcGePoint2d& p1, const ZcGePoint2d& p2);
   ZcGePoint2d pointOnLine() const { return point_; }
   ZcGeVector2d direction() const { return dir_; }  // as given (not normalised)
+  // One meeting point: true; parallel (the sine of the angle between the
+  // directions within the equal-vector tolerance), coincident or degenerate:
+  // false and `hit` untouched.
   bool intersectWith(const ZcGeLine2d& other, ZcGePoint2d& hit,
                      const ZcGeTol& tol = ZcGeContext::gTol) const;
 
@@ -189,8 +213,10 @@ class ZcGeLine3d {
   ZcGeLine3d(const ZcGePoint3d& point, const ZcGeVector3d& direction);
   ZcGePoint3d pointOnLine() const { return point_; }
   ZcGeVector3d direction() const { return dir_; }
-  // Exactly one meeting point: true and the point; parallel, skew or
-  // coincident lines: false.
+  // Exactly one meeting point: true and the point; parallel (sine of the
+  // angle within the equal-vector tolerance), skew (closest approach beyond
+  // the equal-point tolerance), coincident or degenerate lines: false and
+  // `hit` untouched.
   bool intersectWith(const ZcGeLine3d& other, ZcGePoint3d& hit,
                      const ZcGeTol& tol = ZcGeContext::gTol) const;
 
@@ -200,19 +226,31 @@ class ZcGeLine3d {
 };
 
 // Circle or circular arc in the plane. The parameter of a point is its angle
-// from the X axis, anticlockwise; an arc runs anticlockwise from its start
-// angle to its end angle (a full circle from 0 to 2pi).
+// from the X axis, anticlockwise; an arc covers the angles from its start
+// angle anticlockwise to its end angle (a full circle from 0 to 2pi), with
+// startAng() <= endAng() <= startAng() + 2pi. Parameters of an arc lie in
+// that range (an angle is lifted into it by whole turns).
 //
 // Intersection hit order (fixed, so that callers' tie rules are repeatable):
 // with another circle, the first hit lies to the right of the line from this
 // centre to the other centre and the second to its left; with a line, the
 // hits come in the order of the line's direction. A tangent contact is one
-// hit. Hits of an arc are those on both curves.
+// hit, in p1. Hits of an arc are those on both curves; when only the second
+// survives it moves to p1. Concentric circles, one circle inside the other,
+// disjoint circles and a line of zero direction give no hit (false, count 0,
+// the points untouched).
 class ZcGeCircArc2d {
  public:
   ZcGeCircArc2d();  // unit circle at the origin
-  ZcGeCircArc2d(const ZcGePoint2d& center, double radius);  // full circle
+  // Full circle. A negative radius counts by its size.
+  ZcGeCircArc2d(const ZcGePoint2d& center, double radius);
+  // Arc from `startAngle` anticlockwise to `endAngle`; equal angles (modulo
+  // a full turn) give the full circle starting at `startAngle`.
   ZcGeCircArc2d(const ZcGePoint2d& center, double radius, double startAngle, double endAngle);
+  // The arc from `start` through `point` to `end`. When these run clockwise
+  // the arc covers the same points and isClockWise() is true; startPoint()
+  // and endPoint() are still `start` and `end`. Collinear or coincident
+  // points have no circle: the arc is the single point `start` (radius 0).
   ZcGeCircArc2d(const ZcGePoint2d& start, const ZcGePoint2d& point, const ZcGePoint2d& end);
 
   ZcGePoint2d center() const { return center_; }
@@ -220,6 +258,8 @@ class ZcGeCircArc2d {
   double startAng() const { return startAngle_; }
   double endAng() const { return endAngle_; }
   bool isClockWise() const { return clockwise_; }
+  // True when the arc covers the full turn (within the equal-vector
+  // tolerance in radians).
   bool isClosed(const ZcGeTol& tol = ZcGeContext::gTol) const;
   ZcGePoint2d startPoint() const;
   ZcGePoint2d endPoint() const;
@@ -229,13 +269,24 @@ class ZcGeCircArc2d {
                      const ZcGeTol& tol = ZcGeContext::gTol) const;
   bool intersectWith(const ZcGeLine2d& line, int& count, ZcGePoint2d& p1, ZcGePoint2d& p2,
                      const ZcGeTol& tol = ZcGeContext::gTol) const;
-  // Parameter of the point projected onto the curve.
+  // Parameter of the point projected onto the curve: its angle seen from the
+  // centre (0 for the centre itself), lifted into the arc's range; an angle
+  // outside an arc gives the parameter of the nearer end.
   double paramOf(const ZcGePoint2d& p, const ZcGeTol& tol = ZcGeContext::gTol) const;
-  // Length along the curve from one parameter to the other, swept in the
-  // curve's own sense; on a full circle the sweep wraps through angle 0.
+  // Length along the curve between two parameters. On a full circle it is
+  // the length swept anticlockwise from `fromParam` to `toParam`, wrapping
+  // through angle 0: radius times the difference modulo 2pi (a sweep whose
+  // length or whose shortfall to the full turn is within `tol` counts as 0).
+  // On an arc it is the length between the two parameters (each brought into
+  // the arc's range as paramOf does), whichever comes first.
   double length(double fromParam, double toParam, double tol = ZcGeContext::gTol.equalPoint()) const;
 
  private:
+  double liftParam(double param) const;
+  bool containsAngleOf(const ZcGePoint2d& p, const ZcGeTol& tol) const;
+  int keepOnBoth(const ZcGeCircArc2d* other, int count, ZcGePoint2d& p1, ZcGePoint2d& p2,
+                 const ZcGeTol& tol) const;
+
   ZcGePoint2d center_;
   double radius_ = 1.0;
   double startAngle_ = 0.0;
@@ -246,8 +297,14 @@ class ZcGeCircArc2d {
 // Circular arc in space; the three-point form is what the system uses.
 class ZcGeCircArc3d {
  public:
-  ZcGeCircArc3d();
+  ZcGeCircArc3d();  // unit circle at the origin, normal +Z
+  // The arc from `start` through `point` to `end`; its normal follows the
+  // right-hand rule along that sense. Collinear or coincident points: not
+  // valid, centre `start`, radius 0, normal +Z.
   ZcGeCircArc3d(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end);
+  // Full circle; it starts in the direction normal.perpVector() (the X axis
+  // for the normal +Z). A zero normal counts as +Z; a negative radius by its
+  // size.
   ZcGeCircArc3d(const ZcGePoint3d& center, const ZcGeVector3d& normal, double radius);
 
   ZcGePoint3d center() const { return center_; }
@@ -258,15 +315,32 @@ class ZcGeCircArc3d {
   // False when the three points of the construction were collinear.
   bool isValid() const { return valid_; }
 
+  // Hits with an infinite line, in the order of the line's direction; a
+  // tangent contact is one hit; only hits on the arc count; a line in the
+  // arc's plane or crossing it. An invalid arc or a line of zero direction
+  // gives no hit. Returns count > 0.
+  bool intersectWith(const ZcGeLine3d& line, int& count, ZcGePoint3d& p1, ZcGePoint3d& p2,
+                     const ZcGeTol& tol = ZcGeContext::gTol) const;
+
  private:
+  bool containsPoint(const ZcGePoint3d& p, const ZcGeTol& tol) const;
+
   ZcGePoint3d center_, start_, end_;
   ZcGeVector3d normal_{0.0, 0.0, 1.0};
+  ZcGeVector3d refVec_{1.0, 0.0, 0.0};  // unit direction from the centre to the start
   double radius_ = 0.0;
+  double sweep_ = 0.0;  // anticlockwise about the normal, from the start
   bool valid_ = false;
 };
 
-// Angle of the direction from p1 to p2 in the XY plane, in [0, 2pi).
+// Angle of the direction from p1 to p2 in the XY plane, in [0, 2pi); 0 when
+// they coincide in XY.
 double zcutAngle(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
 // The point at `dist` from `pt` in the direction `angle` (XY plane, z kept).
 void zcutPolar(const ZcGePoint3d& pt, double angle, double dist, ZcGePoint3d& result);
 double zcutDistance(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
+
+#include "zc/array.h"
+using ZcGePoint3dArray = ZcArray<ZcGePoint3d>;
+using ZcGePoint2dArray = ZcArray<ZcGePoint2d>;
+using ZcGeDoubleArray = ZcArray<double>;

@@ -1,0 +1,19 @@
+// The host's command line: formatted output and its capture.
+#pragma once
+
+#include <cstdarg>
+#include <functional>
+#include <string>
+
+// Prints to the command line with the host's wide-printf rules (see
+// zc/format.h). Returns the number of characters printed.
+int zcutPrintf(const wchar_t* format, ...);
+int zcutPrintfV(const wchar_t* format, va_list args);
+
+// Everything printed since the last take (tests and the host program read it).
+std::wstring zcCommandLineTake();
+// Everything printed since the last take, without taking it.
+const std::wstring& zcCommandLinePeek();
+// A listener that sees each printed text as it is printed (the host program
+// echoes it to the terminal); an empty function removes it.
+void zcCommandLineSetListener(std::function<void(const std::wstring&)> listener);
