@@ -4,11 +4,20 @@
 #include <cstdarg>
 #include <functional>
 #include <string>
+#include <type_traits>
+
+#include "zc/string.h"
 
 // Prints to the command line with the host's wide-printf rules (see
 // zc/format.h). Returns the number of characters printed.
 int zcutPrintf(const wchar_t* format, ...);
 int zcutPrintfV(const wchar_t* format, va_list args);
+// A CString among the arguments is passed as its text (see zcPrintfArg).
+template <typename... A>
+  requires(std::is_base_of_v<CString, std::remove_cvref_t<A>> || ...)
+int zcutPrintf(const wchar_t* format, const A&... args) {
+  return zcutPrintf(format, zcPrintfArg(args)...);
+}
 
 // Everything printed since the last take (tests and the host program read it).
 std::wstring zcCommandLineTake();

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Raised by the string array for an index out of range or a bad argument.
@@ -18,7 +20,8 @@ class CString {
  public:
   CString() = default;
   CString(const wchar_t* s) : s_(s ? s : L"") {}
-  CString(const wchar_t* s, int length) : s_(s ? std::wstring(s, static_cast<size_t>(length)) : L"") {}
+  CString(const wchar_t* s, int length)
+      : s_(s && length > 0 ? std::wstring(s, static_cast<size_t>(length)) : L"") {}
   CString(std::wstring s) : s_(std::move(s)) {}
   CString(std::wstring_view s) : s_(s) {}
   CString(wchar_t ch, int repeat = 1) : s_(static_cast<size_t>(repeat > 0 ? repeat : 0), ch) {}
@@ -69,8 +72,10 @@ class CString {
   CString& MakeUpper();
   CString& MakeLower();
   CString& MakeReverse();
-  // Next token at any of the delimiters from `start` on; `start` is advanced,
-  // and -1 when there are no more tokens.
+  // Next token at any of the delimiters from `start` on: leading delimiters
+  // are skipped, `start` moves past the token's delimiter, and becomes -1
+  // (with an empty result) when no token is left. With no delimiters the rest
+  // of the text is one token and `start` moves to the end, so a loop ends.
   CString Tokenize(const wchar_t* delimiters, int& start) const;
 
   // Writable buffer of at least `minLength` characters; ReleaseBuffer takes
@@ -83,6 +88,13 @@ class CString {
   void Format(const wchar_t* format, ...);
   void FormatV(const wchar_t* format, va_list args);
   void AppendFormat(const wchar_t* format, ...);
+  // A CString among the arguments is passed as its text (see zcPrintfArg).
+  template <typename... A>
+    requires(std::is_base_of_v<CString, std::remove_cvref_t<A>> || ...)
+  void Format(const wchar_t* format, const A&... args);
+  template <typename... A>
+    requires(std::is_base_of_v<CString, std::remove_cvref_t<A>> || ...)
+  void AppendFormat(const wchar_t* format, const A&... args);
 
   // String resource of the current resource module (see zc/win.h);
   // false when it has none of that number.
@@ -105,6 +117,40 @@ class CString {
   std::wstring s_;
 };
 
+// An argument for a printf-style "...": a CString goes as its text, as the
+// framework's callers pass it ("%s" with a CString); the compiler would
+// otherwise hand the object itself to the formatter. Anything else is
+// passed as it is.
+template <typename T>
+decltype(auto) zcPrintfArg(const T& value) {
+  if constexpr (std::is_base_of_v<CString, T>) return value.GetString();
+  else return (value);
+}
+
+template <typename... A>
+  requires(std::is_base_of_v<CString, std::remove_cvref_t<A>> || ...)
+void CString::Format(const wchar_t* format, const A&... args) {
+  Format(format, zcPrintfArg(args)...);
+}
+
+template <typename... A>
+  requires(std::is_base_of_v<CString, std::remove_cvref_t<A>> || ...)
+void CString::AppendFormat(const wchar_t* format, const A&... args) {
+  AppendFormat(format, zcPrintfArg(args)...);
+}
+
+// UTF-8 and wide text; an invalid sequence or code point becomes U+FFFD.
+std::wstring zcUtf8ToWide(std::string_view utf8);
+std::string zcWideToUtf8(std::wstring_view wide);
+
+// The runtime's number parsing, independent of the process locale. _wtof
+// takes the leading decimal number (blanks skipped, optional sign, digits,
+// optional "." and digits, optional exponent) and ignores the rest; no number
+// gives 0.0, a magnitude out of range +-HUGE_VAL or 0. _wtoi likewise takes
+// the leading integer, clamped to the range of int. Null gives 0.
+double _wtof(const wchar_t* text);
+int _wtoi(const wchar_t* text);
+
 // Case-insensitive equality as the host compares names (class names, module
 // file names, commands).
 bool zcNamesEqualNoCase(std::wstring_view a, std::wstring_view b);
@@ -124,6 +170,7 @@ class CStringArray {
   CString& ElementAt(int i);
   void SetAt(int i, const CString& s) { ElementAt(i) = s; }
   void RemoveAt(int i, int count = 1);
+  // Past the end the array grows with empty strings; below 0 raises.
   void InsertAt(int i, const CString& s);
   void RemoveAll() { items_.clear(); }
   void SetSize(int n) { items_.resize(static_cast<size_t>(n < 0 ? 0 : n)); }

@@ -1,0 +1,77 @@
+// Files of the application framework: a file-path record, a Unicode text
+// reader and a file search. Paths are wide strings in either separator ("\"
+// is read as "/"); the file system sees them as UTF-8.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "zc/string.h"
+
+// A file path record. The name is the part after the last separator; the
+// title is the name less its last extension ("a.b.txt" gives "a.b").
+class CFile {
+ public:
+  static constexpr unsigned modeRead = 0x0000;
+  static constexpr unsigned typeText = 0x4000;
+  static constexpr unsigned typeUnicode = 0x40000;
+
+  CFile() = default;
+  virtual ~CFile() = default;
+
+  void SetFilePath(const wchar_t* path) { path_ = path; }
+  CString GetFilePath() const { return path_; }
+  CString GetFileName() const;
+  CString GetFileTitle() const;
+
+ private:
+  CString path_;
+};
+
+// Reads a text file line by line, as the runtime's "r, ccs=UNICODE" mode
+// does: a byte-order mark selects UTF-16LE or UTF-8; without one the text is
+// UTF-16LE (UTF-8 when `typeUnicode` is not given). CR LF and LF end lines;
+// the line is returned without them. A broken sequence or an odd last byte
+// reads as U+FFFD. Only regular files open, so a device or a pipe can never
+// block a read.
+class CStdioFile : public CFile {
+ public:
+  CStdioFile();
+  ~CStdioFile() override;
+  CStdioFile(const CStdioFile&) = delete;
+  CStdioFile& operator=(const CStdioFile&) = delete;
+
+  // Opens for reading, the one mode there is; an open file is closed first.
+  bool Open(const wchar_t* path, unsigned flags);
+  // The next line; false (with `line` emptied) at the end of the file.
+  bool ReadString(CString& line);
+  void Close();
+
+ private:
+  struct Reader;
+  std::unique_ptr<Reader> reader_;
+};
+
+// A file search: FindFile on a path whose last component may hold "*" and
+// "?", then FindNextFile for each match, as the framework's loop has it:
+//   bool more = find.FindFile(path);
+//   while (more) { more = find.FindNextFile(); use(find.GetFilePath()); }
+// The last component matches ignoring letter case, as on the host platform
+// (an exact name is preferred); "." and ".." are never matches. Found paths
+// are absolute, with "/" separators, in name order.
+class CFileFind {
+ public:
+  // True when anything matches; a null path searches "*" in the working folder.
+  bool FindFile(const wchar_t* path = nullptr);
+  // Moves to the next match; false when that match is the last one.
+  bool FindNextFile();
+  // The current match (after FindNextFile); empty before.
+  CString GetFilePath() const;
+  CString GetFileName() const;
+  void Close();
+
+ private:
+  CString folder_;  // absolute, ends in "/"
+  std::vector<CString> names_;
+  int current_ = -1;
+};

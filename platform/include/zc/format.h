@@ -1,0 +1,32 @@
+// The host's wide-printf formatter.
+//
+// Its rules differ from glibc's wide printf, which is why host formats are
+// never handed to it:
+//   %s %ls %ws   a wide string (const wchar_t*); null prints "(null)"
+//   %S %hs       a narrow (UTF-8) string
+//   %c %lc %wc   a wide character; %C %hc a narrow one
+//   %d %i %u %o %x %X   integers, length h hh l ll I64 I32 I z j t
+//   %f %F %e %E %g %G %a %A   reals (L: long double)
+//   %%           a percent sign
+//   %W.Pq0       a real in the drawing's unit format: decimal with P places
+//                (default 6), trailing zeros and a bare point dropped, at
+//                least W wide ("-" flag: left-aligned). %q1 ... %q9 alike.
+// Flags "-+ #0", width and precision (also "*") apply as in C. Widths and
+// precisions above 4096 are cut to 4096. Anything else, "%n" and "%p" among
+// it, is copied to the output as written and takes no argument.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+#include <type_traits>
+
+#include "zc/string.h"
+
+std::wstring zcFormatV(const wchar_t* format, va_list args);
+std::wstring zcFormat(const wchar_t* format, ...);
+// A CString among the arguments is passed as its text (see zcPrintfArg).
+template <typename... A>
+  requires(std::is_base_of_v<CString, std::remove_cvref_t<A>> || ...)
+std::wstring zcFormat(const wchar_t* format, const A&... args) {
+  return zcFormat(format, zcPrintfArg(args)...);
+}

@@ -1,0 +1,95 @@
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text_internal.h"
+#include "zc/string.h"
+
+namespace zc_text {
+
+std::size_t decodeUtf8(const unsigned char* p, std::size_t n, char32_t& cp) {
+  const unsigned char lead = p[0];
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  }
+  // Length and the allowed range of the second byte, which rules out
+  // overlong forms, surrogates and code points above U+10FFFF.
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    cp = kReplacementChar;
+    return 1;
+  }
+  char32_t value = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char lo = i == 1 ? low : 0x80, hi = i == 1 ? high : 0xBF;
+    if (i >= n || p[i] < lo || p[i] > hi) {
+      cp = kReplacementChar;
+      return i;
+    }
+    value = (value << 6) | (p[i] & 0x3F);
+  }
+  cp = value;
+  return length;
+}
+
+}  // namespace zc_text
+
+std::wstring zcUtf8ToWide(std::string_view utf8) {
+  std::wstring out;
+  out.reserve(utf8.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  std::size_t n = utf8.size();
+  while (n > 0) {
+    char32_t cp = 0;
+    const std::size_t used = zc_text::decodeUtf8(p, n, cp);
+    out += static_cast<wchar_t>(cp);
+    p += used;
+    n -= used;
+  }
+  return out;
+}
+
+std::string zcWideToUtf8(std::wstring_view wide) {
+  std::string out;
+  out.reserve(wide.size());
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    char32_t cp = static_cast<std::uint32_t>(wide[i]);
+    // A UTF-16 pair that reached a wide string is still one character.
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < wide.size()) {
+      const char32_t next = static_cast<std::uint32_t>(wide[i + 1]);
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (next - 0xDC00);
+        ++i;
+      }
+    }
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = zc_text::kReplacementChar;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
