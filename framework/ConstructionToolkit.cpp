@@ -1,0 +1,204 @@
+#include "ConstructionToolkit.h"
+
+namespace {
+
+ZcGePoint3d inPlane(const ZcGePoint2d& p) { return {p.x, p.y, 0.0}; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- free toolkit
+
+ZcGePoint3d lineIntersection(const ZcGePoint3d& p1, const ZcGePoint3d& p2, const ZcGePoint3d& p3,
+                             const ZcGePoint3d& p4) {
+  const UIGe_Line first{p1, p2};
+  const UIGe_Line second{p3, p4};
+  ZcGePoint3d hit;
+  return first.intersectWith(second, hit) ? hit : ZcGePoint3d::kOrigin;
+}
+
+ZcGePoint3d pointTowards(const ZcGePoint3d& p1, const ZcGePoint3d& p2, double d) {
+  const ZcGeVector3d v = p2 - p1;
+  if (v.length() <= ZcGeContext::gTol.equalPoint()) return p1;
+  return p1 + v.normal(ZcGeContext::gTol) * d;
+}
+
+ZcGePoint3d midPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2) {
+  return pointTowards(p1, p2, p1.distanceTo(p2) * 0.5);
+}
+
+ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
+                             const ZcGePoint2d& ref, TouchRule rule) {
+  const ZcGeCircArc2d c1(centreA.convert2d(), r1);
+  const ZcGeCircArc2d c2(centreB.convert2d(), r2);
+  int count = 0;
+  ZcGePoint2d h1, h2;
+  if (!c1.intersectWith(c2, count, h1, h2, ZcGeContext::gTol)) return ZcGePoint3d::kOrigin;
+  if (count == 1 && rule == TouchRule::TouchGivesPoint) return inPlane(h1);
+  if (count != 2) return ZcGePoint3d::kOrigin;
+  return inPlane(ref.distanceTo(h1) < ref.distanceTo(h2) ? h1 : h2);
+}
+
+ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint3d& ref) {
+  int count = 0;
+  ZcGePoint2d h1, h2;
+  if (!c1.intersectWith(c2, count, h1, h2, ZcGeContext::gTol)) return ZcGePoint3d::kOrigin;
+  if (count == 1) return inPlane(h1);
+  if (count != 2) return ZcGePoint3d::kOrigin;
+  return ref.distanceTo(inPlane(h1)) < ref.distanceTo(inPlane(h2)) ? inPlane(h1) : inPlane(h2);
+}
+
+ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const ZcGePoint3d& ref) {
+  int count = 0;
+  ZcGePoint2d h1, h2;
+  if (!arc.intersectWith(line, count, h1, h2, ZcGeContext::gTol)) return ZcGePoint3d::kOrigin;
+  if (count == 1) return inPlane(h1);
+  if (count != 2) return ZcGePoint3d::kOrigin;
+  const ZcGePoint2d r = ref.convert2d();
+  return inPlane(r.distanceTo(h1) < r.distanceTo(h2) ? h1 : h2);
+}
+
+// ---------------------------------------------------------------- direct look-up
+
+ZcGePoint3d ConstructionToolkit::below(const CString& name, double d) {
+  const ZcGePoint3d p = lookupDirect(name);
+  return {p.x, p.y - d, p.z};
+}
+
+ZcGePoint3d ConstructionToolkit::above(const CString& name, double d) {
+  const ZcGePoint3d p = lookupDirect(name);
+  return {p.x, p.y + d, p.z};
+}
+
+ZcGePoint3d ConstructionToolkit::rightOf(const CString& name, double d) {
+  const ZcGePoint3d p = lookupDirect(name);
+  return {p.x + d, p.y, p.z};
+}
+
+ZcGePoint3d ConstructionToolkit::leftOf(const CString& name, double d) {
+  const ZcGePoint3d p = lookupDirect(name);
+  return {p.x - d, p.y, p.z};
+}
+
+ZcGePoint3d ConstructionToolkit::intersectLines(const CString& a, const CString& b, const CString& c,
+                                                const CString& d) {
+  const ZcGePoint3d pa = lookupDirect(a);
+  const ZcGePoint3d pb = lookupDirect(b);
+  const ZcGePoint3d pc = lookupDirect(c);
+  const ZcGePoint3d pd = lookupDirect(d);
+  return lineIntersection(pa, pb, pc, pd);
+}
+
+ZcGePoint3d ConstructionToolkit::intersectLines(const CString& a, const ZcGeVector2d& u, const CString& b,
+                                                const ZcGeVector2d& v) {
+  const ZcGePoint3d pa = lookupDirect(a);
+  const ZcGePoint3d pb = lookupDirect(b);
+  return lineIntersection(pa, pa + ZcGeVector3d(u.x, u.y, 0.0), pb, pb + ZcGeVector3d(v.x, v.y, 0.0));
+}
+
+ZcGePoint3d ConstructionToolkit::intersectLines(const CString& a, const CString& b, const CString& c,
+                                                const ZcGePoint3d& p) {
+  const ZcGePoint3d pa = lookupDirect(a);
+  const ZcGePoint3d pb = lookupDirect(b);
+  const ZcGePoint3d pc = lookupDirect(c);
+  return lineIntersection(pa, pb, pc, p);
+}
+
+ZcGePoint3d ConstructionToolkit::intersectLines(const CString& a, const CString& b, const ZcGePoint3d& p,
+                                                const ZcGePoint3d& q) {
+  const ZcGePoint3d pa = lookupDirect(a);
+  const ZcGePoint3d pb = lookupDirect(b);
+  return lineIntersection(pa, pb, p, q);
+}
+
+ZcGePoint3d ConstructionToolkit::pointTowards(const CString& a, const CString& b, double d) {
+  const ZcGePoint3d pa = lookupDirect(a);
+  const ZcGePoint3d pb = lookupDirect(b);
+  return ::pointTowards(pa, pb, d);
+}
+
+// ---------------------------------------------------------------- lazy look-up
+
+ZcGePoint3d ConstructionToolkit::pointOnPerpendicular(const CString& a, const CString& b, const CString& c,
+                                                      double d) {
+  const ZcGePoint3d pa = lookupLazy(a);
+  const ZcGePoint3d pb = lookupLazy(b);
+  const ZcGePoint3d pc = lookupLazy(c);
+  const ZcGeVector3d ab = pb - pa;
+  const double length = ab.length();
+  if (!(length > 0.0)) return pc;
+  const ZcGeVector3d n = (ab / length).perpVector();
+  return ::pointTowards(pc, pc + n, d);
+}
+
+ZcGePoint3d ConstructionToolkit::midPoint(const CString& a, const CString& b) {
+  const ZcGePoint3d pa = lookupLazy(a);
+  const ZcGePoint3d pb = lookupLazy(b);
+  return ::midPoint(pa, pb);
+}
+
+ZcGePoint3d ConstructionToolkit::polarPoint(const CString& name, double angle, double distance) {
+  const ZcGePoint3d p = lookupLazy(name);
+  ZcGePoint3d result(0.0, 0.0, 0.0);
+  zcutPolar(p, angle, distance, result);
+  return result;
+}
+
+ZcGePoint3d ConstructionToolkit::intersectCircles(const CString& a, double r1, const CString& b, double r2,
+                                                  const CString& ref, TouchRule rule) {
+  const ZcGePoint3d pref = lookupLazy(ref);
+  return intersectCircles(a, r1, b, r2, pref.convert2d(), rule);
+}
+
+ZcGePoint3d ConstructionToolkit::intersectCircles(const CString& a, double r1, const CString& b, double r2,
+                                                  const ZcGePoint3d& ref, TouchRule rule) {
+  return intersectCircles(a, r1, b, r2, ref.convert2d(), rule);
+}
+
+ZcGePoint3d ConstructionToolkit::intersectCircles(const CString& a, double r1, const CString& b, double r2,
+                                                  const ZcGePoint2d& ref, TouchRule rule) {
+  const ZcGePoint3d pa = lookupLazy(a);
+  const ZcGePoint3d pb = lookupLazy(b);
+  return ::intersectCircles(pa, r1, pb, r2, ref, rule);
+}
+
+ZcGePoint3d ConstructionToolkit::intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const CString& ref) {
+  const ZcGePoint3d pref = lookupLazy(ref);
+  return ::intersectCircles(c1, c2, pref);
+}
+
+ZcGePoint3d ConstructionToolkit::intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const CString& ref) {
+  const ZcGePoint3d pref = lookupLazy(ref);
+  return ::intersectCircleLine(arc, line, pref);
+}
+
+double ConstructionToolkit::arcLength(ZcGeCircArc2d arc, const CString& a, const CString& b) {
+  const ZcGePoint3d pa = lookupLazy(a);
+  const ZcGePoint3d pb = lookupLazy(b);
+  return ::arcLength(arc, pa, pb);
+}
+
+ZcGePoint3d ConstructionToolkit::pointOnBisector(const CString& a, const CString& b, double d) {
+  const ZcGePoint3d pa = lookupLazy(a);
+  const ZcGePoint3d pb = lookupLazy(b);
+  const ZcGeVector3d ab = pb - pa;
+  if (ab.length() <= ZcGeContext::gTol.equalPoint()) return pa;
+  const ZcGePoint3d m = pointAlong(pa, pb, 0.5 * ab.length());
+  return m + ab.perpVector().normal(ZcGeContext::gTol) * d;
+}
+
+// ---------------------------------------------------------------- one-key getters
+
+double getZWo(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"ZWo"); }
+double getOpx(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"opx"); }
+double getOt(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"ot"); }
+double getDKopx(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"dKopx"); }
+double getDD(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"DD"); }
+double getDKot(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"dKot"); }
+double getObt(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"obt"); }
+double getDKobt(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"dKobt"); }
+double getDT1(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"dT1"); }
+double getDK1(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"dK1"); }
+double getDK3(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"dK3"); }
+double getDK4(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"dK4"); }
+double getDoff(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"_doff"); }
+double getDt12(const ConstructionToolkit& calculator) { return calculator.getMeasurement(L"_dt12"); }

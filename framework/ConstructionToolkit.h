@@ -1,0 +1,134 @@
+// The vocabulary with which the garment calculators build their named
+// points: offsets, points towards and square to other points, line and
+// circle intersections, arc lengths, and the one-key measurement getters.
+// Nothing here stores a point; the calculator does.
+//
+// Intersections without a usable hit give the origin (0, 0, 0). Circle
+// operations and arc lengths work in the XY plane and give z = 0; the other
+// operations carry z along.
+#pragma once
+
+#include "Measurements.h"
+#include "PlaneGeometry.h"
+#include "zc/ge.h"
+#include "zc/string.h"
+
+// What two circles that only touch give when intersected from centres and
+// radii. The families differ here, so each call says which it needs.
+enum class TouchRule {
+  // A single touching point counts as no hit: the origin. Skirts and trousers.
+  TouchGivesOrigin,
+  // The touching point is the hit. Blouses, kimono, dress and shirt.
+  TouchGivesPoint,
+};
+
+// ---------------------------------------------------------------- free toolkit
+
+// Line p1-p2 with line p3-p4: a shared end point first, else the crossing in
+// the plane with z along the first line; parallel lines give the origin.
+ZcGePoint3d lineIntersection(const ZcGePoint3d& p1, const ZcGePoint3d& p2, const ZcGePoint3d& p3,
+                             const ZcGePoint3d& p4);
+// p1 moved by d along the unit direction to p2; p1 when they coincide.
+ZcGePoint3d pointTowards(const ZcGePoint3d& p1, const ZcGePoint3d& p2, double d);
+ZcGePoint3d midPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
+// Two circles from centres (x and y taken) and radii: of two hits the one
+// strictly nearer `ref` (a tie gives the host's second); a touching point as
+// `rule` says; apart, nested or concentric circles give the origin.
+ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
+                             const ZcGePoint2d& ref, TouchRule rule);
+// Two host circles or arcs: one hit gives it; of two the one strictly nearer
+// `ref` (a tie gives the second); none gives the origin.
+ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint3d& ref);
+// A host circle or arc with a host line, by the same rule.
+ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const ZcGePoint3d& ref);
+
+// ---------------------------------------------------------------- ConstructionToolkit
+
+// The by-name operations, for the calculator base to derive from. Each looks
+// its names up in one of two ways, which is part of its contract:
+// lookupDirect asks the point table as it is; lookupLazy computes the table
+// first when it is empty. A missing name fails in either as the point table
+// fails (the name printed, Zcad::eKeyNotFound thrown), and nothing here
+// catches that.
+class ConstructionToolkit {
+ public:
+  ConstructionToolkit() = default;
+  ConstructionToolkit(const ConstructionToolkit&) = default;
+  ConstructionToolkit& operator=(const ConstructionToolkit&) = default;
+  virtual ~ConstructionToolkit() = default;
+
+  virtual ZcGePoint3d lookupDirect(const CString& name) = 0;
+  virtual ZcGePoint3d lookupLazy(const CString& name) = 0;
+  // 0.0 for a missing key.
+  virtual double getMeasurement(const CString& key) const = 0;
+
+  // Direct look-up.
+  ZcGePoint3d below(const CString& name, double d);
+  ZcGePoint3d above(const CString& name, double d);
+  ZcGePoint3d rightOf(const CString& name, double d);
+  ZcGePoint3d leftOf(const CString& name, double d);
+  ZcGePoint3d intersectLines(const CString& a, const CString& b, const CString& c, const CString& d);
+  // The line through a along u with the line through b along v.
+  ZcGePoint3d intersectLines(const CString& a, const ZcGeVector2d& u, const CString& b, const ZcGeVector2d& v);
+  ZcGePoint3d intersectLines(const CString& a, const CString& b, const CString& c, const ZcGePoint3d& p);
+  ZcGePoint3d intersectLines(const CString& a, const CString& b, const ZcGePoint3d& p, const ZcGePoint3d& q);
+  ZcGePoint3d pointTowards(const CString& a, const CString& b, double d);
+
+  // Lazy look-up.
+  // From c, d along the direction a->b turned a quarter anticlockwise (a
+  // positive d lies to the left); c itself when a and b coincide.
+  ZcGePoint3d pointOnPerpendicular(const CString& a, const CString& b, const CString& c, double d);
+  ZcGePoint3d midPoint(const CString& a, const CString& b);
+  ZcGePoint3d polarPoint(const CString& name, double angle, double distance);
+  // The reference name is looked up first, then a and b.
+  ZcGePoint3d intersectCircles(const CString& a, double r1, const CString& b, double r2, const CString& ref,
+                               TouchRule rule);
+  ZcGePoint3d intersectCircles(const CString& a, double r1, const CString& b, double r2, const ZcGePoint3d& ref,
+                               TouchRule rule);
+  ZcGePoint3d intersectCircles(const CString& a, double r1, const CString& b, double r2, const ZcGePoint2d& ref,
+                               TouchRule rule);
+  ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const CString& ref);
+  ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const CString& ref);
+  // Length along the arc from the parameter of a to that of b.
+  double arcLength(ZcGeCircArc2d arc, const CString& a, const CString& b);
+  // d from the mid-point of a-b along the bisector (a positive d lies to the
+  // left of a->b); a when a and b coincide.
+  ZcGePoint3d pointOnBisector(const CString& a, const CString& b, double d);
+
+  // The free forms, which the members above would hide in a calculator.
+  static ZcGePoint3d pointTowards(const ZcGePoint3d& p1, const ZcGePoint3d& p2, double d) {
+    return ::pointTowards(p1, p2, d);
+  }
+  static ZcGePoint3d midPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2) { return ::midPoint(p1, p2); }
+  static ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB,
+                                      double r2, const ZcGePoint2d& ref, TouchRule rule) {
+    return ::intersectCircles(centreA, r1, centreB, r2, ref, rule);
+  }
+  static ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint3d& ref) {
+    return ::intersectCircles(c1, c2, ref);
+  }
+  static ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const ZcGePoint3d& ref) {
+    return ::intersectCircleLine(arc, line, ref);
+  }
+  static double arcLength(ZcGeCircArc2d arc, const ZcGePoint3d& p1, const ZcGePoint3d& p2) {
+    return ::arcLength(arc, p1, p2);
+  }
+};
+
+// ---------------------------------------------------------------- one-key getters
+
+// Each reads one measurement (0.0 when missing).
+double getZWo(const ConstructionToolkit& calculator);
+double getOpx(const ConstructionToolkit& calculator);
+double getOt(const ConstructionToolkit& calculator);
+double getDKopx(const ConstructionToolkit& calculator);
+double getDD(const ConstructionToolkit& calculator);
+double getDKot(const ConstructionToolkit& calculator);
+double getObt(const ConstructionToolkit& calculator);
+double getDKobt(const ConstructionToolkit& calculator);
+double getDT1(const ConstructionToolkit& calculator);
+double getDK1(const ConstructionToolkit& calculator);
+double getDK3(const ConstructionToolkit& calculator);
+double getDK4(const ConstructionToolkit& calculator);
+double getDoff(const ConstructionToolkit& calculator);
+double getDt12(const ConstructionToolkit& calculator);

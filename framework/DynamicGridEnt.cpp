@@ -1,0 +1,328 @@
+#include "DynamicGridEnt.h"
+
+#include <cmath>
+
+#include "zc/output.h"
+
+namespace {
+
+bool isFinite(const ZcGePoint3d& p) { return p.isFinite(); }
+
+ZcCmColor colorOfIndex(std::uint16_t index) {
+  ZcCmColor color;
+  color.setColorIndex(index);
+  return color;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DynamicGrid
+
+void DynamicGrid::setMeasurement(CString key, double value) {
+  if (!calculator || !std::isfinite(value)) return;
+  computeQuietly([&] { calculator->setMeasurement(key, value); });
+}
+
+void DynamicGrid::setMeasurements(Measurements table) {
+  if (calculator) calculator->setMeasurements(std::move(table));
+}
+
+double DynamicGrid::getMeasurement(CString key) { return calculator ? calculator->getMeasurement(key) : 0.0; }
+
+ZcGePoint3d DynamicGrid::getBasePoint() { return basePoint; }
+
+void DynamicGrid::setBasePoint(ZcGePoint3d point) {
+  if (!isFinite(point)) return;
+  basePoint = point;
+  if (calculator) computeQuietly([&] { calculator->setBasePoint(point); });
+}
+
+// ---------------------------------------------------------------- registration
+
+GridClassRegistration& DynamicGridEnt::registration() {
+  static GridClassRegistration instance(kRow, &pseudoConstructor);
+  return instance;
+}
+
+ZcRxClass* DynamicGridEnt::desc() { return registration().desc(); }
+ZcRxClass* DynamicGridEnt::isA() const { return desc(); }
+ZcRxObject* DynamicGridEnt::pseudoConstructor() { return constructOnHostHeap<DynamicGridEnt>(); }
+
+Zcad::ErrorStatus DynamicGridEnt::getClassID(CLSID* classId) const {
+  assertReadEnabled();
+  return registration().getClassID(classId);
+}
+
+// ---------------------------------------------------------------- life
+
+DynamicGridEnt::DynamicGridEnt()
+    : typeName(kRow.className),
+      constructionColor(colorOfIndex(kConstructionColorIndex)),
+      frontColor(colorOfIndex(kFrontColorIndex)),
+      backColor(colorOfIndex(kBackColorIndex)) {}
+
+DynamicGridEnt::~DynamicGridEnt() {
+  delete calculator;
+  calculator = nullptr;
+}
+
+// ---------------------------------------------------------------- host operations
+
+bool DynamicGridEnt::worldDraw(ZcGiWorldDraw* worldDraw) {
+  assertReadEnabled();
+  if (!worldDraw) return false;
+  worldDraw->subEntityTraits().setTrueColor(entityColor());
+  worldDraw->subEntityTraits().setFillType(kZcGiFillNever);
+  return true;
+}
+
+Zcad::ErrorStatus DynamicGridEnt::getPlane(ZcGePlane&, ZcDb::Planarity&) const { return Zcad::eNotApplicable; }
+
+Zcad::ErrorStatus DynamicGridEnt::getOsnapPoints(ZcDb::OsnapMode, ZcGsMarker, const ZcGePoint3d& pickPoint,
+                                                 const ZcGePoint3d&, const ZcGeMatrix3d&,
+                                                 ZcGePoint3dArray& snapPoints, ZcDbIntArray&) const {
+  // The points the calculator already holds: a snap never computes.
+  if (!calculator) return Zcad::eOk;
+  ZcGePoint3d nearest;
+  if (calculator->namedPoints().nearestPoint(pickPoint, nearest) == Zcad::eOk && isFinite(nearest))
+    snapPoints.append(nearest);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus DynamicGridEnt::getGripPoints(ZcGePoint3dArray& gripPoints, ZcDbIntArray&,
+                                                ZcDbIntArray&) const {
+  assertReadEnabled();
+  if (!calculator) return Zcad::eOk;
+  ZcGePoint3dArray points;
+  computeQuietly([&] { calculator->getPoints(points); });
+  for (const ZcGePoint3d& p : points)
+    if (isFinite(p)) gripPoints.append(p);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus DynamicGridEnt::moveGripPointsAt(const ZcDbIntArray&, const ZcGeVector3d& offset) {
+  assertWriteEnabled();
+  setBasePoint(basePoint + offset);
+  recordGraphicsModified();
+  return Zcad::eOk;
+}
+
+void DynamicGridEnt::list() const {
+  assertReadEnabled();
+  const ZcGePoint3d p = basePoint;
+  ZcDbEntity::list();
+  zcutPrintf(L"%12sbase , X=%9.16q0  Y=%9.16q0  Z=%9.16q0\n", L"", p.x, p.y, p.z);
+}
+
+Zcad::ErrorStatus DynamicGridEnt::transformBy(const ZcGeMatrix3d& transform) {
+  assertWriteEnabled();
+  const ZcGePoint3d moved = transform * basePoint;
+  if (!isFinite(moved)) return Zcad::eInvalidInput;
+  setBasePoint(moved);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus DynamicGridEnt::explode(ZcDbVoidPtrArray&) const {
+  assertReadEnabled();
+  return Zcad::eNotApplicable;
+}
+
+// ---------------------------------------------------------------- filing
+
+Zcad::ErrorStatus DynamicGridEnt::dwgOutFields(ZcDbDwgFiler* filer) const {
+  assertReadEnabled();
+  ZcDbEntity::dwgOutFields(filer);
+  filer->writeDouble(kFiledVersion);
+  filer->writePoint3d(basePoint);
+  return filer->filerStatus();
+}
+
+Zcad::ErrorStatus DynamicGridEnt::readDwgBasePart(ZcDbDwgFiler* filer, ZcGePoint3d& point) {
+  ZcDbEntity::dwgInFields(filer);
+  double version = 0.0;
+  if (filer->readDouble(&version) != Zcad::eOk) return filer->filerStatus();
+  if (version > kFiledVersion) return Zcad::eMakeMeProxy;
+  if (filer->readPoint3d(&point) != Zcad::eOk) return filer->filerStatus();
+  if (!isFinite(point)) return Zcad::eCorruptData;
+  return filer->filerStatus();
+}
+
+void DynamicGridEnt::applyBasePoint(const ZcGePoint3d& point) {
+  basePoint = point;
+  if (calculator) computeQuietly([&] { calculator->setBasePoint(point); });
+}
+
+void DynamicGridEnt::applyMeasurements(const Measurements& table) {
+  if (!calculator) return;
+  calculator->setMeasurements(table);
+  computeQuietly([&] { calculator->setBasePoint(calculator->getBasePoint()); });
+}
+
+Zcad::ErrorStatus DynamicGridEnt::dwgInFields(ZcDbDwgFiler* filer) {
+  assertWriteEnabled();
+  ZcGePoint3d point;
+  const Zcad::ErrorStatus es = readDwgBasePart(filer, point);
+  if (es != Zcad::eOk) return es;
+  applyBasePoint(point);
+  return filer->filerStatus();
+}
+
+Zcad::ErrorStatus DynamicGridEnt::dxfOutFields(ZcDbDxfFiler* filer) const {
+  assertReadEnabled();
+  ZcDbEntity::dxfOutFields(filer);
+  filer->writeString(kDxfSubclassGroup, typeName);
+  filer->writeDouble(kDxfRealGroup, kFiledVersion);
+  filer->writePoint3d(kDxfBasePointGroup, basePoint);
+  return filer->filerStatus();
+}
+
+Zcad::ErrorStatus DynamicGridEnt::dxfInFields(ZcDbDxfFiler* filer) {
+  assertWriteEnabled();
+  const Zcad::ErrorStatus entityStatus = ZcDbEntity::dxfInFields(filer);
+  if (entityStatus != Zcad::eOk) return entityStatus;
+  if (!filer->atSubclassData(typeName)) return Zcad::eWrongSubclassMarker;
+  resbuf item;
+  const Zcad::ErrorStatus versionStatus = filer->readItem(&item);
+  if (versionStatus != Zcad::eOk) return versionStatus;
+  if (item.restype != kDxfRealGroup || !(item.resval.rreal <= kFiledVersion)) return Zcad::eMakeMeProxy;
+  // The base point is optional: anything else that follows belongs to the
+  // family's data and is left to be read.
+  if (!filer->atEOF() && filer->readItem(&item) == Zcad::eOk) {
+    const ZcGePoint3d point(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+    if (item.restype == kDxfBasePointGroup && isFinite(point))
+      setBasePoint(point);
+    else
+      filer->pushBackItem();
+  }
+  return filer->filerStatus();
+}
+
+// ---------------------------------------------------------------- palette operations
+
+void DynamicGridEnt::setMeasurementValue(CString key, double value) {
+  assertWriteEnabled();
+  DynamicGrid::setMeasurement(key, value);
+  recordGraphicsModified();
+}
+
+int DynamicGridEnt::getVisBack() const { assertReadEnabled(); return visBack; }
+int DynamicGridEnt::getVisFront() const { assertReadEnabled(); return visFront; }
+int DynamicGridEnt::getVisConstruction() const { assertReadEnabled(); return visConstruction; }
+ZcCmColor DynamicGridEnt::getConstructionColor() const { assertReadEnabled(); return constructionColor; }
+ZcCmColor DynamicGridEnt::getFrontColor() const { assertReadEnabled(); return frontColor; }
+ZcCmColor DynamicGridEnt::getBackColor() const { assertReadEnabled(); return backColor; }
+
+namespace {
+template <typename T>
+void store(DynamicGridEnt& entity, T& member, T value) {
+  entity.assertWriteEnabled();
+  member = value;
+  entity.recordGraphicsModified();
+}
+}  // namespace
+
+void DynamicGridEnt::setVisBack(int visible) { store(*this, visBack, visible); }
+void DynamicGridEnt::setVisFront(int visible) { store(*this, visFront, visible); }
+void DynamicGridEnt::setVisConstruction(int visible) { store(*this, visConstruction, visible); }
+void DynamicGridEnt::setConstructionColor(ZcCmColor color) { store(*this, constructionColor, color); }
+void DynamicGridEnt::setFrontColor(ZcCmColor color) { store(*this, frontColor, color); }
+void DynamicGridEnt::setBackColor(ZcCmColor color) { store(*this, backColor, color); }
+
+ZcGePoint3d DynamicGridEnt::getBasePoint() {
+  assertReadEnabled();
+  return basePoint;
+}
+
+void DynamicGridEnt::setBasePoint(ZcGePoint3d point) {
+  assertWriteEnabled();
+  DynamicGrid::setBasePoint(point);
+  recordGraphicsModified();
+}
+
+// ---------------------------------------------------------------- family pattern
+
+bool DynamicGridEnt::drawFamily(ZcGiWorldDraw* worldDraw, DynamicGrid_sketch& sketch) {
+  assertReadEnabled();
+  if (!DynamicGridEnt::worldDraw(worldDraw)) return false;
+  if (worldDraw->regenType() == kZcGiSaveWorldDrawForProxy) return drawProxy(worldDraw);
+  sketch.setVisConstruction(getVisConstruction());
+  sketch.setVisFront(getVisFront());
+  sketch.setVisBack(getVisBack());
+  sketch.setConstructionColor(getConstructionColor());
+  sketch.setFrontColor(getFrontColor());
+  sketch.setBackColor(getBackColor());
+  if (calculator) sketch.setMeasurements(calculator->getMeasurements());
+  sketch.setBasePoint(getBasePoint());
+  computeQuietly([&] { sketch.draw(); });
+  return true;
+}
+
+Zcad::ErrorStatus DynamicGridEnt::familyDwgOut(ZcDbDwgFiler* filer, const FamilyData& family) const {
+  const Zcad::ErrorStatus es = DynamicGridEnt::dwgOutFields(filer);
+  if (es != Zcad::eOk) return es;
+  if (family.filesFamilyVersion) filer->writeDouble(kFiledVersion);
+  const Measurements table = calculator ? calculator->getMeasurements() : Measurements();
+  for (const wchar_t* key : family.filerKeys) filer->writeDouble(table.getValue(key));
+  return filer->filerStatus();
+}
+
+Zcad::ErrorStatus DynamicGridEnt::familyDwgIn(ZcDbDwgFiler* filer, const FamilyData& family) {
+  assertWriteEnabled();
+  ZcGePoint3d point;
+  Zcad::ErrorStatus es = readDwgBasePart(filer, point);
+  if (es != Zcad::eOk) return es;
+  if (family.filesFamilyVersion) {
+    double version = 0.0;
+    if (filer->readDouble(&version) != Zcad::eOk) return filer->filerStatus();
+    if (version > kFiledVersion) return Zcad::eMakeMeProxy;
+  }
+  Measurements table = familyMeasurements(family);
+  for (const wchar_t* key : family.filerKeys) {
+    double value = 0.0;
+    if (filer->readDouble(&value) != Zcad::eOk) return filer->filerStatus();
+    if (!std::isfinite(value)) return Zcad::eCorruptData;
+    table.setValue(key, value);
+  }
+  applyBasePoint(point);
+  applyMeasurements(table);
+  return filer->filerStatus();
+}
+
+Zcad::ErrorStatus DynamicGridEnt::familyDxfOut(ZcDbDxfFiler* filer, const FamilyData& family) const {
+  const Zcad::ErrorStatus es = DynamicGridEnt::dxfOutFields(filer);
+  if (es != Zcad::eOk) return es;
+  const Measurements table = calculator ? calculator->getMeasurements() : Measurements();
+  for (const wchar_t* key : family.filerKeys) filer->writeDouble(kDxfRealGroup, table.getValue(key));
+  return filer->filerStatus();
+}
+
+Zcad::ErrorStatus DynamicGridEnt::familyDxfIn(ZcDbDxfFiler* filer, const FamilyData& family) {
+  const Zcad::ErrorStatus es = DynamicGridEnt::dxfInFields(filer);
+  if (es != Zcad::eOk) return es;
+  Measurements table = familyMeasurements(family);
+  // A key whose item is missing keeps its default; an item of another group
+  // is not ours and is left to be read.
+  for (const wchar_t* key : family.filerKeys) {
+    if (filer->atEOF()) break;
+    resbuf item;
+    if (filer->readItem(&item) != Zcad::eOk) break;
+    if (item.restype != kDxfRealGroup) {
+      filer->pushBackItem();
+      break;
+    }
+    if (std::isfinite(item.resval.rreal)) table.setValue(key, item.resval.rreal);
+  }
+  applyMeasurements(table);
+  return filer->filerStatus();
+}
+
+void DynamicGridEnt::familyList(const FamilyData& family) const {
+  if (family.listedKeys.empty()) {
+    DynamicGridEnt::list();
+    return;
+  }
+  assertReadEnabled();
+  ZcDbEntity::list();
+  const Measurements table = calculator ? calculator->getMeasurements() : Measurements();
+  for (const wchar_t* key : family.listedKeys) zcutPrintf(L"\n%s: %0.2f", key, table.getValue(key));
+}

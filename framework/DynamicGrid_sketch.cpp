@@ -1,0 +1,93 @@
+#include "DynamicGrid_sketch.h"
+
+#include "zc/db.h"
+#include "zc/dbentities.h"
+
+namespace {
+ZcCmColor indexColor(std::uint16_t index) {
+  ZcCmColor color;
+  color.setColorIndex(index);
+  return color;
+}
+}  // namespace
+
+DynamicGrid_sketch::DynamicGrid_sketch(ZcGiWorldDraw* draw)
+    : worldDraw(draw),
+      constructionColor(indexColor(ZcCm::kColorIndexByBlock)),
+      frontColor(indexColor(ZcCm::kColorIndexByBlock)),
+      backColor(indexColor(ZcCm::kColorIndexByBlock)) {}
+
+DynamicGrid_sketch::~DynamicGrid_sketch() {
+  delete calculator;
+  calculator = nullptr;
+}
+
+void DynamicGrid_sketch::setCalculator(GridCalculator* newCalculator) {
+  if (newCalculator == calculator) return;
+  delete calculator;
+  calculator = newCalculator;
+}
+
+void DynamicGrid_sketch::setNamedPoints(NamedPoints table) {
+  if (calculator) calculator->replaceNamedPoints(table);
+}
+
+void DynamicGrid_sketch::setMeasurements(Measurements table) {
+  if (calculator) calculator->setMeasurements(std::move(table));
+}
+
+ZcGePoint3d DynamicGrid_sketch::getPoint(const CString& name) {
+  if (!calculator) throw Zcad::eKeyNotFound;
+  return calculator->getPoint(name);
+}
+
+void DynamicGrid_sketch::drawLine(const CString& a, const CString& b) {
+  const ZcGePoint3d pa = getPoint(a);
+  const ZcGePoint3d pb = getPoint(b);
+  drawLine(pa, pb);
+}
+
+void DynamicGrid_sketch::drawLine(const ZcGePoint3d& a, const ZcGePoint3d& b) {
+  if (!worldDraw || !a.isFinite() || !b.isFinite()) return;
+  const ZcGePoint3d vertices[2] = {a, b};
+  worldDraw->geometry().polyline(2, vertices, &ZcGeVector3d::kZAxis, -1);
+}
+
+void DynamicGrid_sketch::drawText(const CString& text, const ZcGePoint3d& point) {
+  if (!worldDraw || !point.isFinite()) return;
+  ZcDbMText* label = new ZcDbMText();
+  label->setDatabaseDefaults(zcdbHostApplicationServices()->workingDatabase());
+  label->setNormal(ZcGeVector3d::kZAxis);
+  label->setContents(text);
+  label->setTextHeight(kTextHeight);
+  label->setLocation(point);
+  label->setAttachment(ZcDbMText::kBottomLeft);
+  label->worldDraw(worldDraw);
+  delete label;
+}
+
+void DynamicGrid_sketch::drawPointLabel(const CString& name) { drawText(name, getPoint(name)); }
+
+void DynamicGrid_sketch::useColor(const ZcCmColor& color) {
+  ZcCmEntityColor traitsColor(ZcCm::kByColorIndex);
+  traitsColor.setColorIndex(color.colorIndex());
+  worldDraw->subEntityTraits().setTrueColor(traitsColor);
+}
+
+void DynamicGrid_sketch::draw() {
+  if (!worldDraw || !calculator) return;
+  if (!calculator->hasMeasurements()) return;
+  calculator->setBasePoint(basePoint);
+  if (getVisConstruction() == kVisible) {
+    useColor(getConstructionColor());
+    drawConstruction();
+  }
+  if (getVisFront() == kVisible) {
+    useColor(getFrontColor());
+    drawFront();
+  }
+  if (getVisBack() == kVisible) {
+    useColor(getBackColor());
+    drawBack();
+  }
+}

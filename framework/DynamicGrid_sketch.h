@@ -1,0 +1,80 @@
+// The base of every garment sketcher: a short-lived object that one world
+// draw of a grid builds, fills and runs. Its draw driver has the calculator
+// compute the named points and draws construction, front and back, in that
+// order, each in its own colour and only when its switch is exactly 1.
+#pragma once
+
+#include "GridCalculator.h"
+#include "Measurements.h"
+#include "NamedPoints.h"
+#include "zc/cm.h"
+#include "zc/ge.h"
+#include "zc/gi.h"
+#include "zc/string.h"
+
+class DynamicGrid_sketch {
+ public:
+  // The value of a visibility switch that shows its part.
+  static constexpr int kVisible = 1;
+  // Height of point labels and texts, in drawing units.
+  static constexpr double kTextHeight = 10.0;
+
+  explicit DynamicGrid_sketch(ZcGiWorldDraw* worldDraw);
+  DynamicGrid_sketch(const DynamicGrid_sketch&) = delete;
+  DynamicGrid_sketch& operator=(const DynamicGrid_sketch&) = delete;
+
+  virtual void drawLine(const CString& a, const CString& b);
+  virtual void drawLine(const ZcGePoint3d& a, const ZcGePoint3d& b);
+  // Deletes the calculator.
+  virtual ~DynamicGrid_sketch();
+  // Stores the point only; the draw driver hands it to the calculator.
+  virtual void setBasePoint(ZcGePoint3d point) { basePoint = point; }
+  virtual void setNamedPoints(NamedPoints table);
+  virtual void draw();
+  virtual void setMeasurements(Measurements table);
+  virtual int getVisBack() const { return visBack; }
+  virtual void setVisBack(int visible) { visBack = visible; }
+  virtual int getVisFront() const { return visFront; }
+  virtual void setVisFront(int visible) { visFront = visible; }
+  virtual int getVisConstruction() const { return visConstruction; }
+  virtual void setVisConstruction(int visible) { visConstruction = visible; }
+  virtual void setConstructionColor(ZcCmColor color) { constructionColor = color; }
+  virtual void setFrontColor(ZcCmColor color) { frontColor = color; }
+  virtual void setBackColor(ZcCmColor color) { backColor = color; }
+  virtual ZcCmColor getConstructionColor() const { return constructionColor; }
+  virtual ZcCmColor getFrontColor() const { return frontColor; }
+  virtual ZcCmColor getBackColor() const { return backColor; }
+  virtual void drawConstruction() = 0;
+  // Each draws its dart; families that draw their front or back override.
+  virtual void drawFront() { drawFrontDart(); }
+  virtual void drawBack() { drawBackDart(); }
+  // Labels every point of the family; no drawing path calls it.
+  virtual void drawPoints() = 0;
+  virtual void drawFrontDart() {}
+  virtual void drawBackDart() {}
+  // The calculator's point (computing first when it holds none); a missing
+  // name is printed and Zcad::eKeyNotFound thrown.
+  virtual ZcGePoint3d getPoint(const CString& name);
+
+  void drawText(const CString& text, const ZcGePoint3d& point);
+  void drawPointLabel(const CString& name);
+
+  // The sketcher takes the calculator and deletes it.
+  void setCalculator(GridCalculator* newCalculator);
+  GridCalculator* getCalculator() const { return calculator; }
+  ZcGiWorldDraw* getWorldDraw() const { return worldDraw; }
+
+ protected:
+  // Sets the traits' colour to the colour index of `color`.
+  void useColor(const ZcCmColor& color);
+
+  ZcGiWorldDraw* worldDraw;
+  ZcGePoint3d basePoint;
+  GridCalculator* calculator = nullptr;
+  int visConstruction = kVisible;
+  int visFront = kVisible;
+  int visBack = kVisible;
+  ZcCmColor constructionColor;
+  ZcCmColor frontColor;
+  ZcCmColor backColor;
+};

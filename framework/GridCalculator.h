@@ -1,0 +1,79 @@
+// The base of every garment calculator: the measurements, the named points
+// computed from them and the base point the grid stands on, with the
+// construction toolkit. A family overrides only `calculate`.
+//
+// When points are computed: eagerly after setMeasurement and setBasePoint,
+// lazily on the first read of a point from an empty table, never by the bulk
+// setMeasurements.
+#pragma once
+
+#include "ConstructionToolkit.h"
+#include "Measurements.h"
+#include "NamedPoints.h"
+#include <exception>
+
+#include "zc/errors.h"
+#include "zc/ge.h"
+#include "zc/string.h"
+
+class GridCalculator : public ConstructionToolkit {
+ public:
+  GridCalculator() = default;
+  GridCalculator(const GridCalculator&) = default;
+  GridCalculator& operator=(const GridCalculator&) = default;
+
+  // Empties the point table; a family's override then fills it in its fixed
+  // order from the measurements and the base point.
+  virtual void calculate();
+  ~GridCalculator() override = default;
+  virtual bool hasMeasurements() const { return !measurements.isEmpty(); }
+  // Stores the value, then computes.
+  virtual void setMeasurement(CString key, double value);
+  // Computes first when the table is empty; then a copy of the points
+  // (nothing when `out` is this calculator's own table).
+  virtual void getNamedPoints(NamedPoints& out);
+  // Computes first when the table is empty; then appends every point in
+  // name order.
+  virtual void getPoints(ZcGePoint3dArray& out);
+  // Stores the point, then computes.
+  virtual void setBasePoint(ZcGePoint3d point);
+
+  // Every pair set into the measurements; nothing is computed.
+  void setMeasurements(Measurements table);
+  double getMeasurement(const CString& key) const override { return measurements.getValue(key); }
+  const Measurements& getMeasurements() const { return measurements; }
+  ZcGePoint3d getBasePoint() const { return basePoint; }
+  const NamedPoints& namedPoints() const { return points; }
+  // Replaces the point table (a sketcher handing over computed points).
+  void replaceNamedPoints(const NamedPoints& table);
+
+  // Within one computation the first point set under a name wins.
+  void setPoint(const CString& name, const ZcGePoint3d& point) { points.addPoint(name, point); }
+  // Computes first when the table is empty; a missing name is printed and
+  // Zcad::eKeyNotFound thrown.
+  ZcGePoint3d getPoint(const CString& name);
+  double distance(const CString& a, const CString& b);
+
+  ZcGePoint3d lookupDirect(const CString& name) override { return points.getPoint(name); }
+  ZcGePoint3d lookupLazy(const CString& name) override { return getPoint(name); }
+
+ protected:
+  Measurements measurements;
+  NamedPoints points;
+  ZcGePoint3d basePoint;
+};
+
+// Runs `work`, ending it quietly when a computation inside fails (a missing
+// named point, an impossible construction); true when it ran to its end.
+// The host's operations on a grid go through this so that no such failure
+// reaches the host.
+template <typename Work>
+bool computeQuietly(Work&& work) {
+  try {
+    work();
+    return true;
+  } catch (Zcad::ErrorStatus) {
+  } catch (const std::exception&) {
+  }
+  return false;
+}

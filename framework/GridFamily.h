@@ -1,0 +1,74 @@
+// The garment family pattern. A family is its data (FamilyData: type name,
+// defaults-file section, built-in defaults, keys in filer order, listing)
+// and its construction (a calculator and a sketcher). The templates below
+// give every grid class its registration functions, and every family its
+// entity behaviour, from that data: nothing is written per family but the
+// data and the construction.
+//
+//   class BaseSkirt : public GridClass<BaseSkirt, DynamicGridEnt> {...};
+//   class BaseSkirt_Virura
+//       : public GridFamily<BaseSkirt_Virura, BaseSkirt, BaseSkirt_Virura_calculator,
+//                           BaseSkirt_Virura_sketch> {
+//    public:
+//     static constexpr GridClassRow kRow{...};
+//     static constexpr const FamilyData& kFamily = kBaseSkirtViruraData;
+//   };
+#pragma once
+
+#include <span>
+
+#include "DynamicGridEnt.h"
+#include "DynamicGrid_sketch.h"
+#include "FamilyData.h"
+#include "GridRegistration.h"
+
+// The registration functions of one grid class (desc, pseudoConstructor,
+// rxInit, lookupComClassId, getClassID), from Self::kRow.
+template <class Self, class Parent>
+class GridClass : public Parent {
+ public:
+  static GridClassRegistration& registration() {
+    static GridClassRegistration instance(Self::kRow, &pseudoConstructor);
+    return instance;
+  }
+  static ZcRxClass* desc() { return registration().desc(); }
+  static ZcRxObject* pseudoConstructor() { return constructOnHostHeap<Self>(); }
+  static void rxInit() { registration().rxInit(); }
+  static void lookupComClassId() { registration().lookupComClassId(); }
+  static Self* cast(const ZcRxObject* p) {
+    return (p && p->isKindOf(desc())) ? static_cast<Self*>(const_cast<ZcRxObject*>(p)) : nullptr;
+  }
+
+  ZcRxClass* isA() const override { return desc(); }
+  Zcad::ErrorStatus getClassID(CLSID* classId) const override {
+    this->assertReadEnabled();
+    return registration().getClassID(classId);
+  }
+};
+
+// A garment family: its calculator is created with the entity, every
+// redraw computes afresh in a new calculator drawn by a new sketcher, and
+// filing and listing follow the family's data (Self::kFamily).
+template <class Self, class Parent, class Calculator, class Sketch>
+class GridFamily : public GridClass<Self, Parent> {
+ public:
+  GridFamily() {
+    this->calculator = new Calculator();
+    this->typeName = Self::kFamily.typeName;
+  }
+
+  bool worldDraw(ZcGiWorldDraw* worldDraw) override {
+    Sketch sketch(worldDraw);
+    sketch.setCalculator(new Calculator());
+    return this->drawFamily(worldDraw, sketch);
+  }
+  Zcad::ErrorStatus dwgOutFields(ZcDbDwgFiler* filer) const override {
+    return this->familyDwgOut(filer, Self::kFamily);
+  }
+  Zcad::ErrorStatus dwgInFields(ZcDbDwgFiler* filer) override { return this->familyDwgIn(filer, Self::kFamily); }
+  Zcad::ErrorStatus dxfOutFields(ZcDbDxfFiler* filer) const override {
+    return this->familyDxfOut(filer, Self::kFamily);
+  }
+  Zcad::ErrorStatus dxfInFields(ZcDbDxfFiler* filer) override { return this->familyDxfIn(filer, Self::kFamily); }
+  void list() const override { this->familyList(Self::kFamily); }
+};

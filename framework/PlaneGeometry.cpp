@@ -1,0 +1,310 @@
+#include "PlaneGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "zc/errors.h"
+
+using namespace UIGeConst;
+
+namespace {
+
+ZcGePoint3d flat(const ZcGePoint3d& p) { return {p.x, p.y, 0.0}; }
+
+// The unit vector along v, or the zero vector when v has no length.
+ZcGeVector3d unitOrZero(const ZcGeVector3d& v) {
+  const double len = v.length();
+  if (!(len > 0.0) || !std::isfinite(len)) return {};
+  return v / len;
+}
+
+// The one meeting point of the line through p along u and the line through q
+// along v, as host 3D lines. A line without direction meets nothing.
+bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
+                  const ZcGeVector3d& v, ZcGePoint3d& hit) {
+  if (u.isZeroLength(ZcGeContext::gTol) || v.isZeroLength(ZcGeContext::gTol)) return false;
+  ZcGePoint3d meet;
+  if (!ZcGeLine3d(p, u).intersectWith(ZcGeLine3d(q, v), meet, ZcGeContext::gTol)) return false;
+  if (!meet.isFinite()) return false;
+  hit = meet;
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- free functions
+
+ZcGePoint3d pointAlong(const ZcGePoint3d& p1, const ZcGePoint3d& p2, double d) {
+  if (d == 0.0) return p1;
+  const ZcGeVector3d u = unitOrZero(p2 - p1);
+  if (u.lengthSqrd() == 0.0) return p1;
+  return p1 + u * d;
+}
+
+ZcGePoint3d halfwayPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2) {
+  return pointAlong(p1, p2, 0.5 * p1.distanceTo(p2));
+}
+
+double distanceToLine(const ZcGePoint3d& p, const ZcGePoint3d& a, const ZcGePoint3d& b) {
+  const double da = p.distanceTo(a);
+  const double db = p.distanceTo(b);
+  const double l = a.distanceTo(b);
+  if (!(l > 0.0)) return 0.0;
+  // Distance from a to the foot, by the law of cosines.
+  const double x = std::fabs((l * l + da * da - db * db) / (l * 2.0));
+  if (std::fabs(da - x) > kFootDistanceTol) {
+    // Rounding may push x past da on far-out coordinates; the distance is then 0.
+    return std::sqrt(std::max(0.0, da * da - x * x));
+  }
+  return 0.0;
+}
+
+ZcGePoint3d footOfPerpendicular(const ZcGePoint3d& p, const ZcGePoint3d& a, const ZcGePoint3d& b) {
+  const double h = distanceToLine(p, a, b);
+  if (!(h > kOnLineTol)) return p;
+  const double pa = p.distanceTo(a);
+  const double e = std::sqrt(std::max(0.0, pa * pa - h * h));
+  const ZcGePoint3d candidate = pointAlong(a, b, e);
+  if (candidate.distanceTo(p) > h * kFootSideFactor) return pointAlong(b, a, a.distanceTo(b) + e);
+  return candidate;
+}
+
+double angleOf(const ZcGePoint3d& p1, const ZcGePoint3d& p2) { return zcutAngle(flat(p1), flat(p2)); }
+
+ZcGePoint3d polar(const ZcGePoint3d& p, double angle, double d) {
+  return {p.x + d * std::cos(angle), p.y + d * std::sin(angle), p.z};
+}
+
+ZcGePoint3d addVector(const ZcGePoint3d& p, const ZcGeVector3d& v) { return p + v; }
+
+ZcGeVector3d subtractPoints(const ZcGePoint3d& p, const ZcGePoint3d& q) { return p - q; }
+
+// ---------------------------------------------------------------- UIGe_Circle
+
+bool UIGe_Circle::intersectWith(const UIGe_Circle& other, std::optional<ZcGePoint3d>& p1,
+                                std::optional<ZcGePoint3d>& p2, double centreDistance) const {
+  const double r1 = radius, r2 = other.radius, D = centreDistance;
+  const ZcGePoint3d& c1 = centre;
+  const ZcGePoint3d& c2 = other.centre;
+  // Concentric circles have no line of centres to cross on.
+  if (!(D > 0.0) || !std::isfinite(D)) return false;
+  const double a = (r1 * r1 - r2 * r2 + D * D) / (2.0 * D);
+  if (D > r1 + r2) return false;
+  if (D == r1 + r2) {
+    const ZcGePoint3d m = pointAlong(c1, c2, a);
+    p1 = ZcGePoint3d(m.x, m.y, c2.z);
+    return true;
+  }
+  // One circle inside the other.
+  if (D < std::fabs(r1 - r2)) return false;
+  const double h = std::sqrt(std::max(0.0, r1 * r1 - a * a));
+  const ZcGePoint3d m = pointAlong(c1, c2, a);
+  const double dx = (c2.x - c1.x) * h / D;
+  const double dy = (c2.y - c1.y) * h / D;
+  p1 = ZcGePoint3d(m.x + dy, m.y - dx, c2.z);
+  p2 = ZcGePoint3d(m.x - dy, m.y + dx, c2.z);
+  return true;
+}
+
+// ---------------------------------------------------------------- UIGe_Line
+
+bool UIGe_Line::sharedEndpoint(const UIGe_Line& other, ZcGePoint3d& hit) const {
+  if (start.distanceTo(other.start) < kCoincidentTol || start.distanceTo(other.end) < kCoincidentTol) {
+    hit = start;
+    return true;
+  }
+  if (end.distanceTo(other.start) < kCoincidentTol || end.distanceTo(other.end) < kCoincidentTol) {
+    hit = end;
+    return true;
+  }
+  return false;
+}
+
+bool UIGe_Line::intersectWith(const UIGe_Line& other, ZcGePoint3d& hit) const {
+  if (sharedEndpoint(other, hit)) return true;
+  const ZcGeVector3d u = (other.end - other.start).normal(ZcGeContext::gTol);
+  const ZcGeVector3d w = other.start - start;
+  const ZcGeVector3d dA = end - start;
+  const double D = dA.x * u.y - dA.y * u.x;
+  if (!(std::fabs(D) > kCoincidentTol)) return false;
+  const double t = (w.x * u.y - w.y * u.x) / D;
+  hit = start + dA * t;
+  return true;
+}
+
+bool UIGe_Line::intersectWith(const UIGe_Circle& circle, ZcGePoint3d& out,
+                              const ZcGePoint3d& nearPoint) const {
+  const ZcGePoint3d F = footOfPerpendicular(circle.centre, start, end);
+  const double d = F.distanceTo(circle.centre);
+  if (!(d <= circle.radius)) return false;
+  if (std::fabs(d - circle.radius) < kTouchTol) {
+    out = F;
+    return true;
+  }
+  const double h = std::sqrt(std::max(0.0, circle.radius * circle.radius - d * d));
+  const double e = start.distanceTo(F);
+  const ZcGePoint3d T = start.isEqualTo(F, ZcGeContext::gTol) ? end : F;
+  const ZcGePoint3d h1 = pointAlong(start, T, e + h);
+  const ZcGePoint3d h2 = pointAlong(start, T, e - h);
+  out = nearPoint.distanceTo(h1) < nearPoint.distanceTo(h2) ? h1 : h2;
+  return true;
+}
+
+void UIGe_Line::offset(double d, const ZcGePoint3d& through, UIGe_Line& out) const {
+  const ZcGePoint3d F = footOfPerpendicular(through, start, end);
+  ZcGeVector3d n = unitOrZero(through - F);
+  if (n.lengthSqrd() == 0.0) n = unitOrZero(unitOrZero(end - start).perpVector());
+  out.start = start + n * d;
+  out.end = end + n * d;
+}
+
+// ---------------------------------------------------------------- UIGe_Arc
+
+UIGe_Arc::UIGe_Arc(const ZcGePoint3d& p1, const ZcGePoint3d& p2, const ZcGePoint3d& p3) {
+  ZcGePoint3d c;
+  if (meetingPoint(halfwayPoint(p1, p2), (p2 - p1).perpVector(), halfwayPoint(p3, p2),
+                   (p2 - p3).perpVector(), c)) {
+    centre = UIGe_Point(c);
+    start = UIGe_Point(p1);
+    end = UIGe_Point(p3);
+  }
+}
+
+// ---------------------------------------------------------------- tangents and arcs
+
+bool tangentFromPoint(UIGe_Line& out, const UIGe_Circle& circle, const ZcGePoint3d& from,
+                      const ZcGePoint3d& nearPoint) {
+  out.start = from;
+  const double r = circle.radius;
+  const double D = from.distanceTo(circle.centre);
+  const double L = std::sqrt(std::fabs(D * D - r * r));
+  // From inside the circle the sine would exceed 1: a quarter turn instead.
+  const double sine = D > 0.0 ? std::clamp(r / D, -1.0, 1.0) : 1.0;
+  const double theta = std::asin(sine);
+  const double alpha = D > 0.0 ? angleOf(from, circle.centre) : 0.0;
+  const ZcGePoint3d t1 = polar(from, alpha + theta, L);
+  const ZcGePoint3d t2 = polar(from, alpha - theta, L);
+  out.end = nearPoint.distanceTo(t1) < nearPoint.distanceTo(t2) ? t1 : t2;
+  return true;
+}
+
+UIGe_Line commonTangent(const UIGe_Circle& c1, const UIGe_Circle& c2, const ZcGePoint3d& nearPoint) {
+  const bool firstIsSmaller = c2.radius > c1.radius;
+  const UIGe_Circle& small = firstIsSmaller ? c1 : c2;
+  const UIGe_Circle& large = firstIsSmaller ? c2 : c1;
+  const UIGe_Circle aux(large.centre, large.radius - small.radius);
+  if (!(aux.radius < small.centre.distanceTo(large.centre))) return UIGe_Line{};
+
+  UIGe_Line t;
+  tangentFromPoint(t, aux, small.centre, nearPoint);
+  UIGe_Line l1;
+  t.offset(-small.radius, large.centre, l1);
+
+  const auto mirror = [&](const ZcGePoint3d& q) {
+    const ZcGePoint3d f = footOfPerpendicular(q, small.centre, large.centre);
+    return ZcGePoint3d(2.0 * f.x - q.x, 2.0 * f.y - q.y, 2.0 * f.z - q.z);
+  };
+  UIGe_Line l2;
+  l2.start = mirror(l1.start);
+  l2.end = mirror(l1.end);
+  return nearPoint.distanceTo(l1.start) < nearPoint.distanceTo(l2.start) ? l1 : l2;
+}
+
+ZcGePoint3d arcCentre(const ZcGePoint3d& a, const ZcGePoint3d& b, const ZcGePoint3d& c) {
+  ZcGePoint3d centre;
+  if (meetingPoint(a, (c - a).perpVector(), halfwayPoint(a, b), (b - a).perpVector(), centre))
+    return centre;
+  return a;
+}
+
+ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
+  const ZcGePoint3d o = arcCentre(start, end, t);
+  const ZcGePoint3d m = halfwayPoint(start, end);
+  const double r = o.distanceTo(start);
+  if (m.distanceTo(o) <= ZcGeContext::gTol.equalPoint()) {
+    // Half circle: the chord gives no side, the tangent does.
+    const ZcGeVector3d along = unitOrZero(t - start);
+    return o + along * r;
+  }
+  return pointAlong(o, m, r);
+}
+
+UIGe_Arc arcFromTangent(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
+  return UIGe_Arc(start, arcMidPoint(start, end, t), end);
+}
+
+double arcLength(ZcGeCircArc2d arc, const ZcGePoint3d& p1, const ZcGePoint3d& p2) {
+  const double t1 = arc.paramOf(p1.convert2d(), ZcGeContext::gTol);
+  const double t2 = arc.paramOf(p2.convert2d(), ZcGeContext::gTol);
+  return arc.length(t1, t2, ZcGeContext::gTol.equalPoint());
+}
+
+// ---------------------------------------------------------------- ArcCalculator
+
+ArcCalculator::ArcCalculator(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& onArc,
+                             const ZcGeVector3d& n)
+    : normal(n) {
+  const ZcGeCircArc3d arc(start, onArc, end);
+  if (!arc.isValid()) return;
+  centre = arc.center();
+  radius = arc.radius();
+  const double as = angleOf(centre, start);
+  const double ae = angleOf(centre, end);
+  if (hasZNormal()) {
+    setStartAngle(as);
+    setEndAngle(ae);
+  } else {
+    setStartAngle(ae);
+    setEndAngle(as);
+  }
+}
+
+ArcCalculator::ArcCalculator(const ZcGePoint3d& c, double r, const ZcGePoint3d& startPoint,
+                             const ZcGePoint3d& endPoint)
+    : centre(c), radius(r), startAngle(angleOf(c, startPoint)), endAngle(angleOf(c, endPoint)) {}
+
+ArcCalculator::ArcCalculator(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
+  if (!meetingPoint(start, (t - start).perpVector(), halfwayPoint(start, end), (end - start).perpVector(),
+                    centre))
+    throw Zcad::eInvalidInput;
+  radius = centre.distanceTo(start);
+  setStartAngle(angleOf(centre, start));
+  setEndAngle(angleOf(centre, end));
+}
+
+ArcCalculator::ArcCalculator(ByLength, const ZcGePoint3d& p, double length, const ZcGePoint3d& a,
+                             const ZcGePoint3d& b) {
+  const double h = distanceToLine(p, a, b);
+  const ZcGeVector3d u = unitOrZero(b - a);
+  const ZcGePoint3d F = footOfPerpendicular(p, a, b);
+  if (!(length - kHalfPi * h > kArcLengthReachedTol)) return;
+  double s = h;
+  for (int step = 0; step < kArcGrowthMaxSteps; ++step) {
+    const ZcGePoint3d T = F + u * s;
+    *this = ArcCalculator(p, T, T + u);
+    s += kArcGrowthStep;
+    if (!(length - (startAngle - endAngle) * radius > kArcLengthReachedTol)) break;
+  }
+}
+
+bool ArcCalculator::hasZNormal() const { return normal.isEqualTo(ZcGeVector3d::kZAxis, ZcGeContext::gTol); }
+
+double ArcCalculator::toFrame(double angle) const { return (angle < kPi ? kPi : kThreePi) - angle; }
+
+bool ArcCalculator::setStartAngle(double angle) {
+  const bool z = hasZNormal();
+  startAngle = z ? angle : toFrame(angle);
+  return z;
+}
+
+bool ArcCalculator::setEndAngle(double angle) {
+  const bool z = hasZNormal();
+  endAngle = z ? angle : toFrame(angle);
+  return z;
+}
+
+double ArcCalculator::midAngle() const {
+  const double span = endAngle > startAngle ? endAngle - startAngle : kTwoPi - startAngle + endAngle;
+  const double m = startAngle + span * 0.5;
+  return hasZNormal() ? m : toFrame(m);
+}

@@ -1,0 +1,35 @@
+// What distinguishes one garment family's grid from another besides its
+// construction: its names, its defaults and how it files and lists its
+// measurements. Compiled into both modules: the interface module builds a
+// family's measurements from the same data.
+#pragma once
+
+#include <span>
+
+#include "Measurements.h"
+
+struct MeasurementDefault {
+  const wchar_t* key;
+  double value;
+};
+
+struct FamilyData {
+  // The DXF subclass marker of the grid's data.
+  const wchar_t* typeName;
+  // The defaults-file section the measurements start from.
+  const wchar_t* section;
+  // Values entered before the section is merged over them, in this order.
+  std::span<const MeasurementDefault> builtins;
+  // The measurements filed, in their order: the position is the key, so
+  // this order is part of the file format and never changes.
+  std::span<const wchar_t* const> filerKeys;
+  // Whether the DWG data carries a family version after the base part.
+  bool filesFamilyVersion;
+  // Keys the listing prints with their values; none: the listing prints the
+  // base point instead.
+  std::span<const wchar_t* const> listedKeys;
+};
+
+// The family's built-in defaults with its defaults-file section merged over
+// them (the file is read afresh).
+Measurements familyMeasurements(const FamilyData& family);

@@ -1,0 +1,67 @@
+// The defaults file reader: "Config/SelvarDefaults.ini" beside the database
+// module, read afresh by every reader into its sections (key text -> value
+// text); one section at a time becomes a Measurements table.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "Measurements.h"
+#include "OrdinalLess.h"
+#include "zc/string.h"
+
+// One section: its keys and values as written, and its own name under
+// INI::kNameKey.
+using INISection = std::map<CString, CString, OrdinalLess>;
+
+class INI {
+ public:
+  static constexpr const wchar_t* kFileName = L"SelvarDefaults.ini";
+  static constexpr const wchar_t* kConfigFolder = L"Config/";
+  // The module beside which the Config folder lies; both modules ask for it.
+  static constexpr const wchar_t* kModuleName = L"SelvarDB.zrx";
+  static constexpr const wchar_t* kNameKey = L"__NAME";
+  static constexpr const wchar_t* kKeySeparator = L"=";
+  static constexpr const wchar_t* kHeaderOpen = L"[";
+  static constexpr const wchar_t* kHeaderClose = L"]";
+  static constexpr const wchar_t* kComment = L";";
+
+  // Reads the defaults file beside the loaded database module; stays empty,
+  // with an empty path, when that module is not loaded.
+  INI();
+  // Reads the file at `filePath`.
+  explicit INI(const CString& filePath);
+  INI(const INI&) = default;
+  INI& operator=(const INI&) = default;
+  virtual ~INI() = default;
+
+  // A reader holding copies of every section of that name (letter case
+  // ignored), in file order.
+  virtual INI sections(const CString& name) const;
+  // A copy of the section at `index`; an empty section out of range.
+  INISection section(int index) const;
+  int sectionCount() const { return static_cast<int>(sectionList_.size()); }
+  // The first section of that name (letter case ignored), every entry
+  // converted by toDouble, "__NAME" included; empty when none matches.
+  Measurements readSection(const CString& name) const;
+  const CString& path() const { return path_; }
+
+  // The leading decimal number of the text, "," read as "."; 0.0 for a text
+  // that does not start with a digit, ".", "," or "-", and for a number out
+  // of the range of a double.
+  static double toDouble(const CString& value);
+  // The folder of the loaded database module with "/" separators and a
+  // trailing "/"; empty when the module is not loaded.
+  static CString moduleFolder();
+  // The value, or an empty text for a missing key.
+  static CString valueOf(const INISection& section, const CString& key);
+
+ private:
+  struct Empty {};
+  explicit INI(Empty) {}
+  void load(const CString& filePath);
+  void interpret(const CStringArray& lines);
+
+  std::vector<INISection> sectionList_;
+  CString path_;
+};

@@ -1,0 +1,70 @@
+#include "Printer.h"
+
+#include "zc/output.h"
+
+namespace {
+const wchar_t* const kLineBreak = L"\n";
+const wchar_t* const kTextFormat = L"%s";
+const wchar_t* const kIntFormat = L"%i";
+const wchar_t* const kDoubleFormat = L"%0.6f";
+const wchar_t* const kStatusPrefix = L" es: ";
+const wchar_t* const kPointFormat = L"%0.4f, %0.4f, %0.4f";
+const wchar_t* const kNumberFormatHead = L"%0.";
+const wchar_t* const kNumberDecimals = L"4";
+const wchar_t* const kNumberFormatTail = L"f";
+}  // namespace
+
+void Printer::print(const CStringArray& lines) {
+  for (const CString& line : lines) {
+    newLine();
+    print(line);
+  }
+  newLine();
+}
+
+void Printer::newLine() { print(CString(kLineBreak)); }
+
+void ZWPrinter::print(const CString& text) { zcutPrintf(kTextFormat, text.GetString()); }
+
+void ZWPrinter::print(const CStringArray& lines) { Printer::print(lines); }
+
+void FilePrinter::print(const CString&) {}
+
+void printInt(int value) {
+  ZWPrinter printer;
+  printer.print(CString(kLineBreak));
+  CString text;
+  text.Format(kIntFormat, value);
+  printer.print(text);
+}
+
+void printDouble(double value) {
+  ZWPrinter printer;
+  printer.print(CString(kLineBreak));
+  CString text;
+  text.Format(kDoubleFormat, value);
+  printer.print(text);
+}
+
+void printErrorStatus(Zcad::ErrorStatus status) {
+  ZWPrinter().print(CString(kLineBreak));
+  ZWPrinter().print(CString(kStatusPrefix) + zcadErrorStatusText(status));
+  ZWPrinter().print(CString(kLineBreak));
+}
+
+CString formatPoint(const ZcGePoint3d& point) {
+  CString text;
+  text.Format(kPointFormat, point.x, point.y, point.z);
+  return text;
+}
+
+CString formatNumber(double value) {
+  const CString format = CString(kNumberFormatHead) + kNumberDecimals + kNumberFormatTail;
+  return formatNumber(value, format);
+}
+
+CString formatNumber(double value, const CString& format) {
+  CString text;
+  text.Format(format.GetString(), value);
+  return text;
+}

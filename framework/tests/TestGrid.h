@@ -1,0 +1,46 @@
+// A small garment family for the framework's tests: three points and a line
+// per part. "w" and "h" size it; "fail" = 1 makes its computation ask for a
+// point it never set, as a broken construction would.
+#pragma once
+
+#include "GridFamily.h"
+
+class TestGrid_calculator : public GridCalculator {
+ public:
+  void calculate() override {
+    GridCalculator::calculate();
+    setPoint(L"A", basePoint);
+    setPoint(L"B", rightOf(L"A", getMeasurement(L"w")));
+    setPoint(L"C", below(L"A", getMeasurement(L"h")));
+    if (getMeasurement(L"fail") == 1.0) setPoint(L"D", above(L"missing", 1.0));
+  }
+};
+
+class TestGrid_sketch : public DynamicGrid_sketch {
+ public:
+  using DynamicGrid_sketch::DynamicGrid_sketch;
+  void drawConstruction() override { drawLine(L"A", L"B"); }
+  void drawFront() override { drawLine(L"A", L"C"); }
+  void drawBack() override { drawLine(L"B", L"C"); }
+  void drawPoints() override {}
+};
+
+inline constexpr const wchar_t* kTestGridKeys[] = {L"w", L"h"};
+inline constexpr MeasurementDefault kTestGridDefaults[] = {{L"w", 100.0}, {L"h", 50.0}};
+inline constexpr FamilyData kTestGridFamily{L"TestGridType", nullptr, kTestGridDefaults, kTestGridKeys, true, {}};
+inline constexpr FamilyData kTestGridListedFamily{L"TestGridType", nullptr, kTestGridDefaults, kTestGridKeys,
+                                                  false, kTestGridKeys};
+
+class TestGrid : public GridFamily<TestGrid, DynamicGridEnt, TestGrid_calculator, TestGrid_sketch> {
+ public:
+  static constexpr GridClassRow kRow{L"TestGrid", L"DynamicGridEnt", L"TESTGRID", L"TestGrid.Entity"};
+  static constexpr const FamilyData& kFamily = kTestGridFamily;
+};
+
+// The same family listing its measurements and filing no family version.
+class TestGridListed
+    : public GridFamily<TestGridListed, DynamicGridEnt, TestGrid_calculator, TestGrid_sketch> {
+ public:
+  static constexpr GridClassRow kRow{L"TestGridListed", L"DynamicGridEnt", L"TESTGRIDLISTED", nullptr};
+  static constexpr const FamilyData& kFamily = kTestGridListedFamily;
+};

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "INI.h"
+#include "TempFolder.h"
+#include "zc/errors.h"
+#include "zc/output.h"
+
+namespace {
+
+// A defaults file exercising every loading rule.
+const wchar_t* const kDefaults =
+    L"ot = 1\n"  // before any header: dropped
+    L"; a comment line\n"
+    L"[BaseSkirt-Virura] ; the section\n"
+    L"ot = 70,5\n"
+    L"ob. = 94.25 ; trailing comment\n"
+    L"DS.=\t12\n"
+    L"D'D1' = 3\n"
+    L"= 9\n"
+    L"a = 1 = 2\n"
+    L"b === 3\n"
+    L"no equals sign\n"
+    L"c =\n"
+    L"text [x] = 5\n"  // a header, not a key line
+    L"[ Spaced ]\n"
+    L"x = 1\n"
+    L"[dup]\n"
+    L"k = 1\n"
+    L"k = 2\n"
+    L"[DUP]\n"
+    L"k = 3\n"
+    L"[lower]\n"
+    L"neg = -,5\n"
+    L"plus = +3\n"
+    L"word = abc\n"
+    L"huge = 1e999\n"
+    L"exp = 2.5e2x\n"
+    L"Z\u0105 = \u017C\n";
+
+std::string utf16(const std::wstring& text, bool bom) {
+  std::string bytes = bom ? std::string("\xFF\xFE") : std::string();
+  for (wchar_t ch : text) {
+    bytes += static_cast<char>(ch & 0xFF);
+    bytes += static_cast<char>((ch >> 8) & 0xFF);
+  }
+  return bytes;
+}
+
+std::string utf8(const std::wstring& text) { return "\xEF\xBB\xBF" + CString(text).toUtf8(); }
+
+std::wstring withCrLf(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t ch : text) {
+    if (ch == L'\n') out += L'\r';
+    out += ch;
+  }
+  return out;
+}
+
+class IniTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zcCommandLineTake(); }
+  TempFolder folder;
+};
+
+TEST_F(IniTest, LoadsEveryEncoding) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-16LE with BOM, CR LF", utf16(withCrLf(kDefaults), true)},
+      {"UTF-16LE without BOM, LF", utf16(kDefaults, false)},
+      {"UTF-8 with BOM, CR LF", utf8(withCrLf(kDefaults))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.write("SelvarDefaults.ini", c.bytes);
+    const INI ini(folder.text("SelvarDefaults.ini"));
+    EXPECT_EQ(zcCommandLineTake(), L"");
+    ASSERT_EQ(ini.sectionCount(), 6);
+
+    const Measurements skirt = ini.readSection(L"BaseSkirt-Virura");
+    EXPECT_EQ(skirt.getValue(L"ot"), 70.5);
+    EXPECT_EQ(skirt.getValue(L"ob."), 94.25);
+    EXPECT_EQ(skirt.getValue(L"DS."), 12.0);
+    EXPECT_EQ(skirt.getValue(L"D'D1'"), 3.0);
+    EXPECT_EQ(skirt.getValue(L"a"), 1.0);
+    EXPECT_EQ(skirt.getValue(L"b"), 3.0);
+    EXPECT_TRUE(skirt.hasValue(L"__NAME"));
+    EXPECT_EQ(skirt.getValue(L"__NAME"), 0.0);
+    EXPECT_FALSE(skirt.hasValue(L""));
+    EXPECT_FALSE(skirt.hasValue(L"c"));
+    EXPECT_FALSE(skirt.hasValue(L"no equals sign"));
+    EXPECT_EQ(skirt.size(), 7);
+
+    const INISection first = ini.section(0);
+    EXPECT_EQ(INI::valueOf(first, L"__NAME"), CString(L"BaseSkirt-Virura"));
+    EXPECT_EQ(INI::valueOf(first, L"ot"), CString(L"70,5"));
+    EXPECT_EQ(INI::valueOf(first, L"missing"), CString());
+    EXPECT_EQ(INI::valueOf(ini.section(1), L"__NAME"), CString(L"x"));
+    EXPECT_EQ(INI::valueOf(ini.section(2), L"__NAME"), CString(L" Spaced "));
+    EXPECT_TRUE(ini.section(6).empty());
+    EXPECT_TRUE(ini.section(-1).empty());
+
+    const Measurements lower = ini.readSection(L"LoWeR");
+    EXPECT_EQ(lower.getValue(L"neg"), -0.5);
+    EXPECT_EQ(lower.getValue(L"plus"), 0.0);
+    EXPECT_EQ(lower.getValue(L"word"), 0.0);
+    EXPECT_EQ(lower.getValue(L"huge"), 0.0);
+    EXPECT_EQ(lower.getValue(L"exp"), 250.0);
+    EXPECT_TRUE(lower.hasValue(L"Z\u0105"));
+  }
+}
+
+TEST_F(IniTest, SectionNames) {
+  folder.write("d.ini", utf16(kDefaults, true));
+  const INI ini(folder.text("d.ini"));
+  // Repeated names are separate sections; readSection takes the first.
+  EXPECT_EQ(ini.readSection(L"Dup").getValue(L"k"), 2.0);
+  const INI dups = ini.sections(L"dUP");
+  ASSERT_EQ(dups.sectionCount(), 2);
+  EXPECT_EQ(INI::valueOf(dups.section(0), L"k"), CString(L"2"));
+  EXPECT_EQ(INI::valueOf(dups.section(1), L"k"), CString(L"3"));
+  EXPECT_EQ(INI::valueOf(dups.section(1), L"__NAME"), CString(L"DUP"));
+  // Spaces inside the brackets belong to the name.
+  EXPECT_TRUE(ini.readSection(L"Spaced").isEmpty());
+  EXPECT_EQ(ini.readSection(L" spaced ").getValue(L"x"), 1.0);
+  EXPECT_TRUE(ini.readSection(L"missing").isEmpty());
+  EXPECT_EQ(ini.sections(L"missing").sectionCount(), 0);
+}
+
+TEST_F(IniTest, ToDouble) {
+  struct Case {
+    const wchar_t* text;
+    double value;
+  };
+  const std::vector<Case> cases = {
+      {L"70,5", 70.5}, {L"-12.25", -12.25}, {L".5", 0.5},   {L",25", 0.25},  {L"3 mm", 3.0},
+      {L"1.2.3", 1.2}, {L"", 0.0},          {L"-", 0.0},    {L"+3", 0.0},    {L" 3", 0.0},
+      {L"x1", 0.0},    {L"1e3", 1000.0},    {L"-1e999", 0.0}, {L"7\u0663", 7.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CString(c.text).toUtf8());
+    EXPECT_EQ(INI::toDouble(c.text), c.value);
+  }
+}
+
+TEST_F(IniTest, MissingFileIsReportedEveryTime) {
+  const CString path = folder.text("nope.ini");
+  const std::wstring message =
+      path.str() + L"! " + L"\n es: " + zcadErrorStatusText(Zcad::eFileNotFound) + L"\n";
+  for (int i = 0; i < 2; ++i) {
+    const INI ini(path);
+    EXPECT_EQ(ini.sectionCount(), 0);
+    EXPECT_EQ(zcCommandLineTake(), message);
+  }
+  // The message shows the path as passed, before normalising.
+  const INI trailing(path + L"\\");
+  EXPECT_EQ(zcCommandLineTake().substr(0, path.GetLength() + 3), path.str() + L"\\! ");
+}
+
+TEST_F(IniTest, WithoutTheDatabaseModuleNothingIsRead) {
+  EXPECT_EQ(INI::moduleFolder(), CString());
+  const INI ini;
+  EXPECT_EQ(ini.path(), CString());
+  EXPECT_EQ(ini.sectionCount(), 0);
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Measurements.h"
+#include "NamedPoints.h"
+#include "OrdinalLess.h"
+#include "zc/errors.h"
+#include "zc/output.h"
+
+namespace {
+
+std::vector<std::wstring> keysOf(const Measurements& m) {
+  std::vector<std::wstring> keys;
+  for (const auto& [key, value] : m.values()) keys.push_back(key.str());
+  return keys;
+}
+
+TEST(OrdinalOrder, CodeUnitsOfUtf16) {
+  struct Case {
+    const wchar_t* a;
+    const wchar_t* b;
+  };
+  // Each a sorts strictly before its b.
+  const std::vector<Case> cases = {
+      {L"B", L"a"},          {L"ZWo", L"_dt1"},   {L"_dt1", L"dk1"},   {L"ob", L"ob."},
+      {L"30", L"30'"},       {L"30'", L"30l"},    {L"P10", L"P10pp"},  {L"_dt10", L"_dt2"},
+      {L"Z\u0105", L"\u0104"},
+      // Beyond the basic plane: a surrogate pair sorts below U+E000..U+FFFF.
+      {L"\U0001F600", L"\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CString(c.a).toUtf8() + " < " + CString(c.b).toUtf8());
+    EXPECT_TRUE(OrdinalLess()(c.a, c.b));
+    EXPECT_FALSE(OrdinalLess()(c.b, c.a));
+  }
+  EXPECT_EQ(OrdinalLess::compare(L"ot", L"ot"), 0);
+}
+
+TEST(Measurements, ReadsAndWrites) {
+  Measurements m;
+  EXPECT_TRUE(m.isEmpty());
+  m.setValue(L"ot", 70.5);
+  EXPECT_EQ(m.getValue(L"ot"), 70.5);
+  EXPECT_EQ(m.getValue(L"OT"), 0.0);
+  EXPECT_EQ(m.getValue(L"missing"), 0.0);
+  EXPECT_EQ(m.size(), 1);  // reading inserts nothing
+
+  m.addValue(L"ot", 99);
+  EXPECT_EQ(m.getValue(L"ot"), 70.5);
+  m.setValue(L"ot", 99);
+  EXPECT_EQ(m.getValue(L"ot"), 99.0);
+  m.addValue(L"ob.", 94);
+  EXPECT_EQ(m.getValue(L"ob."), 94.0);
+  EXPECT_EQ(m.getValue(L"ob"), 0.0);
+}
+
+TEST(Measurements, SetValuesAndMergeOverwriteAndKeep) {
+  Measurements other;
+  other.setValue(L"a", 1);
+  other.setValue(L"b", 2);
+  Measurements m;
+  m.setValue(L"b", 5);
+  m.setValue(L"d", 7);
+  Measurements merged = m;
+  m.setValues(other);
+  EXPECT_EQ(keysOf(m), (std::vector<std::wstring>{L"a", L"b", L"d"}));
+  EXPECT_EQ(m.getValue(L"a"), 1.0);
+  EXPECT_EQ(m.getValue(L"b"), 2.0);
+  EXPECT_EQ(m.getValue(L"d"), 7.0);
+  merged.merge(other);
+  EXPECT_EQ(merged.values(), m.values());
+  // A copy holds its own table.
+  Measurements copy = m;
+  copy.setValue(L"a", 100);
+  EXPECT_EQ(m.getValue(L"a"), 1.0);
+}
+
+// merge goes through the virtual setValues, so a derived table sees it.
+TEST(Measurements, MergeCallsTheVirtualSetValues) {
+  struct Counting : Measurements {
+    void setValue(const CString& key, double value) override {
+      ++calls;
+      Measurements::setValue(key, value);
+    }
+    int calls = 0;
+  };
+  Counting m;
+  Measurements other;
+  other.setValue(L"x", 1);
+  other.setValue(L"y", 2);
+  m.merge(other);
+  EXPECT_EQ(m.calls, 2);
+}
+
+TEST(Measurements, KeyOrder) {
+  Measurements m;
+  for (const wchar_t* k : {L"_dt1", L"ot", L"ZWo", L"DS.", L"B", L"a"}) m.setValue(k, 1);
+  EXPECT_EQ(keysOf(m), (std::vector<std::wstring>{L"B", L"DS.", L"ZWo", L"_dt1", L"a", L"ot"}));
+}
+
+class NamedPointsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zcCommandLineTake(); }
+};
+
+TEST_F(NamedPointsTest, AddGetAndOrder) {
+  NamedPoints p;
+  p.addPoint(L"T", {1, 0, 0});
+  p.addPoint(L"B1", {2, 0, 0});
+  p.addPoint(L"a1", {3, 0, 0});
+  p.addPoint(L"T", {9, 9, 9});  // the first point stays
+  EXPECT_EQ(p.getPoint(L"T").x, 1.0);
+
+  ZcGePoint3dArray array;
+  array.append(ZcGePoint3d(-1, -1, -1));
+  p.getPoints(array);
+  ASSERT_EQ(array.length(), 4);
+  EXPECT_EQ(array[0].x, -1.0);  // existing elements stay
+  EXPECT_EQ(array[1].x, 2.0);   // B1
+  EXPECT_EQ(array[2].x, 1.0);   // T
+  EXPECT_EQ(array[3].x, 3.0);   // a1
+
+  NamedPoints copy = p;
+  copy.addPoint(L"new", {});
+  EXPECT_FALSE(p.hasPoint(L"new"));
+}
+
+TEST_F(NamedPointsTest, MissingNameIsPrintedAndThrows22) {
+  NamedPoints p;
+  p.addPoint(L"P10", {});
+  for (const wchar_t* name : {L"p10", L"30'%s"}) {
+    try {
+      p.getPoint(name);
+      ADD_FAILURE() << "no status thrown";
+    } catch (Zcad::ErrorStatus es) {
+      EXPECT_EQ(es, Zcad::eKeyNotFound);
+    }
+    EXPECT_EQ(zcCommandLineTake(), name);
+  }
+}
+
+TEST_F(NamedPointsTest, NearestPoint) {
+  NamedPoints p;
+  ZcGePoint3d out{7, 7, 7};
+  EXPECT_EQ(p.nearestPoint({0, 0, 0}, out), Zcad::eKeyNotFound);
+  EXPECT_EQ(out.x, 7.0);  // untouched
+
+  p.addPoint(L"b", {-1, 0, 0});
+  p.addPoint(L"a", {1, 0, 0});
+  p.addPoint(L"C", {0, 5, 0});
+  // Equally near: the first by name ("a" before "b").
+  EXPECT_EQ(p.nearestPoint({0, 0, 0}, out), Zcad::eOk);
+  EXPECT_EQ(out.x, 1.0);
+  EXPECT_EQ(p.nearestPoint({-0.9, 0, 0}, out), Zcad::eOk);
+  EXPECT_EQ(out.x, -1.0);
+  EXPECT_EQ(p.nearestPoint({0, 4, 0}, out), Zcad::eOk);
+  EXPECT_EQ(out.y, 5.0);
+}
+
+}  // namespace
