@@ -343,7 +343,8 @@ Zcad::ErrorStatus purgeLayers() {
   ZcDbLayerTable* table = nullptr;
   Zcad::ErrorStatus result = db->getLayerTable(table, ZcDb::kForRead);
   if (result != Zcad::eOk) return result;
-  result = firstFailure(table->generateUsageData(), table->close());
+  const Zcad::ErrorStatus usage = table->generateUsageData();
+  result = firstFailure(usage, table->close());
 
   CStringArray names;
   listLayerNames(names, false);

@@ -2,14 +2,48 @@
 // class here, in its place in both orders.
 #include "DynamicGridEnt.h"
 #include "SelvarDB.h"
+#include "skirts/BaseSkirt.h"
+#include "skirts/BaseSkirt_Apuzo.h"
+#include "skirts/BaseSkirt_Ignatowski.h"
+#include "skirts/BaseSkirt_Ruzezaduv.h"
+#include "skirts/BaseSkirt_Vedavezudazid.h"
+#include "skirts/BaseSkirt_Virura.h"
+#include "skirts/CircleSkirts.h"
+#include "skirts/Skirt_Banana.h"
+#include "skirts/Skirt_Bell.h"
+#include "trousers/BaseTrousers.h"
 
 namespace {
 
 const GridRegistrationOf kRegistrationOrder[] = {
     &DynamicGridEnt::registration,
+    &BaseSkirt::registration,
+    &BaseSkirt_Virura::registration,
+    &BaseSkirt_Vedavezudazid::registration,
+    &BaseSkirt_Apuzo::registration,
+    &BaseSkirt_Ruzezaduv::registration,
+    &BaseSkirt_Ignatowski::registration,
+    &FullCircle_Skirt::registration,
+    &HalfCircle_Skirt::registration,
+    &QuarterCircle_Skirt::registration,
+    &Skirt_Banana::registration,
+    &Skirt_Bell::registration,
+    &BaseTrousers::registration,
 };
 
 const GridRegistrationOf kUnloadOrder[] = {
+    &BaseSkirt_Virura::registration,
+    &BaseSkirt_Vedavezudazid::registration,
+    &BaseSkirt_Apuzo::registration,
+    &BaseSkirt_Ruzezaduv::registration,
+    &BaseSkirt_Ignatowski::registration,
+    &BaseSkirt::registration,
+    &FullCircle_Skirt::registration,
+    &HalfCircle_Skirt::registration,
+    &QuarterCircle_Skirt::registration,
+    &Skirt_Banana::registration,
+    &Skirt_Bell::registration,
+    &BaseTrousers::registration,
     &DynamicGridEnt::registration,  // last: every class derives from it
 };
 

@@ -38,7 +38,10 @@ class DrawingUtilitiesTest : public ::testing::Test {
     db = zcdbHostApplicationServices()->workingDatabase();
     ASSERT_NE(db, nullptr);
     zcCommandLineTake();
+    violations = zcdbAccessViolations();
   }
+  // The utilities never touch an object outside its open.
+  void TearDown() override { EXPECT_EQ(zcdbAccessViolations(), violations); }
 
   ZcDbObjectId addLayer(const wchar_t* name) {
     ZcDbLayerTable* table = nullptr;
@@ -99,6 +102,7 @@ class DrawingUtilitiesTest : public ::testing::Test {
   static bool isErased(ZcDbObjectId id) { return id.isErased(); }
 
   ZcDbDatabase* db = nullptr;
+  std::size_t violations = 0;
 };
 
 using Names = std::vector<std::wstring>;
@@ -393,9 +397,11 @@ TEST_F(DrawingUtilitiesTest, GroupsAreFoundThroughTheEntitysReactors) {
   ZcDbEntity* looseEntity = nullptr;
   ASSERT_EQ(zcdbOpenObject(looseEntity, loose, ZcDb::kForRead), Zcad::eOk);
   looseEntity->close();
+  EXPECT_TRUE(UI_Entity(looseEntity).getGroupId(found));
+  EXPECT_EQ(found, other);
   ZcDbObject* otherGroup = nullptr;
   ASSERT_EQ(zcdbOpenObject(otherGroup, other, ZcDb::kForWrite), Zcad::eOk);
-  otherGroup->erase();
+  EXPECT_EQ(otherGroup->erase(), Zcad::eOk);
   otherGroup->close();
   EXPECT_FALSE(UI_Entity(looseEntity).getGroupId(found));
 }

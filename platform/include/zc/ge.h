@@ -48,6 +48,7 @@ struct ZcGeVector2d {
   ZcGeVector2d operator*(double s) const { return {x * s, y * s}; }
   ZcGeVector2d operator/(double s) const { return {x / s, y / s}; }
   bool operator==(const ZcGeVector2d& v) const { return isEqualTo(v); }
+  // Componentwise difference within the equal-vector tolerance.
   bool isEqualTo(const ZcGeVector2d& v, const ZcGeTol& tol = ZcGeContext::gTol) const;
 };
 inline ZcGeVector2d operator*(double s, const ZcGeVector2d& v) { return v * s; }
@@ -143,7 +144,8 @@ class ZcGeLine3d;
 // p' = M * (p, 1). A zero axis or normal gives the identity.
 class ZcGeMatrix3d {
  public:
-  ZcGeMatrix3d();  // identity
+  constexpr ZcGeMatrix3d() : entry{{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0},
+                                   {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}} {}  // identity
   static const ZcGeMatrix3d kIdentity;
 
   double entry[4][4];
@@ -157,9 +159,11 @@ class ZcGeMatrix3d {
   // Reflection in the plane through `point` with the given normal.
   static ZcGeMatrix3d mirroring(const ZcGePoint3d& point, const ZcGeVector3d& normal);
   // Reflection in a line of the XY plane through two points: the mirror is
-  // the vertical plane through the line, so z is kept.
+  // the vertical plane through the line, so z is kept. Points that coincide
+  // in XY give the identity.
   static ZcGeMatrix3d mirroringLine(const ZcGePoint3d& a, const ZcGePoint3d& b);
-  // The same for a host line (its direction's z is ignored).
+  // The same for a host line (its direction's z is ignored; a direction
+  // without XY part gives the identity).
   static ZcGeMatrix3d mirroring(const ZcGeLine3d& line);
 
   ZcGeMatrix3d& setToTranslation(const ZcGeVector3d& v) { return *this = translation(v); }
@@ -245,7 +249,8 @@ class ZcGeCircArc2d {
   // Full circle. A negative radius counts by its size.
   ZcGeCircArc2d(const ZcGePoint2d& center, double radius);
   // Arc from `startAngle` anticlockwise to `endAngle`; equal angles (modulo
-  // a full turn) give the full circle starting at `startAngle`.
+  // a full turn, within the equal-vector tolerance) give the full circle
+  // starting at `startAngle`.
   ZcGeCircArc2d(const ZcGePoint2d& center, double radius, double startAngle, double endAngle);
   // The arc from `start` through `point` to `end`. When these run clockwise
   // the arc covers the same points and isClockWise() is true; startPoint()
@@ -315,10 +320,10 @@ class ZcGeCircArc3d {
   // False when the three points of the construction were collinear.
   bool isValid() const { return valid_; }
 
-  // Hits with an infinite line, in the order of the line's direction; a
-  // tangent contact is one hit; only hits on the arc count; a line in the
-  // arc's plane or crossing it. An invalid arc or a line of zero direction
-  // gives no hit. Returns count > 0.
+  // Hits with an infinite line, in the order of the line's direction: up to
+  // two for a line in the arc's plane (a tangent contact is one), at most one
+  // for a line crossing the plane. Only hits on the arc count. An invalid arc
+  // or a line of zero direction gives no hit. Returns count > 0.
   bool intersectWith(const ZcGeLine3d& line, int& count, ZcGePoint3d& p1, ZcGePoint3d& p2,
                      const ZcGeTol& tol = ZcGeContext::gTol) const;
 

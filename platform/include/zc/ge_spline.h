@@ -9,8 +9,17 @@
 // A C2 cubic through the fit points, parameterised by chord length (the
 // parameter at fit point i is the summed distance of the fit points before
 // it), whose first derivatives at the two ends are the given tangents made
-// unit length. A zero tangent leaves that end free (second derivative 0).
-// Fewer than two distinct fit points make an invalid spline.
+// unit length. A tangent shorter than the tolerance (or not finite) leaves
+// that end free (second derivative 0).
+//
+// A fit point that coincides with its predecessor within the equal-point
+// tolerance is skipped for the fitting. Fewer than two distinct fit points,
+// or a fit point that is not finite, make an invalid spline: its range is
+// [0, 0], it evaluates to its first fit point (the origin when there is
+// none), its derivatives and lengths are 0, and sample() gives that point
+// alone (nothing without fit points).
+//
+// Parameters outside [startParam, endParam] are clamped to the range.
 class ZcGeFitSpline {
  public:
   ZcGeFitSpline() = default;
@@ -20,23 +29,29 @@ class ZcGeFitSpline {
   bool isValid() const;
   double startParam() const;  // 0
   double endParam() const;    // total chord length of the fit points
-  const ZcGePoint3dArray& fitPoints() const;
-  ZcGeVector3d startTangent() const;
-  ZcGeVector3d endTangent() const;
+  const ZcGePoint3dArray& fitPoints() const;  // as given, duplicates included
+  ZcGeVector3d startTangent() const;          // as given
+  ZcGeVector3d endTangent() const;            // as given
 
   ZcGePoint3d evalPoint(double param) const;
   ZcGeVector3d firstDeriv(double param) const;
   ZcGeVector3d secondDeriv(double param) const;
-  // Arc length from the start to `param` (clamped to the curve's range).
+  // Arc length from the start to `param` (clamped to the curve's range),
+  // to about 1e-12 of each span's length.
   double distAtParam(double param) const;
-  // Inverse of distAtParam: false when `dist` lies outside [0, length].
+  // Inverse of distAtParam: false when `dist` lies outside [0, length] (or
+  // the spline is invalid), `param` then untouched.
   bool paramAtDist(double dist, double& param) const;
   double length() const { return distAtParam(endParam()); }
   // Parameter of the curve point nearest to `p`.
   double paramOf(const ZcGePoint3d& p) const;
   // Points along the curve for drawing, dense enough that the chord error
-  // stays below `chordTol` drawing units.
+  // stays below `chordTol` drawing units (a non-positive or non-finite
+  // tolerance counts as 0.01), from the first fit point to the last; at most
+  // kMaxSamplesPerSpan chords per span between fit points.
   ZcGePoint3dArray sample(double chordTol = 0.01) const;
+
+  static constexpr int kMaxSamplesPerSpan = 1024;
 
  private:
   struct Segment {
@@ -46,5 +61,11 @@ class ZcGeFitSpline {
   ZcGePoint3dArray fit_;
   ZcGeVector3d startTan_, endTan_;
   std::vector<Segment> segs_;
+  std::vector<double> distBefore_;  // arc length up to the start of each segment
+  double totalLength_ = 0.0;
+  ZcGePoint3d endPoint_;  // the last fit point, exact at the end parameter
+
   const Segment& segmentAt(double param, double& s) const;
+  double clampParam(double param) const;
+  double spanLength(const Segment& seg, double s) const;  // arc length over [0, s]
 };

@@ -1,0 +1,107 @@
+// User input at the host's command line: result codes, keyword, point,
+// text and number input, and the one input queue every answer comes from.
+//
+// A session's answers come from lines pushed in (a test, a script) and,
+// when none are waiting, from a line reader (the host program's terminal),
+// so a scripted session and a typed one run the same way. When no answer
+// can come any more, input has ended: that is remembered, and every input
+// call from then on is cancelled at once.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zc/errors.h"
+#include "zc/ge.h"
+
+// ---------------------------------------------------------------- results
+
+inline constexpr int RTNONE = 5000;    // the user gave an empty answer
+inline constexpr int RTNORM = 5100;    // an answer of the kind asked for
+inline constexpr int RTERROR = -5001;  // the call itself was wrong (no keywords, buffer)
+inline constexpr int RTCAN = -5002;    // cancelled, or input has ended
+inline constexpr int RTREJ = -5003;    // the request was refused (unknown command)
+inline constexpr int RTFAIL = -5004;    // left to callers for their own failures
+inline constexpr int RTKWORD = -5005;  // a keyword answered a point or number prompt
+
+// ---------------------------------------------------------------- settings
+
+// Input bits of zcedInitGet.
+inline constexpr int RSG_NONULL = 1;  // an empty answer is refused
+
+// The answer that cancels, as a script writes it; the host program's
+// terminal gives the escape character for Ctrl-C.
+inline constexpr const wchar_t* ZCED_CANCEL_ANSWER = L"*Cancel*";
+inline constexpr const wchar_t* ZCED_ESCAPE_ANSWER = L"\x1b";
+
+// How often one input call asks before it gives up with RTCAN; a wrong
+// answer from a script must not keep a command waiting forever.
+inline constexpr int ZCED_MAX_ATTEMPTS = 5;
+
+// Sets the input bits and the keywords (separated by blanks) of the next
+// input call only. Returns RTNORM.
+int zcedInitGet(int flags, const wchar_t* keywords);
+
+// ---------------------------------------------------------------- input calls
+
+// A keyword of the preceding zcedInitGet, typed in full or as a unique
+// prefix, letter case ignored; the keyword is returned as listed. RTNONE for
+// an empty answer unless RSG_NONULL; RTERROR without keywords or when the
+// keyword does not fit the buffer (size counts the terminating zero).
+int zcedGetKword(const wchar_t* prompt, wchar_t* answer, std::size_t size);
+
+// A point typed "x,y" or "x,y,z" (z = 0 when left out); with a base point,
+// "@dx,dy[,dz]" is relative to it. A keyword of the preceding zcedInitGet
+// gives RTKWORD and zcedGetInput returns it.
+int zcedGetPoint(const ZcGePoint3d* basePoint, const wchar_t* prompt, ZcGePoint3d& result);
+
+// A line of text. Without `allowSpaces` a blank ends the answer, as the
+// space bar would. An empty answer is RTNORM with an empty text.
+int zcedGetString(int allowSpaces, const wchar_t* prompt, wchar_t* result, std::size_t size);
+
+// Numbers are read with "." as the decimal point whatever the locale.
+int zcedGetReal(const wchar_t* prompt, double* result);
+int zcedGetInt(const wchar_t* prompt, int* result);
+
+// The keyword that the last input call returned RTKWORD (or, for
+// zcedGetKword, RTNORM) for; RTERROR when there is none or it does not fit.
+int zcedGetInput(wchar_t* answer, std::size_t size);
+
+// One raw line for the host's own prompts (the command prompt, dialog
+// forms): RTNORM with the line as typed, or RTCAN. Leaves the settings of
+// zcedInitGet for the next input call.
+int zcedGetLine(const wchar_t* prompt, std::wstring& line);
+
+// ---------------------------------------------------------------- the queue
+
+// The terminal: called for the next line when no pushed line waits;
+// std::nullopt means the terminal has closed.
+using ZcedLineReader = std::function<std::optional<std::wstring>()>;
+void zcedInputSetLineReader(ZcedLineReader reader);
+
+// Answers to come, after those already waiting.
+void zcedInputPushLine(const std::wstring& line);
+void zcedInputPushLines(const std::vector<std::wstring>& lines);
+// A script: one answer per line ("\n" or "\r\n" ends a line).
+void zcedInputPushScript(const std::wstring& text);
+// A script file in UTF-8 (a byte-order mark is skipped): eFileNotFound when
+// it cannot be read, nothing pushed then.
+Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path);
+
+bool zcedInputEnded();
+std::size_t zcedInputPending();
+// Forgets the waiting lines, the reader, the end of input, the settings of
+// zcedInitGet and the transcript (a new session).
+void zcedInputReset();
+
+// One question and its answer as given ("*Cancel*" included); no answer
+// when input had ended.
+struct ZcedExchange {
+  std::wstring prompt;
+  std::optional<std::wstring> answer;
+};
+// The questions asked since the last take.
+std::vector<ZcedExchange> zcedInputTakeTranscript();

@@ -1,0 +1,294 @@
+// The fitted cubic spline: construction by the moment (second derivative)
+// equations and the curve queries on the resulting cubic pieces.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "zc/ge_spline.h"
+
+namespace {
+
+// Span integrals are refined until halving changes them by less than this
+// part of the span's chord, well inside the 1e-9 that lengths are used at.
+constexpr double kLengthRelTol = 1e-12;
+// A cusp (zero speed) makes the speed non-smooth; each halving level gains a
+// factor of four there, so this bounds the work while still reaching the
+// tolerance for spans up to kilometres.
+constexpr int kMaxLengthDepth = 50;
+constexpr int kMaxRootIterations = 100;
+constexpr int kNearestSamplesPerSpan = 16;
+constexpr double kDefaultChordTol = 0.01;
+
+// Seven-point Gauss-Legendre nodes and weights on [-1, 1].
+constexpr std::array<double, 7> kGaussNodes = {
+    0.0, 0.4058451513773971669066064, -0.4058451513773971669066064, 0.7415311855993944398638648,
+    -0.7415311855993944398638648, 0.9491079123427585245261897, -0.9491079123427585245261897};
+constexpr std::array<double, 7> kGaussWeights = {
+    0.4179591836734693877551020, 0.3818300505051189449503698, 0.3818300505051189449503698,
+    0.2797053914892766679014678, 0.2797053914892766679014678, 0.1294849661688696932706114,
+    0.1294849661688696932706114};
+
+ZcGeVector3d unitOrZero(const ZcGeVector3d& v) {
+  const double len = v.length();
+  if (!std::isfinite(len) || len <= ZcGeContext::gTol.equalPoint()) return {};
+  return v / len;
+}
+
+}  // namespace
+
+ZcGeFitSpline::ZcGeFitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
+                             const ZcGeVector3d& endTangent)
+    : fit_(fitPoints), startTan_(startTangent), endTan_(endTangent) {
+  std::vector<ZcGePoint3d> pts;
+  for (const ZcGePoint3d& p : fitPoints) {
+    if (!p.isFinite()) return;
+    // A zero chord would make a zero knot span; the repeated point adds nothing.
+    if (pts.empty() || pts.back().distanceTo(p) > ZcGeContext::gTol.equalPoint()) pts.push_back(p);
+  }
+  if (pts.size() < 2) return;
+
+  const size_t n = pts.size() - 1;  // spans
+  std::vector<double> h(n);
+  std::vector<ZcGeVector3d> slope(n);
+  for (size_t i = 0; i < n; ++i) {
+    h[i] = pts[i].distanceTo(pts[i + 1]);
+    slope[i] = (pts[i + 1] - pts[i]) / h[i];
+  }
+
+  // Tridiagonal system in the moments M_i = p''(t_i): sub, diag, super, rhs.
+  std::vector<double> sub(n + 1, 0.0), diag(n + 1, 1.0), super(n + 1, 0.0);
+  std::vector<ZcGeVector3d> rhs(n + 1);
+  const ZcGeVector3d t0 = unitOrZero(startTangent), t1 = unitOrZero(endTangent);
+  if (t0.lengthSqrd() > 0.0) {  // else the free end M_0 = 0
+    diag[0] = 2.0 * h[0];
+    super[0] = h[0];
+    rhs[0] = (slope[0] - t0) * 6.0;
+  }
+  for (size_t i = 1; i < n; ++i) {
+    sub[i] = h[i - 1];
+    diag[i] = 2.0 * (h[i - 1] + h[i]);
+    super[i] = h[i];
+    rhs[i] = (slope[i] - slope[i - 1]) * 6.0;
+  }
+  if (t1.lengthSqrd() > 0.0) {
+    sub[n] = h[n - 1];
+    diag[n] = 2.0 * h[n - 1];
+    rhs[n] = (t1 - slope[n - 1]) * 6.0;
+  }
+  // Thomas algorithm; the matrix is diagonally dominant, so no pivoting.
+  for (size_t i = 1; i <= n; ++i) {
+    const double w = sub[i] / diag[i - 1];
+    diag[i] -= w * super[i - 1];
+    rhs[i] -= rhs[i - 1] * w;
+  }
+  std::vector<ZcGeVector3d> m(n + 1);
+  m[n] = rhs[n] / diag[n];
+  for (size_t i = n; i-- > 0;) m[i] = (rhs[i] - m[i + 1] * super[i]) / diag[i];
+
+  double t = 0.0;
+  segs_.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    Segment seg{t, h[i], pts[i].asVector(),
+                slope[i] - (m[i] * 2.0 + m[i + 1]) * (h[i] / 6.0),
+                m[i] * 0.5,
+                (m[i + 1] - m[i]) / (6.0 * h[i])};
+    segs_.push_back(seg);
+    t += h[i];
+  }
+  endPoint_ = pts.back();
+
+  distBefore_.reserve(n);
+  double dist = 0.0;
+  for (const Segment& seg : segs_) {
+    distBefore_.push_back(dist);
+    dist += spanLength(seg, seg.h);
+  }
+  totalLength_ = dist;
+}
+
+bool ZcGeFitSpline::isValid() const { return !segs_.empty(); }
+
+double ZcGeFitSpline::startParam() const { return 0.0; }
+
+double ZcGeFitSpline::endParam() const { return segs_.empty() ? 0.0 : segs_.back().t0 + segs_.back().h; }
+
+const ZcGePoint3dArray& ZcGeFitSpline::fitPoints() const { return fit_; }
+
+ZcGeVector3d ZcGeFitSpline::startTangent() const { return startTan_; }
+
+ZcGeVector3d ZcGeFitSpline::endTangent() const { return endTan_; }
+
+double ZcGeFitSpline::clampParam(double param) const {
+  if (std::isnan(param)) return 0.0;
+  return std::clamp(param, 0.0, endParam());
+}
+
+const ZcGeFitSpline::Segment& ZcGeFitSpline::segmentAt(double param, double& s) const {
+  const double t = clampParam(param);
+  auto it = std::upper_bound(segs_.begin(), segs_.end(), t,
+                             [](double v, const Segment& seg) { return v < seg.t0; });
+  const Segment& seg = (it == segs_.begin()) ? segs_.front() : *(it - 1);
+  s = std::clamp(t - seg.t0, 0.0, seg.h);
+  return seg;
+}
+
+ZcGePoint3d ZcGeFitSpline::evalPoint(double param) const {
+  if (segs_.empty()) {
+    if (!fit_.isEmpty() && fit_.first().isFinite()) return fit_.first();
+    return ZcGePoint3d::kOrigin;
+  }
+  if (clampParam(param) >= endParam()) return endPoint_;
+  double s = 0.0;
+  const Segment& g = segmentAt(param, s);
+  return ZcGePoint3d::kOrigin + (g.a + (g.b + (g.c + g.d * s) * s) * s);
+}
+
+ZcGeVector3d ZcGeFitSpline::firstDeriv(double param) const {
+  if (segs_.empty()) return {};
+  double s = 0.0;
+  const Segment& g = segmentAt(param, s);
+  return g.b + (g.c * 2.0 + g.d * (3.0 * s)) * s;
+}
+
+ZcGeVector3d ZcGeFitSpline::secondDeriv(double param) const {
+  if (segs_.empty()) return {};
+  double s = 0.0;
+  const Segment& g = segmentAt(param, s);
+  return g.c * 2.0 + g.d * (6.0 * s);
+}
+
+namespace {
+
+struct SpeedOf {
+  const ZcGeVector3d &b, &c, &d;
+  double operator()(double s) const { return (b + (c * 2.0 + d * (3.0 * s)) * s).length(); }
+};
+
+double gauss(const SpeedOf& speed, double lo, double hi) {
+  const double half = 0.5 * (hi - lo), mid = 0.5 * (hi + lo);
+  double sum = 0.0;
+  for (size_t i = 0; i < kGaussNodes.size(); ++i) sum += kGaussWeights[i] * speed(mid + half * kGaussNodes[i]);
+  return sum * half;
+}
+
+double adaptiveLength(const SpeedOf& speed, double lo, double hi, double whole, double tol, int depth) {
+  const double mid = 0.5 * (lo + hi);
+  const double left = gauss(speed, lo, mid), right = gauss(speed, mid, hi);
+  // The comparison is false for NaN too: stop rather than split forever.
+  if (depth <= 0 || !(std::abs(left + right - whole) > tol)) return left + right;
+  return adaptiveLength(speed, lo, mid, left, 0.5 * tol, depth - 1) +
+         adaptiveLength(speed, mid, hi, right, 0.5 * tol, depth - 1);
+}
+
+}  // namespace
+
+double ZcGeFitSpline::spanLength(const Segment& seg, double s) const {
+  if (!(s > 0.0)) return 0.0;
+  const SpeedOf speed{seg.b, seg.c, seg.d};
+  return adaptiveLength(speed, 0.0, s, gauss(speed, 0.0, s), kLengthRelTol * seg.h, kMaxLengthDepth);
+}
+
+double ZcGeFitSpline::distAtParam(double param) const {
+  if (segs_.empty()) return 0.0;
+  if (clampParam(param) >= endParam()) return totalLength_;
+  double s = 0.0;
+  const Segment& seg = segmentAt(param, s);
+  return distBefore_[static_cast<size_t>(&seg - segs_.data())] + spanLength(seg, s);
+}
+
+bool ZcGeFitSpline::paramAtDist(double dist, double& param) const {
+  if (segs_.empty() || !std::isfinite(dist)) return false;
+  const double slack = ZcGeContext::gTol.equalPoint();
+  if (dist < -slack || dist > totalLength_ + slack) return false;
+  dist = std::clamp(dist, 0.0, totalLength_);
+
+  const auto it = std::upper_bound(distBefore_.begin(), distBefore_.end(), dist);
+  const size_t i = static_cast<size_t>(it - distBefore_.begin()) - 1;  // distBefore_[0] == 0 <= dist
+  const Segment& seg = segs_[i];
+  const double target = dist - distBefore_[i];
+  const double spanLen = (i + 1 < segs_.size() ? distBefore_[i + 1] : totalLength_) - distBefore_[i];
+  if (target >= spanLen) {
+    param = seg.t0 + seg.h;
+    return true;
+  }
+  // Newton on length(s) - target, whose derivative is the speed; bisection
+  // takes over whenever a step leaves the bracket.
+  const SpeedOf speed{seg.b, seg.c, seg.d};
+  double lo = 0.0, hi = seg.h;
+  double s = spanLen > 0.0 ? seg.h * (target / spanLen) : 0.0;
+  const double tolLen = kLengthRelTol * std::max(seg.h, 1.0);
+  for (int iter = 0; iter < kMaxRootIterations; ++iter) {
+    const double f = spanLength(seg, s) - target;
+    if (std::abs(f) <= tolLen) break;
+    (f < 0.0 ? lo : hi) = s;
+    if (hi - lo <= 1e-15 * seg.h) break;
+    const double v = speed(s);
+    const double next = v > 0.0 ? s - f / v : lo - 1.0;
+    s = (next > lo && next < hi) ? next : 0.5 * (lo + hi);
+  }
+  param = seg.t0 + s;
+  return true;
+}
+
+double ZcGeFitSpline::paramOf(const ZcGePoint3d& p) const {
+  if (segs_.empty() || !p.isFinite()) return 0.0;
+  auto dist2 = [&](double t) { return (evalPoint(t) - p).lengthSqrd(); };
+
+  // Coarse search over every span, then refinement around the best sample.
+  double best = 0.0, bestD = dist2(0.0), step = segs_.front().h / kNearestSamplesPerSpan;
+  for (const Segment& seg : segs_) {
+    for (int k = 1; k <= kNearestSamplesPerSpan; ++k) {
+      const double t = seg.t0 + seg.h * k / kNearestSamplesPerSpan;
+      const double d = dist2(t);
+      if (d < bestD) {
+        bestD = d;
+        best = t;
+        step = seg.h / kNearestSamplesPerSpan;
+      }
+    }
+  }
+  // The distance is stationary where g(t) = (P(t) - p) . P'(t) vanishes;
+  // g runs from negative to positive through a minimum. Safeguarded Newton
+  // on g between the best sample and the neighbour it falls towards.
+  auto g = [&](double t) { return (evalPoint(t) - p).dotProduct(firstDeriv(t)); };
+  const double gBest = g(best);
+  if (gBest == 0.0) return best;
+  double lo = best, hi = best;
+  if (gBest > 0.0) lo = std::max(0.0, best - step);
+  else hi = std::min(endParam(), best + step);
+  if (!(g(lo) < 0.0 && g(hi) > 0.0)) return best;  // the nearest point is an end of the curve
+  double t = 0.5 * (lo + hi);
+  for (int iter = 0; iter < kMaxRootIterations; ++iter) {
+    const double gt = g(t);
+    if (gt == 0.0) break;
+    (gt < 0.0 ? lo : hi) = t;
+    if (hi - lo <= 1e-15 * std::max(1.0, endParam())) break;
+    const ZcGeVector3d offset = evalPoint(t) - p;
+    const double slope = firstDeriv(t).lengthSqrd() + offset.dotProduct(secondDeriv(t));
+    const double next = slope > 0.0 ? t - gt / slope : lo - 1.0;
+    t = (next > lo && next < hi) ? next : 0.5 * (lo + hi);
+  }
+  return dist2(t) <= bestD ? t : best;
+}
+
+ZcGePoint3dArray ZcGeFitSpline::sample(double chordTol) const {
+  ZcGePoint3dArray out;
+  if (segs_.empty()) {
+    if (!fit_.isEmpty()) out.append(evalPoint(0.0));
+    return out;
+  }
+  const double tol = (std::isfinite(chordTol) && chordTol > 0.0) ? chordTol : kDefaultChordTol;
+  out.append(ZcGePoint3d::kOrigin + segs_.front().a);
+  for (size_t i = 0; i < segs_.size(); ++i) {
+    const Segment& seg = segs_[i];
+    // A chord of parameter length L over a curve whose second derivative
+    // stays below K deviates by at most K L^2 / 8; p'' is linear in a span.
+    const double k = std::max((seg.c * 2.0).length(), (seg.c * 2.0 + seg.d * (6.0 * seg.h)).length());
+    const double chords = std::ceil(seg.h * std::sqrt(k / (8.0 * tol)));
+    const int n = std::isfinite(chords) ? static_cast<int>(std::clamp(chords, 1.0, double(kMaxSamplesPerSpan)))
+                                        : kMaxSamplesPerSpan;
+    for (int j = 1; j < n; ++j) out.append(evalPoint(seg.t0 + seg.h * j / n));
+    out.append(i + 1 < segs_.size() ? ZcGePoint3d::kOrigin + segs_[i + 1].a : endPoint_);
+  }
+  return out;
+}

@@ -1,0 +1,167 @@
+// The database module as the host loads it: registration of its classes,
+// service, demand-load entry and command, and their removal at unload.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "module/SelvarDB.h"
+#include "zc/db.h"
+#include "zc/ed.h"
+#include "zc/input.h"
+#include "zc/modules.h"
+#include "zc/output.h"
+#include "zc/rx.h"
+
+namespace {
+
+const std::wstring kDist = CString(SELVAR_DIST_DIR).str();
+const std::wstring kModulePath = kDist + L"/SelvarDB.zrx";
+
+// The classes of the module, in the order the host registers them.
+const wchar_t* const kClassTable[] = {
+    L"DynamicGridEnt",      L"BaseSkirt",           L"BaseSkirt_Virura",         L"BaseSkirt_Vedavezudazid",
+    L"BaseSkirt_Apuzo",     L"BaseSkirt_Ruzezaduv", L"BaseSkirt_Ignatowski",     L"FullCircle_Skirt",
+    L"HalfCircle_Skirt",    L"QuarterCircle_Skirt", L"Skirt_Banana",             L"Skirt_Bell",
+    L"BaseTrousers",        L"BaseTrousers_Virura", L"BaseTrousers_Vedavezudazid", L"BaseTrousers_Aldrich",
+    L"Leggins",             L"Jeans",               L"Blouse",                   L"BlouseBase",
+    L"BlouseSimple",        L"DressBase",           L"ShirtBase",                L"Kimono",
+    L"Princesse",           L"BlouseNoTuck",
+};
+
+std::vector<std::wstring> registeredNames() {
+  std::vector<std::wstring> names;
+  for (GridRegistrationOf registration : gridClassesInRegistrationOrder())
+    names.push_back(registration().row().className);
+  return names;
+}
+
+bool isRegistered(const wchar_t* name) {
+  ZcRxDictionary* classes = zcrxClassDictionary();
+  return classes && ZcRxClass::cast(classes->at(name)) != nullptr;
+}
+
+class ModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zcCommandLineTake(); }
+  void TearDown() override {
+    if (zcrxAppIsLoaded(kModulePath.c_str())) zcrxDynamicLinker()->unloadModule(kModulePath.c_str(), false);
+  }
+  static bool load(const std::wstring& path = kModulePath) {
+    return zcrxDynamicLinker()->loadModule(path.c_str(), false);
+  }
+};
+
+TEST(ModuleClassTable, FollowsTheRegistrationTableAndDeletesDynamicGridEntLast) {
+  const std::vector<std::wstring> names = registeredNames();
+  ASSERT_FALSE(names.empty());
+  // The classes that exist stand in the table's order.
+  auto next = std::begin(kClassTable);
+  for (const std::wstring& name : names) {
+    next = std::find(next, std::end(kClassTable), name);
+    ASSERT_NE(next, std::end(kClassTable)) << "out of order or unknown: " << CString(name).toUtf8();
+  }
+  const auto unload = gridClassesInUnloadOrder();
+  ASSERT_EQ(unload.size(), names.size());
+  EXPECT_STREQ(unload.back()().row().className, L"DynamicGridEnt");
+}
+
+TEST_F(ModuleTest, LoadRegistersUnloadRemovesAndLoadingAgainWorks) {
+  const std::vector<std::wstring> names = registeredNames();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(load()) << "round " << round;
+    for (const std::wstring& name : names) EXPECT_TRUE(isRegistered(name.c_str())) << CString(name).toUtf8();
+    EXPECT_TRUE(zcrxServiceIsRegistered(kSelvarService));
+    ASSERT_NE(zcedRegCmds(), nullptr);
+    EXPECT_NE(zcedRegCmds()->lookupGlobalCmd(kSelfTestCommand), nullptr);
+    // Without the COM server beside it, the load is silent.
+    EXPECT_EQ(zcCommandLineTake(), L"");
+
+    ASSERT_TRUE(zcrxDynamicLinker()->unloadModule(kModulePath.c_str(), false));
+    for (const wchar_t* name : kClassTable) EXPECT_FALSE(isRegistered(name)) << CString(name).toUtf8();
+    EXPECT_FALSE(zcrxServiceIsRegistered(kSelvarService));
+    EXPECT_EQ(zcedRegCmds()->lookupGlobalCmd(kSelfTestCommand), nullptr);
+  }
+}
+
+TEST_F(ModuleTest, FoundUnderAnyLetterCaseAndWritesItsDemandLoadEntry) {
+  ASSERT_TRUE(load(kDist + L"/SelvarDb.zrx"));
+  EXPECT_TRUE(zcrxAppIsLoaded(L"SELVARDB.ZRX"));
+  EXPECT_EQ(zcrxDynamicLinker()->loadedModules().size(), 1u);
+  const std::wstring module = zcDemandLoadModuleForApp(kDemandLoadAppName);
+  EXPECT_EQ(std::filesystem::path(module).filename(), "SelvarDB.zrx");
+  for (const ZcDemandLoadEntry& entry : zcDemandLoadEntries())
+    if (entry.appName == kDemandLoadAppName) {
+      EXPECT_EQ(entry.description, kDemandLoadDescription);
+      EXPECT_EQ(entry.loadReason, 9);
+    }
+}
+
+TEST_F(ModuleTest, EveryGridReportsNoWrapperWithoutTheComServer) {
+  ASSERT_TRUE(load());
+  ZcRxDictionary* classes = zcrxClassDictionary();
+  for (const std::wstring& name : registeredNames()) {
+    ZcRxClass* descriptor = ZcRxClass::cast(classes->at(name.c_str()));
+    ASSERT_NE(descriptor, nullptr);
+    ZcRxObject* object = descriptor->create();
+    ASSERT_NE(object, nullptr) << CString(name).toUtf8();
+    auto* entity = static_cast<ZcDbObject*>(object);
+    CLSID id{};
+    EXPECT_EQ(entity->getClassID(&id), Zcad::eNotImplementedYet) << CString(name).toUtf8();
+    delete object;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What "TKos" prints when every case passes: each suite's dots between its
+// opening line feed and its closing line, each suite's pass a dot of the
+// top suite.
+std::wstring allPassTranscript(std::initializer_list<std::pair<const wchar_t*, int>> suites) {
+  const auto closing = [](const std::wstring& name) {
+    return L"\n_______ " + name + L" complete _____________ \n";
+  };
+  std::wstring text = L"\n";
+  for (const auto& [name, cases] : suites) text += L"\n" + std::wstring(static_cast<size_t>(cases), L'.') + closing(name) + L".";
+  return text + closing(L"T_Selvar");
+}
+
+TEST_F(ModuleTest, SelfTestPassesAndLeavesTheDrawingEmpty) {
+  ASSERT_TRUE(load());
+  zcCommandLineTake();
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(zcedInvokeCommand(L"TKos"), RTNORM);
+    const std::wstring output = zcCommandLineTake();
+    EXPECT_EQ(output, allPassTranscript({{L"T_Skirts", 0}, {L"T_Trousers", 0}, {L"T_LightClothing", 0}}))
+        << CString(output).toUtf8();
+  }
+  ZcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(zcdbHostApplicationServices()->workingDatabase()->getBlockTable(blocks, ZcDb::kForRead), Zcad::eOk);
+  ZcDbBlockTableRecord* modelSpace = nullptr;
+  ASSERT_EQ(blocks->getAt(L"*Model_Space", modelSpace, ZcDb::kForRead), Zcad::eOk);
+  blocks->close();
+  ZcDbBlockTableRecordIterator* it = nullptr;
+  modelSpace->newIterator(it);
+  EXPECT_TRUE(it->done());
+  delete it;
+  modelSpace->close();
+}
+
+TEST_F(ModuleTest, OtherMessagesChangeNothing) {
+  ASSERT_TRUE(load());
+  using EntryPoint = int (*)(int, void*);
+  auto entry = reinterpret_cast<EntryPoint>(GetProcAddress(GetModuleHandle(L"SelvarDB.zrx"), "zcrxEntryPoint"));
+  ASSERT_NE(entry, nullptr);
+  for (int message : {0, 3, 7, 99}) EXPECT_EQ(entry(message, nullptr), 0);
+  EXPECT_TRUE(isRegistered(L"DynamicGridEnt"));
+  EXPECT_NE(zcedRegCmds()->lookupGlobalCmd(kSelfTestCommand), nullptr);
+  auto version = reinterpret_cast<int (*)()>(GetProcAddress(GetModuleHandle(L"SelvarDB.zrx"), "zcrxGetApiVersion"));
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version(), 0x07E2001E);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The abstract trousers: one node of the class tree for every trouser grid.
+// A bare BaseTrousers has no calculator, draws nothing and files the base
+// part only.
+#pragma once
+
+#include "DynamicGrid_sketch.h"
+#include "GridFamily.h"
+
+class BaseTrousers : public GridClass<BaseTrousers, DynamicGridEnt> {
+ public:
+  static constexpr GridClassRow kRow{L"BaseTrousers", L"DynamicGridEnt", L"BASETROUSERS",
+                                     L"SelvarDB.BaseTrousers"};
+  BaseTrousers() { typeName = kRow.className; }
+};
+
+// The trouser families file no family version.
+inline constexpr bool kTrousersFilesFamilyVersion = false;
