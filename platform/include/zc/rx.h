@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "zc/errors.h"
 #include "zc/string.h"
@@ -36,6 +37,13 @@ class ZcHeapOperators {
 class ZcRxAbort : public std::runtime_error {
  public:
   explicit ZcRxAbort(const std::string& what) : std::runtime_error(what) {}
+  ZcRxAbort(const std::string& what, std::wstring message)
+      : std::runtime_error(what), message_(std::move(message)) {}
+  // The formatted message as given (what() holds it as UTF-8).
+  const std::wstring& message() const { return message_; }
+
+ private:
+  std::wstring message_;
 };
 [[noreturn]] void zcrx_abort(const wchar_t* format, ...);
 
@@ -65,6 +73,42 @@ class ZcRxObject : public ZcHeapOperators {
   }
 
 using ZcRxPseudoConstructor = ZcRxObject* (*)();
+
+// The descriptor of a class that the stand-in itself defines: found by name
+// in the class dictionary and registered again if it was deleted. The found
+// pointer is kept until the dictionaries change.
+class ZcRxBuiltinClass {
+ public:
+  constexpr ZcRxBuiltinClass(const wchar_t* name, const wchar_t* parentName,
+                             ZcRxPseudoConstructor constructor = nullptr)
+      : name_(name), parentName_(parentName), constructor_(constructor) {}
+  ZcRxClass* desc();
+
+ private:
+  const wchar_t* name_;
+  const wchar_t* parentName_;
+  ZcRxPseudoConstructor constructor_;
+  ZcRxClass* cached_ = nullptr;
+  unsigned long long generation_ = 0;
+};
+
+#define ZC_RX_CONCAT_(a, b) a##b
+#define ZC_RX_CONCAT(a, b) ZC_RX_CONCAT_(a, b)
+
+// Defines the members that ZC_RX_DECLARE_MEMBERS declares, for a class of
+// the stand-in: registered under NAME with parent PARENT when the library
+// is loaded (so the name is in the class dictionary before any module asks
+// for it). Not for modules: their classes are registered and deleted by the
+// module itself (newZcRxClass, deleteZcRxClass).
+#define ZC_RX_DEFINE_MEMBERS(CLASS, NAME, PARENT)                                     \
+  ZcRxClass* CLASS::desc() {                                                          \
+    static ZcRxBuiltinClass entry(NAME, PARENT);                                      \
+    return entry.desc();                                                              \
+  }                                                                                   \
+  ZcRxClass* CLASS::isA() const { return CLASS::desc(); }                             \
+  [[maybe_unused]] static ZcRxClass* const ZC_RX_CONCAT(zcrxRegistered_, __LINE__) =  \
+      CLASS::desc();
+
 using ZcRxAppNameChangeFunc = void (*)(const ZcRxClass*, wchar_t*&, int);
 
 // Proxy flags, DWG version and DXF name are kept as registered so that
@@ -90,6 +134,7 @@ class ZcRxClass : public ZcRxObject {
   ZcRxAppNameChangeFunc appNameCallbackPtr() const { return appNameChange_; }
   // A new object of the class, or null for a class without constructor.
   ZcRxObject* create() const;
+  // Walks the parents by name; a cycle of parent names ends the walk.
   bool isDerivedFrom(const ZcRxClass* other) const;
 
  private:
@@ -97,21 +142,29 @@ class ZcRxClass : public ZcRxObject {
   int dwgVersion_, maintVersion_, proxyFlags_;
   ZcRxPseudoConstructor constructor_;
   ZcRxAppNameChangeFunc appNameChange_;
+  // The parent found by name, valid while the dictionaries are unchanged.
+  mutable ZcRxClass* parent_ = nullptr;
+  mutable unsigned long long parentGeneration_ = 0;
 };
 
 // Creates a class descriptor and enters it in the class dictionary under
-// its name (a previous entry of that name is replaced and returned to no one:
-// callers check first, as the registration idiom does).
+// its name (a previous entry of that name is replaced, not deleted: callers
+// check first, as the registration idiom does). Null for no name.
 ZcRxClass* newZcRxClass(const wchar_t* className, const wchar_t* parentClassName,
                         int dwgVersion, int maintVersion, int proxyFlags,
                         ZcRxPseudoConstructor constructor, const wchar_t* dxfName,
                         const wchar_t* appName, ZcRxAppNameChangeFunc appNameChange = nullptr);
 // Removes a descriptor from the class dictionary and deletes it. Its
 // children stay registered; they find no parent until one of that name is
-// registered again.
+// registered again. Null, or a descriptor already deleted, is ignored.
 void deleteZcRxClass(ZcRxClass* aClass);
+// The descriptor registered under `name`, registering one (no DWG version,
+// DXF name or application) when there is none: how the stand-in enters its
+// own classes ("AcDbEntity" and the like) that modules name as parents.
+ZcRxClass* zcrxRegisterBuiltinClass(const wchar_t* name, const wchar_t* parentName,
+                                    ZcRxPseudoConstructor constructor = nullptr);
 // Resolves every registered class's parent by name; false when a parent is
-// missing (the classes stay registered).
+// missing or the parent names form a cycle (the classes stay registered).
 bool zcrxBuildClassHierarchy();
 
 // ---------------------------------------------------------------- dictionaries
@@ -140,7 +193,11 @@ class ZcRxDictionary : public ZcRxObject {
   bool owns_;
 };
 
-// The system registry and its well-known entries.
+// The system registry and its well-known entries. It is built on first use
+// (also from static initialisers) with the class and service dictionaries
+// and the dynamic linker, and lives for the process: objects of modules may
+// sit in it when the process ends. The command stack is not among them: the
+// command area enters it (atPut under ZCRX_COMMAND_STACK) when it starts.
 ZcRxDictionary* zcrxSysRegistry();
 inline constexpr const wchar_t* ZCRX_CLASS_DICTIONARY = L"ClassDictionary";
 inline constexpr const wchar_t* ZCRX_SERVICE_DICTIONARY = L"ServiceDictionary";
