@@ -1,0 +1,183 @@
+// World draw: the interface through which an entity draws itself, and the
+// recording implementation behind the host's views, proxy graphics and
+// tests.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "zc/cm.h"
+#include "zc/ge.h"
+#include "zc/ge_spline.h"
+#include "zc/string.h"
+
+// Identifies a part of an entity's graphics for selection; -1 for none.
+using ZcGsMarker = std::intptr_t;
+
+// Why an entity is being drawn.
+enum ZcGiRegenType {
+  eZcGiRegenTypeInvalid = 0,
+  kZcGiStandardDisplay = 2,
+  kZcGiHideOrShadeCommand = 3,
+  kZcGiShadedDisplay = 4,
+  kZcGiForExplode = 5,
+  kZcGiSaveWorldDrawForProxy = 6,  // the graphics are kept as proxy graphics
+};
+
+enum ZcGiFillType {
+  kZcGiFillAlways = 1,
+  kZcGiFillNever = 2,
+};
+
+// How a three-point arc is closed.
+enum ZcGiArcType {
+  kZcGiArcSimple = 0,  // the arc alone
+  kZcGiArcSector = 1,  // closed through the centre
+  kZcGiArcChord = 2,   // closed by its chord
+};
+
+// Where a multi-line text's location lies on the text.
+enum ZcGiAttachmentPoint {
+  kZcGiTopLeft = 1,
+  kZcGiTopCenter = 2,
+  kZcGiTopRight = 3,
+  kZcGiMiddleLeft = 4,
+  kZcGiMiddleCenter = 5,
+  kZcGiMiddleRight = 6,
+  kZcGiBottomLeft = 7,
+  kZcGiBottomCenter = 8,
+  kZcGiBottomRight = 9,
+};
+
+// The traits of what is drawn next. The colour is one entity colour:
+// setColor(index) makes it a colour by index, color() is its colour index.
+class ZcGiSubEntityTraits {
+ public:
+  virtual ~ZcGiSubEntityTraits() = default;
+  virtual void setColor(std::uint16_t colorIndex) = 0;
+  virtual void setTrueColor(const ZcCmEntityColor& color) = 0;
+  virtual void setFillType(ZcGiFillType type) = 0;
+  virtual std::uint16_t color() const = 0;
+  virtual ZcCmEntityColor trueColor() const = 0;
+  virtual ZcGiFillType fillType() const = 0;
+};
+
+// Primitives in world coordinates. Each returns true when the caller should
+// stop drawing (the regeneration was aborted), false to go on.
+class ZcGiWorldGeometry {
+ public:
+  virtual ~ZcGiWorldGeometry() = default;
+  // An open polyline through `count` vertices (at least two), in the plane
+  // of `normal` when one is given.
+  virtual bool polyline(std::uint32_t count, const ZcGePoint3d* vertices,
+                        const ZcGeVector3d* normal = nullptr, ZcGsMarker marker = -1) const = 0;
+  virtual bool circle(const ZcGePoint3d& center, double radius, const ZcGeVector3d& normal) const = 0;
+  // The circular arc from `start` through `point` to `end`.
+  virtual bool circularArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
+                           ZcGiArcType arcType = kZcGiArcSimple) const = 0;
+  // One line of text whose baseline starts at `position` (anchored as a
+  // bottom-left multi-line text); `width` is the width factor, `oblique`
+  // the slant angle.
+  virtual bool text(const ZcGePoint3d& position, const ZcGeVector3d& normal,
+                    const ZcGeVector3d& direction, double height, double width, double oblique,
+                    const wchar_t* message) const = 0;
+  // Multi-line text ("\P" separates lines) whose attachment point lies at
+  // `location`.
+  virtual bool mtext(const ZcGePoint3d& location, const ZcGeVector3d& normal,
+                     const ZcGeVector3d& direction, double height, ZcGiAttachmentPoint attachment,
+                     const wchar_t* contents) const = 0;
+  // Elliptical arc about `center` in the plane of `normal`: `majorAxis`
+  // points from the centre to the end of the major axis (its length is the
+  // major radius), the minor radius is majorRadius * radiusRatio; the arc
+  // runs anticlockwise about the normal from the ray at `startAngle` to the
+  // ray at `endAngle` (angles from the major axis; equal angles modulo a
+  // turn draw the whole ellipse).
+  virtual bool ellipticalArc(const ZcGePoint3d& center, const ZcGeVector3d& normal,
+                             const ZcGeVector3d& majorAxis, double radiusRatio, double startAngle,
+                             double endAngle) const = 0;
+  // The curve of a fitted spline.
+  virtual bool fitSpline(const ZcGeFitSpline& spline) const = 0;
+};
+
+class ZcGiWorldDraw {
+ public:
+  virtual ~ZcGiWorldDraw() = default;
+  virtual ZcGiWorldGeometry& geometry() const = 0;
+  virtual ZcGiSubEntityTraits& subEntityTraits() const = 0;
+  virtual ZcGiRegenType regenType() const = 0;
+};
+
+// ---------------------------------------------------------------- recording
+
+struct ZcGiRecordedTraits {
+  std::uint16_t colorIndex = ZcCm::kColorIndexWhite;
+  ZcCmEntityColor trueColor;  // the colour as set (method included)
+  ZcGiFillType fillType = kZcGiFillNever;
+};
+
+// One recorded primitive. Which fields mean something depends on the kind:
+//   kPolyline      points (vertices), normal (zero when none was given), marker
+//   kCircularArc   points (start, point on the arc, end), arcType
+//   kCircle        center, radius, normal
+//   kText          text, position, normal, direction, height, attachment
+//                  (kZcGiBottomLeft for a one-line text)
+//   kEllipticalArc center, normal, majorAxis, radiusRatio, startAngle,
+//                  endAngle, points (the arc sampled from start to end)
+//   kSpline        fitPoints, startTangent, endTangent (as given), points
+//                  (the curve sampled)
+struct ZcGiPrimitive {
+  enum Kind { kPolyline, kCircularArc, kCircle, kText, kEllipticalArc, kSpline };
+  Kind kind = kPolyline;
+  ZcGiRecordedTraits traits;
+  ZcGePoint3dArray points;
+  ZcGeVector3d normal;
+  ZcGsMarker marker = -1;
+  ZcGiArcType arcType = kZcGiArcSimple;
+  ZcGePoint3d center;
+  double radius = 0.0;
+  ZcGeVector3d majorAxis;
+  double radiusRatio = 0.0;
+  double startAngle = 0.0, endAngle = 0.0;
+  ZcGePoint3dArray fitPoints;
+  ZcGeVector3d startTangent, endTangent;
+  CString text;
+  ZcGePoint3d position;
+  ZcGeVector3d direction;
+  double height = 0.0;
+  ZcGiAttachmentPoint attachment = kZcGiBottomLeft;
+};
+
+// A world draw that keeps every primitive with the traits in force when it
+// was drawn. It is the last guard against bad geometry: a primitive with a
+// coordinate or size that is not finite, or one that cannot be drawn (a
+// polyline of fewer than two vertices, a radius or height not above zero, a
+// zero normal, direction or major axis, an invalid spline), is not recorded
+// but counted as rejected.
+class ZcGiRecordingWorldDraw : public ZcGiWorldDraw {
+ public:
+  explicit ZcGiRecordingWorldDraw(ZcGiRegenType regenType = kZcGiStandardDisplay);
+  ~ZcGiRecordingWorldDraw() override;
+  ZcGiRecordingWorldDraw(const ZcGiRecordingWorldDraw&) = delete;
+  ZcGiRecordingWorldDraw& operator=(const ZcGiRecordingWorldDraw&) = delete;
+
+  ZcGiWorldGeometry& geometry() const override;
+  ZcGiSubEntityTraits& subEntityTraits() const override;
+  ZcGiRegenType regenType() const override { return regenType_; }
+  void setRegenType(ZcGiRegenType type) { regenType_ = type; }
+
+  const std::vector<ZcGiPrimitive>& primitives() const;
+  std::size_t rejectedCount() const;
+  // Forgets the primitives and the rejected count; the traits go back to
+  // their defaults (colour index 7, never filled).
+  void clear();
+
+  // Chord tolerance (drawing units) of the sampled points of splines and
+  // elliptical arcs.
+  static constexpr double kSampleChordTol = 0.01;
+
+  class Recorder;
+
+ private:
+  Recorder* recorder_;
+  ZcGiRegenType regenType_;
+};

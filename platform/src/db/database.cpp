@@ -1,0 +1,559 @@
+// The database, its symbol tables and records, the dictionary and groups.
+#include <set>
+#include <string>
+
+#include "db_internal.h"
+#include "zc/dbentities.h"
+#include "zc/doc.h"
+
+namespace {
+
+constexpr const wchar_t* kModelSpace = L"*Model_Space";
+constexpr const wchar_t* kPaperSpace = L"*Paper_Space";
+constexpr const wchar_t* kLayerZero = L"0";
+constexpr int kMaxSymbolNameLength = 255;
+constexpr std::wstring_view kForbiddenNameChars = L"<>/\\\":;?|,=`";
+
+bool sameName(const CString& a, const wchar_t* b) { return zcNamesEqualNoCase(a.view(), b); }
+
+std::wstring folded(const CString& name) {
+  std::wstring out = name.str();
+  for (wchar_t& c : out) c = zcFoldCase(c);
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared helpers
+
+bool ZcDbDbAccess::isValidSymbolName(const wchar_t* name) {
+  if (!name || !*name) return false;
+  const std::wstring_view n(name);
+  if (n.size() > static_cast<std::size_t>(kMaxSymbolNameLength)) return false;
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    const wchar_t c = n[i];
+    if (c < L' ' || c == 0x7F || kForbiddenNameChars.find(c) != std::wstring_view::npos) return false;
+    if (c == L'*' && i != 0) return false;
+  }
+  return true;
+}
+
+ZcDbObjectId ZcDbDbAccess::findRecord(ZcDbObjectId tableId, const wchar_t* name, bool erased) {
+  const auto* table = objectOf<ZcDbSymbolTable>(tableId);
+  if (!table || !name) return ZcDbObjectId::kNull;
+  ZcDbObjectId erasedMatch;
+  for (ZcDbObjectId id : records(table)) {
+    const auto* record = objectOf<ZcDbSymbolTableRecord>(id);
+    if (!record || !sameName(record->name_, name)) continue;
+    if (!record->isErased()) return id;
+    erasedMatch = id;
+  }
+  return erased ? erasedMatch : ZcDbObjectId::kNull;
+}
+
+bool ZcDbDbAccess::isModelSpaceName(const CString& name) { return sameName(name, kModelSpace); }
+
+bool ZcDbDbAccess::isLayoutName(const CString& name) {
+  const std::wstring_view paper(kPaperSpace);
+  return isModelSpaceName(name) ||
+         (name.view().size() >= paper.size() && zcNamesEqualNoCase(name.view().substr(0, paper.size()), paper));
+}
+
+CString ZcDbDbAccess::ensureLayer(ZcDbDatabase* database, const CString& name) {
+  if (!isValidSymbolName(name)) return CString(kLayerZero);
+  if (const auto* record = objectOf<ZcDbLayerTableRecord>(findRecord(database->layerTableId(), name))) {
+    return record->name_;
+  }
+  auto* table = objectOf<ZcDbLayerTable>(database->layerTableId());
+  if (!table) return CString(kLayerZero);
+  auto* record = new ZcDbLayerTableRecord;
+  record->name_ = name;
+  add(database, record, table->objectId(), Added::kOpenForWrite);
+  records(table).append(record->objectId());
+  record->close();
+  return name;
+}
+
+// ---------------------------------------------------------------- database
+
+ZcDbDatabase::ZcDbDatabase(bool buildDefaultDrawing, bool noDocument)
+    : serial_(zcdb_detail::registerDatabase(this)), noDocument_(noDocument) {
+  objects_.push_back(nullptr);  // handle 0 is the null handle
+  using Added = ZcDbDbAccess::Added;
+  blockTable_ = ZcDbDbAccess::add(this, new ZcDbBlockTable, ZcDbObjectId::kNull, Added::kPermanent);
+  layerTable_ = ZcDbDbAccess::add(this, new ZcDbLayerTable, ZcDbObjectId::kNull, Added::kPermanent);
+  groups_ = ZcDbDbAccess::add(this, new ZcDbDictionary, ZcDbObjectId::kNull, Added::kPermanent);
+  if (!buildDefaultDrawing) return;
+
+  auto addRecord = [this](ZcDbObjectId tableId, ZcDbSymbolTableRecord* record,
+                                 const wchar_t* name) {
+    ZcDbDbAccess::setName(record, name);
+    const ZcDbObjectId id = ZcDbDbAccess::add(this, record, tableId, Added::kPermanent);
+    ZcDbDbAccess::records(ZcDbDbAccess::objectOf<ZcDbSymbolTable>(tableId)).append(id);
+    return id;
+  };
+  addRecord(blockTable_, new ZcDbBlockTableRecord, kModelSpace);
+  addRecord(blockTable_, new ZcDbBlockTableRecord, kPaperSpace);
+  clayer_ = addRecord(layerTable_, new ZcDbLayerTableRecord, kLayerZero);
+}
+
+ZcDbDatabase::~ZcDbDatabase() {
+  destroying_ = true;
+  zcdb_detail::unregisterDatabase(serial_);
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) delete *it;
+}
+
+Zcad::ErrorStatus ZcDbDatabase::getBlockTable(ZcDbBlockTable*& table, ZcDb::OpenMode mode) const {
+  return zcdbOpenObject(table, blockTable_, mode);
+}
+
+Zcad::ErrorStatus ZcDbDatabase::getLayerTable(ZcDbLayerTable*& table, ZcDb::OpenMode mode) const {
+  return zcdbOpenObject(table, layerTable_, mode);
+}
+
+Zcad::ErrorStatus ZcDbDatabase::getGroupDictionary(ZcDbDictionary*& dictionary,
+                                                   ZcDb::OpenMode mode) const {
+  return zcdbOpenObject(dictionary, groups_, mode);
+}
+
+ZcDbObjectId ZcDbDatabase::currentSpaceId() const {
+  return ZcDbDbAccess::findRecord(blockTable_, kModelSpace);
+}
+
+Zcad::ErrorStatus ZcDbDatabase::setClayer(ZcDbObjectId layerId) {
+  const auto* record = ZcDbDbAccess::objectOf<ZcDbLayerTableRecord>(layerId);
+  if (!record) return layerId.isValid() ? Zcad::eWrongObjectType : Zcad::eInvalidInput;
+  if (record->database() != this) return Zcad::eInvalidInput;
+  if (record->isErased()) return Zcad::eWasErased;
+  clayer_ = layerId;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbDatabase::setCecolor(const ZcCmColor& color) {
+  cecolor_ = color;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbDatabase::getZcDbObjectId(ZcDbObjectId& id, const ZcDbHandle& handle) const {
+  const std::uint64_t h = handle.value();
+  if (h == 0 || h >= objects_.size() || !objects_[h]) return Zcad::eKeyNotFound;
+  id = idOf(h);
+  return Zcad::eOk;
+}
+
+ZcDbDatabase* ZcDbHostApplicationServices::workingDatabase() const {
+  return zcDocManager->curDocument()->database();
+}
+
+ZcDbHostApplicationServices* zcdbHostApplicationServices() {
+  static ZcDbHostApplicationServices services;
+  return &services;
+}
+
+// ---------------------------------------------------------------- symbol table records
+
+ZC_RX_DEFINE_MEMBERS(ZcDbSymbolTableRecord, L"AcDbSymbolTableRecord", L"AcDbObject")
+ZC_RX_DEFINE_MEMBERS(ZcDbBlockTableRecord, L"AcDbBlockTableRecord", L"AcDbSymbolTableRecord")
+ZC_RX_DEFINE_MEMBERS(ZcDbLayerTableRecord, L"AcDbLayerTableRecord", L"AcDbSymbolTableRecord")
+
+Zcad::ErrorStatus ZcDbSymbolTableRecord::getName(const wchar_t*& name) const {
+  assertReadEnabled();
+  name = name_.GetString();
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbSymbolTableRecord::getName(CString& name) const {
+  assertReadEnabled();
+  name = name_;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbSymbolTableRecord::setName(const wchar_t* name) {
+  assertWriteEnabled();
+  if (!ZcDbDbAccess::isValidSymbolName(name)) return Zcad::eInvalidInput;
+  if (ZcDbDbAccess::isPermanent(this)) return Zcad::eNotApplicable;
+  if (database()) {
+    const ZcDbObjectId other = ZcDbDbAccess::findRecord(ownerId(), name);
+    if (!other.isNull() && other != objectId()) return Zcad::eDuplicateKey;
+  }
+  name_ = name;
+  return Zcad::eOk;
+}
+
+ZcDbBlockTableRecord::ZcDbBlockTableRecord() = default;
+ZcDbBlockTableRecord::~ZcDbBlockTableRecord() = default;
+
+bool ZcDbBlockTableRecord::isLayout() const {
+  assertReadEnabled();
+  return ZcDbDbAccess::isLayoutName(ZcDbDbAccess::name(this));
+}
+
+Zcad::ErrorStatus ZcDbBlockTableRecord::appendZcDbEntity(ZcDbEntity* entity) {
+  ZcDbObjectId id;
+  return appendZcDbEntity(id, entity);
+}
+
+Zcad::ErrorStatus ZcDbBlockTableRecord::appendZcDbEntity(ZcDbObjectId& entityId, ZcDbEntity* entity) {
+  const Zcad::ErrorStatus es = ZcDbDbAccess::checkAddTo(this, entity);
+  if (es != Zcad::eOk) return es;
+  const CString layer = ZcDbDbAccess::ensureLayer(database(), ZcDbDbAccess::layer(entity));
+  entityId = ZcDbDbAccess::add(database(), entity, objectId(), ZcDbDbAccess::Added::kOpenForWrite);
+  ZcDbDbAccess::setLayer(entity, layer);
+  entities_.append(entityId);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbBlockTableRecord::newIterator(ZcDbBlockTableRecordIterator*& iterator,
+                                                    bool atBeginning, bool skipErased) const {
+  assertReadEnabled();
+  iterator = new ZcDbBlockTableRecordIterator(this, atBeginning, skipErased);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbBlockTableRecord::getBlockReferenceIds(ZcDbObjectIdArray& ids, bool,
+                                                             bool) const {
+  assertReadEnabled();
+  if (!database()) return Zcad::eOk;
+  const ZcDbObjectId self = objectId();
+  for (ZcDbObject* o : ZcDbDbAccess::objects(database())) {
+    const auto* reference = ZcDbBlockReference::cast(o);
+    if (!reference || reference->isErased() || ZcDbDbAccess::block(reference) != self) continue;
+    const ZcDbObject* owner = ZcDbDbAccess::objectOf(reference->ownerId());
+    if (owner && !owner->isErased()) ids.append(reference->objectId());
+  }
+  return Zcad::eOk;
+}
+
+ZcDbLayerTableRecord::ZcDbLayerTableRecord() { color_.setColorIndex(ZcCm::kColorIndexWhite); }
+
+ZcCmColor ZcDbLayerTableRecord::color() const {
+  assertReadEnabled();
+  return color_;
+}
+
+Zcad::ErrorStatus ZcDbLayerTableRecord::setColor(const ZcCmColor& color) {
+  assertWriteEnabled();
+  color_ = color;
+  return Zcad::eOk;
+}
+
+bool ZcDbLayerTableRecord::isInUse() const {
+  assertReadEnabled();
+  return !usageKnown_ || inUse_;
+}
+
+// ---------------------------------------------------------------- symbol tables
+
+ZC_RX_DEFINE_MEMBERS(ZcDbSymbolTable, L"AcDbSymbolTable", L"AcDbObject")
+ZC_RX_DEFINE_MEMBERS(ZcDbBlockTable, L"AcDbBlockTable", L"AcDbSymbolTable")
+ZC_RX_DEFINE_MEMBERS(ZcDbLayerTable, L"AcDbLayerTable", L"AcDbSymbolTable")
+
+Zcad::ErrorStatus ZcDbSymbolTable::getAt(const wchar_t* name, ZcDbObjectId& recordId,
+                                         bool getErasedRecord) const {
+  assertReadEnabled();
+  if (!name || !*name) return Zcad::eInvalidInput;
+  const ZcDbObjectId id = ZcDbDbAccess::findRecord(objectId(), name, getErasedRecord);
+  if (id.isNull()) return Zcad::eKeyNotFound;
+  recordId = id;
+  return Zcad::eOk;
+}
+
+bool ZcDbSymbolTable::has(const wchar_t* name) const {
+  ZcDbObjectId id;
+  return getAt(name, id) == Zcad::eOk;
+}
+
+bool ZcDbSymbolTable::has(ZcDbObjectId recordId) const {
+  assertReadEnabled();
+  return records_.contains(recordId) && !recordId.isErased();
+}
+
+Zcad::ErrorStatus ZcDbSymbolTable::newIterator(ZcDbSymbolTableIterator*& iterator, bool atBeginning,
+                                               bool skipErased) const {
+  assertReadEnabled();
+  iterator = new ZcDbSymbolTableIterator(this, atBeginning, skipErased);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbSymbolTable::addRecord(ZcDbObjectId& recordId, ZcDbSymbolTableRecord* record) {
+  const Zcad::ErrorStatus es = ZcDbDbAccess::checkAddTo(this, record);
+  if (es != Zcad::eOk) return es;
+  const CString& name = ZcDbDbAccess::name(record);
+  if (!ZcDbDbAccess::isValidSymbolName(name)) return Zcad::eInvalidInput;
+  if (!ZcDbDbAccess::findRecord(objectId(), name).isNull()) return Zcad::eDuplicateKey;
+  recordId = ZcDbDbAccess::add(database(), record, objectId(), ZcDbDbAccess::Added::kOpenForWrite);
+  records_.append(recordId);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbSymbolTable::openAt(const wchar_t* name, ZcDbSymbolTableRecord*& record,
+                                          ZcDb::OpenMode mode, bool openErasedRecord) const {
+  record = nullptr;
+  ZcDbObjectId id;
+  const Zcad::ErrorStatus es = getAt(name, id, openErasedRecord);
+  return es != Zcad::eOk ? es : zcdbOpenObject(record, id, mode, openErasedRecord);
+}
+
+Zcad::ErrorStatus ZcDbBlockTable::getAt(const wchar_t* name, ZcDbBlockTableRecord*& record,
+                                        ZcDb::OpenMode mode, bool openErasedRecord) const {
+  ZcDbSymbolTableRecord* found = nullptr;
+  const Zcad::ErrorStatus es = openAt(name, found, mode, openErasedRecord);
+  record = ZcDbBlockTableRecord::cast(found);
+  return es;
+}
+
+Zcad::ErrorStatus ZcDbBlockTable::add(ZcDbBlockTableRecord* record) {
+  ZcDbObjectId id;
+  return addRecord(id, record);
+}
+
+Zcad::ErrorStatus ZcDbBlockTable::add(ZcDbObjectId& recordId, ZcDbBlockTableRecord* record) {
+  return addRecord(recordId, record);
+}
+
+Zcad::ErrorStatus ZcDbLayerTable::getAt(const wchar_t* name, ZcDbLayerTableRecord*& record,
+                                        ZcDb::OpenMode mode, bool openErasedRecord) const {
+  ZcDbSymbolTableRecord* found = nullptr;
+  const Zcad::ErrorStatus es = openAt(name, found, mode, openErasedRecord);
+  record = ZcDbLayerTableRecord::cast(found);
+  return es;
+}
+
+Zcad::ErrorStatus ZcDbLayerTable::add(ZcDbLayerTableRecord* record) {
+  ZcDbObjectId id;
+  return addRecord(id, record);
+}
+
+Zcad::ErrorStatus ZcDbLayerTable::add(ZcDbObjectId& recordId, ZcDbLayerTableRecord* record) {
+  return addRecord(recordId, record);
+}
+
+Zcad::ErrorStatus ZcDbLayerTable::generateUsageData() {
+  assertReadEnabled();
+  if (!database()) return Zcad::eNotInDatabase;
+  std::set<std::wstring> used;
+  for (const ZcDbObject* o : ZcDbDbAccess::objects(database())) {
+    const auto* entity = ZcDbEntity::cast(o);
+    if (!entity || entity->isErased()) continue;
+    const ZcDbObject* block = ZcDbDbAccess::objectOf(entity->ownerId());
+    if (block && !block->isErased()) used.insert(folded(ZcDbDbAccess::layer(entity)));
+  }
+  for (ZcDbObjectId id : ZcDbDbAccess::records(this)) {
+    auto* record = ZcDbDbAccess::objectOf<ZcDbLayerTableRecord>(id);
+    if (!record) continue;
+    const bool inUse = ZcDbDbAccess::isPermanent(record) || id == database()->clayer() ||
+                       used.count(folded(ZcDbDbAccess::name(record))) != 0;
+    ZcDbDbAccess::setUsage(record, inUse);
+  }
+  return Zcad::eOk;
+}
+
+// ---------------------------------------------------------------- iterators
+
+namespace {
+// Moves `index` from where it is to the next usable entry of `ids` in the
+// given direction (an id whose object is gone is never usable).
+void skipTo(const ZcDbObjectIdArray* ids, long long& index, bool forward, bool skipErased) {
+  if (!ids) return;
+  while (index >= 0 && index < ids->length()) {
+    const ZcDbObjectId id = (*ids)[static_cast<int>(index)];
+    if (id.isValid() && !(skipErased && id.isErased())) return;
+    index += forward ? 1 : -1;
+  }
+}
+}  // namespace
+
+ZcDbSymbolTableIterator::ZcDbSymbolTableIterator(const ZcDbSymbolTable* table, bool atBeginning,
+                                                 bool skipErased)
+    : table_(table ? table->objectId() : ZcDbObjectId::kNull) {
+  start(atBeginning, skipErased);
+}
+
+void ZcDbSymbolTableIterator::skip(bool forward, bool skipErased) {
+  const auto* table = ZcDbDbAccess::objectOf<ZcDbSymbolTable>(table_);
+  skipTo(table ? &ZcDbDbAccess::records(table) : nullptr, index_, forward, skipErased);
+}
+
+void ZcDbSymbolTableIterator::start(bool atBeginning, bool skipErased) {
+  const auto* table = ZcDbDbAccess::objectOf<ZcDbSymbolTable>(table_);
+  index_ = atBeginning || !table ? 0 : ZcDbDbAccess::records(table).length() - 1;
+  skip(atBeginning, skipErased);
+}
+
+bool ZcDbSymbolTableIterator::done() const {
+  const auto* table = ZcDbDbAccess::objectOf<ZcDbSymbolTable>(table_);
+  return !table || index_ < 0 || index_ >= ZcDbDbAccess::records(table).length();
+}
+
+void ZcDbSymbolTableIterator::step(bool forward, bool skipErased) {
+  if (done()) return;
+  index_ += forward ? 1 : -1;
+  skip(forward, skipErased);
+}
+
+Zcad::ErrorStatus ZcDbSymbolTableIterator::getRecordId(ZcDbObjectId& recordId) const {
+  if (done()) return Zcad::eInvalidIndex;
+  recordId = ZcDbDbAccess::records(ZcDbDbAccess::objectOf<ZcDbSymbolTable>(table_))[static_cast<int>(index_)];
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbSymbolTableIterator::getRecord(ZcDbSymbolTableRecord*& record, ZcDb::OpenMode mode,
+                                                     bool openErasedRecord) const {
+  record = nullptr;
+  ZcDbObjectId id;
+  const Zcad::ErrorStatus es = getRecordId(id);
+  return es != Zcad::eOk ? es : zcdbOpenObject(record, id, mode, openErasedRecord);
+}
+
+ZcDbBlockTableRecordIterator::ZcDbBlockTableRecordIterator(const ZcDbBlockTableRecord* block,
+                                                           bool atBeginning, bool skipErased)
+    : block_(block ? block->objectId() : ZcDbObjectId::kNull) {
+  start(atBeginning, skipErased);
+}
+
+void ZcDbBlockTableRecordIterator::skip(bool forward, bool skipErased) {
+  const auto* block = ZcDbDbAccess::objectOf<ZcDbBlockTableRecord>(block_);
+  skipTo(block ? &ZcDbDbAccess::entities(block) : nullptr, index_, forward, skipErased);
+}
+
+void ZcDbBlockTableRecordIterator::start(bool atBeginning, bool skipErased) {
+  const auto* block = ZcDbDbAccess::objectOf<ZcDbBlockTableRecord>(block_);
+  index_ = atBeginning || !block ? 0 : ZcDbDbAccess::entities(block).length() - 1;
+  skip(atBeginning, skipErased);
+}
+
+bool ZcDbBlockTableRecordIterator::done() const {
+  const auto* block = ZcDbDbAccess::objectOf<ZcDbBlockTableRecord>(block_);
+  return !block || index_ < 0 || index_ >= ZcDbDbAccess::entities(block).length();
+}
+
+void ZcDbBlockTableRecordIterator::step(bool forward, bool skipErased) {
+  if (done()) return;
+  index_ += forward ? 1 : -1;
+  skip(forward, skipErased);
+}
+
+Zcad::ErrorStatus ZcDbBlockTableRecordIterator::getEntityId(ZcDbObjectId& entityId) const {
+  if (done()) return Zcad::eInvalidIndex;
+  entityId =
+      ZcDbDbAccess::entities(ZcDbDbAccess::objectOf<ZcDbBlockTableRecord>(block_))[static_cast<int>(index_)];
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbBlockTableRecordIterator::getEntity(ZcDbEntity*& entity, ZcDb::OpenMode mode,
+                                                          bool openErasedEntity) const {
+  entity = nullptr;
+  ZcDbObjectId id;
+  const Zcad::ErrorStatus es = getEntityId(id);
+  return es != Zcad::eOk ? es : zcdbOpenObject(entity, id, mode, openErasedEntity);
+}
+
+// ---------------------------------------------------------------- dictionary
+
+ZC_RX_DEFINE_MEMBERS(ZcDbDictionary, L"AcDbDictionary", L"AcDbObject")
+
+std::uint32_t ZcDbDictionary::numEntries() const {
+  assertReadEnabled();
+  std::uint32_t n = 0;
+  for (const Entry& e : entries_) n += e.id.isValid() && !e.id.isErased() ? 1 : 0;
+  return n;
+}
+
+Zcad::ErrorStatus ZcDbDictionary::setAt(const wchar_t* key, ZcDbObject* object, ZcDbObjectId& objectId) {
+  if (!key || !*key) return Zcad::eInvalidInput;
+  const Zcad::ErrorStatus es = ZcDbDbAccess::checkAddTo(this, object);
+  if (es != Zcad::eOk) return es;
+  const ZcDbObjectId id =
+      ZcDbDbAccess::add(database(), object, this->objectId(), ZcDbDbAccess::Added::kOpenForWrite);
+  for (Entry& e : entries_) {
+    ZcDbObject* old = ZcDbDbAccess::objectOf(e.id);
+    if (!sameName(e.key, key) || !old || old->isErased()) continue;
+    ZcDbDbAccess::setErased(old, true);
+    e = {CString(key), id};
+    objectId = id;
+    return Zcad::eOk;
+  }
+  entries_.push_back({CString(key), id});
+  objectId = id;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbDictionary::getAt(const wchar_t* key, ZcDbObjectId& objectId) const {
+  assertReadEnabled();
+  if (!key || !*key) return Zcad::eInvalidInput;
+  for (const Entry& e : entries_) {
+    if (sameName(e.key, key) && e.id.isValid() && !e.id.isErased()) {
+      objectId = e.id;
+      return Zcad::eOk;
+    }
+  }
+  return Zcad::eKeyNotFound;
+}
+
+Zcad::ErrorStatus ZcDbDictionary::getAt(const wchar_t* key, ZcDbObject*& object,
+                                        ZcDb::OpenMode mode) const {
+  object = nullptr;
+  ZcDbObjectId id;
+  const Zcad::ErrorStatus es = getAt(key, id);
+  return es != Zcad::eOk ? es : zcdbOpenObject(object, id, mode);
+}
+
+bool ZcDbDictionary::has(const wchar_t* key) const {
+  ZcDbObjectId id;
+  return getAt(key, id) == Zcad::eOk;
+}
+
+bool ZcDbDictionary::has(ZcDbObjectId objectId) const {
+  assertReadEnabled();
+  for (const Entry& e : entries_) {
+    if (e.id == objectId) return !objectId.isErased();
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- group
+
+ZC_RX_DEFINE_MEMBERS(ZcDbGroup, L"AcDbGroup", L"AcDbObject")
+
+ZcDbGroup::ZcDbGroup(const wchar_t* description) : description_(description) {}
+
+CString ZcDbGroup::description() const {
+  assertReadEnabled();
+  return description_;
+}
+
+Zcad::ErrorStatus ZcDbGroup::append(ZcDbObjectId entityId) {
+  if (!database()) return Zcad::eNotInDatabase;
+  if (!isWriteEnabled()) return Zcad::eNotOpenForWrite;
+  auto* entity = ZcDbDbAccess::objectOf<ZcDbEntity>(entityId);
+  if (!entity || entity->database() != database()) return Zcad::eInvalidInput;
+  if (entity->isErased()) return Zcad::eWasErased;
+  if (members_.contains(entityId)) return Zcad::eDuplicateKey;
+  members_.append(entityId);
+  ZcDbObjectIdArray& reactors = ZcDbDbAccess::reactors(entity);
+  if (!reactors.contains(objectId())) reactors.append(objectId());
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbGroup::remove(ZcDbObjectId entityId) {
+  if (!isWriteEnabled()) return Zcad::eNotOpenForWrite;
+  const int i = members_.find(entityId);
+  if (i < 0) return Zcad::eKeyNotFound;
+  members_.removeAt(i);
+  if (ZcDbObject* entity = ZcDbDbAccess::objectOf(entityId)) {
+    ZcDbObjectIdArray& reactors = ZcDbDbAccess::reactors(entity);
+    const int r = reactors.find(objectId());
+    if (r >= 0) reactors.removeAt(r);
+  }
+  return Zcad::eOk;
+}
+
+std::uint32_t ZcDbGroup::numEntries() const {
+  assertReadEnabled();
+  return static_cast<std::uint32_t>(members_.length());
+}
+
+bool ZcDbGroup::has(const ZcDbEntity* entity) const {
+  assertReadEnabled();
+  return entity && entity->database() && members_.contains(entity->objectId());
+}
