@@ -9,6 +9,9 @@ namespace {
 
 constexpr double kFullTurn = 6.283185307179586;
 constexpr double kEllipseRatio = 0.5;
+// Beyond this spread the spline's arithmetic overflows: such a curve comes
+// only from absurd measurements and is left out.
+constexpr double kLargestSplineSpread = 1e100;
 
 bool drawStraight(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& end) {
   if (!start.isFinite() || !end.isFinite()) return false;
@@ -64,7 +67,7 @@ bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const Z
                    const ZcGeVector3d& endTangent) {
   if (!worldDraw) return false;
   for (const ZcGePoint3d& p : fitPoints)
-    if (!p.isFinite()) return false;
+    if (!p.isFinite() || (p - fitPoints.first()).length() > kLargestSplineSpread) return false;
   std::unique_ptr<ZcDbSpline> spline(new ZcDbSpline(fitPoints, startTangent, endTangent, 4, 0.0));
   useDrawingDefaults(*spline);
   return spline->worldDraw(worldDraw);

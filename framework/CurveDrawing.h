@@ -23,7 +23,8 @@ bool drawCentreArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& centre, const Zc
 bool drawEllipseArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& p0, const ZcGePoint3d& p1,
                     const ZcGePoint3d& p2);
 // The fitted spline (order 4, fit tolerance 0) through the fit points with
-// the two end tangents.
+// the two end tangents; nothing is drawn for points that are not finite or
+// lie absurdly far apart.
 bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
                    const ZcGeVector3d& endTangent);
 // Deletes the spline a holder holds, if any, and empties the holder.

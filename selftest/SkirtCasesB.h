@@ -1,16 +1,23 @@
-// The self-test's cases of the Ignatowski, banana and bell skirts: the
-// expected points of their calculators and the data of their entities. The
-// tables are the acceptance test of the three calculators; the GoogleTest
-// cases of the skirts run the same tables.
+// The self-test's cases of the base skirt by Ignatowski, the banana skirt
+// and the bell skirt: the expected points of their calculators, the data of
+// their entities, and one function per case that creates it for the suite
+// T_Skirts. The tables are the acceptance test of the three calculators; the
+// GoogleTest cases of these families run the same tables.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "CalculatorCase.h"
+#include "EntityCase.h"
 #include "TableCase.h"
 #include "TestCase.h"
-#include "skirts/BaseSkirt_Ignatowski_Measurements.h"
-#include "skirts/Skirt_Banana_Measurements.h"
-#include "skirts/Skirt_Bell_Measurements.h"
+#include "skirts/BaseSkirt_Ignatowski.h"
+#include "skirts/Skirt_Banana.h"
+#include "skirts/Skirt_Bell.h"
 #include "zc/ge.h"
+
+namespace skirt_cases_b {
 
 // ---------------------------------------------------------------- calculator cases
 
@@ -49,7 +56,7 @@ inline constexpr PointRow kBaseSkirtIgnatowskiCalculatorRows[] = {
 // its measurements (the allowances and the defaults file) lack the key; the
 // entity case hands them alone, in a plain table.
 inline constexpr FixedValue kBananaSkirtValues[] = {
-    {skirt_keys::kZWo, 1640}, {skirt_keys::kOt, 700}, {skirt_keys::kObt, 960},
+    {skirt_keys::kZWo, 1640},  {skirt_keys::kOt, 700},   {skirt_keys::kObt, 960},
     {banana_keys::kObt2, 920}, {banana_keys::kDS, 1000},
 };
 
@@ -89,20 +96,13 @@ inline constexpr FixedValue kBellSkirtValues[] = {
 
 // The base point is "Ty"; the first row is the side point "T".
 inline constexpr PointRow kBellSkirtCalculatorRows[] = {
-    {L"T", -145, 160, 0, 0.01, L"\n T   failed "},
-    {L"Tx", -410, 150, 0, 0.01, L"\n Tx   failed "},
-    {L"Tx'", -277.5, 150, 0, 0.01, L"\n Tx'  failed "},
-    {L"Tx''", -277.5, 80, 0, 0.01, L"\n Tx'' failed "},
-    {L"Ty", 100, 150, 0, 0.01, L"\n Ty   failed "},
-    {L"Ty'", -22.5, 150, 0, 0.01, L"\n Ty'  failed "},
-    {L"Ty''", -22.5, 10, 0, 0.01, L"\n Ty'' failed "},
-    {L"B", -145, -60, 0, 0.01, L"\n B    failed "},
-    {L"B1", -22.5, -60, 0, 0.01, L"\n B1   failed "},
-    {L"B2", -277.5, -60, 0, 0.01, L"\n B2   failed "},
-    {L"Bx", -410, -60, 0, 0.01, L"\n Bx   failed "},
-    {L"By", 100, -60, 0, 0.01, L"\n By   failed "},
-    {L"Dx", -457.9338, -480, 0, 0.01, L"\n Dx   failed "},
-    {L"Dy", 147.9338, -480, 0, 0.01, L"\n Dy   failed "},
+    {L"T", -145, 160, 0, 0.01, L"\n T   failed "},         {L"Tx", -410, 150, 0, 0.01, L"\n Tx   failed "},
+    {L"Tx'", -277.5, 150, 0, 0.01, L"\n Tx'  failed "},    {L"Tx''", -277.5, 80, 0, 0.01, L"\n Tx'' failed "},
+    {L"Ty", 100, 150, 0, 0.01, L"\n Ty   failed "},        {L"Ty'", -22.5, 150, 0, 0.01, L"\n Ty'  failed "},
+    {L"Ty''", -22.5, 10, 0, 0.01, L"\n Ty'' failed "},     {L"B", -145, -60, 0, 0.01, L"\n B    failed "},
+    {L"B1", -22.5, -60, 0, 0.01, L"\n B1   failed "},      {L"B2", -277.5, -60, 0, 0.01, L"\n B2   failed "},
+    {L"Bx", -410, -60, 0, 0.01, L"\n Bx   failed "},       {L"By", 100, -60, 0, 0.01, L"\n By   failed "},
+    {L"Dx", -457.9338, -480, 0, 0.01, L"\n Dx   failed "}, {L"Dy", 147.9338, -480, 0, 0.01, L"\n Dy   failed "},
 };
 
 // ---------------------------------------------------------------- entity cases
@@ -110,12 +110,56 @@ inline constexpr PointRow kBellSkirtCalculatorRows[] = {
 // Where the three entity cases place their grid.
 inline constexpr ZcGePoint3d kSkirtEntityCaseBasePoint{100.0, 130.0, 0.0};
 
-// ---------------------------------------------------------------- the cases
+// What a case's measurements start from and add.
+template <class FamilyMeasurements>
+MeasurementsRecipe familyWith(std::span<const FixedValue> values = {}) {
+  return {familyMeasurements<FamilyMeasurements>(), std::vector<FixedValue>(values.begin(), values.end())};
+}
+inline MeasurementsRecipe fixedOnly(std::span<const FixedValue> values) {
+  return {{}, std::vector<FixedValue>(values.begin(), values.end())};
+}
 
-// Each creates one case of T_Skirts, which the suite then owns.
-TestCase* newBaseSkirtIgnatowskiCalculatorCase();  // t_baseSkirt_Ignatowski_calculator
-TestCase* newAddBaseSkirtIgnatowskiCase();         // t_addBaseSkirtIgnatowski
-TestCase* newBananaSkirtCalculatorCase();          // t_bananaSkirt_calculator
-TestCase* newAddBananaSkirtCase();                 // t_addbananaSkirt
-TestCase* newBellSkirtCalculatorCase();            // t_bellSkirt_calculator
-TestCase* newAddBellSkirtCase();                   // t_addbellSkirt
+}  // namespace skirt_cases_b
+
+// ---------------------------------------------------------------- T_Skirts
+
+// T_Skirts #10
+inline TestCase* new_t_baseSkirt_Ignatowski_calculator() {
+  using namespace skirt_cases_b;
+  return new CalculatorCase({L"t_baseSkirt_Ignatowski_calculator", InitializeKind::DrawingCheck, CleanupKind::Nothing,
+                             newCalculator<BaseSkirt_Ignatowski_calculator>(),
+                             familyWith<BaseSkirt_Ignatowski_Measurements>(), kBaseSkirtIgnatowskiCalculatorRows});
+}
+// T_Skirts #11
+inline TestCase* new_t_addBaseSkirtIgnatowski() {
+  using namespace skirt_cases_b;
+  return new EntityCase({L"t_addBaseSkirtIgnatowski", gridEntity<BaseSkirt_Ignatowski>(),
+                         familyWith<BaseSkirt_Ignatowski_Measurements>(), kSkirtEntityCaseBasePoint, IdCheck::Yes});
+}
+// T_Skirts #12
+inline TestCase* new_t_bananaSkirt_calculator() {
+  using namespace skirt_cases_b;
+  return new CalculatorCase({L"t_bananaSkirt_calculator", InitializeKind::DrawingCheck, CleanupKind::Purge,
+                             newCalculator<Skirt_Banana_calculator>(),
+                             familyWith<Skirt_Banana_Measurements>(kBananaSkirtValues), kBananaSkirtCalculatorRows});
+}
+// T_Skirts #13
+inline TestCase* new_t_addbananaSkirt() {
+  using namespace skirt_cases_b;
+  return new EntityCase({L"t_addbananaSkirt", gridEntity<Skirt_Banana>(), fixedOnly(kBananaSkirtValues),
+                         kSkirtEntityCaseBasePoint, IdCheck::Yes});
+}
+// T_Skirts #14
+inline TestCase* new_t_bellSkirt_calculator() {
+  using namespace skirt_cases_b;
+  return new CalculatorCase({L"t_bellSkirt_calculator", InitializeKind::DrawingCheck, CleanupKind::Nothing,
+                             newCalculator<Skirt_Bell_calculator>(),
+                             familyWith<Skirt_Bell_Measurements>(kBellSkirtValues), kBellSkirtCalculatorRows});
+}
+// T_Skirts #15
+inline TestCase* new_t_addbellSkirt() {
+  using namespace skirt_cases_b;
+  return new EntityCase({L"t_addbellSkirt", gridEntity<Skirt_Bell>(),
+                         familyWith<Skirt_Bell_Measurements>(kBellSkirtValues), kSkirtEntityCaseBasePoint,
+                         IdCheck::Yes});
+}

@@ -3,6 +3,10 @@
 #include <memory>
 
 #include "Printer.h"
+#include "SkirtCasesA.h"
+#include "SkirtCasesB.h"
+#include "TrouserCasesAldrichVirura.h"
+#include "TrouserCasesB.h"
 
 namespace {
 const wchar_t* const kSelvarName = L"T_Selvar";
@@ -11,11 +15,39 @@ const wchar_t* const kTrousersName = L"T_Trousers";
 const wchar_t* const kLightClothingName = L"T_LightClothing";
 }  // namespace
 
-T_Skirts::T_Skirts() { ownPrinter(std::make_unique<ZWPrinter>()); }
+T_Skirts::T_Skirts() {
+  ownPrinter(std::make_unique<ZWPrinter>());
+  addTest(new_t_addBaseSkirt());
+  addTest(new_t_baseSkirtDimensions());
+  addTest(new_t_BaseSkirtVirura());
+  addTest(new_t_FullCircleSkirtDimesions());
+  addTest(new_t_HalfCircleSkirtDimesions());
+  addTest(new_t_QuarterCircleSkirtDimesions());
+  addTest(new_t_addFullCircleSkirt());
+  addTest(new_t_addHalfCircleSkirt());
+  addTest(new_t_addQuarterCircleSkirt());
+  addTest(new_t_baseSkirt_Ignatowski_calculator());
+  addTest(new_t_addBaseSkirtIgnatowski());
+  addTest(new_t_bananaSkirt_calculator());
+  addTest(new_t_addbananaSkirt());
+  addTest(new_t_bellSkirt_calculator());
+  addTest(new_t_addbellSkirt());
+}
 
 CString T_Skirts::GetName() const { return kSkirtsName; }
 
-T_Trousers::T_Trousers() { ownPrinter(std::make_unique<ZWPrinter>()); }
+T_Trousers::T_Trousers() {
+  ownPrinter(std::make_unique<ZWPrinter>());
+  addTest(newBaseTViruraCalculatorCase());
+  addTest(newBaseTViruraCase());
+  addTest(new_t_baseTVedavezudazidCalculator());
+  addTest(newBaseTAldrichCalculatorCase());
+  addTest(newBaseTAldrichCase());
+  addTest(new_t_LegginsCalculator());
+  addTest(new_t_AddLeggins());
+  addTest(new_t_Jeans_calculator());
+  addTest(new_t_addJeans());
+}
 
 CString T_Trousers::GetName() const { return kTrousersName; }
 

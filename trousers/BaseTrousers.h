@@ -5,6 +5,7 @@
 
 #include "DynamicGrid_sketch.h"
 #include "GridFamily.h"
+#include "TrouserFamilyData.h"
 
 class BaseTrousers : public GridClass<BaseTrousers, DynamicGridEnt> {
  public:
@@ -12,6 +13,3 @@ class BaseTrousers : public GridClass<BaseTrousers, DynamicGridEnt> {
                                      L"SelvarDB.BaseTrousers"};
   BaseTrousers() { typeName = kRow.className; }
 };
-
-// The trouser families file no family version.
-inline constexpr bool kTrousersFilesFamilyVersion = false;

@@ -12,6 +12,11 @@
 #include "skirts/Skirt_Banana.h"
 #include "skirts/Skirt_Bell.h"
 #include "trousers/BaseTrousers.h"
+#include "trousers/BaseTrousers_Aldrich.h"
+#include "trousers/BaseTrousers_Vedavezudazid.h"
+#include "trousers/BaseTrousers_Virura.h"
+#include "trousers/Jeans.h"
+#include "trousers/Leggins.h"
 
 namespace {
 
@@ -29,6 +34,11 @@ const GridRegistrationOf kRegistrationOrder[] = {
     &Skirt_Banana::registration,
     &Skirt_Bell::registration,
     &BaseTrousers::registration,
+    &BaseTrousers_Virura::registration,
+    &BaseTrousers_Vedavezudazid::registration,
+    &BaseTrousers_Aldrich::registration,
+    &Leggins::registration,
+    &Jeans::registration,
 };
 
 const GridRegistrationOf kUnloadOrder[] = {
@@ -43,7 +53,12 @@ const GridRegistrationOf kUnloadOrder[] = {
     &QuarterCircle_Skirt::registration,
     &Skirt_Banana::registration,
     &Skirt_Bell::registration,
+    &BaseTrousers_Virura::registration,
+    &BaseTrousers_Vedavezudazid::registration,
+    &BaseTrousers_Aldrich::registration,
     &BaseTrousers::registration,
+    &Leggins::registration,
+    &Jeans::registration,
     &DynamicGridEnt::registration,  // last: every class derives from it
 };
 

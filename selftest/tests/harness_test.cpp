@@ -155,27 +155,23 @@ TEST_F(HarnessTest, AFailingSuiteFailsInItsParent) {
                           closing(L"Top"));
 }
 
-// The all-pass transcript of the command, byte for byte.
-TEST_F(HarnessTest, SelfTestCommandTranscript) {
-  const std::wstring expected =
-      L"\n"
-      L"\n\n_______ T_Skirts complete _____________ \n"
-      L"."
-      L"\n\n_______ T_Trousers complete _____________ \n"
-      L"."
-      L"\n\n_______ T_LightClothing complete _____________ \n"
-      L"."
-      L"\n_______ T_Selvar complete _____________ \n";
+// The command's tree, and that a run leaves nothing behind: a second run
+// prints the same. (The all-pass transcript is checked byte for byte with
+// the module loaded, beside its defaults file: tests/module_test.cpp.)
+TEST_F(HarnessTest, SelfTestCommandTree) {
   runSelfTest();
-  EXPECT_EQ(output(), expected);
-  runSelfTest();  // the same again: the run leaves nothing behind
-  EXPECT_EQ(output(), expected);
+  const std::wstring first = output();
+  EXPECT_NE(first.find(L"\n_______ T_Selvar complete _____________ \n"), std::wstring::npos);
+  runSelfTest();
+  EXPECT_EQ(output(), first);
 
   T_Selvar top;
   EXPECT_EQ(top.size(), 3u);
   EXPECT_EQ(top.GetName(), CString(L"T_Selvar"));
   EXPECT_EQ(T_Skirts().GetName(), CString(L"T_Skirts"));
+  EXPECT_EQ(T_Skirts().size(), 15u);
   EXPECT_EQ(T_Trousers().GetName(), CString(L"T_Trousers"));
+  EXPECT_EQ(T_Trousers().size(), 9u);
   EXPECT_EQ(T_LightClothing().GetName(), CString(L"T_LightClothing"));
 }
 

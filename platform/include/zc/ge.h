@@ -299,6 +299,20 @@ class ZcGeCircArc2d {
   bool clockwise_ = false;
 };
 
+
+// A plane through a point, with its normal; what planar entities report.
+class ZcGePlane {
+ public:
+  ZcGePlane() = default;
+  ZcGePlane(const ZcGePoint3d& origin, const ZcGeVector3d& normal) : origin_(origin), normal_(normal) {}
+  ZcGePoint3d pointOnPlane() const { return origin_; }
+  ZcGeVector3d normal() const { return normal_; }
+
+ private:
+  ZcGePoint3d origin_;
+  ZcGeVector3d normal_{0.0, 0.0, 1.0};
+};
+
 // Circular arc in space; the three-point form is what the system uses.
 class ZcGeCircArc3d {
  public:

@@ -1,0 +1,92 @@
+// What one redraw of a grid costs: a fresh calculator and sketcher drawing
+// into a recording, as every world draw does; and what one drag sample
+// costs: the base point set twice (the jig's sample and update), then a
+// redraw.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "INI.h"
+#include "skirts/BaseSkirt_Apuzo.h"
+#include "skirts/BaseSkirt_Ignatowski.h"
+#include "skirts/BaseSkirt_Ruzezaduv.h"
+#include "skirts/BaseSkirt_Vedavezudazid.h"
+#include "skirts/BaseSkirt_Virura.h"
+#include "skirts/CircleSkirts.h"
+#include "skirts/Skirt_Banana.h"
+#include "skirts/Skirt_Bell.h"
+#include "trousers/BaseTrousers_Aldrich.h"
+#include "trousers/BaseTrousers_Vedavezudazid.h"
+#include "trousers/BaseTrousers_Virura.h"
+#include "trousers/Jeans.h"
+#include "trousers/Leggins.h"
+#include "zc/gi.h"
+
+namespace {
+
+// The shipped defaults of a family (the module is not loaded here, so the
+// file is named directly).
+template <class Grid>
+Measurements shippedDefaults(const wchar_t* section) {
+  Measurements table;
+  for (const MeasurementDefault& entry : Grid::kFamily.builtins) table.addValue(entry.key, entry.value);
+  table.merge(INI(CString(SELVAR_DEFAULTS_FILE)).readSection(section));
+  return table;
+}
+
+template <class Grid>
+void Redraw(benchmark::State& state, const wchar_t* section) {
+  Grid grid;
+  grid.setMeasurements(shippedDefaults<Grid>(section));
+  grid.setBasePoint(ZcGePoint3d(100, 150, 0));
+  for (auto _ : state) {
+    ZcGiRecordingWorldDraw draw;
+    grid.worldDraw(&draw);
+    benchmark::DoNotOptimize(draw.primitives().size());
+  }
+}
+
+template <class Grid>
+void JigSample(benchmark::State& state, const wchar_t* section) {
+  Grid grid;
+  grid.setMeasurements(shippedDefaults<Grid>(section));
+  double x = 0.0;
+  for (auto _ : state) {
+    x += 1.0;
+    grid.setBasePoint(ZcGePoint3d(x, 0, 0));
+    grid.setBasePoint(ZcGePoint3d(x, 0.5, 0));
+    ZcGiRecordingWorldDraw draw;
+    grid.worldDraw(&draw);
+    benchmark::DoNotOptimize(draw.primitives().size());
+  }
+}
+
+template <class Grid>
+void registerFamily(const char* name, const wchar_t* section) {
+  benchmark::RegisterBenchmark((std::string("Redraw/") + name).c_str(), Redraw<Grid>, section);
+  benchmark::RegisterBenchmark((std::string("JigSample/") + name).c_str(), JigSample<Grid>, section);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  registerFamily<BaseSkirt_Virura>("BaseSkirt_Virura", L"BaseSkirt-Virura");
+  registerFamily<BaseSkirt_Vedavezudazid>("BaseSkirt_Vedavezudazid", L"BaseSkirt-Vedavezudazid");
+  registerFamily<BaseSkirt_Apuzo>("BaseSkirt_Apuzo", L"BaseSkirt-Apuzo");
+  registerFamily<BaseSkirt_Ruzezaduv>("BaseSkirt_Ruzezaduv", L"BaseSkirt-Ruzezaduv");
+  registerFamily<BaseSkirt_Ignatowski>("BaseSkirt_Ignatowski", L"BaseSkirt-Ignatowski");
+  registerFamily<FullCircle_Skirt>("FullCircle_Skirt", L"Skirt-Circle");
+  registerFamily<HalfCircle_Skirt>("HalfCircle_Skirt", L"Skirt-HalfCircle");
+  registerFamily<QuarterCircle_Skirt>("QuarterCircle_Skirt", L"Skirt-QuarterCircle");
+  registerFamily<Skirt_Banana>("Skirt_Banana", L"Skirt-Banana");
+  registerFamily<Skirt_Bell>("Skirt_Bell", L"Skirt-Bell");
+  registerFamily<BaseTrousers_Aldrich>("BaseTrousers_Aldrich", L"BaseTrousers-Aldrich");
+  registerFamily<BaseTrousers_Virura>("BaseTrousers_Virura", L"BaseTrousers-Virura");
+  registerFamily<BaseTrousers_Vedavezudazid>("BaseTrousers_Vedavezudazid", L"BaseTrousers-Vedavezudazid");
+  registerFamily<Jeans>("Jeans", L"Jeans");
+  registerFamily<Leggins>("Leggins", L"Leggins");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,98 @@
+#include "BaseSkirt_Apuzo.h"
+
+#include "SkirtCurves.h"
+
+using namespace skirt_keys;
+
+// The back lies right of A (centre back at the waist); the front is built
+// leftwards from A' (centre front at the waist).
+void BaseSkirt_Apuzo_calculator::calculate() {
+  GridCalculator::calculate();
+  const double AB = getMeasurement(kAB);
+  const double AC = getMeasurement(kAC);
+  const double ot = getMeasurement(kOt);
+  const double ob = getMeasurement(kOb);
+  const double FF1 = getMeasurement(kFF1);
+  const double w = (ot * 0.25 - kQuarterShift) + kBackDartWidth;   // back waist width
+  const double h = ob * 0.25 - kQuarterShift;                      // back hip width
+  const double f = (ot * 0.25 + kQuarterShift) + kFrontDartWidth;  // front waist width
+  const double g = ob * 0.25 + kQuarterShift;                      // front hip width
+  const double p = ot * kFrontDartShare + kFrontDartExtra;         // front dart from the centre front
+
+  setPoint(L"A", basePoint);
+  setPoint(L"B", below(L"A", AB));
+  setPoint(L"C", below(L"A", AC));
+  setPoint(L"A1", rightOf(L"A", w));
+  setPoint(L"A2", above(L"A1", kSideRaise));
+  setPoint(L"B1", rightOf(L"B", h));
+  setPoint(L"C1", rightOf(L"C", h));
+  setPoint(L"D", rightOf(L"A", w * 0.5));
+  setPoint(L"D1", below(L"D", getMeasurement(kDD1)));
+  setPoint(L"E", leftOf(L"D", kBackDartWidth * 0.5));
+  setPoint(L"E1", rightOf(L"D", kBackDartWidth * 0.5));
+  setPoint(L"F", leftOf(L"C", getMeasurement(kCF)));
+  setPoint(L"F1", above(L"F", FF1));
+  setPoint(L"F1x", pointTowards(L"C", L"A", FF1));
+  setPoint(L"A'", rightOf(L"A", h * kFrontOffsetInBackHips));
+  setPoint(L"B'", below(L"A'", AB));
+  setPoint(L"C'", below(L"A'", AC));
+  setPoint(L"A3", leftOf(L"A'", f));
+  setPoint(L"A4", above(L"A3", kSideRaise));
+  setPoint(L"B2", leftOf(L"B'", g));
+  setPoint(L"C2", leftOf(L"C'", g));
+  setPoint(L"D'", leftOf(L"A'", p));
+  setPoint(L"D1'", below(L"D'", getMeasurement(kFrontDD1)));
+  setPoint(L"E'", leftOf(L"D'", kFrontDartWidth * 0.5));
+  setPoint(L"E1'", rightOf(L"D'", kFrontDartWidth * 0.5));
+}
+
+void BaseSkirt_Apuzo_sketch::drawConstruction() {
+  drawLine(L"A", L"A1");
+  drawLine(L"A1", L"A2");
+  drawLine(L"B", L"B1");
+  drawLine(L"D", L"D1");
+  drawLine(L"B'", L"B2");
+  drawLine(L"D'", L"D1'");
+  drawLine(L"A'", L"A3");
+  drawLine(L"A3", L"A4");
+}
+
+// Each waist line runs straight from the centre line across the dart's
+// opening to the leg nearer the side, then curves up to the side point.
+void BaseSkirt_Apuzo_sketch::drawFront() {
+  drawFrontDart();
+  drawLine(L"A'", L"C'");
+  drawLine(L"B2", L"C2");
+  drawLine(L"C'", L"C2");
+  drawLine(L"A'", L"E'");
+  drawArcLeaving(*this, L"B2", L"A4", ZcGeVector3d::kYAxis);
+  drawArcLeaving(*this, L"E'", L"A4", -ZcGeVector3d::kXAxis);
+}
+
+void BaseSkirt_Apuzo_sketch::drawBack() {
+  drawBackDart();
+  drawLine(L"A", L"C");
+  drawLine(L"B1", L"C1");
+  drawLine(L"F", L"C1");
+  drawLine(L"F", L"F1");
+  drawLine(L"F1", L"F1x");
+  drawLine(L"A", L"E1");
+  drawArcLeaving(*this, L"B1", L"A2", ZcGeVector3d::kYAxis);
+  drawArcLeaving(*this, L"E1", L"A2", ZcGeVector3d::kXAxis);
+}
+
+void BaseSkirt_Apuzo_sketch::drawFrontDart() {
+  drawLine(L"E'", L"D1'");
+  drawLine(L"E1'", L"D1'");
+}
+
+void BaseSkirt_Apuzo_sketch::drawBackDart() {
+  drawLine(L"E", L"D1");
+  drawLine(L"E1", L"D1");
+}
+
+void BaseSkirt_Apuzo_sketch::drawPoints() {
+  for (const wchar_t* name : {L"A", L"A'", L"A1", L"A2", L"A3", L"A4", L"B", L"B'", L"B1", L"B2", L"C", L"C'",
+                              L"C1", L"C2", L"D", L"D'", L"D1", L"D1'", L"E", L"E'", L"E1", L"E1'", L"F", L"F1"})
+    drawPointLabel(name);
+}

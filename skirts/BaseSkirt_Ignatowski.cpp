@@ -1,0 +1,124 @@
+#include "BaseSkirt_Ignatowski.h"
+
+#include <span>
+#include <string>
+#include <utility>
+
+namespace {
+
+// Shares of body height and hip girth that place the grid's lines.
+constexpr double kHemDepthShare = 0.42;   // of "ZWo": waist to hem
+constexpr double kHipDepthShare = 0.12;   // of "ZWo": waist to hip line
+constexpr double kGridWidthShare = 0.51;  // of "ob"
+constexpr double kSideLineShare = 0.27;   // of "ob": left edge to side line
+// Shares of the girth difference "ob" - "ot".
+constexpr double kSideShaping = 0.135;  // side point in from the side line
+constexpr double kSideRaise = 0.04;     // side point raised along the side
+constexpr double kBackDartHalfWidth = 0.08;
+constexpr double kFrontDartHalfWidth = 0.035;
+constexpr double kDartLegLengthening = 0.02;
+// Shares of the waist girth that place the dart axes.
+constexpr double kBackDartAxis = 0.125;  // in from the right edge
+constexpr double kFrontDartAxis = 0.15;  // in from the left edge
+// Dart tips above the hip line, as shares of the hip depth.
+constexpr double kBackDartTip = 0.2;
+constexpr double kFrontDartTip = 0.45;
+
+using Line = std::pair<const wchar_t*, const wchar_t*>;
+
+constexpr Line kConstructionLines[] = {
+    {L"1", L"2"}, {L"1", L"5"}, {L"5", L"6"}, {L"2", L"6"},  // the rectangle
+    {L"3", L"4"},                                            // hip line
+    {L"8", L"9"},                                            // side line
+    {L"10", L"19"},                                          // side points at the waist
+    {L"12", L"13"}, {L"15", L"16"},                          // back dart: axis, waist
+    {L"21", L"22"}, {L"24", L"25"},                          // front dart: axis, waist
+};
+constexpr Line kFrontDartLines[] = {{L"23", L"27"}, {L"23", L"26"}};
+constexpr Line kBackDartLines[] = {{L"14", L"18"}, {L"14", L"17"}};
+constexpr Line kFrontLines[] = {
+    {L"5", L"6"},    // left edge
+    {L"6", L"9"},    // hem
+    {L"7", L"9"},    // side, lower part
+    {L"7", L"20"},   // side, upper part
+    {L"27", L"20"},  // waist from the dart to the side
+    {L"5", L"26"},   // waist from the left edge to the dart
+};
+constexpr Line kBackLines[] = {
+    {L"1", L"2"},    // right edge
+    {L"1", L"18"},   // waist from the right edge to the dart
+    {L"11", L"17"},  // waist from the dart to the side
+    {L"11", L"7"},   // side, upper part
+    {L"7", L"9"},    // side, lower part
+    {L"9", L"2"},    // hem
+};
+constexpr int kPointCount = 27;
+
+void drawLines(BaseSkirt_sketch& sketch, std::span<const Line> lines) {
+  for (const auto& [a, b] : lines) sketch.drawLine(CString(a), CString(b));
+}
+
+}  // namespace
+
+void BaseSkirt_Ignatowski_calculator::calculate() {
+  GridCalculator::calculate();
+  const auto ob = [this] { return getMeasurement(skirt_keys::kOb); };
+  const auto ot = [this] { return getMeasurement(skirt_keys::kOt); };
+  const auto zwo = [this] { return getMeasurement(skirt_keys::kZWo); };
+  const auto width = [&] { return kGridWidthShare * ob(); };
+  const auto side = [&] { return kSideLineShare * ob(); };
+  const auto delta = [&] { return ob() - ot(); };
+  const auto hipDepth = [this] { return distance(L"1", L"3"); };
+  // b moved on along the line from a by `extra`.
+  const auto beyond = [this](const wchar_t* a, const wchar_t* b, double extra) {
+    return pointTowards(a, b, distance(a, b) + extra);
+  };
+
+  setPoint(L"1", basePoint);
+  setPoint(L"2", below(L"1", kHemDepthShare * zwo()));
+  setPoint(L"3", below(L"1", kHipDepthShare * zwo()));
+  setPoint(L"4", leftOf(L"3", width()));
+  setPoint(L"5", leftOf(L"1", width()));
+  setPoint(L"6", leftOf(L"2", width()));
+  setPoint(L"7", rightOf(L"4", side()));
+  setPoint(L"8", rightOf(L"5", side()));
+  setPoint(L"9", rightOf(L"6", side()));
+  setPoint(L"10", rightOf(L"8", kSideShaping * delta()));
+  setPoint(L"11", beyond(L"7", L"10", kSideRaise * delta()));
+  setPoint(L"12", leftOf(L"1", kBackDartAxis * ot()));
+  setPoint(L"13", leftOf(L"3", kBackDartAxis * ot()));
+  setPoint(L"14", above(L"13", kBackDartTip * hipDepth()));
+  setPoint(L"15", rightOf(L"12", kBackDartHalfWidth * delta()));
+  setPoint(L"16", leftOf(L"12", kBackDartHalfWidth * delta()));
+  setPoint(L"17", beyond(L"14", L"16", kDartLegLengthening * delta()));
+  setPoint(L"18", beyond(L"14", L"15", kDartLegLengthening * delta()));
+  setPoint(L"19", leftOf(L"8", kSideShaping * delta()));
+  setPoint(L"20", beyond(L"7", L"19", kSideRaise * delta()));
+  setPoint(L"21", rightOf(L"5", kFrontDartAxis * ot()));
+  setPoint(L"22", rightOf(L"4", kFrontDartAxis * ot()));
+  setPoint(L"23", above(L"22", kFrontDartTip * hipDepth()));
+  setPoint(L"24", rightOf(L"21", kFrontDartHalfWidth * delta()));
+  setPoint(L"25", leftOf(L"21", kFrontDartHalfWidth * delta()));
+  setPoint(L"26", beyond(L"23", L"25", kDartLegLengthening * delta()));
+  setPoint(L"27", beyond(L"23", L"24", kDartLegLengthening * delta()));
+}
+
+void BaseSkirt_Ignatowski_sketch::drawConstruction() { drawLines(*this, kConstructionLines); }
+
+void BaseSkirt_Ignatowski_sketch::drawFrontDart() { drawLines(*this, kFrontDartLines); }
+
+void BaseSkirt_Ignatowski_sketch::drawBackDart() { drawLines(*this, kBackDartLines); }
+
+void BaseSkirt_Ignatowski_sketch::drawFront() {
+  drawFrontDart();
+  drawLines(*this, kFrontLines);
+}
+
+void BaseSkirt_Ignatowski_sketch::drawBack() {
+  drawBackDart();
+  drawLines(*this, kBackLines);
+}
+
+void BaseSkirt_Ignatowski_sketch::drawPoints() {
+  for (int i = 1; i <= kPointCount; ++i) drawPointLabel(CString(std::to_wstring(i).c_str()));
+}

@@ -1,0 +1,32 @@
+// The straight base skirt by Ignatowski, from body height, waist and hip
+// girth: 27 points "1" to "27", the construction rectangle with its guide
+// lines, a back piece and a front piece, each with one waist dart. Every
+// element is a straight line.
+#pragma once
+
+#include "BaseSkirt.h"
+#include "BaseSkirt_Ignatowski_Measurements.h"
+
+class BaseSkirt_Ignatowski_calculator : public GridCalculator {
+ public:
+  void calculate() override;
+};
+
+class BaseSkirt_Ignatowski_sketch : public BaseSkirt_sketch {
+ public:
+  using BaseSkirt_sketch::BaseSkirt_sketch;
+  void drawConstruction() override;
+  void drawFront() override;
+  void drawBack() override;
+  void drawPoints() override;
+  void drawFrontDart() override;
+  void drawBackDart() override;
+};
+
+class BaseSkirt_Ignatowski
+    : public GridFamily<BaseSkirt_Ignatowski, BaseSkirt, BaseSkirt_Ignatowski_calculator, BaseSkirt_Ignatowski_sketch> {
+ public:
+  static constexpr GridClassRow kRow{L"BaseSkirt_Ignatowski", L"BaseSkirt", L"SKIRTIGNATOWSKI",
+                                     L"BaseSkirt_Ignatowski.Entity"};
+  static constexpr const FamilyData& kFamily = kBaseSkirtIgnatowskiFamily;
+};

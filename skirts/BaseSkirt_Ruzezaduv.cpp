@@ -1,0 +1,94 @@
+#include "BaseSkirt_Ruzezaduv.h"
+
+using namespace skirt_keys;
+
+// Ty is the centre back at the waist; the back half lies between Ty and the
+// side line through B, the front half between the side line and Tx (centre
+// front). Side shaping 2u and the darts k and m take 2d, the difference of
+// the half girths, so that the finished half waist is half the waist and
+// the ease.
+void BaseSkirt_Ruzezaduv_calculator::calculate() {
+  GridCalculator::calculate();
+  const double ot = getMeasurement(kOt);
+  const double ob = getMeasurement(kOb);
+  const double q = getMeasurement(kZW) * kDepthShare;
+  const double hw = ob * 0.5 + kEase;
+  const double f = hw * 0.5 - kEase;
+  const double d = (ob * 0.5 - ot * 0.5) * 0.5;
+  const double u = (d + kEase) * 0.5;
+  const double k = (d - kEase) / kThirds;
+  const double m = (d - kEase) * 2 / kThirds;
+
+  setPoint(L"Ty", basePoint);
+  setPoint(L"By", below(L"Ty", q));
+  setPoint(L"Dy", below(L"Ty", q * kKneeDepths + getMeasurement(kDk1)));
+  setPoint(L"Bx", leftOf(L"By", hw));
+  setPoint(L"Tx", leftOf(L"Ty", hw));
+  setPoint(L"Dx", leftOf(L"Dy", hw));
+  setPoint(L"B", leftOf(L"By", f));
+  setPoint(L"D", leftOf(L"Dy", f));
+  setPoint(L"T", above(L"B", q + kSideRaise));
+  setPoint(L"B1", leftOf(L"By", f / kThirds));
+  setPoint(L"Ty'", leftOf(L"Ty", f / kThirds));
+  setPoint(L"Dy'", leftOf(L"Dy", f / kThirds));
+  setPoint(L"B2", rightOf(L"Bx", (hw - f) / kThirds));
+  setPoint(L"Tx'", rightOf(L"Tx", (hw - f) / kThirds));
+  setPoint(L"Dx'", rightOf(L"Dx", (hw - f) / kThirds));
+  setPoint(L"Tx''", below(L"Tx'", q / kThirds));
+  setPoint(L"Ty''", below(L"Ty'", (q / kThirds) * 2));
+  setPoint(L"Txx", leftOf(L"T", u));
+  setPoint(L"Tyy", rightOf(L"T", u));
+  setPoint(L"Tx'x", leftOf(L"Tx'", k * 0.5));
+  setPoint(L"Tx'y", rightOf(L"Tx'", k * 0.5));
+  setPoint(L"Ty'x", leftOf(L"Ty'", m * 0.5));
+  setPoint(L"Ty'y", rightOf(L"Ty'", m * 0.5));
+}
+
+void BaseSkirt_Ruzezaduv_sketch::drawConstruction() {
+  drawLine(L"Tx", L"Ty");
+  drawLine(L"Bx", L"By");
+  drawLine(L"Dx", L"Dy");
+  drawLine(L"Tx", L"Dx");
+  drawLine(L"Tx'", L"Dx'");
+  drawLine(L"T", L"D");
+  drawLine(L"Ty'", L"Dy'");
+  drawLine(L"Ty", L"Dy");
+  drawLine(L"Txx", L"Tyy");
+}
+
+// Each waist line runs level from the centre line across the dart's opening
+// to the leg nearer the side, then slopes up to the raised side point.
+void BaseSkirt_Ruzezaduv_sketch::drawFront() {
+  drawFrontDart();
+  drawLine(L"B", L"Txx");
+  drawLine(L"Tx", L"Dx");
+  drawLine(L"Tx", L"Tx'y");
+  drawLine(L"Tx'y", L"Txx");
+  drawLine(L"B", L"D");
+  drawLine(L"Dx", L"D");
+}
+
+void BaseSkirt_Ruzezaduv_sketch::drawBack() {
+  drawBackDart();
+  drawLine(L"B", L"Tyy");
+  drawLine(L"Ty'x", L"Tyy");
+  drawLine(L"Ty'x", L"Ty");
+  drawLine(L"Dy", L"Ty");
+  drawLine(L"Dy", L"D");
+  drawLine(L"D", L"B");
+}
+
+void BaseSkirt_Ruzezaduv_sketch::drawFrontDart() {
+  drawLine(L"Tx''", L"Tx'x");
+  drawLine(L"Tx''", L"Tx'y");
+}
+
+void BaseSkirt_Ruzezaduv_sketch::drawBackDart() {
+  drawLine(L"Ty''", L"Ty'x");
+  drawLine(L"Ty''", L"Ty'y");
+}
+
+void BaseSkirt_Ruzezaduv_sketch::drawPoints() {
+  for (const wchar_t* name : {L"T", L"Tx", L"Ty", L"B", L"B1", L"B2", L"Bx", L"By", L"Dx", L"Dy"})
+    drawPointLabel(name);
+}

@@ -1,0 +1,94 @@
+#include "BaseSkirt_Vedavezudazid.h"
+
+#include "PlaneGeometry.h"
+
+using namespace skirt_keys;
+
+// The back half lies between T (centre back) and the side line through T2,
+// the front half between the side line and T1 (centre front); the grid
+// hangs down and to the left of T.
+void BaseSkirt_Vedavezudazid_calculator::calculate() {
+  GridCalculator::calculate();
+  const double TD = getMeasurement(kTD);
+  const double ZWo = getMeasurement(kZWo);
+  const double obt = getMeasurement(kObt);
+  const double ot = getMeasurement(kOt);
+  const double bb1 = getMeasurement(kDkB) + obt * 0.5;
+  measurements.setValue(kHipWidth, bb1);
+  const double s = (obt - ot) * kSideShapingShare - kSideShapingLess;
+
+  setPoint(L"T", basePoint);
+  setPoint(L"D", below(L"T", TD));
+  setPoint(L"B", below(L"T", ZWo / kHeightPerHipDepth + kHipDepthExtra));
+  setPoint(L"B1", leftOf(L"B", bb1));
+  setPoint(L"T1", leftOf(L"T", bb1));
+  setPoint(L"D1", leftOf(L"D", bb1));
+  setPoint(L"B2", leftOf(L"B", bb1 * 0.5));
+  setPoint(L"T2", leftOf(L"T", bb1 * 0.5));
+  setPoint(L"D2", leftOf(L"D", bb1 * 0.5));
+  setPoint(L"T3", above(L"T2", kSideRaise));
+  setPoint(L"T4", rightOf(L"T3", s));
+  setPoint(L"T5", leftOf(L"T3", s));
+  setPoint(L"T6", midPoint(L"T", L"T4"));
+  const double frontWaist = lookupDirect(L"T1").distanceTo(lookupDirect(L"T5"));
+  const double backWaist = lookupDirect(L"T").distanceTo(lookupDirect(L"T4"));
+  setPoint(L"T7", pointTowards(L"T1", L"T5", frontWaist * 0.5 + kFrontDartShift));
+  setPoint(L"B3", footOfPerpendicular(lookupDirect(L"T6"), lookupDirect(L"B"), lookupDirect(L"B1")));
+  setPoint(L"B4", footOfPerpendicular(lookupDirect(L"T7"), lookupDirect(L"B"), lookupDirect(L"B1")));
+  setPoint(L"T9", below(L"T7", getMeasurement(kDzp)));
+  setPoint(L"T8", below(L"T6", getMeasurement(kDzt)));
+  // The waist lines less half the waist with its two allowances; the back
+  // dart takes two thirds of it, a third on either side of its centre line,
+  // the front dart one third, a sixth on either side.
+  const double t = frontWaist + backWaist - (getMeasurement(kDk1) + (ot * 0.5 + getMeasurement(kDt1)));
+  measurements.setValue(kDartIntake, t);
+  setPoint(L"T8a", pointTowards(L"T6", L"T", t / 3));
+  setPoint(L"T8b", pointTowards(L"T6", L"T4", t / 3));
+  setPoint(L"T9a", pointTowards(L"T7", L"T1", t / 6));
+  setPoint(L"T9b", pointTowards(L"T7", L"T5", t / 6));
+}
+
+void BaseSkirt_Vedavezudazid_sketch::drawConstruction() {
+  drawLine(L"T", L"D");
+  drawLine(L"B", L"B1");
+  drawLine(L"T", L"T1");
+  drawLine(L"D", L"D1");
+  drawLine(L"T3", L"D2");
+  drawLine(L"T5", L"T4");
+  drawLine(L"T6", L"B3");
+  drawLine(L"T7", L"B4");
+}
+
+void BaseSkirt_Vedavezudazid_sketch::drawFront() {
+  drawFrontDart();
+  drawLine(L"D1", L"D2");
+  drawLine(L"T1", L"D1");
+  drawLine(L"T1", L"T5");
+  drawLine(L"B2", L"T5");
+  drawLine(L"B2", L"D2");
+}
+
+void BaseSkirt_Vedavezudazid_sketch::drawBack() {
+  drawBackDart();
+  drawLine(L"T", L"D");
+  drawLine(L"D", L"D2");
+  drawLine(L"T", L"T4");
+  drawLine(L"B2", L"T4");
+  drawLine(L"B2", L"D2");
+}
+
+void BaseSkirt_Vedavezudazid_sketch::drawFrontDart() {
+  drawLine(L"T9", L"T9a");
+  drawLine(L"T9", L"T9b");
+}
+
+void BaseSkirt_Vedavezudazid_sketch::drawBackDart() {
+  drawLine(L"T8", L"T8a");
+  drawLine(L"T8", L"T8b");
+}
+
+void BaseSkirt_Vedavezudazid_sketch::drawPoints() {
+  for (const wchar_t* name :
+       {L"T", L"T1", L"T2", L"T3", L"T4", L"T5", L"T6", L"T7", L"D", L"D1", L"D2", L"B", L"B1", L"B2"})
+    drawPointLabel(name);
+}

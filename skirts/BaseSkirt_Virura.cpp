@@ -1,0 +1,158 @@
+#include "BaseSkirt_Virura.h"
+
+#include <cmath>
+
+#include "SkirtCurves.h"
+
+using namespace skirt_keys;
+
+// ---------------------------------------------------------------- intakes
+
+double BaseSkirt_Virura_calculator::hipWidthWithEase() const {
+  return getMeasurement(kObt) * 0.5 + getMeasurement(kDk1);
+}
+
+double BaseSkirt_Virura_calculator::intakeFor(double waist) const {
+  return hipWidthWithEase() - (waist * 0.5 + kWaistEase);
+}
+
+double BaseSkirt_Virura_calculator::dartIntake() const { return intakeFor(getMeasurement(kOt)); }
+
+double BaseSkirt_Virura_calculator::roundedUp(double share) { return std::ceil(share / kIntakeStep) * kIntakeStep; }
+
+void BaseSkirt_Virura_calculator::distributeDarts(double waist) {
+  const double x = intakeFor(waist);
+  const double swb = roundedUp(x * kSideShare);
+  const double szt = roundedUp((x - swb) * kBackDartShare);
+  measurements.setValue(kSwb, swb);
+  measurements.setValue(kSzt, szt);
+  measurements.setValue(kSzp, x - swb - szt);
+}
+
+void BaseSkirt_Virura_calculator::setHipGirth(double obt) {
+  measurements.setValue(kObt, obt);
+  distributeDarts(getMeasurement(kOt));
+}
+
+void BaseSkirt_Virura_calculator::setSideIntake(double swb) {
+  const double x = dartIntake();
+  const double szt = roundedUp((x - swb) * kBackDartShare);
+  measurements.setValue(kSzt, szt);
+  measurements.setValue(kSzp, x - swb - szt);
+}
+
+// The stored side intake, not the rule's share of it: the side may have
+// been set by hand, and only the intake it really takes closes the waist.
+void BaseSkirt_Virura_calculator::setBackDartWidth(double szt) {
+  measurements.setValue(kSzp, dartIntake() - getMeasurement(kSwb) - szt);
+}
+
+void BaseSkirt_Virura_calculator::setFrontDartWidth(double szp) {
+  measurements.setValue(kSzt, dartIntake() - getMeasurement(kSwb) - szp);
+}
+
+void BaseSkirt_Virura_calculator::setMeasurement(CString key, double value) {
+  if (key == kOt)
+    distributeDarts(value);
+  else if (key == kObt)
+    setHipGirth(value);
+  else if (key == kSwb)
+    setSideIntake(value);
+  else if (key == kSzt)
+    setBackDartWidth(value);
+  else if (key == kSzp)
+    setFrontDartWidth(value);
+  GridCalculator::setMeasurement(key, value);
+}
+
+// ---------------------------------------------------------------- points
+
+// The front half lies between T (centre front) and the side line through
+// T2, the back half between the side line and T1 (centre back); the grid
+// hangs down and to the right of T.
+void BaseSkirt_Virura_calculator::calculate() {
+  GridCalculator::calculate();
+  const double a = hipWidthWithEase();
+  const double swb = getMeasurement(kSwb);
+  const double szt = getMeasurement(kSzt);
+  const double szp = getMeasurement(kSzp);
+  measurements.setValue(kHipWidthVirura, a);
+  measurements.setValue(kDartIntake, dartIntake());
+  const double TB = getMeasurement(kTB);
+  const double TD = getMeasurement(kTD);
+
+  setPoint(L"T", basePoint);
+  setPoint(L"B", below(L"T", TB));
+  setPoint(L"D", below(L"T", TD));
+  setPoint(L"T1", rightOf(L"T", a));
+  setPoint(L"B1", rightOf(L"B", a));
+  setPoint(L"D1", rightOf(L"D", a));
+  setPoint(L"T2", rightOf(L"T", a * 0.5));
+  setPoint(L"B2", rightOf(L"B", a * 0.5));
+  setPoint(L"D2", rightOf(L"D", a * 0.5));
+  setPoint(L"T2'", above(L"T2", kSideRaise));
+  setPoint(L"T3", rightOf(L"T2'", swb * 0.5 - kSideIntakeShift));
+  setPoint(L"T4", leftOf(L"T2'", swb * 0.5 + kSideIntakeShift));
+  setPoint(L"T5", midPoint(L"T1", L"T3"));
+  setPoint(L"T7", below(L"T5", getMeasurement(kDzt)));
+  setPoint(L"T5'", rightOf(L"T5", szt * 0.5));
+  setPoint(L"T5''", leftOf(L"T5", szt * 0.5));
+  const ZcGePoint3d T4 = lookupDirect(L"T4");
+  setPoint(L"T6", ZcGePoint3d(T4.x - getMeasurement(kUzp), lookupDirect(L"T5").y, T4.z));
+  setPoint(L"T8", below(L"T6", getMeasurement(kDzp)));
+  setPoint(L"T6'", rightOf(L"T6", szp * 0.5));
+  setPoint(L"T6''", leftOf(L"T6", szp * 0.5));
+  setPoint(L"B3", below(L"T5", TB));
+  setPoint(L"B4", below(L"T6", TB));
+}
+
+// ---------------------------------------------------------------- drawing
+
+void BaseSkirt_Virura_sketch::drawConstruction() {
+  drawLine(L"B", L"B1");
+  drawLine(L"T", L"T1");
+  drawLine(L"T2'", L"D2");
+  drawLine(L"B4", L"T6");
+  drawLine(L"B2", L"T3");
+  drawLine(L"B2", L"T4");
+  drawLine(L"T3", L"T4");
+  drawLine(L"B3", L"T5");
+}
+
+void BaseSkirt_Virura_sketch::drawFront() {
+  drawFrontDart();
+  drawLine(L"T", L"D");
+  drawLine(L"D", L"D2");
+  drawLine(L"T6'", L"T6''");
+  drawLine(L"B2", L"D2");
+  drawArcLeaving(*this, L"T", L"T6''", ZcGeVector3d::kXAxis);
+  drawArcLeaving(*this, L"T6'", L"T4", ZcGeVector3d::kXAxis);
+  drawArcLeaving(*this, L"B2", L"T4", ZcGeVector3d::kYAxis);
+}
+
+void BaseSkirt_Virura_sketch::drawBack() {
+  drawBackDart();
+  drawLine(L"D2", L"D1");
+  drawLine(L"T1", L"D1");
+  drawLine(L"T5'", L"T5''");
+  drawLine(L"B2", L"D2");
+  drawArcLeaving(*this, L"T1", L"T5'", ZcGeVector3d::kXAxis);
+  drawArcLeaving(*this, L"T5''", L"T3", ZcGeVector3d::kXAxis);
+  drawArcLeaving(*this, L"B2", L"T3", ZcGeVector3d::kYAxis);
+}
+
+void BaseSkirt_Virura_sketch::drawFrontDart() {
+  drawLine(L"T8", L"T6'");
+  drawLine(L"T8", L"T6''");
+}
+
+void BaseSkirt_Virura_sketch::drawBackDart() {
+  drawLine(L"T7", L"T5'");
+  drawLine(L"T7", L"T5''");
+}
+
+void BaseSkirt_Virura_sketch::drawPoints() {
+  for (const wchar_t* name : {L"T", L"B", L"D", L"T1", L"B1", L"D1", L"T2'", L"D2", L"B2", L"B3", L"T3", L"B4",
+                              L"T4", L"T5", L"T6"})
+    drawPointLabel(name);
+}

@@ -1,0 +1,70 @@
+// The base skirt by Virura: one front half and one back half side by side,
+// each with a waist dart, with curved waist and hip lines. The calculator
+// keeps the waist intake distributed: half the hip width with ease less
+// half the waist and its ease is split into a side intake and two dart
+// widths, and a single edit of a girth or an intake splits it again.
+#pragma once
+
+#include "BaseSkirt.h"
+#include "BaseSkirt_Virura_Measurements.h"
+
+class BaseSkirt_Virura_calculator : public BaseSkirt_calculator {
+ public:
+  // Ease added to half the waist.
+  static constexpr double kWaistEase = 10.0;
+  // The side takes this share of the intake, the back dart this share of the
+  // rest, each rounded up to a multiple of kIntakeStep; the front dart takes
+  // what remains.
+  static constexpr double kSideShare = 0.6;
+  static constexpr double kBackDartShare = 0.66;
+  static constexpr double kIntakeStep = 5.0;
+  // The side point of the waist stands this far above the waist line.
+  static constexpr double kSideRaise = 10.0;
+  // The front takes this much more of the side intake than half, the back
+  // this much less.
+  static constexpr double kSideIntakeShift = 5.0;
+
+  void calculate() override;
+  // Single edits of "ot", "obt", "swb", "szt" and "szp" (keys compared
+  // exactly, as everywhere) keep the three intakes adding up to the waist
+  // intake; every value is then stored under its key and the points are
+  // computed.
+  void setMeasurement(CString key, double value) override;
+
+  // Half the hip girth with the construction allowance.
+  virtual double hipWidthWithEase() const;
+  // Splits the intake for a waist of `waist` and stores "swb", "szt", "szp".
+  virtual void distributeDarts(double waist);
+  virtual void setHipGirth(double obt);
+  // Splits what the side leaves between the darts (stores "szt", "szp").
+  virtual void setSideIntake(double swb);
+  // The front dart takes what the side and the back dart leave (stores "szp").
+  virtual void setBackDartWidth(double szt);
+  // The back dart takes what the side and the front dart leave (stores "szt").
+  virtual void setFrontDartWidth(double szp);
+  // The waist intake of the half skirt for the stored waist.
+  double dartIntake() const;
+
+ private:
+  double intakeFor(double waist) const;
+  static double roundedUp(double share);
+};
+
+class BaseSkirt_Virura_sketch : public BaseSkirt_sketch {
+ public:
+  using BaseSkirt_sketch::BaseSkirt_sketch;
+  void drawConstruction() override;
+  void drawFront() override;
+  void drawBack() override;
+  void drawPoints() override;
+  void drawFrontDart() override;
+  void drawBackDart() override;
+};
+
+class BaseSkirt_Virura : public GridFamily<BaseSkirt_Virura, BaseSkirt, BaseSkirt_Virura_calculator,
+                                           BaseSkirt_Virura_sketch> {
+ public:
+  static constexpr GridClassRow kRow{L"BaseSkirt_Virura", BaseSkirt::kRow.className, L"BASESKIRTVIRURA",
+                                     L"BaseSkirt_Virura.Entity"};
+  static constexpr const FamilyData& kFamily = kBaseSkirtViruraFamily;
+};

@@ -1,0 +1,238 @@
+#include "BaseTrousers_Aldrich.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "CurveDrawing.h"
+#include "PlaneGeometry.h"
+
+using namespace aldrich_keys;
+
+double BaseTrousers_Aldrich_calculator::bySize(double ob, double below1, double below2, double below3, double above3) {
+  if (ob < kHipBound1) return below1;
+  if (ob < kHipBound2) return below2;
+  if (ob < kHipBound3) return below3;
+  return above3;
+}
+
+// The front leg hangs from 0 with the crease on the line 0-3; the back leg
+// shares the crease and the levels of the crotch (1), hip (2), knee (4) and
+// hem (3).
+void BaseTrousers_Aldrich_calculator::calculate() {
+  GridCalculator::calculate();
+  const double ot = getMeasurement(kOt);
+  const double ob = getMeasurement(kOb);
+  const double q = ob / 12.0 + getMeasurement(kDt3);
+  const double h = getMeasurement(kSN) * 0.5 - getMeasurement(kDt8);
+  const double s = bySize(ob, 13.0, 13.0, 15.0, 17.0);
+
+  setPoint(L"0", basePoint);
+  setPoint(L"1", below(L"0", getMeasurement(kWS)));
+  setPoint(L"2", below(L"0", getMeasurement(kWB)));
+  setPoint(L"3", below(L"0", getMeasurement(kZTv)));
+  setPoint(L"4", below(L"1", distance(L"1", L"3") * 0.5 - getMeasurement(kDt2)));
+  setPoint(L"5", leftOf(L"1", q));
+  setPoint(L"6", leftOf(L"2", q));
+  setPoint(L"7", leftOf(L"0", q));
+  setPoint(L"8", rightOf(L"6", ob * 0.25 + getMeasurement(kDt4)));
+  setPoint(L"9", leftOf(L"5", ob * 0.0625 + getMeasurement(kDt5)));
+  setPoint(L"10", rightOf(L"7", getMeasurement(kDt6)));
+  setPoint(L"11", rightOf(L"10", ot * 0.25 + getMeasurement(kDt7)));
+  setPoint(L"12", rightOf(L"3", h));
+  setPoint(L"13", rightOf(L"4", distance(L"3", L"12") + s));
+  setPoint(L"14", leftOf(L"3", h));
+  setPoint(L"15", leftOf(L"4", distance(L"3", L"12") + s));
+  setPoint(L"16", rightOf(L"5", distance(L"5", L"1") * 0.25));
+  setPoint(L"17", rightOf(L"6", distance(L"16", L"5")));
+  setPoint(L"18", rightOf(L"7", distance(L"16", L"5")));
+  setPoint(L"19", above(L"16", distance(L"18", L"16") * 0.5));
+  setPoint(L"20", rightOf(L"18", getMeasurement(kDt9)));
+  setPoint(L"21", above(L"20", getMeasurement(kDt10)));
+  // 22 lies on the waist level of 20 at the back waist's length from 21;
+  // a raise of 21 longer than that leaves no such point, and the back
+  // waist, its darts and the upper side seam are then left out.
+  const double backWaist = ot * 0.25 + kBackWaistAllowance;
+  const double raise = distance(L"20", L"21");
+  const double run2 = backWaist * backWaist - raise * raise;
+  const bool hasBackWaist = run2 >= 0.0;
+  if (hasBackWaist) setPoint(L"22", rightOf(L"20", std::sqrt(run2)));
+  setPoint(L"23", leftOf(L"9", distance(L"9", L"5") * 0.5));
+  setPoint(L"24", below(L"23", getMeasurement(kDt11)));
+  setPoint(L"25", rightOf(L"17", ob * 0.25 + getMeasurement(kDt12)));
+  setPoint(L"26", rightOf(L"12", getMeasurement(kDt13)));
+  setPoint(L"27", rightOf(L"13", getMeasurement(kDt13)));
+  setPoint(L"28", leftOf(L"14", getMeasurement(kDt13)));
+  setPoint(L"29", leftOf(L"15", getMeasurement(kDt13)));
+  if (hasBackWaist) {
+    setPoint(L"30", pointTowards(L"21", L"22", distance(L"21", L"22") / 3.0));
+    setPoint(L"30'", pointOnPerpendicular(L"22", L"21", L"30", getMeasurement(kDt14)));
+    setPoint(L"30l", pointTowards(L"30", L"21", getMeasurement(kDt15) * 0.5));
+    setPoint(L"30p", pointTowards(L"30", L"22", getMeasurement(kDt15) * 0.5));
+    setPoint(L"31", pointTowards(L"21", L"22", distance(L"21", L"22") * 2.0 / 3.0));
+    setPoint(L"31'", pointOnPerpendicular(L"22", L"21", L"31", getMeasurement(kDt16)));
+    setPoint(L"31l", pointTowards(L"31", L"21", getMeasurement(kDt17) * 0.5));
+    setPoint(L"31p", pointTowards(L"31", L"22", getMeasurement(kDt17) * 0.5));
+  }
+  setPoint(L"0'", below(L"0", getMeasurement(kDt18)));
+  setPoint(L"0l", leftOf(L"0", getMeasurement(kDt19) * 0.5));
+  setPoint(L"0p", rightOf(L"0", getMeasurement(kDt19) * 0.5));
+  setPoint(L"3'", below(L"3", getMeasurement(kDt1)));
+  setPoint(L"5'", polarPoint(L"5", kCrotchAngle, bySize(ob, 27.5, 30.0, 32.5, 35.0)));
+  setPoint(L"8'", intersectLines(L"5", L"1", L"13", L"8") + ZcGeVector3d(getMeasurement(kDt24), 0.0, 0.0));
+  setPoint(L"9'", pointOnBisector(L"9", L"15", getMeasurement(kDt25)));
+  setPoint(L"11'", pointOnBisector(L"11", L"8", getMeasurement(kDt23)));
+  setPoint(L"16'", polarPoint(L"16", kCrotchAngle, bySize(ob, 40.0, 42.5, 45.0, 47.5)));
+  if (hasBackWaist) setPoint(L"22'", pointOnBisector(L"22", L"25", getMeasurement(kDt20)));
+  setPoint(L"24'", pointOnBisector(L"24", L"29", getMeasurement(kDt21)));
+  setPoint(L"25'", pointOnBisector(L"27", L"25", getMeasurement(kDt22)));
+  setPoint(L"25''", intersectLines(L"25", L"27", L"1", L"5"));
+}
+
+// ---------------------------------------------------------------- drawing
+
+namespace {
+
+// The unit vector of v; a vector of no length stays as it is, which leaves
+// the spline's end free.
+ZcGeVector3d unit(const ZcGeVector3d& v) { return v.normal(); }
+
+constexpr ZcGeVector3d kDown{0.0, -1.0, 0.0};
+constexpr ZcGeVector3d kLeft{-1.0, 0.0, 0.0};
+
+}  // namespace
+
+bool BaseTrousers_Aldrich_sketch::hasPoint(const CString& name) {
+  if (!calculator) return false;
+  if (calculator->namedPoints().isEmpty()) calculator->calculate();
+  return calculator->namedPoints().hasPoint(name);
+}
+
+bool BaseTrousers_Aldrich_sketch::hasBackWaist() { return hasPoint(L"22"); }
+
+// A curve whose fit points spread too wide for the spline's arithmetic is
+// left out, as a line whose ends are not finite is.
+void BaseTrousers_Aldrich_sketch::drawSpline(ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
+                                             const ZcGeVector3d& endTangent) {
+  if (fitPoints.isEmpty()) return;
+  ZcGePoint3d low = fitPoints.first(), high = low;
+  for (const ZcGePoint3d& p : fitPoints) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+  }
+  if (!((high - low).length() < kMaxSplineSpread)) return;
+  drawFitSpline(worldDraw, std::move(fitPoints), startTangent, endTangent);
+}
+
+void BaseTrousers_Aldrich_sketch::drawConstruction() {
+  const bool backWaist = hasBackWaist();
+  drawLine(L"0", L"3");
+  if (backWaist) drawLine(L"7", L"22");
+  if (backWaist) drawLine(L"21", L"22");
+  drawLine(L"5", L"7");
+  drawLine(L"6", L"10");
+  drawLine(L"16", L"18");
+  if (backWaist) drawLine(L"22", L"25");
+  drawLine(L"6", L"25");
+  drawLine(L"23", L"25''");
+  drawLine(L"23", L"24");
+  drawLine(L"24", L"29");
+  drawLine(L"25", L"27");
+  drawLine(L"28", L"26");
+  drawLine(L"27", L"29");
+}
+
+void BaseTrousers_Aldrich_sketch::drawFront() {
+  drawFrontDart();
+  drawLine(L"10", L"11");
+  drawLine(L"12", L"14");
+  drawFrontSideSeam();
+  drawFrontInsideSeam();
+  drawFrontCrotch();
+}
+
+void BaseTrousers_Aldrich_sketch::drawFrontDart() {
+  drawLine(L"0", L"0'");
+  drawLine(L"0'", L"0l");
+  drawLine(L"0'", L"0p");
+}
+
+void BaseTrousers_Aldrich_sketch::drawFrontSideSeam() {
+  const ZcGePoint3d p11 = getPoint(L"11");
+  const ZcGePoint3d p11s = getPoint(L"11'");
+  drawSpline({p11, p11s, getPoint(L"8"), getPoint(L"8'"), getPoint(L"13"), getPoint(L"12")}, unit(p11s - p11), kDown);
+}
+
+void BaseTrousers_Aldrich_sketch::drawFrontInsideSeam() {
+  const ZcGePoint3d p9 = getPoint(L"9");
+  const ZcGePoint3d p9s = getPoint(L"9'");
+  drawSpline({p9, p9s, getPoint(L"15"), getPoint(L"14")}, unit(p9s - p9), kDown);
+}
+
+void BaseTrousers_Aldrich_sketch::drawFrontCrotch() {
+  const ZcGePoint3d p10 = getPoint(L"10");
+  const ZcGePoint3d p6 = getPoint(L"6");
+  const ZcGePoint3d p9 = getPoint(L"9");
+  const double d = p10.distanceTo(p6);
+  drawSpline({p10, pointAlong(p10, p6, d * 0.5), pointAlong(p10, p6, d * 0.8), p6, getPoint(L"5'"), p9}, unit(p6 - p10),
+             unit(p9 - getPoint(L"9'")).perpVector());
+}
+
+void BaseTrousers_Aldrich_sketch::drawBack() {
+  const bool backWaist = hasBackWaist();
+  if (backWaist) drawBackDart();
+  if (backWaist) drawLine(L"21", L"22");
+  if (backWaist) drawBackSideSeam();
+  drawBackInsideSeam();
+  drawBackHem();
+  drawBackCrotch();
+}
+
+void BaseTrousers_Aldrich_sketch::drawBackDart() {
+  drawLine(L"30", L"30'");
+  drawLine(L"30'", L"30l");
+  drawLine(L"30'", L"30p");
+  drawLine(L"31", L"31'");
+  drawLine(L"31'", L"31l");
+  drawLine(L"31'", L"31p");
+}
+
+void BaseTrousers_Aldrich_sketch::drawBackSideSeam() {
+  const ZcGePoint3d p22 = getPoint(L"22");
+  const ZcGePoint3d p22s = getPoint(L"22'");
+  drawSpline({p22, p22s, getPoint(L"25"), getPoint(L"25'"), getPoint(L"27"), getPoint(L"26")}, unit(p22s - p22), kDown);
+}
+
+void BaseTrousers_Aldrich_sketch::drawBackInsideSeam() {
+  const ZcGePoint3d p24 = getPoint(L"24");
+  const ZcGePoint3d p24s = getPoint(L"24'");
+  drawSpline({p24, p24s, getPoint(L"29"), getPoint(L"28")}, unit(p24s - p24), kDown);
+}
+
+void BaseTrousers_Aldrich_sketch::drawBackHem() {
+  const ZcGePoint3d p28 = getPoint(L"28");
+  const ZcGePoint3d p3s = getPoint(L"3'");
+  const ZcGePoint3d p26 = getPoint(L"26");
+  drawSpline({p28, p3s, p26}, unit(p3s - p28), unit(p26 - p3s));
+}
+
+void BaseTrousers_Aldrich_sketch::drawBackCrotch() {
+  const ZcGePoint3d p21 = getPoint(L"21");
+  const ZcGePoint3d p19 = getPoint(L"19");
+  const ZcGePoint3d p6 = getPoint(L"6");
+  const ZcGePoint3d p17 = getPoint(L"17");
+  const ZcGePoint3d p5 = getPoint(L"5");
+  const ZcGePoint3d p23 = getPoint(L"23");
+  drawSpline({p21, halfwayPoint(p21, p19), p19, halfwayPoint(p6, p17), getPoint(L"16'"), halfwayPoint(p5, p23),
+              getPoint(L"24")},
+             unit(p19 - p21), kLeft);
+}
+
+void BaseTrousers_Aldrich_sketch::drawPoints() {
+  for (const wchar_t* name : {L"0",  L"1",  L"2",  L"3",   L"4",   L"5",   L"6",   L"7",   L"8",   L"9",   L"10", L"11",
+                              L"12", L"13", L"14", L"15",  L"16",  L"17",  L"18",  L"19",  L"20",  L"21",  L"22", L"23",
+                              L"24", L"25", L"26", L"27",  L"28",  L"29",  L"30",  L"31",  L"30'", L"31'", L"0'", L"3'",
+                              L"5'", L"8'", L"9'", L"11'", L"16'", L"22'", L"24'", L"25'", L"25''"}) {
+    if (hasPoint(name)) drawPointLabel(name);
+  }
+}

@@ -1,0 +1,67 @@
+// The base trousers by Aldrich: one front and one back leg drawn over each
+// other about a common crease line, from six body measurements and
+// twenty-five construction allowances ("_dt1" to "_dt25").
+#pragma once
+
+#include "BaseTrousers.h"
+#include "BaseTrousers_Aldrich_Measurements.h"
+
+
+class BaseTrousers_Aldrich_calculator : public GridCalculator {
+ public:
+  // The back waist 21-22 is a quarter of the waist and this much longer.
+  static constexpr double kBackWaistAllowance = 42.5;
+  // Hip circumferences at which the size steps change: how far the knee
+  // points 13 and 15 stand outside the hem width, and how far the crotch
+  // points 5' and 16' lie from 5 and 16.
+  static constexpr double kHipBound1 = 900.0;
+  static constexpr double kHipBound2 = 1020.0;
+  static constexpr double kHipBound3 = 1150.0;
+  // 5' and 16' lie up and to the left of 5 and 16 (135 degrees).
+  static constexpr double kCrotchAngle = 2.356194490192345;
+
+  void calculate() override;
+
+  // The size step for a hip circumference (strict "less than" bounds).
+  static double bySize(double ob, double below1, double below2, double below3, double above3);
+};
+
+class BaseTrousers_Aldrich_sketch : public DynamicGrid_sketch {
+ public:
+  // Fit points spread wider than this would overflow the spline's
+  // arithmetic (it squares and cubes its chord-length parameter).
+  static constexpr double kMaxSplineSpread = 1e100;
+
+  using DynamicGrid_sketch::DynamicGrid_sketch;
+  void drawConstruction() override;
+  void drawFront() override;
+  void drawBack() override;
+  void drawPoints() override;
+  void drawFrontDart() override;
+  void drawBackDart() override;
+
+  void drawFrontSideSeam();
+  void drawFrontInsideSeam();
+  void drawFrontCrotch();
+  void drawBackSideSeam();
+  void drawBackInsideSeam();
+  void drawBackHem();
+  void drawBackCrotch();
+
+ private:
+  // Whether the computation set the point (computing first when the table
+  // is empty).
+  bool hasPoint(const CString& name);
+  // Point 22, and all that hangs on it, exists only when the back waist can
+  // reach the waist level.
+  bool hasBackWaist();
+  void drawSpline(ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent, const ZcGeVector3d& endTangent);
+};
+
+class BaseTrousers_Aldrich : public GridFamily<BaseTrousers_Aldrich, BaseTrousers, BaseTrousers_Aldrich_calculator,
+                                               BaseTrousers_Aldrich_sketch> {
+ public:
+  static constexpr GridClassRow kRow{L"BaseTrousers_Aldrich", BaseTrousers::kRow.className, L"BASETROUSERSALDRICH",
+                                     L"BaseTrousers_Aldrich.Entity"};
+  static constexpr const FamilyData& kFamily = kBaseTrousersAldrichFamily;
+};

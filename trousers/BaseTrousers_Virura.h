@@ -1,0 +1,54 @@
+// The base trousers by Virura: one front and one back leg laid over each
+// other on one base point, each with its waist dart and crotch curve.
+#pragma once
+
+#include "BaseTrousers.h"
+#include "BaseTrousers_Virura_Measurements.h"
+
+
+class BaseTrousers_Virura_calculator : public GridCalculator {
+ public:
+  // The hip width of each leg is a quarter of the hip less this.
+  static constexpr double kHipWidthReduction = 10.0;
+  // The hip level 7 lies a twentieth of the hip and this much above the seat level 3.
+  static constexpr double kHipLevelAllowance = 30.0;
+  // The hem is a quarter of its circumference less this each side of the crease.
+  static constexpr double kHemReduction = 10.0;
+  // The front dart's tip stands this far towards the centre front.
+  static constexpr double kFrontDartShift = 5.0;
+
+  void calculate() override;
+
+  // The value under its filed key; where the measurements lack that key,
+  // the value under its older spelling.
+  double filedOrOld(const CString& filed, const CString& old) const;
+};
+
+class BaseTrousers_Virura_sketch : public DynamicGrid_sketch {
+ public:
+  // Fit points spread wider than this would overflow the spline's
+  // arithmetic (it squares and cubes its chord-length parameter).
+  static constexpr double kMaxSplineSpread = 1e100;
+
+  using DynamicGrid_sketch::DynamicGrid_sketch;
+  void drawConstruction() override;
+  void drawFront() override;
+  void drawBack() override;
+  void drawPoints() override;
+  void drawFrontDart() override;
+  void drawBackDart() override;
+
+  void drawFrontCrotch();
+  void drawBackCrotch();
+
+ private:
+  void drawSpline(ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent, const ZcGeVector3d& endTangent);
+};
+
+class BaseTrousers_Virura
+    : public GridFamily<BaseTrousers_Virura, BaseTrousers, BaseTrousers_Virura_calculator, BaseTrousers_Virura_sketch> {
+ public:
+  static constexpr GridClassRow kRow{L"BaseTrousers_Virura", BaseTrousers::kRow.className, L"BASETROUSERSVIRURA",
+                                     L"BaseTrousers_Virura.Entity"};
+  static constexpr const FamilyData& kFamily = kBaseTrousersViruraFamily;
+};

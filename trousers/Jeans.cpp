@@ -1,0 +1,208 @@
+#include "Jeans.h"
+
+#include <cmath>
+
+#include "CurveDrawing.h"
+#include "PlaneGeometry.h"
+
+using namespace jeans_keys;
+
+double dt2Value(const ConstructionToolkit& calculator) { return calculator.getMeasurement(kDt2); }
+
+// The grid hangs down from T: the waist at T1, the hip line at B, the crotch
+// line at U, the knee at K and the hem at D; the front leg lies between the
+// centre line T-D and B1, the back leg reaches on to B5.
+void Jeans_calculator::calculate() {
+  GridCalculator::calculate();
+  const double obt = getMeasurement(kObt);
+  const double dt11 = getMeasurement(kDt11);
+  // The front's width at the hip, the front crotch extension, the back's
+  // width at the hip and the back crotch extension.
+  const double w3 = getMeasurement(kDt3) + obt * 0.25;
+  const double w4 = getMeasurement(kDt4) + obt * 0.05;
+  const double w9 = getMeasurement(kDt9) + obt * 0.25;
+  const double w10 = obt * 0.25 - getMeasurement(kDt10) - w4;
+  const double w12 = (w10 + w9 - (w3 + w4) - dt11) * 0.5;
+  // Half the leg at the hem.
+  const double s = getMeasurement(kDt7) + getMeasurement(kSN) * 0.5;
+
+  setPoint(L"T", basePoint);
+  setPoint(L"D", below(L"T", getMeasurement(kZTv)));
+  setPoint(L"U", below(L"T", getMeasurement(kZTv) - getMeasurement(kZUo)));
+  setPoint(L"B", above(L"U", getMeasurement(kDt1) + obt * 0.05));
+  setPoint(L"K", above(L"D", getMeasurement(kZKo)));
+  setPoint(L"T1", below(L"T", dt2Value(*this)));
+  setPoint(L"B1", leftOf(L"B", w3));
+  setPoint(L"T2", leftOf(L"T1", w3));
+  setPoint(L"U1", leftOf(L"U", w3));
+  setPoint(L"B2", leftOf(L"B1", w4));
+  setPoint(L"B3", leftOf(L"B", (w3 + w4) * 0.5));
+  setPoint(L"K1", leftOf(L"K", (w3 + w4) * 0.5));
+  setPoint(L"D1", leftOf(L"D", (w3 + w4) * 0.5));
+  setPoint(L"T3", rightOf(L"T2", getMeasurement(kDt5)));
+  setPoint(L"T4", leftOf(L"T1", getMeasurement(kDt6) + (obt - getMeasurement(kOt)) * 0.1));
+  setPoint(L"D2", rightOf(L"D1", s));
+  setPoint(L"D3", leftOf(L"D1", s));
+  setPoint(L"K2", rightOf(L"K1", s + getMeasurement(kA)));
+  setPoint(L"K3", leftOf(L"K1", s + getMeasurement(kA)));
+  setPoint(L"U2", above(L"U", getMeasurement(kDt8) + obt * 0.05));
+  setPoint(L"B4", leftOf(L"B", w9));
+  setPoint(L"B5", leftOf(L"B4", w10));
+  setPoint(L"D4", leftOf(L"D3", dt11));
+  setPoint(L"K4", leftOf(L"K3", dt11));
+  setPoint(L"B6", leftOf(L"B2", w12));
+  setPoint(L"B7", rightOf(L"B5", w12));
+  setPoint(L"T4'", intersectLines(L"T4", L"B", yokeStart(), yokeEnd()));
+  // The back's centre waist point stands square to U2-B4 at B4, as far from
+  // that line as T4.
+  const ZcGePoint3d T4 = lookupDirect(L"T4");
+  const ZcGePoint3d B4 = lookupDirect(L"B4");
+  setPoint(L"T5", B4 + (T4 - footOfPerpendicular(T4, lookupDirect(L"U2"), B4)));
+  setPoint(L"T6", pointTowards(L"T5", L"T4", getMeasurement(kDK)));
+  setPoint(L"T7", midPoint(L"T6", L"T4"));
+  setPoint(L"T6'", intersectLines(L"T6", L"B4", yokeStart(), yokeEnd()));
+  setPoint(L"K1'", midPoint(L"K4", L"K2"));
+  setPoint(L"D1'", midPoint(L"D4", L"D2"));
+  calculateYoke();
+  // Closing the dart turns the yoke's centre-back part about the dart point
+  // by the dart's full angle (clockwise for a positive intake). A dart point
+  // on the waist itself has no angle to close from: atan2 keeps the turn
+  // finite there.
+  const ZcGePoint3d T7dash = lookupDirect(L"T7'");
+  const double theta = -2.0 * std::atan2(yokeDartIntake() * 0.5, distance(L"T7", L"T7'"));
+  const ZcGeMatrix3d closeDart = ZcGeMatrix3d::rotation(theta, ZcGeVector3d::kZAxis, T7dash);
+  setPoint(L"T6r", closeDart * lookupDirect(L"T6"));
+  setPoint(L"T6'r", closeDart * lookupDirect(L"T6'"));
+  setPoint(L"U3", intersectLines(L"U", L"U1", L"B7", L"K4"));
+  setPoint(L"U4", intersectLines(L"U", L"U1", L"B6", L"K3"));
+  setPoint(L"Tx", intersectLines(L"T4", L"T5", L"B3", L"D1"));
+  calculateFrontPocket();
+  calculateBackPocket();
+}
+
+ZcGePoint3d Jeans_calculator::yokeStart() { return below(L"T4", getMeasurement(kBw)); }
+
+ZcGePoint3d Jeans_calculator::yokeEnd() { return yokeStart() + ZcGeVector3d::kXAxis; }
+
+double Jeans_calculator::yokeDartIntake() {
+  return distance(L"T3", L"T4") + distance(L"T4", L"T6") - (getMeasurement(kOt) * 0.5 + kWaistEase);
+}
+
+void Jeans_calculator::calculateYoke() {
+  const ZcGePoint3d square = pointOnPerpendicular(L"T6", L"T4", L"T7", kSquareLength);
+  setPoint(L"T7'", lineIntersection(lookupDirect(L"T7"), square, yokeStart(), yokeEnd()));
+  const double v = yokeDartIntake();
+  setPoint(L"T7l", pointTowards(L"T7", L"T6", v * 0.5));
+  setPoint(L"T7p", pointTowards(L"T7", L"T4", v * 0.5));
+}
+
+void Jeans_calculator::calculateFrontPocket() {
+  const double GKP = getMeasurement(kGKP);
+  setPoint(L"FP1", leftOf(L"T4", getMeasurement(kSKP)));
+  setPoint(L"FPc", rightOf(L"FP1", GKP));
+  setPoint(L"FP2", below(L"FPc", GKP));
+  const ZcGePoint3d FP2 = lookupDirect(L"FP2");
+  setPoint(L"FP3", intersectLines(L"T4", L"B", FP2, FP2 + ZcGeVector3d::kXAxis));
+}
+
+// The pocket is a template scaled by "SKT" about the origin and moved to BP1.
+void Jeans_calculator::calculateBackPocket() {
+  const ZcGePoint3d BP1 = lookupDirect(L"T1") -
+                          ZcGeVector3d::kYAxis * (getMeasurement(kBw) + getMeasurement(kBpo)) -
+                          ZcGeVector3d::kXAxis * getMeasurement(kPKT);
+  setPoint(L"BP1", BP1);
+  ZcGeMatrix3d scale;
+  scale.setToScaling(getMeasurement(kSKT) / kPocketTemplateWidth);
+  ZcGeMatrix3d move;
+  move.setToTranslation(BP1.asVector());
+  const auto placed = [&](const ZcGeVector3d& offset) {
+    ZcGePoint3d p = ZcGePoint3d::kOrigin + offset;
+    return p.transformBy(scale).transformBy(move);
+  };
+  const double bps0 = getMeasurement(kBps0);
+  setPoint(L"BP2", placed({-bps0, 0.0, 0.0}));
+  setPoint(L"BP3", placed(kPocketRightCorner));
+  setPoint(L"BP4", placed(kPocketLeftCorner));
+  setPoint(L"BP5", placed({-bps0 * 0.5, -kPocketDepth, 0.0}));
+}
+
+void Jeans_sketch::drawConstruction() {
+  drawLine(L"T", L"D");
+  drawLine(L"T1", L"T2");
+  drawLine(L"T4", L"T5");
+  drawLine(L"T5", L"B4");
+  drawLine(L"B", L"B5");
+  drawLine(L"B4", L"U2");
+  drawLine(L"K", L"K4");
+  drawLine(L"B7", L"K4");
+  drawLine(L"K4", L"D4");
+  drawLine(L"D", L"D4");
+  drawLine(L"D1'", L"K1'");
+  drawLine(L"D3", L"K3");
+  drawLine(L"K3", L"B6");
+  drawLine(L"U1", L"T2");
+  drawLine(L"T4'", L"T6'");
+  drawLine(L"U", L"U3");
+  drawLine(L"Tx", L"D1");
+}
+
+void Jeans_sketch::drawFront() {
+  drawFrontDart();
+  drawLine(L"T4", L"B");
+  drawLine(L"T4", L"T3");
+  drawLine(L"T3", L"B1");
+  drawLine(L"B", L"K2");
+  drawLine(L"K2", L"D2");
+  drawLine(L"D2", L"D3");
+  drawLine(L"D3", L"K3");
+  drawLine(L"K3", L"U4");
+  drawTangentArc(worldDraw, getPoint(L"B1"), getPoint(L"U4"), getPoint(L"T3"));
+  drawFrontPocket();
+}
+
+void Jeans_sketch::drawBack() {
+  drawBackDart();
+  drawLine(L"T4", L"T6");
+  drawLine(L"T4'", L"T6'");
+  drawLine(L"T4", L"B");
+  drawLine(L"B", L"K2");
+  drawLine(L"K2", L"D2");
+  drawLine(L"D2", L"D4");
+  drawLine(L"D4", L"K4");
+  drawLine(L"K4", L"U3");
+  drawLine(L"T6", L"B4");
+  drawLine(L"T7p", L"T7'");
+  drawLine(L"T6'r", L"T7'");
+  drawLine(L"T6r", L"T6'r");
+  drawLine(L"T6r", L"T7p");
+  drawTangentArc(worldDraw, getPoint(L"B4"), getPoint(L"U3"), getPoint(L"T6"));
+  drawBackPocket();
+}
+
+void Jeans_sketch::drawBackDart() {
+  drawLine(L"T7l", L"T7'");
+  drawLine(L"T7p", L"T7'");
+  drawLine(L"T7", L"T7'");
+}
+
+void Jeans_sketch::drawFrontPocket() {
+  drawLine(L"FP2", L"FP3");
+  drawCentreArc(worldDraw, getPoint(L"FPc"), getPoint(L"FP1"), getPoint(L"FP2"));
+}
+
+void Jeans_sketch::drawBackPocket() {
+  drawLine(L"BP1", L"BP2");
+  drawLine(L"BP1", L"BP3");
+  drawLine(L"BP2", L"BP4");
+  drawLine(L"BP3", L"BP5");
+  drawLine(L"BP4", L"BP5");
+}
+
+void Jeans_sketch::drawPoints() {
+  for (const wchar_t* name :
+       {L"T",   L"T1",  L"T2",  L"T3",  L"T4",  L"T4'", L"T5",  L"T6",  L"T6r", L"T6'", L"T6'r", L"T7", L"T7'",
+        L"T7l", L"T7p", L"B",   L"B1",  L"B2",  L"B3",  L"B4",  L"B5",  L"B6",  L"B7",  L"U",    L"U1", L"U2",
+        L"U3",  L"U4",  L"K",   L"K1",  L"K1'", L"K2",  L"K3",  L"K4",  L"D",   L"D1",  L"D1'",  L"D2", L"D3",
+        L"D4",  L"BP1", L"BP2", L"BP3", L"BP4", L"BP5", L"FP1", L"FP2", L"FP3", L"FPc"})
+    drawPointLabel(name);
+}

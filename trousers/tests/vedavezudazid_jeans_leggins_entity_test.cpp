@@ -1,0 +1,443 @@
+// The entities of the base trousers by Vedavezudazid, the jeans and the
+// leggings: filing, listing, the grip move, what they draw, and that no
+// measurements, however bad, make a draw fail or reach it with a coordinate
+// that is not finite.
+#include <cmath>
+#include <limits>
+
+#include "TrouserTestingB.h"
+#include "zc/filer.h"
+#include "zc/gi.h"
+
+namespace {
+
+using namespace trouser_testing;
+
+class TrousersBEntityTest : public TrousersBTest, public ::testing::WithParamInterface<Family> {};
+
+const auto familyName = [](const auto& test) { return std::string(test.param.name); };
+
+// Sound measurements with every filed value made awkward for a text form
+// (a third added), and the last filed key left out: it is written as 0.0
+// and must come back as 0.0, not as a default.
+Measurements awkwardMeasurements(const Family& f) {
+  const Measurements sound = f.measurements();
+  Measurements table;
+  for (std::size_t i = 0; i + 1 < f.data.filerKeys.size(); ++i) {
+    const wchar_t* key = f.data.filerKeys[i];
+    table.setValue(key, sound.getValue(key) + 1.0 / 3.0);
+  }
+  return table;
+}
+
+const ZcGePoint3d kFiledBase(1.0 / 3.0, -2e7, 5);
+
+void expectSameFiledGrid(DynamicGridEnt& read, DynamicGridEnt& written, const Family& f) {
+  for (const wchar_t* key : f.data.filerKeys)
+    EXPECT_EQ(read.getMeasurement(key), written.getMeasurement(key)) << narrow(key);
+  EXPECT_EQ(read.getMeasurement(f.data.filerKeys.back()), 0.0);
+  const ZcGePoint3d a = read.getBasePoint(), b = written.getBasePoint();
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.y, b.y);
+  EXPECT_EQ(a.z, b.z);
+  // The points are computed again after reading.
+  const NamedPoints& readPoints = pointsOf(read);
+  ASSERT_EQ(readPoints.size(), pointsOf(written).size());
+  for (const auto& [name, point] : pointsOf(written).points())
+    EXPECT_TRUE(readPoints.getPoint(name).isEqualTo(point)) << narrow(name);
+}
+
+// ---------------------------------------------------------------- DWG
+
+// The stream holds the entity data, the base version, the base point and
+// then straight away one double per key: no family version between them.
+TEST_P(TrousersBEntityTest, DwgRoundTripIsExactAndFilesNoFamilyVersion) {
+  const Family& f = GetParam();
+  auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
+  ZcDbMemoryDwgFiler filer;
+  ASSERT_EQ(written->dwgOutFields(&filer), Zcad::eOk);
+
+  ZcDbMemoryDwgFiler layout;
+  ASSERT_EQ(layout.fromBytes(filer.toBytes()), Zcad::eOk);
+  std::unique_ptr<DynamicGridEnt> blank(f.create());
+  static_cast<ZcDbEntity&>(*blank).ZcDbEntity::dwgInFields(&layout);
+  double version = 0.0;
+  ZcGePoint3d base;
+  ASSERT_EQ(layout.readDouble(&version), Zcad::eOk);
+  EXPECT_EQ(version, 1.0);
+  ASSERT_EQ(layout.readPoint3d(&base), Zcad::eOk);
+  for (const wchar_t* key : f.data.filerKeys) {
+    double value = 0.0;
+    ASSERT_EQ(layout.readDouble(&value), Zcad::eOk) << narrow(key);
+    EXPECT_EQ(value, written->getMeasurement(key)) << narrow(key);
+  }
+  EXPECT_TRUE(layout.atEnd());
+
+  ZcDbMemoryDwgFiler reread;
+  ASSERT_EQ(reread.fromBytes(filer.toBytes()), Zcad::eOk);
+  std::unique_ptr<DynamicGridEnt> read(f.create());
+  ASSERT_EQ(read->dwgInFields(&reread), Zcad::eOk);
+  EXPECT_TRUE(reread.atEnd());
+  expectSameFiledGrid(*read, *written, f);
+}
+
+// A DWG filer whose medium fails at one write of a double (counted from 0;
+// a negative number never fails) and that counts the doubles written.
+class FailingDwgFiler : public ZcDbMemoryDwgFiler {
+ public:
+  explicit FailingDwgFiler(int failingDouble) : failing(failingDouble) {}
+  Zcad::ErrorStatus writeDouble(double value) override {
+    if (written++ == failing) setFilerStatus(Zcad::eFileAccessError);
+    return ZcDbMemoryDwgFiler::writeDouble(value);
+  }
+  int doublesWritten() const { return written; }
+
+ private:
+  int failing;
+  int written = 0;
+};
+
+// A failure while the measurements are written is reported, whatever the
+// status was after the base part.
+TEST_P(TrousersBEntityTest, DwgOutReportsAFailureWhileTheMeasurementsAreWritten) {
+  const Family& f = GetParam();
+  auto grid = placedGrid(f, f.measurements(), kFiledBase);
+  FailingDwgFiler counting(-1);
+  ASSERT_EQ(grid->dwgOutFields(&counting), Zcad::eOk);
+  const int total = counting.doublesWritten();
+  const int firstMeasurement = total - static_cast<int>(f.data.filerKeys.size());
+  for (int failing : {firstMeasurement, total - 1}) {
+    FailingDwgFiler failingFiler(failing);
+    EXPECT_EQ(grid->dwgOutFields(&failingFiler), Zcad::eFileAccessError) << "failing at double " << failing;
+  }
+}
+
+TEST_P(TrousersBEntityTest, DwgInOfANewerBasePartReadsNoMeasurement) {
+  const Family& f = GetParam();
+  const Measurements sound = f.measurements();
+  auto grid = placedGrid(f, sound, kFiledBase);
+  ZcDbMemoryDwgFiler filer;
+  static_cast<ZcDbEntity&>(*grid).ZcDbEntity::dwgOutFields(&filer);
+  filer.writeDouble(1.5);
+  filer.writePoint3d(ZcGePoint3d(9, 9, 9));
+  for (std::size_t i = 0; i < f.data.filerKeys.size(); ++i) filer.writeDouble(-1.0);
+  filer.rewind();
+  EXPECT_EQ(grid->dwgInFields(&filer), Zcad::eMakeMeProxy);
+  for (const wchar_t* key : f.data.filerKeys) EXPECT_EQ(grid->getMeasurement(key), sound.getValue(key));
+  EXPECT_TRUE(grid->getBasePoint().isEqualTo(kFiledBase));
+}
+
+// ---------------------------------------------------------------- DXF
+
+TEST_P(TrousersBEntityTest, DxfRoundTripHasTheTypeNameAndOneRealPerKey) {
+  const Family& f = GetParam();
+  auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
+  ZcDbMemoryDxfFiler filer;
+  ASSERT_EQ(written->dxfOutFields(&filer), Zcad::eOk);
+  const auto& items = filer.items();
+  std::size_t marker = 0;
+  while (marker < items.size() && items[marker].value.restype != 100) ++marker;
+  while (marker < items.size() && items[marker].value.resval.rstring != CString(f.data.typeName)) ++marker;
+  ASSERT_EQ(items.size(), marker + 3 + f.data.filerKeys.size());
+  EXPECT_EQ(items[marker + 1].value.restype, 40);
+  EXPECT_EQ(items[marker + 1].value.resval.rreal, 1.0);
+  EXPECT_EQ(items[marker + 2].value.restype, 10);
+  for (std::size_t i = 0; i < f.data.filerKeys.size(); ++i) {
+    EXPECT_EQ(items[marker + 3 + i].value.restype, 40);
+    EXPECT_EQ(items[marker + 3 + i].value.resval.rreal, written->getMeasurement(f.data.filerKeys[i]));
+  }
+
+  filer.rewind();
+  std::unique_ptr<DynamicGridEnt> read(f.create());
+  ASSERT_EQ(read->dxfInFields(&filer), Zcad::eOk);
+  expectSameFiledGrid(*read, *written, f);
+}
+
+// DXF data that ends early keeps the family's own values for the keys it
+// lacks; data of another family is refused.
+TEST_P(TrousersBEntityTest, DxfInKeepsTheDefaultsOfMissingKeysAndRefusesAnotherFamily) {
+  const Family& f = GetParam();
+  auto written = placedGrid(f, f.measurements(), kFiledBase);
+  ZcDbMemoryDxfFiler full;
+  written->dxfOutFields(&full);
+  const std::size_t kept = f.listedCount;
+  ZcDbMemoryDxfFiler shortened;
+  for (std::size_t i = 0; i + (f.data.filerKeys.size() - kept) < full.items().size(); ++i)
+    shortened.writeItem(full.items()[i].value);
+  std::unique_ptr<DynamicGridEnt> read(f.create());
+  ASSERT_EQ(read->dxfInFields(&shortened), Zcad::eOk);
+  const Measurements defaults = familyMeasurements(f.data);
+  for (std::size_t i = 0; i < f.data.filerKeys.size(); ++i) {
+    const wchar_t* key = f.data.filerKeys[i];
+    EXPECT_EQ(read->getMeasurement(key), i < kept ? written->getMeasurement(key) : defaults.getValue(key))
+        << narrow(key);
+  }
+
+  for (const Family& other : families()) {
+    if (&other.data == &f.data) continue;
+    full.rewind();
+    std::unique_ptr<DynamicGridEnt> wrong(other.create());
+    EXPECT_EQ(wrong->dxfInFields(&full), Zcad::eWrongSubclassMarker) << other.name;
+  }
+}
+
+// ---------------------------------------------------------------- listing, grips
+
+// One line per listed key with two decimals, and no base-point line.
+TEST_P(TrousersBEntityTest, ListsItsLeadingKeysWithTwoDecimals) {
+  const Family& f = GetParam();
+  Measurements table = f.measurements();
+  table.setValue(f.data.filerKeys[0], 1234.567);
+  auto grid = placedGrid(f, table, kFiledBase);
+  zcCommandLineTake();
+  grid->list();
+  const std::wstring listing = zcCommandLineTake();
+  std::wstring lines;
+  for (std::size_t i = 0; i < f.listedCount; ++i) {
+    const wchar_t* key = f.data.filerKeys[i];
+    wchar_t line[64];
+    std::swprintf(line, 64, L"\n%ls: %0.2f", key, i == 0 ? 1234.567 : table.getValue(key));
+    lines += line;
+  }
+  ASSERT_GE(listing.size(), lines.size());
+  EXPECT_EQ(listing.substr(listing.size() - lines.size()), lines);
+  EXPECT_NE(lines.find(L": 1234.57"), std::wstring::npos);
+  EXPECT_EQ(listing.find(L"base"), std::wstring::npos);
+  if (f.listedCount < f.data.filerKeys.size()) {
+    EXPECT_EQ(listing.find(CString(L"\n") + f.data.filerKeys[f.listedCount] + L":"), std::wstring::npos);
+  }
+}
+
+struct ListedRange {
+  const char* family;
+  const wchar_t* first;
+  const wchar_t* last;
+  std::size_t count;
+};
+
+TEST_F(TrousersBTest, ListedKeysRunFromTheFirstBodyMeasurementToTheLastListedOne) {
+  const ListedRange ranges[] = {
+      {"Vedavezudazid", L"ZWo", L"DK", 12}, {"Jeans", L"ZWo", L"GKP", 13}, {"Leggins", L"ot", L"_dt5", 19}};
+  for (const ListedRange& r : ranges) {
+    const FamilyData& data = family(r.family).data;
+    ASSERT_EQ(data.listedKeys.size(), r.count) << r.family;
+    EXPECT_EQ(CString(data.listedKeys.front()), CString(r.first)) << r.family;
+    EXPECT_EQ(CString(data.listedKeys.back()), CString(r.last)) << r.family;
+  }
+}
+
+TEST_P(TrousersBEntityTest, DraggingAnyGripMovesTheWholeGrid) {
+  const Family& f = GetParam();
+  auto grid = placedGrid(f, f.measurements(), CalculatorCase::kBasePoint);
+  const NamedPoints before = pointsOf(*grid);
+  ZcDbIntArray indices;
+  indices.append(3);
+  const ZcGeVector3d drag(10, 20, 0);
+  ASSERT_EQ(grid->moveGripPointsAt(indices, drag), Zcad::eOk);
+  EXPECT_TRUE(grid->getBasePoint().isEqualTo(CalculatorCase::kBasePoint + drag));
+  for (const auto& [name, point] : before.points())
+    EXPECT_LT(pointsOf(*grid).getPoint(name).distanceTo(point + drag), 1e-9) << narrow(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trousers, TrousersBEntityTest, ::testing::ValuesIn(families()), familyName);
+
+// ---------------------------------------------------------------- drawing
+
+struct PartCounts {
+  int polylines;
+  int arcs;
+  int splines;
+};
+
+struct DrawingShape {
+  const char* family;
+  PartCounts construction, front, back;
+};
+
+PartCounts countPart(const ZcGiRecordingWorldDraw& draw, std::uint16_t colorIndex) {
+  PartCounts counts{0, 0, 0};
+  for (const ZcGiPrimitive& p : draw.primitives()) {
+    if (p.traits.colorIndex != colorIndex) continue;
+    if (p.kind == ZcGiPrimitive::kPolyline) ++counts.polylines;
+    if (p.kind == ZcGiPrimitive::kCircularArc) ++counts.arcs;
+    if (p.kind == ZcGiPrimitive::kSpline) ++counts.splines;
+  }
+  return counts;
+}
+
+std::unique_ptr<ZcGiRecordingWorldDraw> drawn(DynamicGridEnt& grid) {
+  auto draw = std::make_unique<ZcGiRecordingWorldDraw>();
+  EXPECT_TRUE(grid.worldDraw(draw.get()));
+  EXPECT_EQ(draw->rejectedCount(), 0u);
+  return draw;
+}
+
+// Each part draws its lines, arcs and curves in its own colour; the
+// leggings draw everything as the front.
+TEST_F(TrousersBTest, EachPartDrawsItsLinesAndCurvesInItsColour) {
+  const DrawingShape shapes[] = {
+      {"Vedavezudazid", {20, 0, 0}, {10, 0, 1}, {10, 0, 1}},
+      {"Jeans", {17, 0, 0}, {9, 2, 0}, {21, 1, 0}},
+      {"Leggins", {17, 0, 0}, {8, 2, 2}, {0, 0, 0}},
+  };
+  for (const DrawingShape& shape : shapes) {
+    auto grid = placedGrid(family(shape.family), family(shape.family).measurements(), CalculatorCase::kBasePoint);
+    const auto draw = drawn(*grid);
+    const auto expectPart = [&](std::uint16_t colour, const PartCounts& expected, const char* part) {
+      const PartCounts got = countPart(*draw, colour);
+      EXPECT_EQ(got.polylines, expected.polylines) << shape.family << " " << part;
+      EXPECT_EQ(got.arcs, expected.arcs) << shape.family << " " << part;
+      EXPECT_EQ(got.splines, expected.splines) << shape.family << " " << part;
+    };
+    expectPart(DynamicGridEnt::kConstructionColorIndex, shape.construction, "construction");
+    expectPart(DynamicGridEnt::kFrontColorIndex, shape.front, "front");
+    expectPart(DynamicGridEnt::kBackColorIndex, shape.back, "back");
+  }
+}
+
+const ZcGiPrimitive* nthSpline(const ZcGiRecordingWorldDraw& draw, int n) {
+  for (const ZcGiPrimitive& p : draw.primitives())
+    if (p.kind == ZcGiPrimitive::kSpline && n-- == 0) return &p;
+  return nullptr;
+}
+
+// The crotch curves run from the waist to the crotch line, leaving along
+// the seat line and arriving horizontally.
+TEST_F(TrousersBTest, VedavezudazidCrotchCurvesRunFromTheWaistToTheCrotchLine) {
+  auto grid =
+      placedGrid(family("Vedavezudazid"), family("Vedavezudazid").measurements(), CalculatorCase::kBasePoint);
+  const auto draw = drawn(*grid);
+  const NamedPoints& p = pointsOf(*grid);
+  const ZcGiPrimitive* front = nthSpline(*draw, 0);
+  const ZcGiPrimitive* back = nthSpline(*draw, 1);
+  ASSERT_TRUE(front && back);
+  ASSERT_EQ(front->fitPoints.length(), 6);
+  EXPECT_TRUE(front->fitPoints[0].isEqualTo(p.getPoint(L"T4")));
+  EXPECT_TRUE(front->fitPoints[2].isEqualTo(p.getPoint(L"B4")));
+  EXPECT_TRUE(front->fitPoints[5].isEqualTo(p.getPoint(L"U1")));
+  EXPECT_TRUE(front->startTangent.isEqualTo((p.getPoint(L"B4") - p.getPoint(L"T4")).normal()));
+  EXPECT_TRUE(front->endTangent.isEqualTo(ZcGeVector3d(-1, 0, 0)));
+  ASSERT_EQ(back->fitPoints.length(), 5);
+  EXPECT_TRUE(back->fitPoints[0].isEqualTo(p.getPoint(L"T8")));
+  EXPECT_TRUE(back->fitPoints[4].isEqualTo(p.getPoint(L"U3")));
+  // Between the crotch ends, halfway down from their midpoint to U3's level.
+  const ZcGePoint3d U1 = p.getPoint(L"U1"), U3 = p.getPoint(L"U3");
+  EXPECT_LT(back->fitPoints[3].distanceTo(ZcGePoint3d((U1.x + U3.x) / 2, ((U1.y + U3.y) / 2 + U3.y) / 2, 0)),
+            1e-9);
+}
+
+// The front crotch arc bulges about the meeting point of the hip line and
+// the front inside leg: its middle lies at 7'''s distance from there.
+TEST_F(TrousersBTest, LegginsFrontCrotchArcLiesAboutItsCentre) {
+  auto grid = placedGrid(family("Leggins"), family("Leggins").measurements(), CalculatorCase::kBasePoint);
+  const auto draw = drawn(*grid);
+  const NamedPoints& p = pointsOf(*grid);
+  const ZcGePoint3d centre(371.8763, 8, 0);
+  int found = 0;
+  for (const ZcGiPrimitive& arc : draw->primitives()) {
+    if (arc.kind != ZcGiPrimitive::kCircularArc || !arc.points[0].isEqualTo(p.getPoint(L"7''"))) continue;
+    ++found;
+    EXPECT_TRUE(arc.points[2].isEqualTo(p.getPoint(L"12")));
+    EXPECT_NEAR(arc.points[1].distanceTo(centre), p.getPoint(L"7''").distanceTo(centre), 1e-3);
+  }
+  EXPECT_EQ(found, 1);
+}
+
+// The leggings have no back: the back switch and colour change nothing.
+TEST_F(TrousersBTest, LegginsDrawTheSameWithTheBackSwitchedOff) {
+  auto grid = placedGrid(family("Leggins"), family("Leggins").measurements(), CalculatorCase::kBasePoint);
+  const auto shown = drawn(*grid);
+  grid->setVisBack(0);
+  const auto hidden = drawn(*grid);
+  ASSERT_EQ(shown->primitives().size(), hidden->primitives().size());
+  for (std::size_t i = 0; i < shown->primitives().size(); ++i) {
+    const ZcGiPrimitive& a = shown->primitives()[i];
+    const ZcGiPrimitive& b = hidden->primitives()[i];
+    EXPECT_EQ(a.kind, b.kind);
+    ASSERT_EQ(a.points.length(), b.points.length());
+    for (int k = 0; k < a.points.length(); ++k) EXPECT_TRUE(a.points[k].isEqualTo(b.points[k]));
+  }
+}
+
+// ---------------------------------------------------------------- degenerate measurements
+
+struct Variant {
+  std::string what;
+  Measurements table;
+  // Values so large that the construction's sums overflow: points may then
+  // be infinite, but none may reach the drawing.
+  bool overflows = false;
+};
+
+// Whole tables that make no sense, then each key alone at a bad value over
+// the sound measurements.
+std::vector<Variant> degenerateVariants(const Family& f) {
+  std::vector<Variant> variants;
+  const auto everyKey = [&](double value) {
+    Measurements table;
+    for (const wchar_t* key : f.data.filerKeys) table.setValue(key, value);
+    return table;
+  };
+  Measurements builtins;
+  for (const MeasurementDefault& d : f.data.builtins) builtins.setValue(d.key, d.value);
+  variants.push_back({"no measurements", Measurements()});
+  variants.push_back({"built-in values alone", builtins});
+  for (double value : {0.0, -100.0, 1e6, std::numeric_limits<double>::denorm_min()})
+    variants.push_back({"every key " + std::to_string(value), everyKey(value)});
+  for (double value : {1e300, -1e300})
+    variants.push_back({"every key " + std::to_string(value), everyKey(value), true});
+  const Measurements sound = f.measurements();
+  for (const wchar_t* key : f.data.filerKeys) {
+    for (double value : {0.0, -500.0, 1e7, 1.0, 1.5}) {
+      Measurements table = sound;
+      table.setValue(key, value);
+      variants.push_back({narrow(key) + " = " + std::to_string(value), table});
+    }
+  }
+  return variants;
+}
+
+TEST_P(TrousersBEntityTest, NoMeasurementsMakeADrawFailOrReachItUnfinished) {
+  const Family& f = GetParam();
+  for (const Variant& v : degenerateVariants(f)) {
+    std::unique_ptr<DynamicGridEnt> grid(f.create());
+    grid->setMeasurements(v.table);
+    EXPECT_NO_THROW(grid->setBasePoint(CalculatorCase::kBasePoint)) << v.what;
+    if (!v.overflows) {
+      for (const auto& [name, point] : pointsOf(*grid).points())
+        EXPECT_TRUE(point.isFinite()) << v.what << ": " << narrow(name);
+    }
+    ZcGiRecordingWorldDraw draw;
+    bool result = false;
+    EXPECT_NO_THROW(result = grid->worldDraw(&draw)) << v.what;
+    EXPECT_TRUE(result) << v.what;
+    EXPECT_EQ(draw.rejectedCount(), 0u) << v.what;
+    ZcGePoint3dArray grips;
+    ZcDbIntArray modes, ids;
+    EXPECT_EQ(grid->getGripPoints(grips, modes, ids), Zcad::eOk) << v.what;
+    for (const ZcGePoint3d& g : grips) EXPECT_TRUE(g.isFinite()) << v.what;
+    // Nothing failed quietly on the way: a failed look-up would print its name.
+    EXPECT_EQ(zcCommandLineTake(), L"") << v.what;
+  }
+}
+
+// A shrink of 1 or more leaves no width (or a negative one): the grid is
+// still computed finitely and drawn.
+TEST_F(TrousersBTest, ShrinkOfOneOrMoreStillDrawsTheLeggings) {
+  const Family& f = family("Leggins");
+  for (double shrink : {1.0, 1.5, 0.999999999}) {
+    Measurements table = f.measurements();
+    table.setValue(leggins_keys::kShrink, shrink);
+    auto grid = placedGrid(f, table, CalculatorCase::kBasePoint);
+    for (const auto& [name, point] : pointsOf(*grid).points())
+      EXPECT_TRUE(point.isFinite()) << narrow(name) << " with Shrink " << shrink;
+    const auto draw = drawn(*grid);
+    EXPECT_EQ(countPart(*draw, DynamicGridEnt::kConstructionColorIndex).polylines, 17) << shrink;
+    // A crotch arc without room for a bend is drawn as its chord.
+    const PartCounts front = countPart(*draw, DynamicGridEnt::kFrontColorIndex);
+    EXPECT_EQ(front.polylines + front.arcs, 10) << shrink;
+    EXPECT_EQ(front.splines, 2) << shrink;
+  }
+}
+
+}  // namespace
