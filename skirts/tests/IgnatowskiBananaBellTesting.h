@@ -14,23 +14,10 @@
 #include "selftest/TableCase.h"
 #include "zc/string.h"
 
+#include "framework/tests/ShippedDefaults.h"
+
 namespace ibb_testing {
 
-// The defaults file the module ships; the self-test reads it beside the
-// loaded module, which these tests do not load. The source holds it as
-// plain ASCII (the build ships it as UTF-16): read through a UTF-8 copy.
-inline const INI& shippedDefaults() {
-  static const INI defaults = [] {
-    const std::filesystem::path source =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "config" / "SelvarDefaults.ini";
-    std::ifstream in(source, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const TempFolder folder;
-    folder.write("SelvarDefaults.ini", "\xEF\xBB\xBF" + text);
-    return INI(folder.text("SelvarDefaults.ini"));
-  }();
-  return defaults;
-}
 
 // A case's measurements as the self-test builds them: the family's built-in
 // values, its section of the shipped defaults file merged over them, then

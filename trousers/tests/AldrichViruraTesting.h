@@ -21,33 +21,10 @@
 #include "zc/gi.h"
 #include "zc/output.h"
 
+#include "framework/tests/ShippedDefaults.h"
+
 namespace aldrich_virura_testing {
 
-// The defaults file the module ships, as the build ships it (UTF-16LE with
-// its mark; the source copy is plain text); the self-test reads it beside
-// the loaded module, which these tests do not load.
-inline const INI& shippedDefaults() {
-  static const INI defaults = [] {
-    const std::filesystem::path source =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "config" / "SelvarDefaults.ini";
-    std::ifstream in(source, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string utf16 = "\xFF\xFE";
-    const CString wide(text.c_str());
-    for (wchar_t c : wide.str()) {
-      utf16 += static_cast<char>(c & 0xFF);
-      utf16 += static_cast<char>((c >> 8) & 0xFF);
-    }
-    std::string folder = (std::filesystem::temp_directory_path() / "selvar_aldrich_virura_XXXXXX").string();
-    if (!mkdtemp(folder.data())) return INI(CString(source.wstring()));
-    const std::filesystem::path shipped = std::filesystem::path(folder) / "SelvarDefaults.ini";
-    std::ofstream(shipped, std::ios::binary) << utf16;
-    INI reader{CString(shipped.wstring())};
-    std::filesystem::remove_all(folder);
-    return reader;
-  }();
-  return defaults;
-}
 
 inline Measurements measurementsOf(std::span<const FixedValue> values) {
   Measurements table;

@@ -22,33 +22,10 @@
 #include "selftest/TrouserCasesB.h"
 #include "zc/output.h"
 
+#include "framework/tests/ShippedDefaults.h"
+
 namespace trouser_testing {
 
-// The defaults file the module ships; the self-test reads it beside the
-// loaded module, which these tests do not load. The source copy is UTF-8;
-// the reader takes the UTF-16LE form the build ships, made here the same way.
-inline const INI& shippedDefaults() {
-  static const INI defaults = [] {
-    const std::filesystem::path source =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "config" /
-        "SelvarDefaults.ini";
-    std::ifstream in(source, std::ios::binary);
-    const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string utf16le = "\xFF\xFE";
-    const CString text(utf8.c_str());
-    for (wchar_t c : text.str()) {
-      utf16le += static_cast<char>(c & 0xFF);
-      utf16le += static_cast<char>((c >> 8) & 0xFF);
-    }
-    const std::filesystem::path shipped =
-        std::filesystem::temp_directory_path() / ("selvar_trousers_defaults_" + std::to_string(getpid()) + ".ini");
-    std::ofstream(shipped, std::ios::binary) << utf16le;
-    INI reader{CString(shipped.wstring())};
-    std::filesystem::remove(shipped);
-    return reader;
-  }();
-  return defaults;
-}
 
 // Measurements as the self-test builds them: the family's built-in values
 // and its section of the shipped defaults file (or a plain table), then the
