@@ -1,5 +1,7 @@
 #include "DynamicGrid_sketch.h"
 
+#include "CurveDrawing.h"
+
 #include "zc/db.h"
 #include "zc/dbentities.h"
 
@@ -64,6 +66,11 @@ void DynamicGrid_sketch::drawText(const CString& text, const ZcGePoint3d& point)
   label->setAttachment(ZcDbMText::kBottomLeft);
   label->worldDraw(worldDraw);
   delete label;
+}
+
+void DynamicGrid_sketch::drawSpline(ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
+                                    const ZcGeVector3d& endTangent) {
+  drawFitSpline(worldDraw, std::move(fitPoints), startTangent, endTangent);
 }
 
 void DynamicGrid_sketch::drawPointLabel(const CString& name) { drawText(name, getPoint(name)); }

@@ -58,6 +58,8 @@ class DynamicGrid_sketch {
 
   void drawText(const CString& text, const ZcGePoint3d& point);
   void drawPointLabel(const CString& name);
+  // A fitted spline through the points (see drawFitSpline).
+  void drawSpline(ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent, const ZcGeVector3d& endTangent);
 
   // The sketcher takes the calculator and deletes it.
   void setCalculator(GridCalculator* newCalculator);

@@ -110,20 +110,6 @@ bool BaseTrousers_Aldrich_sketch::hasPoint(const CString& name) {
 
 bool BaseTrousers_Aldrich_sketch::hasBackWaist() { return hasPoint(L"22"); }
 
-// A curve whose fit points spread too wide for the spline's arithmetic is
-// left out, as a line whose ends are not finite is.
-void BaseTrousers_Aldrich_sketch::drawSpline(ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
-                                             const ZcGeVector3d& endTangent) {
-  if (fitPoints.isEmpty()) return;
-  ZcGePoint3d low = fitPoints.first(), high = low;
-  for (const ZcGePoint3d& p : fitPoints) {
-    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-  }
-  if (!((high - low).length() < kMaxSplineSpread)) return;
-  drawFitSpline(worldDraw, std::move(fitPoints), startTangent, endTangent);
-}
-
 void BaseTrousers_Aldrich_sketch::drawConstruction() {
   const bool backWaist = hasBackWaist();
   drawLine(L"0", L"3");

@@ -28,10 +28,6 @@ class BaseTrousers_Aldrich_calculator : public GridCalculator {
 
 class BaseTrousers_Aldrich_sketch : public DynamicGrid_sketch {
  public:
-  // Fit points spread wider than this would overflow the spline's
-  // arithmetic (it squares and cubes its chord-length parameter).
-  static constexpr double kMaxSplineSpread = 1e100;
-
   using DynamicGrid_sketch::DynamicGrid_sketch;
   void drawConstruction() override;
   void drawFront() override;
@@ -55,7 +51,6 @@ class BaseTrousers_Aldrich_sketch : public DynamicGrid_sketch {
   // Point 22, and all that hangs on it, exists only when the back waist can
   // reach the waist level.
   bool hasBackWaist();
-  void drawSpline(ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent, const ZcGeVector3d& endTangent);
 };
 
 class BaseTrousers_Aldrich : public GridFamily<BaseTrousers_Aldrich, BaseTrousers, BaseTrousers_Aldrich_calculator,

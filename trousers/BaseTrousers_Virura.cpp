@@ -148,20 +148,6 @@ void BaseTrousers_Virura_calculator::calculate() {
 
 // ---------------------------------------------------------------- drawing
 
-// A curve whose fit points spread too wide for the spline's arithmetic is
-// left out, as a line whose ends are not finite is.
-void BaseTrousers_Virura_sketch::drawSpline(ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
-                                            const ZcGeVector3d& endTangent) {
-  if (fitPoints.isEmpty()) return;
-  ZcGePoint3d low = fitPoints.first(), high = low;
-  for (const ZcGePoint3d& p : fitPoints) {
-    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-  }
-  if (!((high - low).length() < kMaxSplineSpread)) return;
-  drawFitSpline(worldDraw, std::move(fitPoints), startTangent, endTangent);
-}
-
 void BaseTrousers_Virura_sketch::drawConstruction() {
   drawLine(L"1", L"5");
   drawLine(L"35", L"36");

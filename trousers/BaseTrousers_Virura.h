@@ -26,10 +26,6 @@ class BaseTrousers_Virura_calculator : public GridCalculator {
 
 class BaseTrousers_Virura_sketch : public DynamicGrid_sketch {
  public:
-  // Fit points spread wider than this would overflow the spline's
-  // arithmetic (it squares and cubes its chord-length parameter).
-  static constexpr double kMaxSplineSpread = 1e100;
-
   using DynamicGrid_sketch::DynamicGrid_sketch;
   void drawConstruction() override;
   void drawFront() override;
@@ -41,8 +37,6 @@ class BaseTrousers_Virura_sketch : public DynamicGrid_sketch {
   void drawFrontCrotch();
   void drawBackCrotch();
 
- private:
-  void drawSpline(ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent, const ZcGeVector3d& endTangent);
 };
 
 class BaseTrousers_Virura
