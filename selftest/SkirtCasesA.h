@@ -1,42 +1,16 @@
 // The self-test's cases of the base skirt by Vedavezudazid, the base skirt
-// by Virura and the three circle skirts: their data, and one function per
-// case that creates it for the suite T_Skirts. The same data drives the
-// unit tests of these families.
+// by Virura and the three circle skirts, one row each for the suite
+// T_Skirts. The same rows drive the unit tests of these families.
 #pragma once
 
-#include <span>
-#include <vector>
-
-#include "CalculatorCase.h"
-#include "DimensionCase.h"
-#include "EntityCase.h"
+#include "CaseTables.h"
 #include "skirts/BaseSkirt_Vedavezudazid.h"
 #include "skirts/BaseSkirt_Virura.h"
 #include "skirts/CircleSkirts.h"
 
-// ---------------------------------------------------------------- data
-
 namespace skirt_cases {
 
 using namespace skirt_keys;
-
-// A case that builds a grid entity with fixed measurements only.
-struct EntityCaseData {
-  const wchar_t* name;
-  EntityRecipe (*entity)();
-  std::span<const FixedValue> measurements;
-  ZcGePoint3d basePoint;
-};
-
-// A case that checks a calculator's dimensions.
-struct DimensionCaseData {
-  const wchar_t* name;
-  InitializeKind initialize;
-  CleanupKind cleanup;
-  std::function<GridCalculator*()> (*calculator)();
-  std::span<const FixedValue> measurements;
-  std::span<const DimensionCheck> checks;
-};
 
 inline constexpr ZcGePoint3d kEntityBasePoint{100.0, 20.0, 0.0};
 inline constexpr double kDimensionTolerance = 0.1;
@@ -99,15 +73,15 @@ inline constexpr DimensionCheck kQuarterCircleChecks[] = {
     distance(L"T1", L"D", 650, L"\n T1D failed "),
 };
 
-// T_Skirts #1, #7, #8, #9.
-inline constexpr EntityCaseData t_addBaseSkirt{L"t_addBaseSkirt", &gridEntity<BaseSkirt_Vedavezudazid>,
+// T_Skirts #1, #7, #8, #9: fixed measurements only.
+inline constexpr EntityCaseData t_addBaseSkirt{L"t_addBaseSkirt", &gridEntity<BaseSkirt_Vedavezudazid>, nullptr,
                                                kVedavezudazidValues, kEntityBasePoint};
-inline constexpr EntityCaseData t_addFullCircleSkirt{L"t_addFullCircleSkirt", &gridEntity<FullCircle_Skirt>,
+inline constexpr EntityCaseData t_addFullCircleSkirt{L"t_addFullCircleSkirt", &gridEntity<FullCircle_Skirt>, nullptr,
                                                      kCircleValues, kEntityBasePoint};
-inline constexpr EntityCaseData t_addHalfCircleSkirt{L"t_addHalfCircleSkirt", &gridEntity<HalfCircle_Skirt>,
+inline constexpr EntityCaseData t_addHalfCircleSkirt{L"t_addHalfCircleSkirt", &gridEntity<HalfCircle_Skirt>, nullptr,
                                                      kCircleValues, kEntityBasePoint};
 inline constexpr EntityCaseData t_addQuarterCircleSkirt{
-    L"t_addQuarterCircleSkirt", &gridEntity<QuarterCircle_Skirt>, kCircleValues, kEntityBasePoint};
+    L"t_addQuarterCircleSkirt", &gridEntity<QuarterCircle_Skirt>, nullptr, kCircleValues, kEntityBasePoint};
 
 // T_Skirts #2 to #6.
 inline constexpr DimensionCaseData t_baseSkirtDimensions{
@@ -126,38 +100,4 @@ inline constexpr DimensionCaseData t_QuarterCircleSkirtDimesions{
     L"t_QuarterCircleSkirtDimesions", InitializeKind::None, CleanupKind::Nothing,
     &newCalculator<QuarterCircle_calculator>, kQuarterCircleValues, kQuarterCircleChecks};
 
-// Plain measurements holding only the case's fixed values.
-inline MeasurementsRecipe fixedOnly(std::span<const FixedValue> values) {
-  return {{}, std::vector<FixedValue>(values.begin(), values.end())};
-}
-
-inline TestCase* newCase(const EntityCaseData& data) {
-  return new EntityCase({data.name, data.entity(), fixedOnly(data.measurements), data.basePoint});
-}
-
-inline TestCase* newCase(const DimensionCaseData& data) {
-  return new DimensionCase(
-      {data.name, data.initialize, data.cleanup, data.calculator(), fixedOnly(data.measurements), data.checks});
-}
-
 }  // namespace skirt_cases
-
-// ---------------------------------------------------------------- T_Skirts
-
-inline TestCase* new_t_addBaseSkirt() { return skirt_cases::newCase(skirt_cases::t_addBaseSkirt); }
-inline TestCase* new_t_baseSkirtDimensions() { return skirt_cases::newCase(skirt_cases::t_baseSkirtDimensions); }
-inline TestCase* new_t_BaseSkirtVirura() { return skirt_cases::newCase(skirt_cases::t_BaseSkirtVirura); }
-inline TestCase* new_t_FullCircleSkirtDimesions() {
-  return skirt_cases::newCase(skirt_cases::t_FullCircleSkirtDimesions);
-}
-inline TestCase* new_t_HalfCircleSkirtDimesions() {
-  return skirt_cases::newCase(skirt_cases::t_HalfCircleSkirtDimesions);
-}
-inline TestCase* new_t_QuarterCircleSkirtDimesions() {
-  return skirt_cases::newCase(skirt_cases::t_QuarterCircleSkirtDimesions);
-}
-inline TestCase* new_t_addFullCircleSkirt() { return skirt_cases::newCase(skirt_cases::t_addFullCircleSkirt); }
-inline TestCase* new_t_addHalfCircleSkirt() { return skirt_cases::newCase(skirt_cases::t_addHalfCircleSkirt); }
-inline TestCase* new_t_addQuarterCircleSkirt() {
-  return skirt_cases::newCase(skirt_cases::t_addQuarterCircleSkirt);
-}

@@ -1,23 +1,17 @@
 // The self-test's cases of the base skirt by Ignatowski, the banana skirt
-// and the bell skirt: the expected points of their calculators, the data of
-// their entities, and one function per case that creates it for the suite
-// T_Skirts. The tables are the acceptance test of the three calculators; the
-// GoogleTest cases of these families run the same tables.
+// and the bell skirt, one row each for the suite T_Skirts: the expected
+// points of their calculators and the data of their entities. The tables
+// are the acceptance test of the three calculators; the GoogleTest cases of
+// these families run the same rows.
 #pragma once
 
-#include <span>
-#include <vector>
-
-#include "CalculatorCase.h"
-#include "EntityCase.h"
-#include "TableCase.h"
-#include "TestCase.h"
+#include "CaseTables.h"
 #include "skirts/BaseSkirt_Ignatowski.h"
 #include "skirts/Skirt_Banana.h"
 #include "skirts/Skirt_Bell.h"
 #include "zc/ge.h"
 
-namespace skirt_cases_b {
+namespace skirt_cases {
 
 // ---------------------------------------------------------------- calculator cases
 
@@ -110,56 +104,32 @@ inline constexpr PointRow kBellSkirtCalculatorRows[] = {
 // Where the three entity cases place their grid.
 inline constexpr ZcGePoint3d kSkirtEntityCaseBasePoint{100.0, 130.0, 0.0};
 
-// What a case's measurements start from and add.
-template <class FamilyMeasurements>
-MeasurementsRecipe familyWith(std::span<const FixedValue> values = {}) {
-  return {familyMeasurements<FamilyMeasurements>(), std::vector<FixedValue>(values.begin(), values.end())};
-}
-inline MeasurementsRecipe fixedOnly(std::span<const FixedValue> values) {
-  return {{}, std::vector<FixedValue>(values.begin(), values.end())};
-}
-
-}  // namespace skirt_cases_b
-
 // ---------------------------------------------------------------- T_Skirts
 
 // T_Skirts #10
-inline TestCase* new_t_baseSkirt_Ignatowski_calculator() {
-  using namespace skirt_cases_b;
-  return new CalculatorCase({L"t_baseSkirt_Ignatowski_calculator", InitializeKind::DrawingCheck, CleanupKind::Nothing,
-                             newCalculator<BaseSkirt_Ignatowski_calculator>(),
-                             familyWith<BaseSkirt_Ignatowski_Measurements>(), kBaseSkirtIgnatowskiCalculatorRows});
-}
+inline constexpr CalculatorCaseData t_baseSkirt_Ignatowski_calculator{
+    L"t_baseSkirt_Ignatowski_calculator", InitializeKind::DrawingCheck, CleanupKind::Nothing,
+    &newCalculator<BaseSkirt_Ignatowski_calculator>, &kBaseSkirtIgnatowskiFamily, {},
+    kBaseSkirtIgnatowskiCalculatorRows};
 // T_Skirts #11
-inline TestCase* new_t_addBaseSkirtIgnatowski() {
-  using namespace skirt_cases_b;
-  return new EntityCase({L"t_addBaseSkirtIgnatowski", gridEntity<BaseSkirt_Ignatowski>(),
-                         familyWith<BaseSkirt_Ignatowski_Measurements>(), kSkirtEntityCaseBasePoint, IdCheck::Yes});
-}
+inline constexpr EntityCaseData t_addBaseSkirtIgnatowski{
+    L"t_addBaseSkirtIgnatowski", &gridEntity<BaseSkirt_Ignatowski>, &kBaseSkirtIgnatowskiFamily, {},
+    kSkirtEntityCaseBasePoint, IdCheck::Yes};
 // T_Skirts #12
-inline TestCase* new_t_bananaSkirt_calculator() {
-  using namespace skirt_cases_b;
-  return new CalculatorCase({L"t_bananaSkirt_calculator", InitializeKind::DrawingCheck, CleanupKind::Purge,
-                             newCalculator<Skirt_Banana_calculator>(),
-                             familyWith<Skirt_Banana_Measurements>(kBananaSkirtValues), kBananaSkirtCalculatorRows});
-}
+inline constexpr CalculatorCaseData t_bananaSkirt_calculator{
+    L"t_bananaSkirt_calculator", InitializeKind::DrawingCheck, CleanupKind::Purge,
+    &newCalculator<Skirt_Banana_calculator>, &kSkirtBananaFamily, kBananaSkirtValues, kBananaSkirtCalculatorRows};
 // T_Skirts #13
-inline TestCase* new_t_addbananaSkirt() {
-  using namespace skirt_cases_b;
-  return new EntityCase({L"t_addbananaSkirt", gridEntity<Skirt_Banana>(), fixedOnly(kBananaSkirtValues),
-                         kSkirtEntityCaseBasePoint, IdCheck::Yes});
-}
+inline constexpr EntityCaseData t_addbananaSkirt{
+    L"t_addbananaSkirt", &gridEntity<Skirt_Banana>, nullptr, kBananaSkirtValues, kSkirtEntityCaseBasePoint,
+    IdCheck::Yes};
 // T_Skirts #14
-inline TestCase* new_t_bellSkirt_calculator() {
-  using namespace skirt_cases_b;
-  return new CalculatorCase({L"t_bellSkirt_calculator", InitializeKind::DrawingCheck, CleanupKind::Nothing,
-                             newCalculator<Skirt_Bell_calculator>(),
-                             familyWith<Skirt_Bell_Measurements>(kBellSkirtValues), kBellSkirtCalculatorRows});
-}
+inline constexpr CalculatorCaseData t_bellSkirt_calculator{
+    L"t_bellSkirt_calculator", InitializeKind::DrawingCheck, CleanupKind::Nothing,
+    &newCalculator<Skirt_Bell_calculator>, &kSkirtBellFamily, kBellSkirtValues, kBellSkirtCalculatorRows};
 // T_Skirts #15
-inline TestCase* new_t_addbellSkirt() {
-  using namespace skirt_cases_b;
-  return new EntityCase({L"t_addbellSkirt", gridEntity<Skirt_Bell>(),
-                         familyWith<Skirt_Bell_Measurements>(kBellSkirtValues), kSkirtEntityCaseBasePoint,
-                         IdCheck::Yes});
-}
+inline constexpr EntityCaseData t_addbellSkirt{
+    L"t_addbellSkirt", &gridEntity<Skirt_Bell>, &kSkirtBellFamily, kBellSkirtValues, kSkirtEntityCaseBasePoint,
+    IdCheck::Yes};
+
+}  // namespace skirt_cases

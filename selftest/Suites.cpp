@@ -16,37 +16,39 @@ const wchar_t* const kLightClothingName = L"T_LightClothing";
 }  // namespace
 
 T_Skirts::T_Skirts() {
+  using namespace skirt_cases;
   ownPrinter(std::make_unique<ZWPrinter>());
-  addTest(new_t_addBaseSkirt());
-  addTest(new_t_baseSkirtDimensions());
-  addTest(new_t_BaseSkirtVirura());
-  addTest(new_t_FullCircleSkirtDimesions());
-  addTest(new_t_HalfCircleSkirtDimesions());
-  addTest(new_t_QuarterCircleSkirtDimesions());
-  addTest(new_t_addFullCircleSkirt());
-  addTest(new_t_addHalfCircleSkirt());
-  addTest(new_t_addQuarterCircleSkirt());
-  addTest(new_t_baseSkirt_Ignatowski_calculator());
-  addTest(new_t_addBaseSkirtIgnatowski());
-  addTest(new_t_bananaSkirt_calculator());
-  addTest(new_t_addbananaSkirt());
-  addTest(new_t_bellSkirt_calculator());
-  addTest(new_t_addbellSkirt());
+  addTest(newCase(t_addBaseSkirt));
+  addTest(newCase(t_baseSkirtDimensions));
+  addTest(newCase(t_BaseSkirtVirura));
+  addTest(newCase(t_FullCircleSkirtDimesions));
+  addTest(newCase(t_HalfCircleSkirtDimesions));
+  addTest(newCase(t_QuarterCircleSkirtDimesions));
+  addTest(newCase(t_addFullCircleSkirt));
+  addTest(newCase(t_addHalfCircleSkirt));
+  addTest(newCase(t_addQuarterCircleSkirt));
+  addTest(newCase(t_baseSkirt_Ignatowski_calculator));
+  addTest(newCase(t_addBaseSkirtIgnatowski));
+  addTest(newCase(t_bananaSkirt_calculator));
+  addTest(newCase(t_addbananaSkirt));
+  addTest(newCase(t_bellSkirt_calculator));
+  addTest(newCase(t_addbellSkirt));
 }
 
 CString T_Skirts::GetName() const { return kSkirtsName; }
 
 T_Trousers::T_Trousers() {
+  using namespace trouser_cases;
   ownPrinter(std::make_unique<ZWPrinter>());
-  addTest(newBaseTViruraCalculatorCase());
-  addTest(newBaseTViruraCase());
-  addTest(new_t_baseTVedavezudazidCalculator());
-  addTest(newBaseTAldrichCalculatorCase());
-  addTest(newBaseTAldrichCase());
-  addTest(new_t_LegginsCalculator());
-  addTest(new_t_AddLeggins());
-  addTest(new_t_Jeans_calculator());
-  addTest(new_t_addJeans());
+  addTest(newCase(t_baseTViruraCalculator));
+  addTest(newCase(t_baseTVirura));
+  addTest(newCase(t_baseTVedavezudazidCalculator));
+  addTest(newCase(t_baseTAldrichCalculator));
+  addTest(newCase(t_baseTAldrich));
+  addTest(newCase(t_LegginsCalculator));
+  addTest(newCase(t_AddLeggins));
+  addTest(newCase(t_Jeans_calculator));
+  addTest(newCase(t_addJeans));
 }
 
 CString T_Trousers::GetName() const { return kTrousersName; }

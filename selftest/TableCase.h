@@ -37,12 +37,6 @@ struct MeasurementsRecipe {
   Measurements build() const;
 };
 
-// A new object of a family's measurements class, as a plain table.
-template <typename FamilyMeasurements>
-std::function<Measurements()> familyMeasurements() {
-  return [] { return Measurements(FamilyMeasurements()); };
-}
-
 class TableCase : public ZWTestCase {
  public:
   TableCase(const wchar_t* name, InitializeKind initialize, CleanupKind cleanup, MeasurementsRecipe recipe);

@@ -1,21 +1,15 @@
-// The self-test's cases of the base trousers by Virura and by Aldrich: the
-// expected points of their calculators, the data of their entities, and one
-// function per case that creates it for the suite T_Trousers. The unit
-// tests of these families run the same tables.
+// The self-test's cases of the base trousers by Virura and by Aldrich, one
+// row each for the suite T_Trousers: the expected points of their
+// calculators and the data of their entities. The unit tests of these
+// families run the same rows.
 #pragma once
 
-#include <span>
-#include <vector>
-
-#include "CalculatorCase.h"
-#include "EntityCase.h"
-#include "TableCase.h"
-#include "TestCase.h"
+#include "CaseTables.h"
 #include "trousers/BaseTrousers_Aldrich.h"
 #include "trousers/BaseTrousers_Virura.h"
 #include "zc/ge.h"
 
-namespace aldrich_virura_cases {
+namespace trouser_cases {
 
 // ---------------------------------------------------------------- Virura
 
@@ -167,55 +161,24 @@ inline constexpr PointRow kAldrichCalculatorRows[] = {
 
 inline constexpr ZcGePoint3d kAldrichEntityBasePoint{100.0, 20.0, 0.0};
 
-inline std::vector<FixedValue> valuesOf(std::span<const FixedValue> values) { return {values.begin(), values.end()}; }
+// ---------------------------------------------------------------- T_Trousers #1, #2, #4, #5
 
-}  // namespace aldrich_virura_cases
+inline constexpr CalculatorCaseData t_baseTViruraCalculator{
+    L"t_baseTViruraCalculator", InitializeKind::DrawingCheck, CleanupKind::Nothing,
+    &newCalculator<BaseTrousers_Virura_calculator>, nullptr, kViruraCalculatorValues, kViruraCalculatorRows};
 
-// ---------------------------------------------------------------- T_Trousers
+// The drawing check, then the fill.
+inline constexpr EntityCaseData t_baseTVirura{
+    L"t_baseTVirura", &gridEntity<BaseTrousers_Virura>, nullptr, kViruraEntityValues, kViruraEntityBasePoint,
+    IdCheck::No, InitializeKind::DrawingCheckThenFill};
 
-// T_Trousers #1: t_baseTViruraCalculator.
-inline TestCase* newBaseTViruraCalculatorCase() {
-  return new CalculatorCase({
-      L"t_baseTViruraCalculator",
-      InitializeKind::DrawingCheck,
-      CleanupKind::Nothing,
-      newCalculator<BaseTrousers_Virura_calculator>(),
-      {{}, aldrich_virura_cases::valuesOf(aldrich_virura_cases::kViruraCalculatorValues)},
-      aldrich_virura_cases::kViruraCalculatorRows,
-  });
-}
+// Runs whatever the drawing holds.
+inline constexpr CalculatorCaseData t_baseTAldrichCalculator{
+    L"t_baseTAldrichCalculator", InitializeKind::None, CleanupKind::Nothing,
+    &newCalculator<BaseTrousers_Aldrich_calculator>, &kBaseTrousersAldrichFamily, kAldrichBodyValues,
+    kAldrichCalculatorRows};
 
-// T_Trousers #2: t_baseTVirura (drawing check, then fill).
-inline TestCase* newBaseTViruraCase() {
-  return new EntityCase({
-      L"t_baseTVirura",
-      gridEntity<BaseTrousers_Virura>(),
-      {{}, aldrich_virura_cases::valuesOf(aldrich_virura_cases::kViruraEntityValues)},
-      aldrich_virura_cases::kViruraEntityBasePoint,
-      IdCheck::No,
-      InitializeKind::DrawingCheckThenFill,
-  });
-}
+inline constexpr EntityCaseData t_baseTAldrich{
+    L"t_baseTAldrich", &gridEntity<BaseTrousers_Aldrich>, nullptr, kAldrichBodyValues, kAldrichEntityBasePoint};
 
-// T_Trousers #4: t_baseTAldrichCalculator (runs whatever the drawing holds).
-inline TestCase* newBaseTAldrichCalculatorCase() {
-  return new CalculatorCase({
-      L"t_baseTAldrichCalculator",
-      InitializeKind::None,
-      CleanupKind::Nothing,
-      newCalculator<BaseTrousers_Aldrich_calculator>(),
-      {familyMeasurements<BaseTrousers_Aldrich_Measurements>(),
-       aldrich_virura_cases::valuesOf(aldrich_virura_cases::kAldrichBodyValues)},
-      aldrich_virura_cases::kAldrichCalculatorRows,
-  });
-}
-
-// T_Trousers #5: t_baseTAldrich.
-inline TestCase* newBaseTAldrichCase() {
-  return new EntityCase({
-      L"t_baseTAldrich",
-      gridEntity<BaseTrousers_Aldrich>(),
-      {{}, aldrich_virura_cases::valuesOf(aldrich_virura_cases::kAldrichBodyValues)},
-      aldrich_virura_cases::kAldrichEntityBasePoint,
-  });
-}
+}  // namespace trouser_cases

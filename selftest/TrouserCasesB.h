@@ -1,17 +1,11 @@
 // The self-test's cases of the base trousers by Vedavezudazid, the leggings
-// and the jeans: the expected points of their calculators and the data of
-// their entities, and one function per case that creates it for the suite
-// T_Trousers. The tables are the acceptance test of the three calculators;
-// the GoogleTest cases of these families run the same data.
+// and the jeans, one row each for the suite T_Trousers: the expected points
+// of their calculators and the data of their entities. The tables are the
+// acceptance test of the three calculators; the GoogleTest cases of these
+// families run the same rows.
 #pragma once
 
-#include <span>
-#include <vector>
-
-#include "CalculatorCase.h"
-#include "EntityCase.h"
-#include "TableCase.h"
-#include "TestCase.h"
+#include "CaseTables.h"
 #include "trousers/BaseTrousers_Vedavezudazid.h"
 #include "trousers/Jeans.h"
 #include "trousers/Leggins.h"
@@ -21,29 +15,6 @@ namespace trouser_cases {
 
 namespace vk = vedavezudazid_trouser_keys;
 namespace lk = leggins_keys;
-
-// A calculator case: where its measurements come from (the family's
-// measurements class, or a plain table when `family` is null, then the fixed
-// values where a key is missing) and the points it expects.
-struct CalculatorCaseData {
-  const wchar_t* name;
-  InitializeKind initialize;
-  CleanupKind cleanup;
-  std::function<GridCalculator*()> (*calculator)();
-  const FamilyData* family;
-  std::span<const FixedValue> fixedValues;
-  std::span<const PointRow> rows;
-};
-
-// An entity case: the grid, its measurements as above, and where it stands.
-struct EntityCaseData {
-  const wchar_t* name;
-  EntityRecipe (*entity)();
-  const FamilyData* family;
-  std::span<const FixedValue> fixedValues;
-  ZcGePoint3d basePoint;
-  IdCheck idCheck;
-};
 
 inline constexpr ZcGePoint3d kEntityBasePoint{100.0, 150.0, 0.0};
 
@@ -227,40 +198,4 @@ inline constexpr CalculatorCaseData t_Jeans_calculator{L"t_Jeans_calculator", In
 inline constexpr EntityCaseData t_addJeans{L"t_addJeans",    &gridEntity<Jeans>, &kJeansFamily, {},
                                            kEntityBasePoint, IdCheck::Yes};
 
-// ---------------------------------------------------------------- building the cases
-
-// The family's measurements (built-in values, then its defaults-file
-// section), or a plain empty table, with the fixed values where missing.
-inline MeasurementsRecipe recipeOf(const FamilyData* family, std::span<const FixedValue> fixedValues) {
-  std::function<Measurements()> base;
-  if (family) base = [family] { return familyMeasurements(*family); };
-  return {base, std::vector<FixedValue>(fixedValues.begin(), fixedValues.end())};
-}
-
-inline TestCase* newCase(const CalculatorCaseData& data) {
-  return new CalculatorCase({data.name, data.initialize, data.cleanup, data.calculator(),
-                             recipeOf(data.family, data.fixedValues), data.rows});
-}
-
-inline TestCase* newCase(const EntityCaseData& data) {
-  return new EntityCase(
-      {data.name, data.entity(), recipeOf(data.family, data.fixedValues), data.basePoint, data.idCheck});
-}
-
 }  // namespace trouser_cases
-
-// ---------------------------------------------------------------- T_Trousers
-
-// Each creates one case of T_Trousers (its position in the suite noted),
-// which the suite then owns.
-inline TestCase* new_t_baseTVedavezudazidCalculator() {  // #3
-  return trouser_cases::newCase(trouser_cases::t_baseTVedavezudazidCalculator);
-}
-inline TestCase* new_t_LegginsCalculator() {  // #6
-  return trouser_cases::newCase(trouser_cases::t_LegginsCalculator);
-}
-inline TestCase* new_t_AddLeggins() { return trouser_cases::newCase(trouser_cases::t_AddLeggins); }  // #7
-inline TestCase* new_t_Jeans_calculator() {                                                          // #8
-  return trouser_cases::newCase(trouser_cases::t_Jeans_calculator);
-}
-inline TestCase* new_t_addJeans() { return trouser_cases::newCase(trouser_cases::t_addJeans); }  // #9

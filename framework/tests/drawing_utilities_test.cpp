@@ -5,6 +5,7 @@
 
 #include "DrawingUtilities.h"
 #include "Printer.h"
+#include "tests/support/DrawingFixture.h"
 #include "zc/dbentities.h"
 #include "zc/doc.h"
 #include "zc/output.h"
@@ -31,62 +32,9 @@ std::vector<std::wstring> toVector(const CStringArray& names) {
   return out;
 }
 
-class DrawingUtilitiesTest : public ::testing::Test {
+// The utilities never touch an object outside its open.
+class DrawingUtilitiesTest : public DrawingFixture {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(zcDocManager->newDrawing(), Zcad::eOk);
-    db = zcdbHostApplicationServices()->workingDatabase();
-    ASSERT_NE(db, nullptr);
-    zcCommandLineTake();
-    violations = zcdbAccessViolations();
-  }
-  // The utilities never touch an object outside its open.
-  void TearDown() override { EXPECT_EQ(zcdbAccessViolations(), violations); }
-
-  ZcDbObjectId addLayer(const wchar_t* name) {
-    ZcDbLayerTable* table = nullptr;
-    EXPECT_EQ(db->getLayerTable(table, ZcDb::kForWrite), Zcad::eOk);
-    auto* record = new ZcDbLayerTableRecord();
-    record->setName(name);
-    ZcDbObjectId id;
-    EXPECT_EQ(table->add(id, record), Zcad::eOk);
-    record->close();
-    table->close();
-    return id;
-  }
-
-  ZcDbObjectId addBlock(const wchar_t* name) {
-    ZcDbBlockTable* table = nullptr;
-    EXPECT_EQ(db->getBlockTable(table, ZcDb::kForWrite), Zcad::eOk);
-    auto* record = new ZcDbBlockTableRecord();
-    record->setName(name);
-    ZcDbObjectId id;
-    EXPECT_EQ(table->add(id, record), Zcad::eOk);
-    record->close();
-    table->close();
-    return id;
-  }
-
-  // Appends a new entity to model space (or `owner`) and closes it.
-  ZcDbObjectId addEntity(ZcDbEntity* entity, ZcDbObjectId owner = ZcDbObjectId::kNull) {
-    EXPECT_EQ(appendToBlock(entity, owner), Zcad::eOk);
-    const ZcDbObjectId id = entity->objectId();
-    entity->close();
-    return id;
-  }
-
-  ZcDbObjectId addGroup(const wchar_t* key, const std::vector<ZcDbObjectId>& members) {
-    ZcDbDictionary* groups = nullptr;
-    EXPECT_EQ(db->getGroupDictionary(groups, ZcDb::kForWrite), Zcad::eOk);
-    auto* group = new ZcDbGroup(key);
-    ZcDbObjectId id;
-    EXPECT_EQ(groups->setAt(key, group, id), Zcad::eOk);
-    for (const ZcDbObjectId& member : members) EXPECT_EQ(group->append(member), Zcad::eOk);
-    group->close();
-    groups->close();
-    return id;
-  }
-
   static std::vector<std::wstring> layers(bool all) {
     CStringArray names;
     listLayerNames(names, all);
@@ -100,9 +48,6 @@ class DrawingUtilitiesTest : public ::testing::Test {
   }
 
   static bool isErased(ZcDbObjectId id) { return id.isErased(); }
-
-  ZcDbDatabase* db = nullptr;
-  std::size_t violations = 0;
 };
 
 using Names = std::vector<std::wstring>;

@@ -5,6 +5,7 @@
 
 #include "Proxy.h"
 #include "TestGrid.h"
+#include "tests/support/GridDefaults.h"
 #include "zc/db.h"
 #include "zc/output.h"
 
@@ -55,12 +56,7 @@ TEST_F(GridEntityTest, NewGridHasTheDefaults) {
   DynamicGridEnt* grid = asDynamicGridEnt(created.get());
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->getTypeName(), L"TestGridType");
-  EXPECT_EQ(grid->getVisConstruction(), 1);
-  EXPECT_EQ(grid->getVisFront(), 1);
-  EXPECT_EQ(grid->getVisBack(), 1);
-  EXPECT_EQ(grid->getConstructionColor().colorIndex(), 0);
-  EXPECT_EQ(grid->getFrontColor().colorIndex(), 41);
-  EXPECT_EQ(grid->getBackColor().colorIndex(), 142);
+  expectDefaultParts(*grid);
   expectPoint(grid->getBasePoint(), 0, 0, 0);
   ASSERT_NE(grid->gridCalculator(), nullptr);
   EXPECT_FALSE(grid->gridCalculator()->hasMeasurements());

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "ShippedDefaults.h"
+#include "tests/support/ShippedDefaults.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "SkirtTesting.h"
+#include "tests/support/DegenerateMeasurements.h"
 
 namespace {
 
@@ -118,28 +119,6 @@ TEST_F(SkirtFamilyTest, AnArcWhosePointsAdmitNoneIsDrawnAsItsChord) {
   }
 }
 
-// Measurement tables no construction can make sense of.
-std::vector<std::pair<std::string, Measurements>> degenerateTables(const Family& f) {
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  const double uniform[] = {0.0, -250.0, 1e-300, 1e300, std::numeric_limits<double>::max(), kInf, -kInf, kNaN};
-  std::vector<std::pair<std::string, Measurements>> tables;
-  tables.emplace_back("empty", Measurements());
-  for (double value : uniform) {
-    Measurements all;
-    for (const wchar_t* key : f.data.filerKeys) all.setValue(key, value);
-    tables.emplace_back("every key " + std::to_string(value), all);
-  }
-  // One key at a time, the others sound.
-  for (const wchar_t* key : f.data.filerKeys)
-    for (double value : {0.0, -1000.0, 1e300, kNaN, kInf}) {
-      Measurements one = measurementsOf(f.values);
-      one.setValue(key, value);
-      tables.emplace_back(narrow(key) + " " + std::to_string(value), one);
-    }
-  return tables;
-}
-
 void expectDrawable(const ZcGiRecordingWorldDraw& draw, const std::string& what) {
   EXPECT_EQ(draw.rejectedCount(), 0u) << what;
   for (const ZcGiPrimitive& p : draw.primitives())
@@ -147,11 +126,17 @@ void expectDrawable(const ZcGiRecordingWorldDraw& draw, const std::string& what)
 }
 
 TEST_F(SkirtFamilyTest, DegenerateMeasurementsNeverReachTheDrawAndNeverEscape) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   for (const Family& f : families()) {
-    for (const auto& [label, table] : degenerateTables(f)) {
-      const std::string what = std::string(f.name) + ", " + label;
+    const auto tables =
+        degenerateTables(f.data.filerKeys, measurementsOf(f.values),
+                         {0.0, -250.0, 1e-300, 1e300, std::numeric_limits<double>::max(), kInf, -kInf, kNaN},
+                         {0.0, -1000.0, 1e300, kNaN, kInf});
+    for (const DegenerateTable& t : tables) {
+      const std::string what = std::string(f.name) + ", " + t.what;
       std::unique_ptr<DynamicGridEnt> grid(f.create());
-      EXPECT_NO_THROW(grid->setMeasurements(table)) << what;
+      EXPECT_NO_THROW(grid->setMeasurements(t.table)) << what;
       EXPECT_NO_THROW(grid->setBasePoint(ZcGePoint3d(15, -30, 0))) << what;
       ZcGiRecordingWorldDraw draw;
       EXPECT_NO_THROW(grid->worldDraw(&draw)) << what;
@@ -159,7 +144,7 @@ TEST_F(SkirtFamilyTest, DegenerateMeasurementsNeverReachTheDrawAndNeverEscape) {
 
       // The palette's single edits on top of it.
       for (const wchar_t* key : f.data.filerKeys) {
-        for (double value : {0.0, -5.0, 1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        for (double value : {0.0, -5.0, 1e300, kNaN}) {
           EXPECT_NO_THROW(grid->setMeasurementValue(key, value)) << what << ", then " << narrow(key);
           ZcGiRecordingWorldDraw again;
           EXPECT_NO_THROW(grid->worldDraw(&again)) << what << ", then " << narrow(key);

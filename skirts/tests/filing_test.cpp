@@ -2,6 +2,7 @@
 // order: in DWG after a family version, in DXF without one. Reading gives
 // back exactly what was written. The listing is the base point's.
 #include "SkirtTesting.h"
+#include "tests/support/GridFiling.h"
 #include "zc/filer.h"
 
 namespace {
@@ -15,20 +16,6 @@ std::unique_ptr<DynamicGridEnt> filedGrid(const Family& f) {
   double value = 101.0 / 3.0;
   for (const wchar_t* key : f.data.filerKeys) table.setValue(key, value += 17.25);
   return placedGrid(f, table, ZcGePoint3d(1.0 / 7.0, -2500.125, 3.5));
-}
-
-void expectSameGrid(DynamicGridEnt& read, DynamicGridEnt& written, const Family& f) {
-  for (const wchar_t* key : f.data.filerKeys)
-    EXPECT_EQ(read.getMeasurement(key), written.getMeasurement(key)) << f.name << " " << narrow(key);
-  const ZcGePoint3d a = read.getBasePoint(), b = written.getBasePoint();
-  EXPECT_EQ(a.x, b.x) << f.name;
-  EXPECT_EQ(a.y, b.y) << f.name;
-  EXPECT_EQ(a.z, b.z) << f.name;
-  // The points are computed again, from what was read.
-  const NamedPoints& readPoints = pointsOf(read);
-  ASSERT_EQ(readPoints.size(), pointsOf(written).size()) << f.name;
-  for (const auto& [name, point] : pointsOf(written).points())
-    EXPECT_TRUE(readPoints.getPoint(name).isEqualTo(point)) << f.name << " " << narrow(name);
 }
 
 // The subclass marker and the positions (the only key information in a
@@ -65,31 +52,14 @@ TEST_F(SkirtFamilyTest, DwgCarriesTheFamilyVersionAndEveryKeyInFilerOrder) {
     auto written = filedGrid(f);
     ZcDbMemoryDwgFiler filer;
     ASSERT_EQ(written->dwgOutFields(&filer), Zcad::eOk) << f.name;
+    std::unique_ptr<DynamicGridEnt> blank(f.create());
+    expectDwgLayout(filer, *blank, *written, f.data.filerKeys, FamilyVersion::Filed, f.name);
 
-    // The stream, value by value, after the host's entity data.
     ZcDbMemoryDwgFiler stream;
     ASSERT_EQ(stream.fromBytes(filer.toBytes()), Zcad::eOk);
-    std::unique_ptr<DynamicGridEnt> blank(f.create());
-    static_cast<ZcDbEntity&>(*blank).ZcDbEntity::dwgInFields(&stream);
-    double version = 0;
-    ZcGePoint3d base;
-    stream.readDouble(&version);
-    EXPECT_EQ(version, 1.0) << f.name << " base version";
-    stream.readPoint3d(&base);
-    EXPECT_EQ(base.y, written->getBasePoint().y) << f.name;
-    stream.readDouble(&version);
-    EXPECT_EQ(version, 1.0) << f.name << " family version";
-    for (const wchar_t* key : f.data.filerKeys) {
-      double value = 0;
-      EXPECT_EQ(stream.readDouble(&value), Zcad::eOk) << f.name;
-      EXPECT_EQ(value, written->getMeasurement(key)) << f.name << " " << narrow(key);
-    }
-    EXPECT_TRUE(stream.atEnd()) << f.name;
-
-    stream.rewind();
     std::unique_ptr<DynamicGridEnt> read(f.create());
     ASSERT_EQ(read->dwgInFields(&stream), Zcad::eOk) << f.name;
-    expectSameGrid(*read, *written, f);
+    expectSameGrid(*read, *written, f.data.filerKeys, f.name);
   }
 }
 
@@ -98,27 +68,12 @@ TEST_F(SkirtFamilyTest, DxfCarriesTheTypeNameAndEveryKeyInFilerOrderWithoutFamil
     auto written = filedGrid(f);
     ZcDbMemoryDxfFiler filer;
     ASSERT_EQ(written->dxfOutFields(&filer), Zcad::eOk) << f.name;
-    const auto& items = filer.items();
-    std::size_t i = 0;
-    while (i < items.size() && !(items[i].value.restype == DynamicGridEnt::kDxfSubclassGroup &&
-                                 items[i].value.resval.rstring == f.data.typeName))
-      ++i;
-    ASSERT_LT(i, items.size()) << f.name << ": no subclass marker";
-    ASSERT_EQ(items.size(), i + 3 + f.data.filerKeys.size()) << f.name;
-    EXPECT_EQ(items[i + 1].value.restype, DynamicGridEnt::kDxfRealGroup) << f.name;
-    EXPECT_EQ(items[i + 1].value.resval.rreal, 1.0) << f.name;
-    EXPECT_EQ(items[i + 2].value.restype, DynamicGridEnt::kDxfBasePointGroup) << f.name;
-    std::size_t at = i + 3;
-    for (const wchar_t* key : f.data.filerKeys) {
-      EXPECT_EQ(items[at].value.restype, DynamicGridEnt::kDxfRealGroup) << f.name << " " << narrow(key);
-      EXPECT_EQ(items[at].value.resval.rreal, written->getMeasurement(key)) << f.name << " " << narrow(key);
-      ++at;
-    }
+    expectDxfLayout(filer, *written, f.data.typeName, f.data.filerKeys, f.name);
 
     filer.rewind();
     std::unique_ptr<DynamicGridEnt> read(f.create());
     ASSERT_EQ(read->dxfInFields(&filer), Zcad::eOk) << f.name;
-    expectSameGrid(*read, *written, f);
+    expectSameGrid(*read, *written, f.data.filerKeys, f.name);
   }
 }
 

@@ -15,58 +15,24 @@
 #include "Skirt_Banana.h"
 #include "Skirt_Bell.h"
 #include "selftest/SkirtCasesB.h"
+#include "tests/support/SelfTestCases.h"
 #include "zc/dbentities.h"
 #include "zc/output.h"
 
 namespace {
 
 using namespace ibb_testing;
-using namespace skirt_cases_b;
-
-// The points of a calculator given `table` and the base point, computed as
-// the self-test computes them.
-template <class Calculator>
-NamedPoints pointsOf(const Measurements& table, const ZcGePoint3d& base = CalculatorCase::kBasePoint) {
-  Calculator calculator;
-  calculator.setMeasurements(table);
-  calculator.setBasePoint(base);
-  NamedPoints points;
-  calculator.getNamedPoints(points);
-  return points;
-}
-
-// Every row strictly within its tolerance (a distance equal to it fails, as
-// does one that is not a number), with the row's name and failure text.
-void expectRows(const NamedPoints& points, std::span<const PointRow> rows) {
-  for (const PointRow& row : rows) {
-    ASSERT_TRUE(points.hasPoint(row.name)) << "point " << narrow(row.name) << " not computed";
-    const ZcGePoint3d p = points.getPoint(row.name);
-    const double d = p.distanceTo(ZcGePoint3d(row.x, row.y, row.z));
-    EXPECT_LT(d, row.tolerance) << "point " << narrow(row.name) << " at (" << p.x << ", " << p.y << ", " << p.z
-                                << "), expected (" << row.x << ", " << row.y << ", " << row.z << ")"
-                                << narrow(row.failureText);
-  }
-}
+using namespace skirt_cases;
 
 // ---------------------------------------------------------------- the self-test's tables
 
 TEST(SkirtCalculatorCases, t_baseSkirt_Ignatowski_calculator) {
-  expectRows(pointsOf<BaseSkirt_Ignatowski_calculator>(
-                 caseMeasurements<BaseSkirt_Ignatowski_Measurements>(kBaseSkirtIgnatowskiFamily)),
-             kBaseSkirtIgnatowskiCalculatorRows);
+  expectCalculatorCase(skirt_cases::t_baseSkirt_Ignatowski_calculator);
 }
 
-TEST(SkirtCalculatorCases, t_bananaSkirt_calculator) {
-  expectRows(pointsOf<Skirt_Banana_calculator>(
-                 caseMeasurements<Skirt_Banana_Measurements>(kSkirtBananaFamily, kBananaSkirtValues)),
-             kBananaSkirtCalculatorRows);
-}
+TEST(SkirtCalculatorCases, t_bananaSkirt_calculator) { expectCalculatorCase(skirt_cases::t_bananaSkirt_calculator); }
 
-TEST(SkirtCalculatorCases, t_bellSkirt_calculator) {
-  expectRows(
-      pointsOf<Skirt_Bell_calculator>(caseMeasurements<Skirt_Bell_Measurements>(kSkirtBellFamily, kBellSkirtValues)),
-      kBellSkirtCalculatorRows);
-}
+TEST(SkirtCalculatorCases, t_bellSkirt_calculator) { expectCalculatorCase(skirt_cases::t_bellSkirt_calculator); }
 
 // ---------------------------------------------------------------- reference points
 
@@ -88,16 +54,15 @@ constexpr PointRow kBellReferenceRows[] = {
 };
 
 TEST(SkirtReferencePoints, BellFlarePointsDartLegsAndSideSeam) {
-  expectRows(
-      pointsOf<Skirt_Bell_calculator>(caseMeasurements<Skirt_Bell_Measurements>(kSkirtBellFamily, kBellSkirtValues)),
-      kBellReferenceRows);
+  expectRows(pointsOf<Skirt_Bell_calculator>(caseMeasurements(&kSkirtBellFamily, kBellSkirtValues)),
+             kBellReferenceRows);
 }
 
 // The banana skirt's edges of its worked example: the inner one about 937
 // long, the outer one about 1059, so that "L5" lies on the outer edge.
 TEST(SkirtReferencePoints, BananaEdgeLengths) {
   Skirt_Banana_calculator calculator;
-  calculator.setMeasurements(caseMeasurements<Skirt_Banana_Measurements>(kSkirtBananaFamily, kBananaSkirtValues));
+  calculator.setMeasurements(caseMeasurements(&kSkirtBananaFamily, kBananaSkirtValues));
   calculator.setBasePoint(CalculatorCase::kBasePoint);
   const auto lengthOf = [](const BananaEdge& edge) {
     ZcDbSpline spline(edge.fitPoints, edge.startTangent, edge.endTangent);
@@ -121,11 +86,11 @@ struct FamilyCalculator {
 const std::vector<FamilyCalculator>& familyCalculators() {
   static const std::vector<FamilyCalculator> all = {
       {"Ignatowski", &pointsOf<BaseSkirt_Ignatowski_calculator>,
-       caseMeasurements<BaseSkirt_Ignatowski_Measurements>(kBaseSkirtIgnatowskiFamily)},
+       caseMeasurements(&kBaseSkirtIgnatowskiFamily)},
       {"Banana", &pointsOf<Skirt_Banana_calculator>,
-       caseMeasurements<Skirt_Banana_Measurements>(kSkirtBananaFamily, kBananaSkirtValues)},
+       caseMeasurements(&kSkirtBananaFamily, kBananaSkirtValues)},
       {"Bell", &pointsOf<Skirt_Bell_calculator>,
-       caseMeasurements<Skirt_Bell_Measurements>(kSkirtBellFamily, kBellSkirtValues)},
+       caseMeasurements(&kSkirtBellFamily, kBellSkirtValues)},
   };
   return all;
 }

@@ -16,6 +16,9 @@
 #include "Skirt_Banana.h"
 #include "Skirt_Bell.h"
 #include "selftest/SkirtCasesB.h"
+#include "tests/support/DegenerateMeasurements.h"
+#include "tests/support/GridFiling.h"
+#include "tests/support/SelfTestCases.h"
 #include "zc/db.h"
 #include "zc/doc.h"
 #include "zc/filer.h"
@@ -26,7 +29,7 @@
 namespace {
 
 using namespace ibb_testing;
-using namespace skirt_cases_b;
+using namespace skirt_cases;
 
 struct EntityFamily {
   const char* name;
@@ -42,16 +45,6 @@ struct EntityFamily {
   const wchar_t* listing;
 };
 
-template <class Grid>
-DynamicGridEnt* newGrid() {
-  return new Grid();
-}
-
-Measurements withValues(Measurements table, std::span<const FixedValue> values) {
-  for (const FixedValue& v : values) table.addValue(v.key, v.value);
-  return table;
-}
-
 const std::vector<EntityFamily>& entityFamilies() {
   static const std::vector<EntityFamily> all = {
       {"Ignatowski",
@@ -60,7 +53,7 @@ const std::vector<EntityFamily>& entityFamilies() {
        L"SKIRTIGNATOWSKI",
        L"BaseSkirt_Ignatowski",
        {L"ZWo", L"ot", L"ob"},
-       caseMeasurements<BaseSkirt_Ignatowski_Measurements>(kBaseSkirtIgnatowskiFamily),
+       caseMeasurements(&kBaseSkirtIgnatowskiFamily),
        L"\nZWo: 1600.00\not: 760.00\nob: 1020.00"},
       {"Banana",
        &newGrid<Skirt_Banana>,
@@ -68,7 +61,7 @@ const std::vector<EntityFamily>& entityFamilies() {
        L"SKIRTBANANA",
        L"Skirt_Banana",
        {L"ZWo", L"ot", L"obt", L"obt2", L"DS.", L"_dt1", L"_dt2", L"_dt3", L"_dt4"},
-       caseMeasurements<Skirt_Banana_Measurements>(kSkirtBananaFamily, kBananaSkirtValues),
+       caseMeasurements(&kSkirtBananaFamily, kBananaSkirtValues),
        L"\nZWo: 1640.00\not: 700.00\nobt: 960.00\nobt2: 920.00\nDS.: 1000.00"},
       {"Bell",
        &newGrid<Skirt_Bell>,
@@ -76,7 +69,7 @@ const std::vector<EntityFamily>& entityFamilies() {
        L"SKIRTBELL",
        L"Skirt_Bell",
        {L"ZW", L"ot", L"ob", L"dk1", L"dk2", L"_dt1", L"_dt2", L"_dt3", L"_dt4"},
-       caseMeasurements<Skirt_Bell_Measurements>(kSkirtBellFamily, kBellSkirtValues),
+       caseMeasurements(&kSkirtBellFamily, kBellSkirtValues),
        L"\nZW: 1680.00\not: 720.00\nob: 1000.00\ndk1: 460.00\ndk2: 100.00"},
   };
   return all;
@@ -112,10 +105,7 @@ class SkirtEntityTest : public ::testing::Test {
   // A grid as a placement leaves it.
   static std::unique_ptr<DynamicGridEnt> placed(const EntityFamily& f, const Measurements& table,
                                                 const ZcGePoint3d& base = ZcGePoint3d(100, 130, 0)) {
-    std::unique_ptr<DynamicGridEnt> grid(f.create());
-    grid->setMeasurements(table);
-    grid->setBasePoint(base);
-    return grid;
+    return placedGrid(f, table, base);
   }
 
   // What one world draw of the grid records; nothing may be rejected.
@@ -220,19 +210,7 @@ TEST_F(SkirtEntityTest, DxfHoldsOneRealPerKeyInFilerOrderAndReadsBack) {
     const auto written = placed(f, oddMeasurements(f));
     ZcDbMemoryDxfFiler filer;
     ASSERT_EQ(written->dxfOutFields(&filer), Zcad::eOk) << f.name;
-    const auto& items = filer.items();
-    size_t marker = 0;
-    while (marker < items.size() &&
-           !(items[marker].value.restype == 100 && items[marker].value.resval.rstring == CString(f.typeName)))
-      ++marker;
-    ASSERT_EQ(items.size(), marker + 3 + f.filedKeys.size()) << f.name << ": no family version in DXF";
-    EXPECT_EQ(items[marker + 1].value.restype, 40) << f.name;
-    EXPECT_EQ(items[marker + 2].value.restype, 10) << f.name;
-    for (size_t i = 0; i < f.filedKeys.size(); ++i) {
-      const resbuf& item = items[marker + 3 + i].value;
-      EXPECT_EQ(item.restype, 40) << f.name << " " << narrow(f.filedKeys[i]);
-      EXPECT_EQ(item.resval.rreal, written->getMeasurement(f.filedKeys[i])) << f.name << " " << narrow(f.filedKeys[i]);
-    }
+    expectDxfLayout(filer, *written, f.typeName, f.filedKeys, f.name);
 
     filer.rewind();
     std::unique_ptr<DynamicGridEnt> read(f.create());
@@ -435,38 +413,25 @@ TEST_F(SkirtEntityTest, BellHemArcsHaveTheWideningAsLength) {
 
 // ---------------------------------------------------------------- degenerate measurements
 
-// Tables a user or a damaged file can give: zeros, negatives, tiny and huge
-// values, values that are not numbers (the bulk hand-over does not filter),
-// everything at once and one key at a time.
-std::vector<std::pair<std::string, Measurements>> degenerateTables(const EntityFamily& f) {
-  const double values[] = {0.0, -1.0, -750.0, 1e-9, 1e6, 1e150, std::nan(""), std::numeric_limits<double>::infinity()};
-  std::vector<std::pair<std::string, Measurements>> tables = {{"empty", Measurements()}};
-  for (double v : values) {
-    Measurements all;
-    for (const wchar_t* key : f.filedKeys) all.setValue(key, v);
-    tables.push_back({"all " + std::to_string(v), all});
-    for (const wchar_t* key : f.filedKeys) {
-      Measurements one = f.reference;
-      one.setValue(key, v);
-      tables.push_back({narrow(key) + " " + std::to_string(v), one});
-    }
-  }
-  return tables;
-}
-
+// Zeros, negatives, tiny and huge values, values that are not numbers (the
+// bulk hand-over does not filter), for every key at once and for one key
+// at a time.
 TEST_F(SkirtEntityTest, DegenerateMeasurementsDrawNothingInvalidAndThrowNothing) {
+  const std::initializer_list<double> values = {
+      0.0, -1.0, -750.0, 1e-9, 1e6, 1e150, std::nan(""), std::numeric_limits<double>::infinity()};
   for (const EntityFamily& f : entityFamilies()) {
-    for (const auto& [what, table] : degenerateTables(f)) {
+    for (const DegenerateTable& t : degenerateTables(f.filedKeys, f.reference, values, values)) {
+      const std::string what = std::string(f.name) + " " + t.what;
       std::unique_ptr<DynamicGridEnt> grid(f.create());
-      EXPECT_NO_THROW(grid->setMeasurements(table)) << f.name << " " << what;
-      EXPECT_NO_THROW(grid->setBasePoint(ZcGePoint3d(100, 130, 0))) << f.name << " " << what;
+      EXPECT_NO_THROW(grid->setMeasurements(t.table)) << what;
+      EXPECT_NO_THROW(grid->setBasePoint(ZcGePoint3d(100, 130, 0))) << what;
       ZcGiRecordingWorldDraw draw;
-      EXPECT_NO_THROW(grid->worldDraw(&draw)) << f.name << " " << what;
-      EXPECT_EQ(draw.rejectedCount(), 0u) << f.name << " " << what;
+      EXPECT_NO_THROW(grid->worldDraw(&draw)) << what;
+      EXPECT_EQ(draw.rejectedCount(), 0u) << what;
       ZcGePoint3dArray grips;
       ZcDbIntArray modes, ids;
-      EXPECT_NO_THROW(grid->getGripPoints(grips, modes, ids)) << f.name << " " << what;
-      if (table.isEmpty()) {
+      EXPECT_NO_THROW(grid->getGripPoints(grips, modes, ids)) << what;
+      if (t.table.isEmpty()) {
         EXPECT_TRUE(draw.primitives().empty()) << f.name;
       }
     }
@@ -481,27 +446,15 @@ TEST_F(SkirtEntityTest, DegenerateMeasurementsDrawNothingInvalidAndThrowNothing)
 TEST_F(SkirtEntityTest, EntityCasesAppendToModelSpace) {
   ASSERT_EQ(zcDocManager->newDrawing(), Zcad::eOk);
   const std::size_t allocations = zcrxLiveAllocations();
-  const struct {
-    const char* what;
-    DynamicGridEnt* (*create)();
-    Measurements table;
-  } cases[] = {
-      {"t_addBaseSkirtIgnatowski", &newGrid<BaseSkirt_Ignatowski>,
-       caseMeasurements<BaseSkirt_Ignatowski_Measurements>(kBaseSkirtIgnatowskiFamily)},
-      {"t_addbananaSkirt", &newGrid<Skirt_Banana>, withValues(Measurements(), kBananaSkirtValues)},
-      {"t_addbellSkirt", &newGrid<Skirt_Bell>,
-       caseMeasurements<Skirt_Bell_Measurements>(kSkirtBellFamily, kBellSkirtValues)},
-  };
-  for (const auto& c : cases) {
-    DynamicGridEnt* grid = c.create();
-    grid->setDatabaseDefaults();
-    grid->setMeasurements(c.table);
-    grid->setBasePoint(kSkirtEntityCaseBasePoint);
-    ASSERT_EQ(appendToBlock(grid, ZcDbObjectId::kNull), Zcad::eOk) << c.what;
+  for (const EntityCaseData* data : {&t_addBaseSkirtIgnatowski, &t_addbananaSkirt, &t_addbellSkirt}) {
+    const std::string what = narrow(data->name);
+    std::unique_ptr<ZcDbEntity> entity = caseEntity(*data, caseMeasurements(data->family, data->fixedValues));
+    ASSERT_EQ(appendToBlock(entity.get(), ZcDbObjectId::kNull), Zcad::eOk) << what;
+    ZcDbEntity* grid = entity.release();
     const ZcDbObjectId id = grid->objectId();
-    EXPECT_EQ(grid->close(), Zcad::eOk) << c.what;
-    EXPECT_TRUE(id.isValid()) << c.what;
-    EXPECT_EQ(UI_Entity(grid).erase(), Zcad::eOk) << c.what;
+    EXPECT_EQ(grid->close(), Zcad::eOk) << what;
+    EXPECT_TRUE(id.isValid()) << what;
+    EXPECT_EQ(UI_Entity(grid).erase(), Zcad::eOk) << what;
   }
   // The drawing owns what it took; a new drawing frees it.
   ASSERT_EQ(zcDocManager->newDrawing(), Zcad::eOk);

@@ -1,16 +1,14 @@
 // The self-test's cases of these families, row by row, from the tables the
 // self-test itself runs.
 #include <cmath>
+#include <utility>
 
-#include "DrawingUtilities.h"
 #include "SkirtTesting.h"
-#include "zc/doc.h"
+#include "tests/support/SelfTestCases.h"
 
 namespace {
 
 using namespace skirt_testing;
-using skirt_cases::DimensionCaseData;
-using skirt_cases::EntityCaseData;
 
 struct Measured {
   double value;
@@ -37,7 +35,7 @@ class DimensionCaseTest : public SkirtFamilyTest, public ::testing::WithParamInt
 TEST_P(DimensionCaseTest, EveryCheckHoldsWithinItsStrictTolerance) {
   const DimensionCaseData& data = *GetParam();
   std::unique_ptr<GridCalculator> calculator(data.calculator()());
-  calculator->setMeasurements(measurementsOf(data.measurements));
+  calculator->setMeasurements(measurementsOf(data.fixedValues));
   calculator->setBasePoint(ZcGePoint3d::kOrigin);
   NamedPoints points;
   calculator->getNamedPoints(points);
@@ -60,47 +58,21 @@ INSTANTIATE_TEST_SUITE_P(T_Skirts, DimensionCaseTest,
                                            &skirt_cases::t_QuarterCircleSkirtDimesions),
                          [](const auto& param) { return narrow(param.param->name); });
 
-class EntityCaseTest : public SkirtFamilyTest, public ::testing::WithParamInterface<const EntityCaseData*> {
- protected:
-  void SetUp() override {
-    SkirtFamilyTest::SetUp();
-    ASSERT_EQ(zcDocManager->newDrawing(), Zcad::eOk);
-  }
-};
+class EntityCaseTest : public CaseInNewDrawing<SkirtFamilyTest, const EntityCaseData*> {};
 
 // The entity takes exactly the case's values and base point, computes its
 // points and is accepted by the drawing.
 TEST_P(EntityCaseTest, TheDrawingTakesTheGridWithExactlyTheCasesValues) {
   const EntityCaseData& data = *GetParam();
-  const EntityRecipe recipe = data.entity();
-  std::unique_ptr<ZcDbEntity> entity(recipe.create());
-  entity->setDatabaseDefaults();
-  recipe.setMeasurements(*entity, measurementsOf(data.measurements));
-  recipe.setBasePoint(*entity, data.basePoint);
+  std::unique_ptr<ZcDbEntity> entity = caseEntity(data, measurementsOf(data.fixedValues));
 
   const DynamicGridEnt* grid = asDynamicGridEnt(entity.get());
   ASSERT_NE(grid, nullptr);
-  for (const FixedValue& v : data.measurements)
+  for (const FixedValue& v : data.fixedValues)
     EXPECT_EQ(grid->gridCalculator()->getMeasurement(v.key), v.value) << narrow(v.key);
   EXPECT_TRUE(grid->gridCalculator()->namedPoints().getPoint(L"T").isFinite());
 
-  ASSERT_EQ(appendToBlock(entity.get()), Zcad::eOk);
-  ZcDbEntity* appended = entity.release();
-  ASSERT_EQ(appended->close(), Zcad::eOk);
-  const ZcDbObjectId id = appended->objectId();
-  EXPECT_TRUE(id.isValid());
-
-  ZcDbObject* reopened = nullptr;
-  ASSERT_EQ(zcdbOpenObject(reopened, id, ZcDb::kForRead), Zcad::eOk);
-  DynamicGridEnt* stored = asDynamicGridEnt(reopened);
-  ASSERT_NE(stored, nullptr);
-  EXPECT_TRUE(stored->getBasePoint().isEqualTo(data.basePoint));
-  reopened->close();
-
-  ZcDbObject* erased = nullptr;
-  ASSERT_EQ(zcdbOpenObject(erased, id, ZcDb::kForWrite), Zcad::eOk);
-  EXPECT_EQ(erased->erase(true), Zcad::eOk);
-  erased->close();
+  expectDrawingTakes(std::move(entity), data.basePoint);
 }
 
 INSTANTIATE_TEST_SUITE_P(T_Skirts, EntityCaseTest,

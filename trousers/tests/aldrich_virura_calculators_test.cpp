@@ -6,38 +6,21 @@
 #include <limits>
 
 #include "AldrichViruraTesting.h"
+#include "tests/support/SelfTestCases.h"
 
 namespace {
 
 using namespace aldrich_virura_testing;
 
-// Every row strictly within its tolerance (a distance equal to it fails, as
-// does one that is not a number), with the row's name and failure text.
-void expectRows(const NamedPoints& points, std::span<const PointRow> rows) {
-  ASSERT_FALSE(rows.empty());
-  for (const PointRow& row : rows) {
-    ASSERT_TRUE(points.hasPoint(row.name)) << "point " << narrow(row.name) << " not computed";
-    const ZcGePoint3d p = points.getPoint(row.name);
-    const double d = p.distanceTo(ZcGePoint3d(row.x, row.y, row.z));
-    EXPECT_LT(d, row.tolerance) << "point " << narrow(row.name) << " at (" << p.x << ", " << p.y << ", " << p.z
-                                << "), expected (" << row.x << ", " << row.y << ", " << row.z << ")"
-                                << narrow(row.failureText);
-  }
-}
-
 // ---------------------------------------------------------------- the self-test's tables
 
 TEST(TrouserAldrichViruraCalculatorCases, t_baseTViruraCalculator) {
-  zcCommandLineTake();
-  expectRows(pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(aldrich_virura_cases::kViruraCalculatorValues)),
-             aldrich_virura_cases::kViruraCalculatorRows);
+  expectCalculatorCase(trouser_cases::t_baseTViruraCalculator);
   EXPECT_EQ(zcCommandLineTake(), L"");
 }
 
 TEST(TrouserAldrichViruraCalculatorCases, t_baseTAldrichCalculator) {
-  const Measurements table = aldrichCaseMeasurements();
-  zcCommandLineTake();
-  expectRows(pointsOf<BaseTrousers_Aldrich_calculator>(table), aldrich_virura_cases::kAldrichCalculatorRows);
+  expectCalculatorCase(trouser_cases::t_baseTAldrichCalculator);
   EXPECT_EQ(zcCommandLineTake(), L"");
 }
 
@@ -193,7 +176,7 @@ TEST(TrouserViruraKeys, FiledKeysReachTheConstructionAndOlderSpellingsServeOnlyW
   using namespace virura_trouser_keys;
   const NamedPoints filed = pointsOf<BaseTrousers_Virura_calculator>(viruraMeasurements());
   const NamedPoints old =
-      pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(aldrich_virura_cases::kViruraCalculatorValues));
+      pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(trouser_cases::kViruraCalculatorValues));
   for (const auto& [name, p] : filed.points()) EXPECT_TRUE(p.isEqualTo(old.getPoint(name))) << narrow(name);
 
   // Each filed key moves its points even when the older spelling is there
@@ -207,10 +190,10 @@ TEST(TrouserViruraKeys, FiledKeysReachTheConstructionAndOlderSpellingsServeOnlyW
   for (const auto& k : keys) {
     const FixedValue changed[] = {{k.filed, 33.0}, {k.old, 77.0}};
     const NamedPoints both =
-        pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(aldrich_virura_cases::kViruraEntityValues, changed));
+        pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(trouser_cases::kViruraEntityValues, changed));
     const FixedValue filedOnly[] = {{k.filed, 33.0}};
     const NamedPoints expected =
-        pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(aldrich_virura_cases::kViruraEntityValues, filedOnly));
+        pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(trouser_cases::kViruraEntityValues, filedOnly));
     EXPECT_FALSE(both.getPoint(k.point).isEqualTo(filed.getPoint(k.point))) << narrow(k.filed);
     for (const auto& [name, p] : expected.points()) EXPECT_TRUE(p.isEqualTo(both.getPoint(name))) << narrow(k.filed);
   }
@@ -282,7 +265,7 @@ TEST(TrouserAldrichViruraInvariants, ViruraBackHipLineIsObtLongAndParallelTo26_2
   for (const auto& r : rows) {
     const FixedValue changes[] = {{kObt, r.obt}, {kLBT, r.lbt}, {kLZT, r.lzt}};
     const NamedPoints p =
-        pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(aldrich_virura_cases::kViruraEntityValues, changes));
+        pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(trouser_cases::kViruraEntityValues, changes));
     const ZcGeVector3d hip = p.getPoint(L"29") - p.getPoint(L"28");
     const ZcGeVector3d side = p.getPoint(L"27") - p.getPoint(L"26");
     const std::string what = "obt " + std::to_string(r.obt) + ", LBT " + std::to_string(r.lbt);
@@ -303,14 +286,14 @@ TEST(TrouserAldrichViruraInvariants, ViruraBackHipLineWithSevenOnTheSideLine) {
   // LBT 80 puts 27 on the level of 7 (7 is ob. / 20 + 30 above 3).
   const FixedValue onLine[] = {{kLBT, 80}};
   const NamedPoints p =
-      pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(aldrich_virura_cases::kViruraEntityValues, onLine));
+      pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(trouser_cases::kViruraEntityValues, onLine));
   EXPECT_TRUE(p.getPoint(L"28").isEqualTo(p.getPoint(L"26")));
   EXPECT_NEAR(p.getPoint(L"28").distanceTo(p.getPoint(L"29")), 260, 1e-9);
 
   // LZT = -(|7 11| + obt / 4) puts 26 on 7.
   const FixedValue onSeven[] = {{kLZT, -(147.5 + 65)}};
   const NamedPoints q =
-      pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(aldrich_virura_cases::kViruraEntityValues, onSeven));
+      pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(trouser_cases::kViruraEntityValues, onSeven));
   ASSERT_TRUE(q.getPoint(L"26").isEqualTo(q.getPoint(L"7")));
   EXPECT_TRUE(q.getPoint(L"28").isEqualTo(q.getPoint(L"26")));
   EXPECT_TRUE(q.getPoint(L"29").isEqualTo(q.getPoint(L"26")));
@@ -347,7 +330,7 @@ TEST(TrouserAldrichBackWaist, ARaiseBeyondTheBackWaistLeavesOutOnlyWhatHangsOnPo
 // The self-test's entity case gives the six body measurements only.
 TEST(TrouserAldrichBackWaist, ZeroAllowancesGiveEveryPointFinite) {
   const NamedPoints points = pointsOf<BaseTrousers_Aldrich_calculator>(
-      measurementsOf(aldrich_virura_cases::kAldrichBodyValues), aldrich_virura_cases::kAldrichEntityBasePoint);
+      measurementsOf(trouser_cases::kAldrichBodyValues), trouser_cases::kAldrichEntityBasePoint);
   EXPECT_EQ(points.size(), aldrich().pointCount);
   for (const auto& [name, p] : points.points()) EXPECT_TRUE(p.isFinite()) << narrow(name);
 }

@@ -9,6 +9,10 @@
 
 #include "AldrichViruraTesting.h"
 #include "DrawingUtilities.h"
+#include "tests/support/DegenerateMeasurements.h"
+#include "tests/support/GridDefaults.h"
+#include "tests/support/GridFiling.h"
+#include "tests/support/SelfTestCases.h"
 #include "zc/db.h"
 #include "zc/doc.h"
 #include "zc/filer.h"
@@ -29,73 +33,42 @@ std::string familyName(const ::testing::TestParamInfo<const Family*>& info) { re
 
 // ---------------------------------------------------------------- the self-test's entity cases
 
-struct EntityCaseData {
-  const char* name;
-  EntityRecipe (*entity)();
-  std::span<const FixedValue> values;
-  ZcGePoint3d basePoint;
+// The self-test's entity cases and how many points each grid computes.
+struct EntityCaseRow {
+  const EntityCaseData* data;
   int pointCount;
 };
 
-const EntityCaseData kEntityCases[] = {
-    {"t_baseTVirura", &gridEntity<BaseTrousers_Virura>, aldrich_virura_cases::kViruraEntityValues,
-     aldrich_virura_cases::kViruraEntityBasePoint, 58},
-    {"t_baseTAldrich", &gridEntity<BaseTrousers_Aldrich>, aldrich_virura_cases::kAldrichBodyValues,
-     aldrich_virura_cases::kAldrichEntityBasePoint, 51},
-};
+const EntityCaseRow kEntityCases[] = {{&trouser_cases::t_baseTVirura, 58}, {&trouser_cases::t_baseTAldrich, 51}};
 
-class TrouserEntityCaseTest : public AldrichViruraTest, public ::testing::WithParamInterface<const EntityCaseData*> {
- protected:
-  void SetUp() override {
-    AldrichViruraTest::SetUp();
-    ASSERT_EQ(zcDocManager->newDrawing(), Zcad::eOk);
-  }
-};
+class TrouserEntityCaseTest : public CaseInNewDrawing<AldrichViruraTest, const EntityCaseRow*> {};
 
 // The entity takes exactly the case's values and base point, computes every
 // point and is accepted by the drawing, as the case does it.
 TEST_P(TrouserEntityCaseTest, TheDrawingTakesTheGridWithExactlyTheCasesValues) {
-  const EntityCaseData& data = *GetParam();
-  const EntityRecipe recipe = data.entity();
-  std::unique_ptr<ZcDbEntity> entity(recipe.create());
-  entity->setDatabaseDefaults();
-  recipe.setMeasurements(*entity, measurementsOf(data.values));
-  recipe.setBasePoint(*entity, data.basePoint);
+  const EntityCaseData& data = *GetParam()->data;
+  std::unique_ptr<ZcDbEntity> entity = caseEntity(data, measurementsOf(data.fixedValues));
 
   const DynamicGridEnt* grid = asDynamicGridEnt(entity.get());
   ASSERT_NE(grid, nullptr);
-  EXPECT_EQ(grid->gridCalculator()->getMeasurements().size(), static_cast<int>(data.values.size()));
-  for (const FixedValue& v : data.values) EXPECT_EQ(grid->gridCalculator()->getMeasurement(v.key), v.value);
-  EXPECT_EQ(pointsOf(*grid).size(), data.pointCount);
+  EXPECT_EQ(grid->gridCalculator()->getMeasurements().size(), static_cast<int>(data.fixedValues.size()));
+  for (const FixedValue& v : data.fixedValues) EXPECT_EQ(grid->gridCalculator()->getMeasurement(v.key), v.value);
+  EXPECT_EQ(pointsOf(*grid).size(), GetParam()->pointCount);
   for (const auto& [name, p] : pointsOf(*grid).points()) EXPECT_TRUE(p.isFinite()) << narrow(name);
 
-  ASSERT_EQ(appendToBlock(entity.get()), Zcad::eOk);
-  ZcDbEntity* appended = entity.release();
-  ASSERT_EQ(appended->close(), Zcad::eOk);
-  const ZcDbObjectId id = appended->objectId();
-  EXPECT_TRUE(id.isValid());
-
-  ZcDbObject* reopened = nullptr;
-  ASSERT_EQ(zcdbOpenObject(reopened, id, ZcDb::kForWrite), Zcad::eOk);
-  DynamicGridEnt* stored = asDynamicGridEnt(reopened);
-  ASSERT_NE(stored, nullptr);
-  EXPECT_TRUE(stored->getBasePoint().isEqualTo(data.basePoint));
-  EXPECT_EQ(reopened->erase(true), Zcad::eOk);
-  reopened->close();
+  ASSERT_NO_FATAL_FAILURE(expectDrawingTakes(std::move(entity), data.basePoint));
   EXPECT_EQ(zcCommandLineTake(), L"");
 }
 
 INSTANTIATE_TEST_SUITE_P(T_Trousers, TrouserEntityCaseTest, ::testing::Values(&kEntityCases[0], &kEntityCases[1]),
-                         [](const auto& param) { return std::string(param.param->name); });
+                         [](const auto& param) { return narrow(param.param->data->name); });
 
 // The Virura entity case gives its values under the filed keys: they reach
 // the construction, and the grid is the one the calculator case expects.
 TEST_F(AldrichViruraTest, ViruraEntityCaseBuildsTheCalculatorCasesGrid) {
   std::unique_ptr<DynamicGridEnt> grid =
-      placedGrid(virura(), viruraMeasurements(), aldrich_virura_cases::kViruraEntityBasePoint);
-  for (const PointRow& row : aldrich_virura_cases::kViruraCalculatorRows)
-    EXPECT_LT(pointsOf(*grid).getPoint(row.name).distanceTo(ZcGePoint3d(row.x, row.y, row.z)), row.tolerance)
-        << narrow(row.name);
+      placedGrid(virura(), viruraMeasurements(), trouser_cases::kViruraEntityBasePoint);
+  expectRows(pointsOf(*grid), trouser_cases::kViruraCalculatorRows);
 
   // An edit under a filed key, as the property palette makes it, moves its
   // points at once.
@@ -116,12 +89,7 @@ TEST_P(AldrichViruraEntityTest, ANewGridByClassNameIsEmptyWithTheDefaults) {
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->isA(), cls);
   EXPECT_EQ(grid->getTypeName(), family().data.typeName);
-  EXPECT_EQ(grid->getVisConstruction(), 1);
-  EXPECT_EQ(grid->getVisFront(), 1);
-  EXPECT_EQ(grid->getVisBack(), 1);
-  EXPECT_EQ(grid->getConstructionColor().colorIndex(), 0);
-  EXPECT_EQ(grid->getFrontColor().colorIndex(), 41);
-  EXPECT_EQ(grid->getBackColor().colorIndex(), 142);
+  expectDefaultParts(*grid);
   EXPECT_TRUE(grid->getBasePoint().isEqualTo(ZcGePoint3d::kOrigin));
   ASSERT_NE(grid->gridCalculator(), nullptr);
   EXPECT_FALSE(grid->gridCalculator()->hasMeasurements());
@@ -150,26 +118,13 @@ TEST_P(AldrichViruraEntityTest, DwgHoldsBasePartThenTheMeasurementsInFilerOrderA
   ZcDbMemoryDwgFiler entityOnly;
   static_cast<ZcDbEntity&>(*written).ZcDbEntity::dwgOutFields(&entityOnly);
   ASSERT_EQ(filer.size(), entityOnly.size() + 2 + data.filerKeys.size());
+  std::unique_ptr<DynamicGridEnt> blank(family().create());
+  expectDwgLayout(filer, *blank, *written, data.filerKeys, FamilyVersion::NotFiled);
+
   ZcDbMemoryDwgFiler reread;
   ASSERT_EQ(reread.fromBytes(filer.toBytes()), Zcad::eOk);
-  static_cast<ZcDbEntity&>(*written).ZcDbEntity::dwgInFields(&reread);
-  double version = 0.0;
-  ZcGePoint3d point;
-  reread.readDouble(&version);
-  reread.readPoint3d(&point);
-  EXPECT_EQ(version, 1.0);
-  EXPECT_EQ(point.x, base.x);
-  for (const wchar_t* key : data.filerKeys) {
-    double value = -1.0;
-    ASSERT_EQ(reread.readDouble(&value), Zcad::eOk);
-    EXPECT_EQ(value, written->getMeasurement(key)) << narrow(key);
-  }
-  EXPECT_TRUE(reread.atEnd());
-
-  reread.rewind();
   std::unique_ptr<DynamicGridEnt> read(family().create());
   ASSERT_EQ(read->dwgInFields(&reread), Zcad::eOk);
-  for (const wchar_t* key : data.filerKeys) EXPECT_EQ(read->getMeasurement(key), written->getMeasurement(key));
   // The key the entity lacked comes back as 0.0.
   EXPECT_TRUE(read->gridCalculator()->getMeasurements().hasValue(data.filerKeys.back()));
   EXPECT_EQ(read->getMeasurement(data.filerKeys.back()), 0.0);
@@ -177,7 +132,7 @@ TEST_P(AldrichViruraEntityTest, DwgHoldsBasePartThenTheMeasurementsInFilerOrderA
   EXPECT_EQ(read->getBasePoint().y, base.y);
   EXPECT_EQ(read->getBasePoint().z, base.z);
   // The points are computed again after reading.
-  EXPECT_EQ(pointsOf(*read).size(), pointsOf(*written).size());
+  expectSameGrid(*read, *written, data.filerKeys);
 }
 
 TEST_P(AldrichViruraEntityTest, DxfHoldsOneRealPerKeyAfterTheBasePartAndComesBack) {
@@ -185,25 +140,13 @@ TEST_P(AldrichViruraEntityTest, DxfHoldsOneRealPerKeyAfterTheBasePartAndComesBac
   std::unique_ptr<DynamicGridEnt> written = placedGrid(family(), filedValues(data), ZcGePoint3d(5, 6, 7));
   ZcDbMemoryDxfFiler filer;
   ASSERT_EQ(written->dxfOutFields(&filer), Zcad::eOk);
-  const auto& items = filer.items();
-  std::size_t marker = 0;
-  while (marker < items.size() &&
-         !(items[marker].value.restype == 100 && items[marker].value.resval.rstring == data.typeName))
-    ++marker;
-  ASSERT_EQ(items.size(), marker + 3 + data.filerKeys.size());
-  EXPECT_EQ(items[marker + 1].value.resval.rreal, 1.0);
-  EXPECT_EQ(items[marker + 2].value.restype, 10);
-  for (std::size_t i = 0; i < data.filerKeys.size(); ++i) {
-    EXPECT_EQ(items[marker + 3 + i].value.restype, 40);
-    EXPECT_EQ(items[marker + 3 + i].value.resval.rreal, written->getMeasurement(data.filerKeys[i]));
-  }
+  expectDxfLayout(filer, *written, data.typeName, data.filerKeys);
 
   filer.rewind();
   std::unique_ptr<DynamicGridEnt> read(family().create());
   ASSERT_EQ(read->dxfInFields(&filer), Zcad::eOk);
-  for (const wchar_t* key : data.filerKeys) EXPECT_EQ(read->getMeasurement(key), written->getMeasurement(key));
   EXPECT_TRUE(read->getBasePoint().isEqualTo(ZcGePoint3d(5, 6, 7)));
-  EXPECT_EQ(pointsOf(*read).size(), pointsOf(*written).size());
+  expectSameGrid(*read, *written, data.filerKeys);
 }
 
 TEST_P(AldrichViruraEntityTest, DxfMissingTrailingValuesLeavesThoseKeysUnset) {
@@ -485,29 +428,16 @@ void expectQuietDraw(const Family& f, const Measurements& table, const std::stri
   EXPECT_EQ(zcCommandLineTake(), L"") << what;
 }
 
-Measurements everyKey(const FamilyData& data, double value) {
-  Measurements table;
-  for (const wchar_t* key : data.filerKeys) table.setValue(key, value);
-  return table;
-}
-
 constexpr double kHuge = 1e300;
 
-Range rangeOf(double value) { return std::fabs(value) < 1e100 ? Range::Drawable : Range::Overflowing; }
+Range rangeOf(double value) { return overflows(value) ? Range::Overflowing : Range::Drawable; }
 
+// Every key at once, then each key in turn broken in the sound set.
 TEST_P(AldrichViruraEntityTest, DegenerateMeasurementsDrawQuietly) {
-  const FamilyData& data = family().data;
-  expectQuietDraw(family(), Measurements(), "no measurements", Range::Drawable);
-  for (double value : {0.0, -100.0, 1e-300, 1e6, kHuge, -kHuge})
-    expectQuietDraw(family(), everyKey(data, value), "every key " + std::to_string(value), rangeOf(value));
-  // Each key in turn broken in the sound set.
-  for (const wchar_t* key : data.filerKeys) {
-    for (double value : {0.0, -500.0, 5000.0, kHuge, -kHuge}) {
-      Measurements table = family().measurements();
-      table.setValue(key, value);
-      expectQuietDraw(family(), table, narrow(key) + " = " + std::to_string(value), rangeOf(value));
-    }
-  }
+  for (const DegenerateTable& t : degenerateTables(family().data.filerKeys, family().measurements(),
+                                                   {0.0, -100.0, 1e-300, 1e6, kHuge, -kHuge},
+                                                   {0.0, -500.0, 5000.0, kHuge, -kHuge}))
+    expectQuietDraw(family(), t.table, t.what, rangeOf(t.value));
   expectQuietDraw(family(), family().measurements(), "far base point", Range::Overflowing,
                   ZcGePoint3d(kHuge, -kHuge, 0));
 }

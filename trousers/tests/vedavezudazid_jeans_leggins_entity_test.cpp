@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "TrouserTestingB.h"
+#include "tests/support/DegenerateMeasurements.h"
+#include "tests/support/GridFiling.h"
 #include "zc/filer.h"
 #include "zc/gi.h"
 
@@ -32,19 +34,10 @@ Measurements awkwardMeasurements(const Family& f) {
 
 const ZcGePoint3d kFiledBase(1.0 / 3.0, -2e7, 5);
 
+// As written; the key left out comes back as 0.0, not as a default.
 void expectSameFiledGrid(DynamicGridEnt& read, DynamicGridEnt& written, const Family& f) {
-  for (const wchar_t* key : f.data.filerKeys)
-    EXPECT_EQ(read.getMeasurement(key), written.getMeasurement(key)) << narrow(key);
   EXPECT_EQ(read.getMeasurement(f.data.filerKeys.back()), 0.0);
-  const ZcGePoint3d a = read.getBasePoint(), b = written.getBasePoint();
-  EXPECT_EQ(a.x, b.x);
-  EXPECT_EQ(a.y, b.y);
-  EXPECT_EQ(a.z, b.z);
-  // The points are computed again after reading.
-  const NamedPoints& readPoints = pointsOf(read);
-  ASSERT_EQ(readPoints.size(), pointsOf(written).size());
-  for (const auto& [name, point] : pointsOf(written).points())
-    EXPECT_TRUE(readPoints.getPoint(name).isEqualTo(point)) << narrow(name);
+  expectSameGrid(read, written, f.data.filerKeys);
 }
 
 // ---------------------------------------------------------------- DWG
@@ -57,21 +50,8 @@ TEST_P(TrousersBEntityTest, DwgRoundTripIsExactAndFilesNoFamilyVersion) {
   ZcDbMemoryDwgFiler filer;
   ASSERT_EQ(written->dwgOutFields(&filer), Zcad::eOk);
 
-  ZcDbMemoryDwgFiler layout;
-  ASSERT_EQ(layout.fromBytes(filer.toBytes()), Zcad::eOk);
   std::unique_ptr<DynamicGridEnt> blank(f.create());
-  static_cast<ZcDbEntity&>(*blank).ZcDbEntity::dwgInFields(&layout);
-  double version = 0.0;
-  ZcGePoint3d base;
-  ASSERT_EQ(layout.readDouble(&version), Zcad::eOk);
-  EXPECT_EQ(version, 1.0);
-  ASSERT_EQ(layout.readPoint3d(&base), Zcad::eOk);
-  for (const wchar_t* key : f.data.filerKeys) {
-    double value = 0.0;
-    ASSERT_EQ(layout.readDouble(&value), Zcad::eOk) << narrow(key);
-    EXPECT_EQ(value, written->getMeasurement(key)) << narrow(key);
-  }
-  EXPECT_TRUE(layout.atEnd());
+  expectDwgLayout(filer, *blank, *written, f.data.filerKeys, FamilyVersion::NotFiled);
 
   ZcDbMemoryDwgFiler reread;
   ASSERT_EQ(reread.fromBytes(filer.toBytes()), Zcad::eOk);
@@ -134,18 +114,7 @@ TEST_P(TrousersBEntityTest, DxfRoundTripHasTheTypeNameAndOneRealPerKey) {
   auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
   ZcDbMemoryDxfFiler filer;
   ASSERT_EQ(written->dxfOutFields(&filer), Zcad::eOk);
-  const auto& items = filer.items();
-  std::size_t marker = 0;
-  while (marker < items.size() && items[marker].value.restype != 100) ++marker;
-  while (marker < items.size() && items[marker].value.resval.rstring != CString(f.data.typeName)) ++marker;
-  ASSERT_EQ(items.size(), marker + 3 + f.data.filerKeys.size());
-  EXPECT_EQ(items[marker + 1].value.restype, 40);
-  EXPECT_EQ(items[marker + 1].value.resval.rreal, 1.0);
-  EXPECT_EQ(items[marker + 2].value.restype, 10);
-  for (std::size_t i = 0; i < f.data.filerKeys.size(); ++i) {
-    EXPECT_EQ(items[marker + 3 + i].value.restype, 40);
-    EXPECT_EQ(items[marker + 3 + i].value.resval.rreal, written->getMeasurement(f.data.filerKeys[i]));
-  }
+  expectDxfLayout(filer, *written, f.data.typeName, f.data.filerKeys);
 
   filer.rewind();
   std::unique_ptr<DynamicGridEnt> read(f.create());
@@ -361,49 +330,26 @@ TEST_F(TrousersBTest, LegginsDrawTheSameWithTheBackSwitchedOff) {
 
 // ---------------------------------------------------------------- degenerate measurements
 
-struct Variant {
-  std::string what;
-  Measurements table;
-  // Values so large that the construction's sums overflow: points may then
-  // be infinite, but none may reach the drawing.
-  bool overflows = false;
-};
-
-// Whole tables that make no sense, then each key alone at a bad value over
-// the sound measurements.
-std::vector<Variant> degenerateVariants(const Family& f) {
-  std::vector<Variant> variants;
-  const auto everyKey = [&](double value) {
-    Measurements table;
-    for (const wchar_t* key : f.data.filerKeys) table.setValue(key, value);
-    return table;
-  };
+// Whole tables that make no sense, the built-in values alone, then each key
+// alone at a bad value over the sound measurements.
+std::vector<DegenerateTable> degenerateVariants(const Family& f) {
+  std::vector<DegenerateTable> variants =
+      degenerateTables(f.data.filerKeys, f.measurements(),
+                       {0.0, -100.0, 1e6, std::numeric_limits<double>::denorm_min(), 1e300, -1e300},
+                       {0.0, -500.0, 1e7, 1.0, 1.5});
   Measurements builtins;
   for (const MeasurementDefault& d : f.data.builtins) builtins.setValue(d.key, d.value);
-  variants.push_back({"no measurements", Measurements()});
-  variants.push_back({"built-in values alone", builtins});
-  for (double value : {0.0, -100.0, 1e6, std::numeric_limits<double>::denorm_min()})
-    variants.push_back({"every key " + std::to_string(value), everyKey(value)});
-  for (double value : {1e300, -1e300})
-    variants.push_back({"every key " + std::to_string(value), everyKey(value), true});
-  const Measurements sound = f.measurements();
-  for (const wchar_t* key : f.data.filerKeys) {
-    for (double value : {0.0, -500.0, 1e7, 1.0, 1.5}) {
-      Measurements table = sound;
-      table.setValue(key, value);
-      variants.push_back({narrow(key) + " = " + std::to_string(value), table});
-    }
-  }
+  variants.push_back({"built-in values alone", builtins, 0.0});
   return variants;
 }
 
 TEST_P(TrousersBEntityTest, NoMeasurementsMakeADrawFailOrReachItUnfinished) {
   const Family& f = GetParam();
-  for (const Variant& v : degenerateVariants(f)) {
+  for (const DegenerateTable& v : degenerateVariants(f)) {
     std::unique_ptr<DynamicGridEnt> grid(f.create());
     grid->setMeasurements(v.table);
     EXPECT_NO_THROW(grid->setBasePoint(CalculatorCase::kBasePoint)) << v.what;
-    if (!v.overflows) {
+    if (!overflows(v.value)) {
       for (const auto& [name, point] : pointsOf(*grid).points())
         EXPECT_TRUE(point.isFinite()) << v.what << ": " << narrow(name);
     }

@@ -37,8 +37,8 @@ class ZcCmEntityColor {
   // The colour index: as set for a colour by index, 256 by layer, 0 by
   // block, the nearest palette entry (1..255) for an RGB colour, 257 for none.
   std::uint16_t colorIndex() const;
-  // Makes the colour one by colour index (0..256); eInvalidInput otherwise,
-  // and the colour stays.
+  // Makes the colour one by colour index (1..255), by layer (256) or by
+  // block (0); eInvalidInput otherwise, and the colour stays.
   Zcad::ErrorStatus setColorIndex(std::uint16_t index);
   Zcad::ErrorStatus setRGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   // The RGB value: as set for a true colour, the palette entry for a colour

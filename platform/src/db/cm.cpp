@@ -108,7 +108,11 @@ std::uint16_t ZcCmEntityColor::colorIndex() const {
 
 Zcad::ErrorStatus ZcCmEntityColor::setColorIndex(std::uint16_t index) {
   if (index > ZcCm::kColorIndexByLayer) return Zcad::eInvalidInput;
-  value_ = compose(ZcCm::kByColorIndex, index);
+  // The two indices that name a method, as DXF group 62 writes them.
+  const ZcCm::ColorMethod method = index == ZcCm::kColorIndexByLayer   ? ZcCm::kByLayer
+                                   : index == ZcCm::kColorIndexByBlock ? ZcCm::kByBlock
+                                                                       : ZcCm::kByColorIndex;
+  value_ = compose(method, index);
   return Zcad::eOk;
 }
 

@@ -30,7 +30,7 @@ struct Args {
 
 enum class Length { kNone, kChar, kShort, kLong, kLongLong, kSize, kIntMax, kPtrDiff, kInt32, kLongDouble, kWide };
 
-struct Spec {
+struct Directive {
   std::string flags;
   int width = -1;
   int precision = -1;
@@ -50,10 +50,10 @@ int readCount(const wchar_t*& p) {
   return v;
 }
 
-std::string narrowFormat(const Spec& spec, const char* length, wchar_t conversion) {
-  std::string f = "%" + spec.flags;
-  if (spec.width >= 0) f += std::to_string(spec.width);
-  if (spec.precision >= 0) f += "." + std::to_string(spec.precision);
+std::string narrowFormat(const Directive& directive, const char* length, wchar_t conversion) {
+  std::string f = "%" + directive.flags;
+  if (directive.width >= 0) f += std::to_string(directive.width);
+  if (directive.precision >= 0) f += "." + std::to_string(directive.precision);
   f += length;
   f += static_cast<char>(conversion);
   return f;
@@ -69,11 +69,11 @@ std::string printNarrow(const std::string& format, T... values) {
   return text;
 }
 
-void appendPadded(std::wstring& out, std::wstring_view text, const Spec& spec) {
-  const auto pad = static_cast<std::size_t>(std::max(0, spec.width - static_cast<int>(text.size())));
-  if (!spec.has('-')) out.append(pad, L' ');
+void appendPadded(std::wstring& out, std::wstring_view text, const Directive& directive) {
+  const auto pad = static_cast<std::size_t>(std::max(0, directive.width - static_cast<int>(text.size())));
+  if (!directive.has('-')) out.append(pad, L' ');
   out += text;
-  if (spec.has('-')) out.append(pad, L' ');
+  if (directive.has('-')) out.append(pad, L' ');
 }
 
 void appendAscii(std::wstring& out, const std::string& text) { out.append(text.begin(), text.end()); }
@@ -124,28 +124,28 @@ std::string unitReal(double value, int precision) {
   return text;
 }
 
-void readLength(const wchar_t*& p, Spec& spec) {
+void readLength(const wchar_t*& p, Directive& directive) {
   int used = 1;
   switch (*p) {
     case L'h':
-      spec.length = p[1] == L'h' ? Length::kChar : Length::kShort;
+      directive.length = p[1] == L'h' ? Length::kChar : Length::kShort;
       used = p[1] == L'h' ? 2 : 1;
       break;
     case L'l':
-      spec.length = p[1] == L'l' ? Length::kLongLong : Length::kLong;
+      directive.length = p[1] == L'l' ? Length::kLongLong : Length::kLong;
       used = p[1] == L'l' ? 2 : 1;
       break;
     case L'I':
-      if (p[1] == L'6' && p[2] == L'4') spec.length = Length::kLongLong;
-      else if (p[1] == L'3' && p[2] == L'2') spec.length = Length::kInt32;
-      else spec.length = Length::kSize;
-      used = spec.length == Length::kSize ? 1 : 3;
+      if (p[1] == L'6' && p[2] == L'4') directive.length = Length::kLongLong;
+      else if (p[1] == L'3' && p[2] == L'2') directive.length = Length::kInt32;
+      else directive.length = Length::kSize;
+      used = directive.length == Length::kSize ? 1 : 3;
       break;
-    case L'L': spec.length = Length::kLongDouble; break;
-    case L'w': spec.length = Length::kWide; break;
-    case L'z': spec.length = Length::kSize; break;
-    case L'j': spec.length = Length::kIntMax; break;
-    case L't': spec.length = Length::kPtrDiff; break;
+    case L'L': directive.length = Length::kLongDouble; break;
+    case L'w': directive.length = Length::kWide; break;
+    case L'z': directive.length = Length::kSize; break;
+    case L'j': directive.length = Length::kIntMax; break;
+    case L't': directive.length = Length::kPtrDiff; break;
     default: used = 0; break;
   }
   p += used;
@@ -165,28 +165,28 @@ std::wstring zcFormatV(const wchar_t* format, va_list args) {
       continue;
     }
     const wchar_t* const start = p++;
-    Spec spec;
+    Directive directive;
     for (; *p && *p < 0x80 && kFlags.find(static_cast<char>(*p)) != std::string_view::npos; ++p)
-      spec.add(static_cast<char>(*p));
+      directive.add(static_cast<char>(*p));
     if (*p == L'*') {
       ++p;
       const int w = va_arg(a.ap, int);
-      if (w < 0) spec.add('-');
-      spec.width = w < 0 ? (w < -kMaxField ? kMaxField : -w) : std::min(w, kMaxField);
+      if (w < 0) directive.add('-');
+      directive.width = w < 0 ? (w < -kMaxField ? kMaxField : -w) : std::min(w, kMaxField);
     } else if (isDigit(*p)) {
-      spec.width = readCount(p);
+      directive.width = readCount(p);
     }
     if (*p == L'.') {
       ++p;
       if (*p == L'*') {
         ++p;
         const int v = va_arg(a.ap, int);
-        spec.precision = v < 0 ? -1 : std::min(v, kMaxField);  // negative: as if none was given
+        directive.precision = v < 0 ? -1 : std::min(v, kMaxField);  // negative: as if none was given
       } else {
-        spec.precision = readCount(p);
+        directive.precision = readCount(p);
       }
     }
-    readLength(p, spec);
+    readLength(p, directive);
     const wchar_t conversion = *p;
     switch (conversion) {
       case L'%':
@@ -194,13 +194,13 @@ std::wstring zcFormatV(const wchar_t* format, va_list args) {
         break;
       case L'd':
       case L'i':
-        appendAscii(out, printNarrow(narrowFormat(spec, "ll", conversion), signedArg(a, spec.length)));
+        appendAscii(out, printNarrow(narrowFormat(directive, "ll", conversion), signedArg(a, directive.length)));
         break;
       case L'u':
       case L'o':
       case L'x':
       case L'X':
-        appendAscii(out, printNarrow(narrowFormat(spec, "ll", conversion), unsignedArg(a, spec.length)));
+        appendAscii(out, printNarrow(narrowFormat(directive, "ll", conversion), unsignedArg(a, directive.length)));
         break;
       case L'f':
       case L'F':
@@ -210,35 +210,35 @@ std::wstring zcFormatV(const wchar_t* format, va_list args) {
       case L'G':
       case L'a':
       case L'A':
-        if (spec.length == Length::kLongDouble)
-          appendAscii(out, printNarrow(narrowFormat(spec, "L", conversion), va_arg(a.ap, long double)));
+        if (directive.length == Length::kLongDouble)
+          appendAscii(out, printNarrow(narrowFormat(directive, "L", conversion), va_arg(a.ap, long double)));
         else
-          appendAscii(out, printNarrow(narrowFormat(spec, "", conversion), va_arg(a.ap, double)));
+          appendAscii(out, printNarrow(narrowFormat(directive, "", conversion), va_arg(a.ap, double)));
         break;
       case L's':
       case L'S': {
         std::wstring text;
-        if (isNarrowText(conversion, spec.length)) {
+        if (isNarrowText(conversion, directive.length)) {
           const char* s = va_arg(a.ap, const char*);
           text = s ? zcUtf8ToWide(s) : L"(null)";
         } else {
           const wchar_t* s = va_arg(a.ap, const wchar_t*);
           text = s ? s : L"(null)";
         }
-        if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size())
-          text.resize(static_cast<std::size_t>(spec.precision));
-        appendPadded(out, text, spec);
+        if (directive.precision >= 0 && static_cast<std::size_t>(directive.precision) < text.size())
+          text.resize(static_cast<std::size_t>(directive.precision));
+        appendPadded(out, text, directive);
         break;
       }
       case L'c':
       case L'C': {
         const int v = va_arg(a.ap, int);
         wchar_t ch = static_cast<wchar_t>(v);
-        if (isNarrowText(conversion, spec.length)) {
+        if (isNarrowText(conversion, directive.length)) {
           const auto byte = static_cast<unsigned char>(v);
           ch = byte < 0x80 ? static_cast<wchar_t>(byte) : static_cast<wchar_t>(zc_text::kReplacementChar);
         }
-        appendPadded(out, std::wstring_view(&ch, 1), spec);
+        appendPadded(out, std::wstring_view(&ch, 1), directive);
         break;
       }
       case L'q':
@@ -246,8 +246,8 @@ std::wstring zcFormatV(const wchar_t* format, va_list args) {
           ++p;
           const double value = va_arg(a.ap, double);
           const std::string text =
-              unitReal(value, spec.precision >= 0 ? spec.precision : kDefaultRealPrecision);
-          appendPadded(out, std::wstring(text.begin(), text.end()), spec);
+              unitReal(value, directive.precision >= 0 ? directive.precision : kDefaultRealPrecision);
+          appendPadded(out, std::wstring(text.begin(), text.end()), directive);
           break;
         }
         [[fallthrough]];

@@ -1,0 +1,283 @@
+#include "BinaryFormat.h"
+
+#include "Bytes.h"
+#include "Drawing.h"
+#include "ProxyEntity.h"
+#include "ProxyGraphics.h"
+#include "Text.h"
+#include "zc/filer.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::size_t kChecksumSize = 4;
+// The least an object record takes (kind and handle).
+constexpr std::size_t kSmallestObject = 9;
+constexpr std::size_t kSmallestClass = 29;
+
+void writeColor(ByteWriter& w, const ZcCmColor& color) {
+  w.u32(color.color());
+  w.text(utf8(color.colorName()));
+  w.text(utf8(color.bookName()));
+}
+
+std::wstring describe(const ZcDbEntity& entity) {
+  const ZcRxClass* cls = entity.isA();
+  return L"entity " + hexTextW(entity.handle().value()) + L" (" + (cls ? cls->name() : L"?") + L")";
+}
+
+}  // namespace
+
+std::wstring generatedGroupKey(std::size_t index) { return L"*A" + std::to_wstring(index + 1); }
+
+bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, SaveSummary& summary,
+                        std::wstring& error) {
+  if (!db) {
+    error = L"there is no drawing";
+    return false;
+  }
+  ByteWriter w;
+  w.raw(kBinaryMagic, sizeof kBinaryMagic);
+  w.u16(kBinaryVersion);
+  w.u16(0);
+  w.u64(db->handseed().value());
+  {
+    Opened<ZcDbLayerTableRecord> clayer;
+    CString name(L"0");
+    if (clayer.open(db->clayer(), ZcDb::kForRead) == Zcad::eOk) clayer->getName(name);
+    w.text(utf8(name.view()));
+    w.u32(db->cecolor().color());
+  }
+
+  const std::vector<ClassUse> classes = customClassesOf(db);
+  w.u32(static_cast<std::uint32_t>(classes.size()));
+  for (const ClassUse& use : classes) {
+    const ClassRecord& c = use.record;
+    w.text(utf8(c.name));
+    w.text(utf8(c.parent));
+    w.text(utf8(c.dxfName));
+    w.text(utf8(c.appName));
+    w.i32(c.proxyFlags);
+    w.i32(c.dwgVersion);
+    w.i32(c.maintVersion);
+    w.u8(c.isEntity ? 1 : 0);
+  }
+
+  ByteWriter objects;
+  std::uint32_t count = 0;
+  for (const LayerInfo& layer : layersOf(db)) {
+    objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kLayer));
+    objects.u64(layer.id.handle().value());
+    objects.text(utf8(layer.name));
+    writeColor(objects, layer.color);
+    ++count;
+  }
+  const std::vector<BlockInfo> blocks = blocksOf(db);
+  for (const BlockInfo& block : blocks) {
+    objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kBlock));
+    objects.u64(block.id.handle().value());
+    objects.text(utf8(block.name));
+    ++count;
+  }
+  for (const BlockInfo& block : blocks) {
+    for (ZcDbObjectId id : entitiesOf(block.id)) {
+      Opened<ZcDbEntity> entity;
+      const Zcad::ErrorStatus opened = entity.open(id, ZcDb::kForRead);
+      if (opened != Zcad::eOk) {
+        error = L"entity " + hexTextW(id.handle().value()) + L" does not open: " + zcadErrorStatusText(opened);
+        return false;
+      }
+      const EntityFiling filing = entityFiling(*entity.get());
+      if (filing == EntityFiling::kNothing) {
+        ++summary.skipped;
+        continue;
+      }
+      if (filing == EntityFiling::kPlatform) {
+        error = describe(*entity.get()) + L" is one of the platform's own entities, which this host does not file";
+        return false;
+      }
+      std::wstring className, dxfName;
+      std::vector<std::uint8_t> graphics;
+      Payload data;
+      if (filing == EntityFiling::kProxy) {
+        const HostProxyEntity* proxy = HostProxyEntity::cast(entity.get());
+        className = proxy->originalClass().name;
+        dxfName = proxy->dxfName();
+        data = proxy->data();
+        graphics = proxy->graphics();
+        ++summary.proxies;
+      } else {
+        className = entity->isA()->name();
+        dxfName = entity->isA()->dxfName();
+        ZcDbMemoryDwgFiler filer;
+        Zcad::ErrorStatus es = Zcad::eOk;
+        try {
+          es = entity->dwgOutFields(&filer);
+        } catch (...) {
+          es = Zcad::eInvalidInput;
+        }
+        if (es != Zcad::eOk || filer.filerStatus() != Zcad::eOk) {
+          error = describe(*entity.get()) + L" does not file: " +
+                  zcadErrorStatusText(es != Zcad::eOk ? es : filer.filerStatus());
+          return false;
+        }
+        data.kind = Payload::Kind::kDwg;
+        data.dwg = filer.toBytes();
+        graphics = captureProxyGraphics(*entity.get());
+      }
+      objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kEntity));
+      objects.u64(id.handle().value());
+      objects.u64(block.id.handle().value());
+      objects.text(utf8(className));
+      objects.text(utf8(dxfName));
+      objects.text(utf8(entity->layer().view()));
+      objects.u8(static_cast<std::uint8_t>(data.kind));
+      if (data.kind == Payload::Kind::kDxf) {
+        ByteWriter items;
+        items.u32(static_cast<std::uint32_t>(data.dxf.size()));
+        for (const DxfItem& item : data.dxf) {
+          items.u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(item.code)));
+          items.text(item.value);
+        }
+        objects.blob(items.bytes());
+      } else {
+        objects.blob(data.dwg);
+      }
+      objects.blob(graphics);
+      ++summary.entities;
+      ++count;
+    }
+  }
+  const std::vector<GroupInfo> groups = groupsOf(db);
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kGroup));
+    objects.u64(groups[i].id.handle().value());
+    objects.text(utf8(generatedGroupKey(i)));
+    objects.text(utf8(groups[i].description));
+    objects.u32(static_cast<std::uint32_t>(groups[i].members.size()));
+    for (std::uint64_t member : groups[i].members) objects.u64(member);
+    ++count;
+  }
+  if (!groups.empty()) summary.note = L"group names are not kept: the groups are named *A1, *A2...";
+
+  w.u32(count);
+  w.raw(objects.bytes().data(), objects.bytes().size());
+  w.u32(crc32(w.bytes().data(), w.bytes().size()));
+  out = std::move(w.bytes());
+  return true;
+}
+
+bool readBinaryDrawing(const std::vector<std::uint8_t>& bytes, DrawingImage& image, std::wstring& error) {
+  if (bytes.size() < sizeof kBinaryMagic || !std::equal(kBinaryMagic, kBinaryMagic + sizeof kBinaryMagic, bytes.begin())) {
+    error = L"it is not a drawing of this host's binary format";
+    return false;
+  }
+  if (bytes.size() < sizeof kBinaryMagic + 4 + kChecksumSize) {
+    error = L"it is truncated";
+    return false;
+  }
+  const std::size_t body = bytes.size() - kChecksumSize;
+  ByteReader tail(bytes.data() + body, kChecksumSize);
+  if (tail.u32() != crc32(bytes.data(), body)) {
+    error = L"it is damaged or truncated (its checksum does not match)";
+    return false;
+  }
+  ByteReader r(bytes.data() + sizeof kBinaryMagic, body - sizeof kBinaryMagic);
+  const std::uint16_t version = r.u16();
+  r.u16();
+  if (r.ok() && version != kBinaryVersion) {
+    error = L"it is of format version " + std::to_wstring(version) + L", which this host does not read";
+    return false;
+  }
+  DrawingImage read;
+  read.handseed = r.u64();
+  read.currentLayer = wide(r.text());
+  ZcCmColor cecolor;
+  if (cecolor.setColor(r.u32()) == Zcad::eOk) read.currentColor = cecolor;
+
+  const std::uint32_t classCount = r.count(kSmallestClass);
+  for (std::uint32_t i = 0; i < classCount && r.ok(); ++i) {
+    ClassRecord c;
+    c.name = wide(r.text());
+    c.parent = wide(r.text());
+    c.dxfName = wide(r.text());
+    c.appName = wide(r.text());
+    c.proxyFlags = r.i32();
+    c.dwgVersion = r.i32();
+    c.maintVersion = r.i32();
+    c.isEntity = r.u8() != 0;
+    read.classes.push_back(std::move(c));
+  }
+  const std::uint32_t objectCount = r.count(kSmallestObject);
+  for (std::uint32_t i = 0; i < objectCount && r.ok(); ++i) {
+    ObjectRecord o;
+    const std::uint8_t kind = r.u8();
+    o.handle = r.u64();
+    switch (static_cast<ObjectRecord::Kind>(kind)) {
+      case ObjectRecord::Kind::kLayer: {
+        o.kind = ObjectRecord::Kind::kLayer;
+        o.name = wide(r.text());
+        const std::uint32_t raw = r.u32();
+        const std::wstring colorName = wide(r.text()), bookName = wide(r.text());
+        if (r.ok() && o.color.setColor(raw) != Zcad::eOk) {
+          error = L"it is damaged (layer " + o.name + L" has no valid colour)";
+          return false;
+        }
+        o.color.setNames(colorName.c_str(), bookName.c_str());
+        break;
+      }
+      case ObjectRecord::Kind::kBlock:
+        o.kind = ObjectRecord::Kind::kBlock;
+        o.name = wide(r.text());
+        break;
+      case ObjectRecord::Kind::kEntity: {
+        o.kind = ObjectRecord::Kind::kEntity;
+        o.owner = r.u64();
+        o.className = wide(r.text());
+        o.dxfName = wide(r.text());
+        o.layer = wide(r.text());
+        const std::uint8_t dataKind = r.u8();
+        std::vector<std::uint8_t> data = r.blob();
+        o.proxyGraphics = r.blob();
+        if (!r.ok()) break;
+        if (dataKind == static_cast<std::uint8_t>(Payload::Kind::kDwg)) {
+          o.data.kind = Payload::Kind::kDwg;
+          o.data.dwg = std::move(data);
+        } else if (dataKind == static_cast<std::uint8_t>(Payload::Kind::kDxf)) {
+          o.data.kind = Payload::Kind::kDxf;
+          ByteReader items(data.data(), data.size());
+          const std::uint32_t n = items.count(6);
+          for (std::uint32_t k = 0; k < n && items.ok(); ++k) {
+            const auto code = static_cast<std::int16_t>(items.u16());
+            o.data.dxf.push_back({code, items.text()});
+          }
+          if (!items.atEnd()) r.fail();
+        } else {
+          r.fail();
+        }
+        break;
+      }
+      case ObjectRecord::Kind::kGroup: {
+        o.kind = ObjectRecord::Kind::kGroup;
+        o.name = wide(r.text());
+        o.description = wide(r.text());
+        const std::uint32_t n = r.count(8);
+        for (std::uint32_t k = 0; k < n && r.ok(); ++k) o.members.push_back(r.u64());
+        break;
+      }
+      default:
+        r.fail();
+        break;
+    }
+    read.objects.push_back(std::move(o));
+  }
+  if (!r.atEnd()) {
+    error = L"it is damaged (its records do not read to its end)";
+    return false;
+  }
+  image = std::move(read);
+  return true;
+}
+
+}  // namespace host

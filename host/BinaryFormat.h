@@ -1,0 +1,56 @@
+// The host's binary drawing file (".sdwg"): the typed stream of the DWG
+// filer in a container of this host's own. It is not DWG.
+//
+// Layout (little-endian; a string is a uint32 byte count and UTF-8):
+//   magic "SDWG\r\n\x1a\n", format version (uint16, 1), flags (uint16, 0)
+//   handle seed (uint64), current layer (string), current colour (uint32)
+//   class count (uint32), each class:
+//     name, parent, DXF name, application (strings), proxy flags, DWG
+//     version, maintenance version (int32), is an entity (uint8)
+//   object count (uint32), each object:
+//     kind (uint8: 1 layer, 2 block, 3 entity, 4 group), handle (uint64)
+//     layer:  name, colour (uint32), colour name, book name
+//     block:  name
+//     entity: owner block handle (uint64), class name, DXF name, layer,
+//             data kind (uint8: 1 the DWG filer's byte form with its own
+//             checksum, 2 DXF groups: count, then code (int16) and value
+//             (string) each), data (uint32 byte count and the bytes),
+//             proxy graphics (uint32 byte count and the bytes, see
+//             ProxyGraphics.h)
+//     group:  key, description, member count (uint32), member handles
+//             (uint64)
+//   CRC-32 (uint32) of every byte before it.
+// Kept data of a class no module provides goes back as it was read. The
+// platform's own entities (which the system only draws with) are not filed:
+// a drawing holding one is not saved.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "DrawingImage.h"
+#include "zc/db.h"
+
+namespace host {
+
+inline constexpr char kBinaryMagic[8] = {'S', 'D', 'W', 'G', '\r', '\n', '\x1a', '\n'};
+inline constexpr std::uint16_t kBinaryVersion = 1;
+
+struct SaveSummary {
+  std::size_t entities = 0;
+  std::size_t proxies = 0;
+  std::size_t skipped = 0;  // bare entity bases: nothing to file
+  std::wstring note;        // what the file could not keep
+};
+
+// False with a message when an object does not file.
+bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, SaveSummary& summary,
+                        std::wstring& error);
+// False with a message for a file that is not one, damaged or truncated.
+bool readBinaryDrawing(const std::vector<std::uint8_t>& bytes, DrawingImage& image, std::wstring& error);
+
+// The group key a drawing file gives a group whose key the host cannot see.
+std::wstring generatedGroupKey(std::size_t index);
+
+}  // namespace host

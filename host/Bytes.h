@@ -1,0 +1,119 @@
+// Little-endian byte streams and the CRC-32 of the host's file formats. The
+// reader never reads past its end: a short read fails and stays failed.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace host {
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size);
+
+class ByteWriter {
+ public:
+  void u8(std::uint8_t v) { bytes_.push_back(v); }
+  void u16(std::uint16_t v) { unsignedValue(v, 2); }
+  void u32(std::uint32_t v) { unsignedValue(v, 4); }
+  void u64(std::uint64_t v) { unsignedValue(v, 8); }
+  void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
+  void i64(std::int64_t v) { u64(static_cast<std::uint64_t>(v)); }
+  void real(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    u64(bits);
+  }
+  // A byte count (uint32) and the UTF-8 bytes.
+  void text(const std::string& utf8) {
+    u32(static_cast<std::uint32_t>(utf8.size()));
+    raw(utf8.data(), utf8.size());
+  }
+  void blob(const std::vector<std::uint8_t>& data) {
+    u32(static_cast<std::uint32_t>(data.size()));
+    raw(data.data(), data.size());
+  }
+  void raw(const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    bytes_.insert(bytes_.end(), p, p + size);
+  }
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  std::vector<std::uint8_t>& bytes() { return bytes_; }
+
+ private:
+  void unsignedValue(std::uint64_t v, int size) {
+    for (int i = 0; i < size; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  std::vector<std::uint8_t> bytes_;
+};
+
+class ByteReader {
+ public:
+  ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  bool ok() const { return ok_; }
+  std::size_t left() const { return ok_ ? size_ - pos_ : 0; }
+  bool atEnd() const { return ok_ && pos_ == size_; }
+  std::size_t position() const { return pos_; }
+
+  std::uint8_t u8() { return static_cast<std::uint8_t>(unsignedValue(1)); }
+  std::uint16_t u16() { return static_cast<std::uint16_t>(unsignedValue(2)); }
+  std::uint32_t u32() { return static_cast<std::uint32_t>(unsignedValue(4)); }
+  std::uint64_t u64() { return unsignedValue(8); }
+  std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+  std::int64_t i64() { return static_cast<std::int64_t>(u64()); }
+  double real() {
+    const std::uint64_t bits = u64();
+    double v = 0.0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+  }
+  std::string text() {
+    const std::uint32_t n = u32();
+    std::string s;
+    if (!take(n)) return s;
+    s.assign(reinterpret_cast<const char*>(data_ + pos_ - n), n);
+    return s;
+  }
+  std::vector<std::uint8_t> blob() {
+    const std::uint32_t n = u32();
+    std::vector<std::uint8_t> v;
+    if (!take(n)) return v;
+    v.assign(data_ + pos_ - n, data_ + pos_);
+    return v;
+  }
+  bool rawEquals(const void* expected, std::size_t size) {
+    if (!take(size)) return false;
+    return std::memcmp(data_ + pos_ - size, expected, size) == 0;
+  }
+  // A count of items of at least `itemSize` bytes each that the rest can
+  // hold; anything larger marks the stream as failed.
+  std::uint32_t count(std::size_t itemSize) {
+    const std::uint32_t n = u32();
+    if (ok_ && itemSize > 0 && n > left() / itemSize) ok_ = false;
+    return ok_ ? n : 0;
+  }
+  void fail() { ok_ = false; }
+
+ private:
+  bool take(std::size_t n) {
+    if (!ok_ || n > size_ - pos_) {
+      ok_ = false;
+      return false;
+    }
+    pos_ += n;
+    return true;
+  }
+  std::uint64_t unsignedValue(int n) {
+    if (!take(static_cast<std::size_t>(n))) return 0;
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v |= std::uint64_t{data_[pos_ - n + i]} << (8 * i);
+    return v;
+  }
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace host

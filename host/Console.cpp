@@ -1,0 +1,42 @@
+#include "Console.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "Text.h"
+#include "zc/input.h"
+#include "zc/output.h"
+
+namespace host {
+
+void ConsoleOutput::install() {
+  zcCommandLineSetListener([this](const std::wstring& text) { write(text); });
+}
+
+void ConsoleOutput::write(const std::wstring& text) {
+  const std::string bytes = utf8(text);
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+  const std::size_t end = bytes.rfind('\n');
+  if (end == std::string::npos) openLine_ += bytes;
+  else openLine_ = bytes.substr(end + 1);
+}
+
+ConsoleOutput& consoleOutput() {
+  static ConsoleOutput output;
+  return output;
+}
+
+std::optional<std::wstring> readStandardInputLine() {
+  std::string line;
+  if (!std::getline(std::cin, line)) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::wstring answer = wide(line);
+  // The input queue shows a cancel itself.
+  const std::wstring_view bare = trimmed(std::wstring_view(answer));
+  if (bare != ZCED_CANCEL_ANSWER && bare != ZCED_ESCAPE_ANSWER) zcutPrintf(L"%s\n", answer.c_str());
+  consoleOutput().lineEnded();
+  return answer;
+}
+
+}  // namespace host

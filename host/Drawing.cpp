@@ -1,0 +1,249 @@
+#include "Drawing.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <memory>
+#include <typeinfo>
+
+#include "ProxyEntity.h"
+#include "Text.h"
+#include "zc/doc.h"
+#include "zc/modules.h"
+
+namespace host {
+
+namespace {
+
+template <typename Iterator>
+struct IteratorDeleter {
+  void operator()(Iterator* it) const { delete it; }
+};
+
+std::vector<ZcDbObjectId> recordIds(const ZcDbSymbolTable* table, bool includeErased) {
+  std::vector<ZcDbObjectId> ids;
+  ZcDbSymbolTableIterator* raw = nullptr;
+  if (!table || table->newIterator(raw, true, !includeErased) != Zcad::eOk) return ids;
+  std::unique_ptr<ZcDbSymbolTableIterator, IteratorDeleter<ZcDbSymbolTableIterator>> it(raw);
+  for (; !it->done(); it->step(true, !includeErased)) {
+    ZcDbObjectId id;
+    if (it->getRecordId(id) == Zcad::eOk) ids.push_back(id);
+  }
+  return ids;
+}
+
+std::vector<ZcDbObjectId> blockIds(const ZcDbDatabase* db, bool includeErased) {
+  if (!db) return {};
+  Opened<ZcDbBlockTable> table;
+  if (table.open(db->blockTableId(), ZcDb::kForRead) != Zcad::eOk) return {};
+  return recordIds(table.get(), includeErased);
+}
+
+std::string canonicalPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+}  // namespace
+
+ZcDbDatabase* currentDrawing() {
+  ZcApDocument* document = zcDocManager->curDocument();
+  return document ? document->database() : nullptr;
+}
+
+std::vector<LayerInfo> layersOf(const ZcDbDatabase* db) {
+  std::vector<LayerInfo> layers;
+  if (!db) return layers;
+  Opened<ZcDbLayerTable> table;
+  if (table.open(db->layerTableId(), ZcDb::kForRead) != Zcad::eOk) return layers;
+  for (ZcDbObjectId id : recordIds(table.get(), false)) {
+    Opened<ZcDbLayerTableRecord> record;
+    if (record.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
+    CString name;
+    record->getName(name);
+    layers.push_back({id, name.str(), record->color()});
+  }
+  return layers;
+}
+
+std::vector<BlockInfo> blocksOf(const ZcDbDatabase* db) {
+  std::vector<BlockInfo> blocks;
+  for (ZcDbObjectId id : blockIds(db, false)) {
+    Opened<ZcDbBlockTableRecord> record;
+    if (record.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
+    CString name;
+    record->getName(name);
+    BlockInfo info{id, name.str()};
+    info.isModelSpace = equalNoCase(info.name, L"*Model_Space");
+    info.isPaperSpace = !info.isModelSpace && record->isLayout();
+    blocks.push_back(std::move(info));
+  }
+  return blocks;
+}
+
+std::vector<ZcDbObjectId> entitiesOf(ZcDbObjectId block, bool includeErased) {
+  std::vector<ZcDbObjectId> ids;
+  Opened<ZcDbBlockTableRecord> record;
+  if (record.open(block, ZcDb::kForRead, includeErased) != Zcad::eOk) return ids;
+  ZcDbBlockTableRecordIterator* raw = nullptr;
+  if (record->newIterator(raw, true, !includeErased) != Zcad::eOk) return ids;
+  std::unique_ptr<ZcDbBlockTableRecordIterator, IteratorDeleter<ZcDbBlockTableRecordIterator>> it(raw);
+  for (; !it->done(); it->step(true, !includeErased)) {
+    ZcDbObjectId id;
+    if (it->getEntityId(id) == Zcad::eOk) ids.push_back(id);
+  }
+  return ids;
+}
+
+std::vector<GroupInfo> groupsOf(const ZcDbDatabase* db) {
+  std::vector<ZcDbObjectId> entities;
+  std::vector<ZcDbObjectId> groups;
+  for (const BlockInfo& block : blocksOf(db)) {
+    for (ZcDbObjectId id : entitiesOf(block.id)) {
+      entities.push_back(id);
+      Opened<ZcDbEntity> entity;
+      if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
+      for (ZcDbObjectId reactor : entity->persistentReactorIds()) {
+        if (std::find(groups.begin(), groups.end(), reactor) != groups.end()) continue;
+        Opened<ZcDbGroup> group;
+        if (group.open(reactor, ZcDb::kForRead) == Zcad::eOk) groups.push_back(reactor);
+      }
+    }
+  }
+  std::sort(groups.begin(), groups.end());
+  std::vector<GroupInfo> infos;
+  for (ZcDbObjectId id : groups) {
+    Opened<ZcDbGroup> group;
+    if (group.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
+    GroupInfo info{id, group->description().str(), {}};
+    for (ZcDbObjectId member : entities) {
+      Opened<ZcDbEntity> entity;
+      if (entity.open(member, ZcDb::kForRead) == Zcad::eOk && group->has(entity.get()))
+        info.members.push_back(member.handle().value());
+    }
+    infos.push_back(std::move(info));
+  }
+  return infos;
+}
+
+EntityFiling entityFiling(const ZcDbEntity& entity) {
+  if (HostProxyEntity::cast(&entity)) return EntityFiling::kProxy;
+  const ZcRxClass* cls = entity.isA();
+  if (!cls || cls == ZcDbEntity::desc()) return EntityFiling::kNothing;
+  // The platform registers its own classes without DXF name or application.
+  if (*cls->appName() || *cls->dxfName() || isModuleObject(entity)) return EntityFiling::kCustom;
+  return EntityFiling::kPlatform;
+}
+
+ClassRecord classRecordOf(const ZcRxClass& cls) {
+  ClassRecord record;
+  record.name = cls.name();
+  record.parent = cls.parentName();
+  record.dxfName = cls.dxfName();
+  record.appName = cls.appName();
+  record.proxyFlags = cls.proxyFlags();
+  record.dwgVersion = cls.dwgVersion(record.maintVersion);
+  record.isEntity = cls.isDerivedFrom(ZcDbEntity::desc());
+  return record;
+}
+
+ZcRxClass* registeredClass(const std::wstring& name) {
+  ZcRxDictionary* classes = zcrxClassDictionary();
+  return classes && !name.empty() ? ZcRxClass::cast(classes->at(name.c_str())) : nullptr;
+}
+
+ZcRxClass* registeredClassWithDxfName(const std::wstring& dxfName) {
+  ZcRxDictionary* classes = zcrxClassDictionary();
+  if (!classes || dxfName.empty()) return nullptr;
+  for (const auto& [name, object] : classes->entries()) {
+    ZcRxClass* cls = ZcRxClass::cast(object);
+    if (cls && equalNoCase(cls->dxfName(), dxfName)) return cls;
+  }
+  return nullptr;
+}
+
+std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db) {
+  std::vector<ClassUse> uses;
+  auto useOf = [&uses](const ClassRecord& record) -> ClassUse& {
+    for (ClassUse& u : uses)
+      if (u.record.name == record.name) return u;
+    uses.push_back({record, 0});
+    return uses.back();
+  };
+  auto addWithAncestors = [&](const ZcRxClass* cls) -> ClassUse& {
+    std::vector<const ZcRxClass*> chain;
+    for (const ZcRxClass* c = cls; c && chain.size() < 64; c = c->myParent()) {
+      if (*c->appName() == L'\0' && c != cls) break;  // the platform's own classes end the chain
+      chain.push_back(c);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) useOf(classRecordOf(**it));
+    return useOf(classRecordOf(*cls));
+  };
+  for (const BlockInfo& block : blocksOf(db)) {
+    for (ZcDbObjectId id : entitiesOf(block.id)) {
+      Opened<ZcDbEntity> entity;
+      if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
+      switch (entityFiling(*entity.get())) {
+        case EntityFiling::kCustom:
+          ++addWithAncestors(entity->isA()).instances;
+          break;
+        case EntityFiling::kProxy: {
+          const HostProxyEntity* proxy = HostProxyEntity::cast(entity.get());
+          const ClassRecord& record = proxy->originalClass();
+          if (record.name.empty()) break;  // a standard entity type: no class record
+          for (const ClassRecord& ancestor : proxy->ancestors()) {
+            if (const ZcRxClass* registered = registeredClass(ancestor.name)) addWithAncestors(registered);
+            else useOf(ancestor);
+          }
+          ++useOf(record).instances;
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+  // By name, so that a file lists them the same whatever the order of the
+  // entities (a DXF class record has no parent for a reader to need first).
+  std::sort(uses.begin(), uses.end(), [](const ClassUse& a, const ClassUse& b) { return a.record.name < b.record.name; });
+  return uses;
+}
+
+bool isModuleObject(const ZcRxObject& object) {
+  Dl_info info{};
+  if (!dladdr(static_cast<const void*>(&typeid(object)), &info) || !info.dli_fname) return false;
+  const std::string where = canonicalPath(info.dli_fname);
+  ZcRxDynamicLinker* linker = zcrxDynamicLinker();
+  if (!linker) return false;
+  for (const ZcLoadedModule& module : linker->loadedModules())
+    if (canonicalPath(utf8(module.path)) == where) return true;
+  return false;
+}
+
+bool drawingHoldsModuleObjects(const ZcDbDatabase* db) {
+  for (ZcDbObjectId block : blockIds(db, true)) {
+    for (ZcDbObjectId id : entitiesOf(block, true)) {
+      Opened<ZcDbEntity> entity;
+      if (entity.open(id, ZcDb::kForRead, true) == Zcad::eOk && isModuleObject(*entity.get())) return true;
+    }
+  }
+  return false;
+}
+
+bool drawingHoldsRevivableProxies(const ZcDbDatabase* db) {
+  for (const BlockInfo& block : blocksOf(db)) {
+    for (ZcDbObjectId id : entitiesOf(block.id)) {
+      Opened<ZcDbEntity> entity;
+      if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
+      const HostProxyEntity* proxy = HostProxyEntity::cast(entity.get());
+      if (!proxy) continue;
+      const ClassRecord& cls = proxy->originalClass();
+      if (registeredClass(cls.name) || (cls.name.empty() && registeredClassWithDxfName(cls.dxfName))) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace host

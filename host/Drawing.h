@@ -1,0 +1,109 @@
+// The host's view of a database: its layers, blocks, entities and groups in
+// order, the open protocol held by scope, and what kind of class an entity
+// is of as far as filing goes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "DrawingImage.h"
+#include "zc/db.h"
+
+namespace host {
+
+// An object open for one scope (closed again when the scope ends).
+template <typename T>
+class Opened {
+ public:
+  Opened() = default;
+  Opened(const Opened&) = delete;
+  Opened& operator=(const Opened&) = delete;
+  ~Opened() { reset(); }
+
+  Zcad::ErrorStatus open(ZcDbObjectId id, ZcDb::OpenMode mode, bool openErased = false) {
+    reset();
+    return zcdbOpenObject(object_, id, mode, openErased);
+  }
+  // Takes an object the caller has open.
+  void adopt(T* object) {
+    reset();
+    object_ = object;
+  }
+  void reset() {
+    if (object_) object_->close();
+    object_ = nullptr;
+  }
+  T* get() const { return object_; }
+  T* operator->() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+
+ private:
+  T* object_ = nullptr;
+};
+
+struct LayerInfo {
+  ZcDbObjectId id;
+  std::wstring name;
+  ZcCmColor color;
+};
+struct BlockInfo {
+  ZcDbObjectId id;
+  std::wstring name;
+  bool isModelSpace = false;
+  bool isPaperSpace = false;
+};
+
+// Records that are not erased, in table order.
+std::vector<LayerInfo> layersOf(const ZcDbDatabase* db);
+std::vector<BlockInfo> blocksOf(const ZcDbDatabase* db);
+// The entities of a block in its order; erased ones too when asked.
+std::vector<ZcDbObjectId> entitiesOf(ZcDbObjectId block, bool includeErased = false);
+// The groups of the drawing (found through their members), not erased,
+// with the handles of their members in drawing order.
+struct GroupInfo {
+  ZcDbObjectId id;
+  std::wstring description;
+  std::vector<std::uint64_t> members;
+};
+std::vector<GroupInfo> groupsOf(const ZcDbDatabase* db);
+
+// What filing an entity takes.
+enum class EntityFiling {
+  kCustom,    // a class of a module: its own filing
+  kProxy,     // kept data of a class no module provides
+  kNothing,   // the bare entity base: nothing to file
+  kPlatform,  // one of the platform's own entities, which the system only
+              // draws with: not filed
+};
+EntityFiling entityFiling(const ZcDbEntity& entity);
+
+// The class record of a registered class.
+ClassRecord classRecordOf(const ZcRxClass& cls);
+// The registered class of a name, or null.
+ZcRxClass* registeredClass(const std::wstring& name);
+// A registered class whose DXF name is `dxfName` (letter case ignored), or
+// null.
+ZcRxClass* registeredClassWithDxfName(const std::wstring& dxfName);
+
+// The classes of the custom entities of a database with their custom
+// ancestors, by name, and the number of entities of each; proxies
+// contribute their kept class and the ancestors their file described.
+struct ClassUse {
+  ClassRecord record;
+  std::size_t instances = 0;
+};
+std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db);
+
+// Whether an object's code lives in a module (not in the platform or the
+// host program): such an object must be gone before its module unloads.
+bool isModuleObject(const ZcRxObject& object);
+// Whether the drawing holds any such object, erased ones included.
+bool drawingHoldsModuleObjects(const ZcDbDatabase* db);
+// Whether the drawing holds proxies whose class is registered now.
+bool drawingHoldsRevivableProxies(const ZcDbDatabase* db);
+
+// The current document's drawing.
+ZcDbDatabase* currentDrawing();
+
+}  // namespace host

@@ -1,0 +1,492 @@
+#include "DrawingBuilder.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "Drawing.h"
+#include "DxfText.h"
+#include "ProxyEntity.h"
+#include "Text.h"
+#include "zc/modules.h"
+
+namespace host {
+
+const ClassRecord* DrawingImage::classNamed(const std::wstring& name) const {
+  for (const ClassRecord& c : classes)
+    if (!name.empty() && c.name == name) return &c;
+  return nullptr;
+}
+
+const ClassRecord* DrawingImage::classWithDxfName(const std::wstring& dxfName) const {
+  for (const ClassRecord& c : classes)
+    if (!dxfName.empty() && equalNoCase(c.dxfName, dxfName)) return &c;
+  return nullptr;
+}
+
+namespace {
+
+constexpr int kExtendedDataStart = 1000;
+
+std::wstring folded(const std::wstring& name) {
+  std::wstring out = name;
+  for (wchar_t& c : out) c = zcFoldCase(c);
+  return out;
+}
+
+std::wstring entityName(const ObjectRecord& o) {
+  const std::wstring& cls = o.className.empty() ? o.dxfName : o.className;
+  return L"entity " + hexTextW(o.handle) + L" (" + cls + L")";
+}
+
+// The groups of an entity's common part ("AcDbEntity" up to the next
+// subclass) that the platform's filer can carry.
+std::vector<DxfItem> commonPart(const std::vector<DxfItem>& items) {
+  std::vector<DxfItem> part;
+  bool inside = false;
+  for (const DxfItem& item : items) {
+    if (item.code == 100) {
+      if (inside) break;
+      inside = item.value == "AcDbEntity";
+    }
+    if (inside && zcdbGroupCodeToType(item.code) != ZcDb::kDxfInvalid) part.push_back(item);
+  }
+  return part;
+}
+
+class Builder {
+ public:
+  Builder(const DrawingImage& image, OpenSummary& summary, std::wstring& error)
+      : image_(image), summary_(summary), error_(error) {}
+
+  DatabasePtr build(bool demandLoad) {
+    if (!validate()) return nullptr;
+    if (demandLoad) loadModulesForClasses();
+    db_.reset(new ZcDbDatabase(true, false));
+    if (!mapStructure()) return nullptr;
+    const std::vector<const ObjectRecord*> order = creationOrder();
+    for (const ObjectRecord* o : order) {
+      if (preserve_ && !fillTo(o->handle)) return nullptr;
+      if (!create(*o)) return nullptr;
+    }
+    if (preserve_ && image_.handseed > db_->handseed().value() &&
+        image_.handseed - db_->handseed().value() <= kMaxHandleGap && !fillTo(image_.handseed)) {
+      return nullptr;
+    }
+    if (!finish()) return nullptr;
+    return std::move(db_);
+  }
+
+ private:
+  bool fail(const std::wstring& message) {
+    error_ = message;
+    return false;
+  }
+
+  bool isStructure(const ObjectRecord& o) const {
+    if (o.kind == ObjectRecord::Kind::kLayer) return o.name == L"0";
+    if (o.kind == ObjectRecord::Kind::kBlock)
+      return equalNoCase(o.name, L"*Model_Space") || equalNoCase(o.name, L"*Paper_Space");
+    return false;
+  }
+
+  bool validate() {
+    std::set<std::wstring> layers, blocks;
+    for (const ObjectRecord& o : image_.objects) {
+      if (o.kind == ObjectRecord::Kind::kLayer) {
+        if (o.name.empty() || !layers.insert(folded(o.name)).second)
+          return fail(L"it is damaged (layer \"" + o.name + L"\" is empty or twice)");
+      } else if (o.kind == ObjectRecord::Kind::kBlock) {
+        if (o.name.empty() || !blocks.insert(folded(o.name)).second)
+          return fail(L"it is damaged (block \"" + o.name + L"\" is empty or twice)");
+        blockHandles_.insert(o.handle);
+      }
+    }
+    for (const ObjectRecord& o : image_.objects) {
+      if (o.kind != ObjectRecord::Kind::kEntity) continue;
+      if (o.owner != 0 && !blockHandles_.count(o.owner))
+        return fail(L"it is damaged (" + entityName(o) + L" belongs to block " + hexTextW(o.owner) +
+                    L", which the file does not have)");
+      if (o.data.kind == Payload::Kind::kNone) return fail(L"it is damaged (" + entityName(o) + L" has no data)");
+    }
+    return true;
+  }
+
+  // The class record the file gives an entity, if any.
+  const ClassRecord* fileClassOf(const ObjectRecord& o) const {
+    if (const ClassRecord* c = image_.classNamed(o.className)) return c;
+    return o.className.empty() ? image_.classWithDxfName(o.dxfName) : nullptr;
+  }
+
+  ZcRxClass* classOf(const ObjectRecord& o) const {
+    if (!o.className.empty()) return registeredClass(o.className);
+    if (const ClassRecord* c = image_.classWithDxfName(o.dxfName)) return registeredClass(c->name);
+    return registeredClassWithDxfName(o.dxfName);
+  }
+
+  // A module whose demand-load entry loads it for the file's classes.
+  void loadModulesForClasses() {
+    std::set<std::wstring> tried;
+    ZcRxDynamicLinker* linker = zcrxDynamicLinker();
+    for (const ObjectRecord& o : image_.objects) {
+      if (o.kind != ObjectRecord::Kind::kEntity || classOf(o)) continue;
+      const ClassRecord* c = fileClassOf(o);
+      if (!c || c->appName.empty() || !tried.insert(c->appName).second) continue;
+      const std::wstring app = c->appName.substr(0, c->appName.find(L'|'));
+      std::wstring module = zcDemandLoadModuleForApp(c->appName.c_str());
+      if (module.empty()) module = zcDemandLoadModuleForApp(app.c_str());
+      if (module.empty() || !linker || zcrxAppIsLoaded(module.c_str())) continue;
+      if (linker->loadModule(module.c_str(), true)) summary_.loadedModules.push_back(module);
+    }
+  }
+
+  bool mapStructure() {
+    ZcDbObjectId layerZero, modelSpace, paperSpace;
+    {
+      Opened<ZcDbLayerTable> layers;
+      if (layers.open(db_->layerTableId(), ZcDb::kForRead) != Zcad::eOk || layers->getAt(L"0", layerZero) != Zcad::eOk)
+        return fail(L"a new drawing has no layer 0");
+      Opened<ZcDbBlockTable> blocks;
+      if (blocks.open(db_->blockTableId(), ZcDb::kForRead) != Zcad::eOk ||
+          blocks->getAt(L"*Model_Space", modelSpace) != Zcad::eOk ||
+          blocks->getAt(L"*Paper_Space", paperSpace) != Zcad::eOk)
+        return fail(L"a new drawing has no model and paper space");
+    }
+    modelSpace_ = modelSpace;
+    for (const ObjectRecord& o : image_.objects) {
+      if (!isStructure(o)) continue;
+      if (o.kind == ObjectRecord::Kind::kLayer) {
+        ids_[o.handle] = layerZero;
+        Opened<ZcDbLayerTableRecord> layer;
+        if (layer.open(layerZero, ZcDb::kForWrite) == Zcad::eOk) layer->setColor(o.color);
+      } else {
+        ids_[o.handle] = equalNoCase(o.name, L"*Model_Space") ? modelSpace : paperSpace;
+      }
+    }
+    return true;
+  }
+
+  std::vector<const ObjectRecord*> creationOrder() {
+    std::vector<const ObjectRecord*> order;
+    for (const ObjectRecord& o : image_.objects)
+      if (!isStructure(o)) order.push_back(&o);
+    // The file's handles are kept when each is new, above the structure of
+    // a new drawing, and a block comes before its entities.
+    const std::uint64_t first = db_->handseed().value();
+    std::set<std::uint64_t> seen;
+    std::uint64_t highest = 0;
+    preserve_ = true;
+    for (const ObjectRecord* o : order) {
+      if (o->handle < first || !seen.insert(o->handle).second) preserve_ = false;
+      highest = std::max(highest, o->handle);
+      if (o->kind == ObjectRecord::Kind::kEntity && o->owner >= o->handle) {
+        const auto owner = ids_.find(o->owner);
+        if (owner == ids_.end()) preserve_ = false;  // a block of the file made after the entity
+      }
+    }
+    if (preserve_ && highest >= first && highest - first + 1 - order.size() > kMaxHandleGap) preserve_ = false;
+    if (preserve_) {
+      std::sort(order.begin(), order.end(),
+                [](const ObjectRecord* a, const ObjectRecord* b) { return a->handle < b->handle; });
+    } else {
+      summary_.renumbered = true;
+      std::stable_sort(order.begin(), order.end(), [](const ObjectRecord* a, const ObjectRecord* b) {
+        return static_cast<int>(a->kind) < static_cast<int>(b->kind);
+      });
+    }
+    return order;
+  }
+
+  // Erased entities stand in for the objects the drawing had erased, so
+  // that the next object gets its handle.
+  bool fillTo(std::uint64_t handle) {
+    if (db_->handseed().value() >= handle) return true;
+    Opened<ZcDbBlockTableRecord> model;
+    if (model.open(modelSpace_, ZcDb::kForWrite) != Zcad::eOk) return fail(L"model space does not open");
+    while (db_->handseed().value() < handle) {
+      auto* filler = new ZcDbEntity;
+      if (model->appendZcDbEntity(filler) != Zcad::eOk) {
+        delete filler;
+        return fail(L"the drawing's handles cannot be restored");
+      }
+      filler->erase();
+      filler->close();
+    }
+    return true;
+  }
+
+  bool checkHandle(const ObjectRecord& o, ZcDbObjectId id) {
+    if (preserve_ && id.handle().value() != o.handle)
+      return fail(L"object " + hexTextW(o.handle) + L" did not get its handle back");
+    ids_[o.handle] = id;
+    return true;
+  }
+
+  bool create(const ObjectRecord& o) {
+    switch (o.kind) {
+      case ObjectRecord::Kind::kLayer: return createLayer(o);
+      case ObjectRecord::Kind::kBlock: return createBlock(o);
+      case ObjectRecord::Kind::kEntity: return createEntity(o);
+      case ObjectRecord::Kind::kGroup: return createGroup(o);
+    }
+    return fail(L"it is damaged (an object of no known kind)");
+  }
+
+  bool createLayer(const ObjectRecord& o) {
+    Opened<ZcDbLayerTable> table;
+    if (table.open(db_->layerTableId(), ZcDb::kForWrite) != Zcad::eOk) return fail(L"the layer table does not open");
+    auto* layer = new ZcDbLayerTableRecord;
+    if (layer->setName(o.name.c_str()) != Zcad::eOk) {
+      delete layer;
+      return fail(L"it is damaged (\"" + o.name + L"\" is no layer name)");
+    }
+    layer->setColor(o.color);
+    ZcDbObjectId id;
+    if (table->add(id, layer) != Zcad::eOk) {
+      delete layer;
+      return fail(L"layer \"" + o.name + L"\" cannot be added");
+    }
+    layer->close();
+    return checkHandle(o, id);
+  }
+
+  bool createBlock(const ObjectRecord& o) {
+    Opened<ZcDbBlockTable> table;
+    if (table.open(db_->blockTableId(), ZcDb::kForWrite) != Zcad::eOk) return fail(L"the block table does not open");
+    auto* block = new ZcDbBlockTableRecord;
+    if (block->setName(o.name.c_str()) != Zcad::eOk) {
+      delete block;
+      return fail(L"it is damaged (\"" + o.name + L"\" is no block name)");
+    }
+    ZcDbObjectId id;
+    if (table->add(id, block) != Zcad::eOk) {
+      delete block;
+      return fail(L"block \"" + o.name + L"\" cannot be added");
+    }
+    block->close();
+    return checkHandle(o, id);
+  }
+
+  bool createGroup(const ObjectRecord& o) {
+    Opened<ZcDbDictionary> dictionary;
+    if (dictionary.open(db_->groupDictionaryId(), ZcDb::kForWrite) != Zcad::eOk)
+      return fail(L"the group dictionary does not open");
+    std::wstring key = o.name;
+    if (key.empty() || dictionary->has(key.c_str())) key = L"*G" + hexTextW(o.handle);
+    auto* group = new ZcDbGroup(o.description.c_str());
+    ZcDbObjectId id;
+    if (dictionary->setAt(key.c_str(), group, id) != Zcad::eOk) {
+      delete group;
+      return fail(L"group \"" + key + L"\" cannot be added");
+    }
+    group->close();
+    pendingGroups_.push_back({id, &o});
+    return checkHandle(o, id);
+  }
+
+  // The entity of a record, not yet in the database: created through its
+  // class descriptor, else a proxy. Null with the error set.
+  ZcDbEntity* makeEntity(const ObjectRecord& o) {
+    if (ZcRxClass* cls = classOf(o)) {
+      bool makeProxy = false;
+      ZcDbEntity* entity = readWithClass(o, *cls, makeProxy);
+      if (entity || !makeProxy) return entity;
+    }
+    return makeProxy(o);
+  }
+
+  ZcDbEntity* readWithClass(const ObjectRecord& o, ZcRxClass& cls, bool& makeProxy) {
+    ZcRxObject* object = nullptr;
+    try {
+      object = cls.create();
+    } catch (...) {
+      object = nullptr;
+    }
+    ZcDbEntity* entity = ZcDbEntity::cast(object);
+    if (!entity) {
+      delete object;
+      makeProxy = true;
+      summary_.notes.push_back(L"class " + std::wstring(cls.name()) + L" makes no entity: kept as a proxy");
+      return nullptr;
+    }
+    Zcad::ErrorStatus es = Zcad::eOk;
+    bool complete = false;
+    try {
+      if (o.data.kind == Payload::Kind::kDwg) {
+        ZcDbMemoryDwgFiler filer;
+        if (filer.fromBytes(o.data.dwg) != Zcad::eOk) {
+          delete entity;
+          fail(L"it is damaged (the data of " + entityName(o) + L" does not read)");
+          return nullptr;
+        }
+        es = entity->dwgInFields(&filer);
+        complete = filer.filerStatus() == Zcad::eOk && filer.atEnd();
+      } else {
+        std::vector<DxfItem> items;
+        for (const DxfItem& item : o.data.dxf)
+          if (item.code < kExtendedDataStart) items.push_back(item);
+        ZcDbMemoryDxfFiler filer;
+        std::wstring why;
+        if (!dxfItemsToFiler(items, filer, why)) {
+          delete entity;
+          fail(L"it is damaged (" + entityName(o) + L": " + why + L")");
+          return nullptr;
+        }
+        es = entity->dxfInFields(&filer);
+        complete = filer.filerStatus() == Zcad::eOk && filer.atEOF();
+      }
+    } catch (...) {
+      es = Zcad::eCorruptData;
+    }
+    if (es == Zcad::eMakeMeProxy) {
+      delete entity;
+      makeProxy = true;
+      summary_.notes.push_back(entityName(o) + L" was filed by a newer version of its class: kept as a proxy");
+      return nullptr;
+    }
+    if (es != Zcad::eOk || !complete) {
+      delete entity;
+      fail(L"it is damaged (" + entityName(o) + L" does not read its data: " +
+           (es != Zcad::eOk ? zcadErrorStatusText(es) : L"data left over") + L")");
+      return nullptr;
+    }
+    return entity;
+  }
+
+  ZcDbEntity* makeProxy(const ObjectRecord& o) {
+    ClassRecord record;
+    std::vector<ClassRecord> ancestors;
+    if (const ClassRecord* c = fileClassOf(o)) {
+      record = *c;
+      // The file's custom parents of the class, up to the first the file
+      // does not describe.
+      for (const ClassRecord* p = image_.classNamed(c->parent); p && ancestors.size() < 64;
+           p = image_.classNamed(p->parent))
+        ancestors.insert(ancestors.begin(), *p);
+    } else {
+      record.name = o.className;
+      record.dxfName = o.dxfName;
+    }
+    auto* proxy = new HostProxyEntity(record, std::move(ancestors), o.data, o.proxyGraphics);
+    if (o.data.kind == Payload::Kind::kDwg) {
+      ZcDbMemoryDwgFiler filer;
+      if (filer.fromBytes(o.data.dwg) != Zcad::eOk || proxy->dwgInFields(&filer) != Zcad::eOk) {
+        delete proxy;
+        fail(L"it is damaged (the data of " + entityName(o) + L" does not read)");
+        return nullptr;
+      }
+    } else {
+      std::wstring why;
+      if (!checkDxfValues(o.data.dxf, why)) {
+        delete proxy;
+        fail(L"it is damaged (" + entityName(o) + L": " + why + L")");
+        return nullptr;
+      }
+      ZcDbMemoryDxfFiler filer;
+      if (dxfItemsToFiler(commonPart(o.data.dxf), filer, why)) proxy->dxfInFields(&filer);
+    }
+    const std::wstring name = record.name.empty() ? record.dxfName : record.name;
+    if (std::find(summary_.proxyClasses.begin(), summary_.proxyClasses.end(), name) == summary_.proxyClasses.end())
+      summary_.proxyClasses.push_back(name);
+    ++summary_.proxies;
+    return proxy;
+  }
+
+  bool createEntity(const ObjectRecord& o) {
+    ZcDbEntity* entity = makeEntity(o);
+    if (!entity) return false;
+    // A layer the drawing does not have yet would be added before the
+    // entity and take its handle: the entity waits on layer 0 until the
+    // end.
+    const std::wstring layer = entity->layer().str();
+    if (!layerExists(layer)) {
+      entity->setLayer(L"0");
+      pendingLayers_.push_back({ZcDbObjectId(), layer});
+    }
+    const auto owner = ids_.find(o.owner);
+    const ZcDbObjectId blockId = o.owner == 0 ? modelSpace_ : owner != ids_.end() ? owner->second : ZcDbObjectId();
+    Opened<ZcDbBlockTableRecord> block;
+    ZcDbObjectId id;
+    if (blockId.isNull() || block.open(blockId, ZcDb::kForWrite) != Zcad::eOk ||
+        block->appendZcDbEntity(id, entity) != Zcad::eOk) {
+      delete entity;
+      return fail(entityName(o) + L" cannot be added to its block");
+    }
+    entity->close();
+    if (!pendingLayers_.empty() && pendingLayers_.back().entity.isNull()) pendingLayers_.back().entity = id;
+    ++summary_.entities;
+    return checkHandle(o, id);
+  }
+
+  bool layerExists(const std::wstring& name) {
+    Opened<ZcDbLayerTable> table;
+    return table.open(db_->layerTableId(), ZcDb::kForRead) == Zcad::eOk && table->has(name.c_str());
+  }
+
+  bool finish() {
+    for (const PendingLayer& p : pendingLayers_) {
+      if (!layerExists(p.layer)) {
+        Opened<ZcDbLayerTable> table;
+        auto* layer = new ZcDbLayerTableRecord;
+        if (table.open(db_->layerTableId(), ZcDb::kForWrite) != Zcad::eOk || layer->setName(p.layer.c_str()) != Zcad::eOk ||
+            table->add(layer) != Zcad::eOk) {
+          delete layer;
+          return fail(L"it is damaged (\"" + p.layer + L"\" is no layer name)");
+        }
+        layer->close();
+      }
+      Opened<ZcDbEntity> entity;
+      if (entity.open(p.entity, ZcDb::kForWrite) != Zcad::eOk || entity->setLayer(p.layer.c_str()) != Zcad::eOk)
+        return fail(L"an entity cannot be put on layer \"" + p.layer + L"\"");
+    }
+    for (const PendingGroup& p : pendingGroups_) {
+      Opened<ZcDbGroup> group;
+      if (group.open(p.group, ZcDb::kForWrite) != Zcad::eOk) return fail(L"a group does not open");
+      for (std::uint64_t member : p.record->members) {
+        const auto found = ids_.find(member);
+        if (found == ids_.end() || group->append(found->second) != Zcad::eOk)
+          summary_.notes.push_back(L"group member " + hexTextW(member) + L" is not in the drawing");
+      }
+    }
+    if (!image_.currentLayer.empty()) {
+      Opened<ZcDbLayerTable> table;
+      ZcDbObjectId layer;
+      if (table.open(db_->layerTableId(), ZcDb::kForRead) == Zcad::eOk &&
+          table->getAt(image_.currentLayer.c_str(), layer) == Zcad::eOk) {
+        table.reset();
+        db_->setClayer(layer);
+      }
+    }
+    if (image_.currentColor) db_->setCecolor(*image_.currentColor);
+    return true;
+  }
+
+  struct PendingLayer {
+    ZcDbObjectId entity;
+    std::wstring layer;
+  };
+  struct PendingGroup {
+    ZcDbObjectId group;
+    const ObjectRecord* record;
+  };
+
+  const DrawingImage& image_;
+  OpenSummary& summary_;
+  std::wstring& error_;
+  DatabasePtr db_;
+  bool preserve_ = true;
+  ZcDbObjectId modelSpace_;
+  std::set<std::uint64_t> blockHandles_;
+  std::map<std::uint64_t, ZcDbObjectId> ids_;
+  std::vector<PendingLayer> pendingLayers_;
+  std::vector<PendingGroup> pendingGroups_;
+};
+
+}  // namespace
+
+DatabasePtr buildDrawing(const DrawingImage& image, OpenSummary& summary, std::wstring& error, bool demandLoad) {
+  Builder builder(image, summary, error);
+  return builder.build(demandLoad);
+}
+
+}  // namespace host

@@ -1,0 +1,210 @@
+#include "DrawingFiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "BinaryFormat.h"
+#include "Drawing.h"
+#include "DxfFormat.h"
+#include "Text.h"
+#include "zc/doc.h"
+#include "zc/output.h"
+
+namespace host {
+
+namespace {
+
+// A drawing file larger than this is refused rather than read into memory.
+constexpr std::uintmax_t kMaxDrawingFileSize = std::uintmax_t{1} << 30;
+
+std::wstring systemReason() { return wide(std::strerror(errno)); }
+
+std::wstring fileNameOf(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L'/');
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+void printOpenSummary(const std::wstring& path, const OpenSummary& summary) {
+  for (const std::wstring& module : summary.loadedModules)
+    zcutPrintf(L"Loaded %s for the drawing's classes.\n", fileNameOf(module).c_str());
+  zcutPrintf(L"Opened %s: %d entities.\n", path.c_str(), static_cast<int>(summary.entities));
+  if (summary.proxies > 0) {
+    std::wstring names;
+    for (const std::wstring& name : summary.proxyClasses) names += (names.empty() ? L"" : L", ") + name;
+    zcutPrintf(L"%d entities are kept as proxies (no loaded module provides %s); their data is saved back unchanged.\n",
+               static_cast<int>(summary.proxies), names.c_str());
+  }
+  if (summary.renumbered) zcutPrintf(L"The file's handles could not be kept: the entities have new handles.\n");
+  for (const std::wstring& note : summary.notes) zcutPrintf(L"Note: %s.\n", note.c_str());
+}
+
+}  // namespace
+
+DrawingFormat formatOfPath(const std::wstring& path) {
+  const std::wstring ext = extensionOf(path);
+  if (ext == kBinaryExtension) return DrawingFormat::kBinary;
+  if (ext == L".dxf") return DrawingFormat::kDxf;
+  return DrawingFormat::kUnknown;
+}
+
+bool encodeDrawing(const ZcDbDatabase* db, DrawingFormat format, std::string& bytes, SaveSummary& summary,
+                   std::wstring& error) {
+  if (format == DrawingFormat::kBinary) {
+    std::vector<std::uint8_t> data;
+    if (!writeBinaryDrawing(db, data, summary, error)) return false;
+    bytes.assign(data.begin(), data.end());
+    return true;
+  }
+  if (format == DrawingFormat::kDxf) return writeDxfDrawing(db, bytes, summary, error);
+  error = L"the file name has no drawing format's extension (.sdwg or .dxf)";
+  return false;
+}
+
+DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSummary& summary,
+                          std::wstring& error, bool demandLoad) {
+  DrawingImage image;
+  const bool binary = bytes.compare(0, sizeof kBinaryMagic, kBinaryMagic, sizeof kBinaryMagic) == 0;
+  if (binary || format == DrawingFormat::kBinary) {
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    if (!readBinaryDrawing(data, image, error)) return nullptr;
+  } else if (!readDxfDrawing(bytes, image, error)) {
+    return nullptr;
+  }
+  return buildDrawing(image, summary, error, demandLoad);
+}
+
+bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error) {
+  const std::string name = utf8(path);
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) {
+    error = systemReason();
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = L"it is not a file";
+    return false;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxDrawingFileSize) {
+    error = L"it is larger than a drawing this host reads (1 GiB)";
+    return false;
+  }
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    error = systemReason();
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = L"it cannot be read";
+    return false;
+  }
+  return true;
+}
+
+bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error) {
+  const std::string name = utf8(path);
+  const std::string temporary = name + ".zchost-" + std::to_string(::getpid());
+  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+  if (!out) {
+    error = systemReason();
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  const int savedErrno = errno;
+  const bool closed = std::fclose(out) == 0;
+  if (!written || !closed) {
+    errno = written ? errno : savedErrno;
+    error = systemReason();
+    std::remove(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), name.c_str()) != 0) {
+    error = systemReason();
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool saveDrawing(const std::wstring& path) {
+  const DrawingFormat format = formatOfPath(path);
+  if (format == DrawingFormat::kUnknown) {
+    zcutPrintf(L"Cannot save %s: name the file with %s (this host's binary format) or .dxf.\n", path.c_str(),
+               kBinaryExtension);
+    return false;
+  }
+  std::string bytes;
+  SaveSummary summary;
+  std::wstring error;
+  if (!encodeDrawing(currentDrawing(), format, bytes, summary, error) || !writeWholeFile(path, bytes, error)) {
+    zcutPrintf(L"Cannot save %s: %s.\n", path.c_str(), error.c_str());
+    return false;
+  }
+  zcutPrintf(L"Saved %s: %d entities", path.c_str(), static_cast<int>(summary.entities));
+  if (summary.proxies > 0) zcutPrintf(L" (%d kept as proxies)", static_cast<int>(summary.proxies));
+  zcutPrintf(L".\n");
+  if (summary.skipped > 0)
+    zcutPrintf(L"%d bare entities without data were left out.\n", static_cast<int>(summary.skipped));
+  if (!summary.note.empty()) zcutPrintf(L"Note: %s.\n", summary.note.c_str());
+  return true;
+}
+
+bool openDrawing(const std::wstring& path) {
+  std::string bytes;
+  std::wstring error;
+  OpenSummary summary;
+  DatabasePtr db;
+  if (readWholeFile(path, bytes, error)) db = decodeDrawing(bytes, formatOfPath(path), summary, error);
+  if (!db) {
+    zcutPrintf(L"Cannot open %s: %s. The drawing is unchanged.\n", path.c_str(), error.c_str());
+    return false;
+  }
+  ZcDbDatabase* drawing = db.release();
+  if (zcDocManager->newDrawing(drawing) != Zcad::eOk) {
+    delete drawing;
+    zcutPrintf(L"Cannot open %s: the drawing is locked. The drawing is unchanged.\n", path.c_str());
+    return false;
+  }
+  printOpenSummary(path, summary);
+  return true;
+}
+
+bool reloadDrawing(const std::function<void()>& beforeRead) {
+  std::string bytes;
+  SaveSummary saved;
+  std::wstring error;
+  if (!encodeDrawing(currentDrawing(), DrawingFormat::kBinary, bytes, saved, error)) {
+    zcutPrintf(L"The drawing cannot be carried over: %s.\n", error.c_str());
+    return false;
+  }
+  if (zcDocManager->newDrawing(nullptr) != Zcad::eOk) {
+    zcutPrintf(L"The drawing cannot be carried over: it is locked.\n");
+    return false;
+  }
+  if (beforeRead) beforeRead();
+  // A module just unloaded must not come back for its own entities.
+  OpenSummary summary;
+  DatabasePtr db = decodeDrawing(bytes, DrawingFormat::kBinary, summary, error, false);
+  if (!db) {
+    // Never expected: the bytes were written just now. Keep them on disk.
+    const std::wstring rescue = L"zchost-rescued" + std::wstring(kBinaryExtension);
+    std::wstring ignored;
+    writeWholeFile(rescue, bytes, ignored);
+    zcutPrintf(L"The drawing could not be read back (%s); it is saved as %s.\n", error.c_str(), rescue.c_str());
+    return false;
+  }
+  zcDocManager->newDrawing(db.release());
+  if (summary.proxies > 0) {
+    std::wstring names;
+    for (const std::wstring& name : summary.proxyClasses) names += (names.empty() ? L"" : L", ") + name;
+    zcutPrintf(L"%d entities are kept as proxies now (%s).\n", static_cast<int>(summary.proxies), names.c_str());
+  }
+  return true;
+}
+
+}  // namespace host

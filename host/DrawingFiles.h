@@ -1,0 +1,45 @@
+// Opening and saving the current drawing, and carrying it through the
+// binary format in memory when the modules change. Every outcome is printed
+// on the command line; a failure leaves the open drawing (and, for a save,
+// an existing file) as it was.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BinaryFormat.h"
+#include "DrawingBuilder.h"
+
+namespace host {
+
+enum class DrawingFormat { kUnknown, kBinary, kDxf };
+// By the file's extension: ".sdwg" binary, ".dxf" DXF.
+DrawingFormat formatOfPath(const std::wstring& path);
+inline constexpr const wchar_t* kBinaryExtension = L".sdwg";
+
+// The drawing as a file holds it. False with a message.
+bool encodeDrawing(const ZcDbDatabase* db, DrawingFormat format, std::string& bytes, SaveSummary& summary,
+                   std::wstring& error);
+// A new database from a file's bytes (the format is told by its content
+// where it can be, else by `format`). Null with a message. See
+// buildDrawing for `demandLoad`.
+DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSummary& summary,
+                          std::wstring& error, bool demandLoad = true);
+
+bool saveDrawing(const std::wstring& path);
+bool openDrawing(const std::wstring& path);
+
+// The current drawing written to the binary format and read back into a
+// new drawing: objects of a module that is gone become proxies, proxies of
+// a class that is back become its entities again. `beforeRead` runs between
+// the two, once the old drawing is deleted (the module may go then).
+bool reloadDrawing(const std::function<void()>& beforeRead);
+
+// Reads or writes a whole file; false with the system's reason.
+bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error);
+// Writes beside the target and renames, so that a failed write never
+// leaves a half-written file in its place.
+bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error);
+
+}  // namespace host

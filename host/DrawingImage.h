@@ -1,0 +1,75 @@
+// A drawing as a file holds it, before it becomes a database: the readers of
+// both formats produce one, and one builder turns it into a database. It
+// holds what the host files itself (layers, blocks, groups, handles, owners)
+// and, for each entity, its class and its filed data as the file has it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zc/cm.h"
+
+namespace host {
+
+// A class as a drawing file states it.
+struct ClassRecord {
+  std::wstring name;     // the class dictionary's name
+  std::wstring parent;
+  std::wstring dxfName;
+  std::wstring appName;
+  int proxyFlags = 0;
+  int dwgVersion = 0;
+  int maintVersion = 0;
+  bool isEntity = true;
+};
+
+// One DXF group as the file has it: the code and the value line (UTF-8).
+struct DxfItem {
+  int code = 0;
+  std::string value;
+  friend bool operator==(const DxfItem&, const DxfItem&) = default;
+};
+
+// An entity's filed data: the byte form of the DWG filer (the memory
+// filer's toBytes), or the DXF groups from its first subclass marker on.
+struct Payload {
+  enum class Kind : std::uint8_t { kNone = 0, kDwg = 1, kDxf = 2 };
+  Kind kind = Kind::kNone;
+  std::vector<std::uint8_t> dwg;
+  std::vector<DxfItem> dxf;
+};
+
+struct ObjectRecord {
+  enum class Kind : std::uint8_t { kLayer = 1, kBlock = 2, kEntity = 3, kGroup = 4 };
+  Kind kind = Kind::kEntity;
+  std::uint64_t handle = 0;
+  std::uint64_t owner = 0;  // an entity's block
+
+  // Entities: the class by name (DWG) or by DXF name (DXF), the layer the
+  // file names, the filed data and the proxy graphics.
+  std::wstring className;
+  std::wstring dxfName;
+  std::wstring layer;
+  Payload data;
+  std::vector<std::uint8_t> proxyGraphics;
+  // Layers, blocks and groups (the group's key in the group dictionary).
+  std::wstring name;
+  ZcCmColor color;  // layers
+  std::wstring description;
+  std::vector<std::uint64_t> members;
+};
+
+struct DrawingImage {
+  std::vector<ClassRecord> classes;
+  std::vector<ObjectRecord> objects;  // in file order
+  std::uint64_t handseed = 0;         // of the drawing saved; 0: not stated
+  std::wstring currentLayer;
+  std::optional<ZcCmColor> currentColor;
+
+  const ClassRecord* classNamed(const std::wstring& name) const;
+  const ClassRecord* classWithDxfName(const std::wstring& dxfName) const;
+};
+
+}  // namespace host

@@ -1,0 +1,877 @@
+#include "DxfFormat.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include "Drawing.h"
+#include "DxfText.h"
+#include "ProxyEntity.h"
+#include "ProxyGraphics.h"
+#include "Text.h"
+
+namespace host {
+
+namespace {
+
+// ---------------------------------------------------------------- writing
+
+std::wstring upper(std::wstring text) {
+  for (wchar_t& c : text)
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  return text;
+}
+
+std::wstring dxfNameOf(const ClassRecord& c) { return c.dxfName.empty() ? upper(c.name) : c.dxfName; }
+
+// Colour index for a table record: a layer has a colour of its own.
+int layerColorIndex(const ZcCmColor& color) {
+  const int index = color.colorIndex();
+  return index >= 1 && index <= 255 ? index : 7;
+}
+
+class DxfDrawingWriter {
+ public:
+  DxfDrawingWriter(const ZcDbDatabase* db, SaveSummary& summary, std::wstring& error)
+      : db_(db), summary_(summary), error_(error), next_(db->handseed().value()) {}
+
+  bool write(std::string& out) {
+    layers_ = layersOf(db_);
+    blocks_ = blocksOf(db_);
+    classes_ = customClassesOf(db_);
+    groups_ = groupsOf(db_);
+    allocate();
+    header();
+    classes();
+    tables();
+    if (!blocks()) return false;
+    if (!entities()) return false;
+    objects();
+    w_.group(0, "EOF");
+    out = std::move(w_.text());
+    if (!groups_.empty()) summary_.note = L"group names are not kept: the groups are named *A1, *A2...";
+    return true;
+  }
+
+ private:
+  std::uint64_t alloc() { return next_++; }
+
+  void allocate() {
+    vportTable_ = alloc();
+    vportActive_ = alloc();
+    ltypeTable_ = alloc();
+    for (auto& h : linetypes_) h = alloc();
+    styleTable_ = alloc();
+    styleStandard_ = alloc();
+    viewTable_ = alloc();
+    ucsTable_ = alloc();
+    appidTable_ = alloc();
+    appidAcad_ = alloc();
+    dimstyleTable_ = alloc();
+    dimstyleStandard_ = alloc();
+    rootDictionary_ = alloc();
+    layoutDictionary_ = alloc();
+    modelLayout_ = alloc();
+    paperLayout_ = alloc();
+    for (const BlockInfo& b : blocks_) blockEnds_[b.id] = {alloc(), alloc()};
+  }
+
+  std::wstring currentLayerName() const {
+    Opened<ZcDbLayerTableRecord> layer;
+    CString name(L"0");
+    if (layer.open(db_->clayer(), ZcDb::kForRead) == Zcad::eOk) layer->getName(name);
+    return name.str();
+  }
+
+  void header() {
+    w_.group(0, "SECTION");
+    w_.group(2, "HEADER");
+    w_.group(9, "$ACADVER");
+    w_.group(1, kDxfVersion);
+    w_.group(9, "$ACADMAINTVER");
+    w_.integer(70, 6);
+    w_.group(9, "$DWGCODEPAGE");
+    w_.group(3, "ANSI_1252");
+    w_.group(9, "$INSBASE");
+    w_.point(10, ZcGePoint3d());
+    w_.group(9, "$CLAYER");
+    w_.group(8, currentLayerName());
+    w_.group(9, "$CECOLOR");
+    w_.integer(62, db_->cecolor().colorIndex());
+    w_.group(9, "$INSUNITS");
+    w_.integer(70, 4);  // millimetres
+    w_.group(9, "$MEASUREMENT");
+    w_.integer(70, 1);  // metric
+    w_.group(9, "$HANDSEED");
+    w_.handle(5, next_);
+    w_.group(0, "ENDSEC");
+  }
+
+  void classes() {
+    w_.group(0, "SECTION");
+    w_.group(2, "CLASSES");
+    for (const ClassUse& use : classes_) {
+      w_.group(0, "CLASS");
+      w_.group(1, dxfNameOf(use.record));
+      w_.group(2, use.record.name);
+      w_.group(3, use.record.appName);
+      w_.integer(90, use.record.proxyFlags);
+      w_.integer(91, static_cast<long long>(use.instances));
+      w_.integer(280, 0);
+      w_.integer(281, use.record.isEntity ? 1 : 0);
+    }
+    w_.group(0, "ENDSEC");
+  }
+
+  void tableStart(const char* name, std::uint64_t handle, std::size_t count) {
+    w_.group(0, "TABLE");
+    w_.group(2, name);
+    w_.handle(5, handle);
+    w_.handle(330, 0);
+    w_.group(100, "AcDbSymbolTable");
+    w_.integer(70, static_cast<long long>(count));
+  }
+  void recordStart(const char* type, const char* subclass, std::uint64_t handle, std::uint64_t table,
+                   int handleCode = 5) {
+    w_.group(0, type);
+    w_.handle(handleCode, handle);
+    w_.handle(330, table);
+    w_.group(100, "AcDbSymbolTableRecord");
+    w_.group(100, subclass);
+  }
+
+  void tables() {
+    w_.group(0, "SECTION");
+    w_.group(2, "TABLES");
+
+    tableStart("VPORT", vportTable_, 1);
+    recordStart("VPORT", "AcDbViewportTableRecord", vportActive_, vportTable_);
+    w_.group(2, "*Active");
+    w_.integer(70, 0);
+    w_.point(10, ZcGePoint3d(0.0, 0.0, 0.0));
+    w_.point(11, ZcGePoint3d(1.0, 1.0, 0.0));
+    w_.point(12, ZcGePoint3d(0.0, 0.0, 0.0));
+    w_.point(13, ZcGePoint3d(0.0, 0.0, 0.0));
+    w_.point(14, ZcGePoint3d(10.0, 10.0, 0.0));
+    w_.point(15, ZcGePoint3d(10.0, 10.0, 0.0));
+    w_.point(16, ZcGePoint3d(0.0, 0.0, 1.0));
+    w_.point(17, ZcGePoint3d(0.0, 0.0, 0.0));
+    w_.real(40, 1000.0);
+    w_.real(41, 1.5);
+    w_.real(42, 50.0);
+    w_.group(0, "ENDTAB");
+
+    static const char* const kLinetypes[][2] = {{"ByBlock", ""}, {"ByLayer", ""}, {"Continuous", "Solid line"}};
+    tableStart("LTYPE", ltypeTable_, 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+      recordStart("LTYPE", "AcDbLinetypeTableRecord", linetypes_[i], ltypeTable_);
+      w_.group(2, kLinetypes[i][0]);
+      w_.integer(70, 0);
+      w_.group(3, kLinetypes[i][1]);
+      w_.integer(72, 65);
+      w_.integer(73, 0);
+      w_.real(40, 0.0);
+    }
+    w_.group(0, "ENDTAB");
+
+    tableStart("LAYER", db_->layerTableId().handle().value(), layers_.size());
+    for (const LayerInfo& layer : layers_) {
+      recordStart("LAYER", "AcDbLayerTableRecord", layer.id.handle().value(), db_->layerTableId().handle().value());
+      w_.group(2, layer.name);
+      w_.integer(70, 0);
+      w_.integer(62, layerColorIndex(layer.color));
+      if (layer.color.colorMethod() == ZcCm::kByTrueColor)
+        w_.integer(420, (layer.color.red() << 16) | (layer.color.green() << 8) | layer.color.blue());
+      w_.group(6, "Continuous");
+      w_.integer(370, -3);
+    }
+    w_.group(0, "ENDTAB");
+
+    tableStart("STYLE", styleTable_, 1);
+    recordStart("STYLE", "AcDbTextStyleTableRecord", styleStandard_, styleTable_);
+    w_.group(2, "Standard");
+    w_.integer(70, 0);
+    w_.real(40, 0.0);
+    w_.real(41, 1.0);
+    w_.real(50, 0.0);
+    w_.integer(71, 0);
+    w_.real(42, 2.5);
+    w_.group(3, "txt");
+    w_.group(4, "");
+    w_.group(0, "ENDTAB");
+
+    tableStart("VIEW", viewTable_, 0);
+    w_.group(0, "ENDTAB");
+    tableStart("UCS", ucsTable_, 0);
+    w_.group(0, "ENDTAB");
+
+    tableStart("APPID", appidTable_, 1);
+    recordStart("APPID", "AcDbRegAppTableRecord", appidAcad_, appidTable_);
+    w_.group(2, "ACAD");
+    w_.integer(70, 0);
+    w_.group(0, "ENDTAB");
+
+    tableStart("DIMSTYLE", dimstyleTable_, 1);
+    w_.group(100, "AcDbDimStyleTable");
+    w_.integer(71, 0);
+    recordStart("DIMSTYLE", "AcDbDimStyleTableRecord", dimstyleStandard_, dimstyleTable_, 105);
+    w_.group(2, "Standard");
+    w_.integer(70, 0);
+    w_.group(0, "ENDTAB");
+
+    const std::uint64_t blockTable = db_->blockTableId().handle().value();
+    tableStart("BLOCK_RECORD", blockTable, blocks_.size());
+    for (const BlockInfo& block : blocks_) {
+      recordStart("BLOCK_RECORD", "AcDbBlockTableRecord", block.id.handle().value(), blockTable);
+      w_.group(2, block.name);
+      w_.handle(340, block.isModelSpace ? modelLayout_ : block.isPaperSpace ? paperLayout_ : 0);
+      w_.integer(70, 0);
+      w_.integer(280, 1);
+      w_.integer(281, 0);
+    }
+    w_.group(0, "ENDTAB");
+
+    w_.group(0, "ENDSEC");
+  }
+
+  bool blocks() {
+    w_.group(0, "SECTION");
+    w_.group(2, "BLOCKS");
+    for (const BlockInfo& block : blocks_) {
+      const auto [begin, end] = blockEnds_[block.id];
+      const std::uint64_t owner = block.id.handle().value();
+      w_.group(0, "BLOCK");
+      w_.handle(5, begin);
+      w_.handle(330, owner);
+      w_.group(100, "AcDbEntity");
+      if (block.isPaperSpace) w_.integer(67, 1);
+      w_.group(8, "0");
+      w_.group(100, "AcDbBlockBegin");
+      w_.group(2, block.name);
+      w_.integer(70, 0);
+      w_.point(10, ZcGePoint3d());
+      w_.group(3, block.name);
+      w_.group(1, "");
+      if (!block.isModelSpace && !block.isPaperSpace && !entitiesOfBlock(block)) return false;
+      w_.group(0, "ENDBLK");
+      w_.handle(5, end);
+      w_.handle(330, owner);
+      w_.group(100, "AcDbEntity");
+      if (block.isPaperSpace) w_.integer(67, 1);
+      w_.group(8, "0");
+      w_.group(100, "AcDbBlockEnd");
+    }
+    w_.group(0, "ENDSEC");
+    return true;
+  }
+
+  bool entities() {
+    w_.group(0, "SECTION");
+    w_.group(2, "ENTITIES");
+    for (const BlockInfo& block : blocks_)
+      if (block.isModelSpace && !entitiesOfBlock(block)) return false;
+    for (const BlockInfo& block : blocks_)
+      if (block.isPaperSpace && !entitiesOfBlock(block)) return false;
+    w_.group(0, "ENDSEC");
+    return true;
+  }
+
+  bool entitiesOfBlock(const BlockInfo& block) {
+    for (ZcDbObjectId id : entitiesOf(block.id)) {
+      Opened<ZcDbEntity> entity;
+      const Zcad::ErrorStatus opened = entity.open(id, ZcDb::kForRead);
+      if (opened != Zcad::eOk) {
+        error_ = L"entity " + hexTextW(id.handle().value()) + L" does not open: " + zcadErrorStatusText(opened);
+        return false;
+      }
+      if (!entityOf(*entity.get(), block)) return false;
+    }
+    return true;
+  }
+
+  bool entityOf(ZcDbEntity& entity, const BlockInfo& block) {
+    const EntityFiling filing = entityFiling(entity);
+    if (filing == EntityFiling::kNothing) {
+      ++summary_.skipped;
+      return true;
+    }
+    if (filing == EntityFiling::kPlatform) {
+      error_ = L"entity " + hexTextW(entity.handle().value()) + L" (" + entity.isA()->name() +
+               L") is one of the platform's own entities, which this host does not file";
+      return false;
+    }
+    DxfTextFiler filer(w_);
+    Zcad::ErrorStatus es = Zcad::eOk;
+    std::vector<std::uint8_t> graphics;
+    std::wstring dxfName;
+    const HostProxyEntity* proxy = HostProxyEntity::cast(&entity);
+    switch (filing) {
+      case EntityFiling::kCustom:
+        dxfName = dxfNameOf(classRecordOf(*entity.isA()));
+        graphics = captureProxyGraphics(entity);
+        break;
+      case EntityFiling::kProxy:
+        dxfName = proxy->dxfName();
+        graphics = proxy->graphics();
+        break;
+      case EntityFiling::kNothing:
+      case EntityFiling::kPlatform:
+        break;
+    }
+    w_.group(0, dxfName);
+    w_.handle(5, entity.handle().value());
+    w_.handle(330, block.id.handle().value());
+    filer.beginEntity(block.isPaperSpace, &graphics);
+    try {
+      switch (filing) {
+        case EntityFiling::kCustom:
+          es = entity.dxfOutFields(&filer);
+          break;
+        case EntityFiling::kProxy:
+          if (proxy->data().kind == Payload::Kind::kDxf) {
+            for (const DxfItem& item : proxy->data().dxf) filer.writeRaw(item);
+          } else {
+            es = entity.ZcDbEntity::dxfOutFields(&filer);
+            filer.writeString(100, kDwgDataSubclass);
+            w_.binary(90, 310, proxy->data().dwg);
+          }
+          ++summary_.proxies;
+          break;
+        case EntityFiling::kNothing:
+        case EntityFiling::kPlatform:
+          break;
+      }
+    } catch (...) {
+      es = Zcad::eInvalidInput;
+    }
+    filer.endEntity();
+    if (es == Zcad::eOk) es = filer.filerStatus();
+    if (es != Zcad::eOk) {
+      error_ = L"entity " + hexTextW(entity.handle().value()) + L" (" + entity.isA()->name() +
+               L") does not file: " + zcadErrorStatusText(es);
+      return false;
+    }
+    ++summary_.entities;
+    return true;
+  }
+
+  void dictionary(std::uint64_t handle, std::uint64_t owner,
+                  const std::vector<std::pair<std::wstring, std::uint64_t>>& entries) {
+    w_.group(0, "DICTIONARY");
+    w_.handle(5, handle);
+    w_.handle(330, owner);
+    w_.group(100, "AcDbDictionary");
+    w_.integer(281, 1);
+    for (const auto& [key, value] : entries) {
+      w_.group(3, key);
+      w_.handle(350, value);
+    }
+  }
+
+  void layout(std::uint64_t handle, const char* name, int tab, std::uint64_t block) {
+    w_.group(0, "LAYOUT");
+    w_.handle(5, handle);
+    w_.handle(330, layoutDictionary_);
+    w_.group(100, "AcDbPlotSettings");
+    w_.group(1, "");
+    w_.group(2, "none_device");
+    w_.group(4, "");
+    w_.group(6, "");
+    for (int code = 40; code <= 47; ++code) w_.real(code, 0.0);
+    w_.real(48, 0.0);
+    w_.real(49, 0.0);
+    w_.real(140, 0.0);
+    w_.real(141, 0.0);
+    w_.real(142, 1.0);
+    w_.real(143, 1.0);
+    w_.integer(70, 688);
+    w_.integer(72, 1);
+    w_.integer(73, 0);
+    w_.integer(74, 5);
+    w_.group(7, "");
+    w_.integer(75, 16);
+    w_.integer(76, 0);
+    w_.integer(77, 2);
+    w_.integer(78, 300);
+    w_.real(147, 1.0);
+    w_.real(148, 0.0);
+    w_.real(149, 0.0);
+    w_.group(100, "AcDbLayout");
+    w_.group(1, name);
+    w_.integer(70, 1);
+    w_.integer(71, tab);
+    w_.point(10, ZcGePoint3d(0.0, 0.0, 0.0));
+    w_.point(11, ZcGePoint3d(420.0, 297.0, 0.0));
+    w_.point(12, ZcGePoint3d(0.0, 0.0, 0.0));
+    w_.point(14, ZcGePoint3d(0.0, 0.0, 0.0));
+    w_.point(15, ZcGePoint3d(0.0, 0.0, 0.0));
+    w_.real(146, 0.0);
+    w_.point(13, ZcGePoint3d(0.0, 0.0, 0.0));
+    w_.point(16, ZcGePoint3d(1.0, 0.0, 0.0));
+    w_.point(17, ZcGePoint3d(0.0, 1.0, 0.0));
+    w_.integer(76, 1);
+    w_.handle(330, block);
+  }
+
+  void objects() {
+    w_.group(0, "SECTION");
+    w_.group(2, "OBJECTS");
+    const std::uint64_t groupDictionary = db_->groupDictionaryId().handle().value();
+    dictionary(rootDictionary_, 0, {{L"ACAD_GROUP", groupDictionary}, {L"ACAD_LAYOUT", layoutDictionary_}});
+    std::vector<std::pair<std::wstring, std::uint64_t>> groupEntries;
+    for (std::size_t i = 0; i < groups_.size(); ++i)
+      groupEntries.push_back({generatedGroupKey(i), groups_[i].id.handle().value()});
+    dictionary(groupDictionary, rootDictionary_, groupEntries);
+    dictionary(layoutDictionary_, rootDictionary_, {{L"Layout1", paperLayout_}, {L"Model", modelLayout_}});
+    std::uint64_t modelSpace = 0, paperSpace = 0;
+    for (const BlockInfo& b : blocks_) {
+      if (b.isModelSpace) modelSpace = b.id.handle().value();
+      if (b.isPaperSpace && !paperSpace) paperSpace = b.id.handle().value();
+    }
+    layout(modelLayout_, "Model", 0, modelSpace);
+    layout(paperLayout_, "Layout1", 1, paperSpace);
+    for (const GroupInfo& group : groups_) {
+      w_.group(0, "GROUP");
+      w_.handle(5, group.id.handle().value());
+      w_.handle(330, groupDictionary);
+      w_.group(100, "AcDbGroup");
+      w_.group(300, group.description);
+      w_.integer(70, 0);
+      w_.integer(71, 1);
+      for (std::uint64_t member : group.members) w_.handle(340, member);
+    }
+    w_.group(0, "ENDSEC");
+  }
+
+  const ZcDbDatabase* db_;
+  SaveSummary& summary_;
+  std::wstring& error_;
+  DxfWriter w_;
+  std::uint64_t next_;
+  std::vector<LayerInfo> layers_;
+  std::vector<BlockInfo> blocks_;
+  std::vector<ClassUse> classes_;
+  std::vector<GroupInfo> groups_;
+  std::uint64_t vportTable_ = 0, vportActive_ = 0, ltypeTable_ = 0, styleTable_ = 0, styleStandard_ = 0;
+  std::uint64_t linetypes_[3] = {};
+  std::uint64_t viewTable_ = 0, ucsTable_ = 0, appidTable_ = 0, appidAcad_ = 0;
+  std::uint64_t dimstyleTable_ = 0, dimstyleStandard_ = 0;
+  std::uint64_t rootDictionary_ = 0, layoutDictionary_ = 0, modelLayout_ = 0, paperLayout_ = 0;
+  std::map<ZcDbObjectId, std::pair<std::uint64_t, std::uint64_t>> blockEnds_;
+};
+
+}  // namespace
+
+bool writeDxfDrawing(const ZcDbDatabase* db, std::string& out, SaveSummary& summary, std::wstring& error) {
+  if (!db) {
+    error = L"there is no drawing";
+    return false;
+  }
+  DxfDrawingWriter writer(db, summary, error);
+  return writer.write(out);
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+// Walks the groups of a file section by section; every failure names the
+// line it met.
+class DxfDrawingReader {
+ public:
+  DxfDrawingReader(const std::vector<DxfGroup>& groups, DrawingImage& image, std::wstring& error)
+      : g_(groups), image_(image), error_(error) {}
+
+  bool read() {
+    if (g_.empty()) return fail(L"it is empty");
+    bool ended = false;
+    while (pos_ < g_.size()) {
+      const DxfGroup& group = g_[pos_];
+      if (group.code == 999) {  // a comment
+        ++pos_;
+        continue;
+      }
+      if (group.code != 0) return failAt(group, L"a section was expected");
+      if (group.value == "EOF") {
+        ended = true;
+        ++pos_;
+        break;
+      }
+      if (group.value != "SECTION") return failAt(group, L"a section was expected");
+      ++pos_;
+      if (pos_ >= g_.size() || g_[pos_].code != 2) return truncatedOr(L"a section without its name");
+      const std::string name = g_[pos_++].value;
+      bool ok = false;
+      if (name == "HEADER") ok = header();
+      else if (name == "CLASSES") ok = classes();
+      else if (name == "TABLES") ok = tables();
+      else if (name == "BLOCKS") ok = blocks();
+      else if (name == "ENTITIES") ok = entitySection();
+      else if (name == "OBJECTS") ok = objects();
+      else ok = skipSection();
+      if (!ok) return false;
+    }
+    if (!ended) return fail(L"it ends before its end marker (EOF): it is truncated");
+    resolveGroups();
+    return true;
+  }
+
+ private:
+  bool fail(const std::wstring& message) {
+    error_ = message;
+    return false;
+  }
+  bool failAt(const DxfGroup& group, const std::wstring& message) {
+    return fail(L"line " + std::to_wstring(group.line) + L": " + message);
+  }
+  bool truncatedOr(const std::wstring& message) {
+    if (pos_ >= g_.size()) return fail(L"it ends inside a section: it is truncated");
+    return failAt(g_[pos_], message);
+  }
+  bool atZero(const char* value) const { return pos_ < g_.size() && g_[pos_].code == 0 && g_[pos_].value == value; }
+
+  // The groups of one record: from a 0 group up to the next.
+  std::vector<const DxfGroup*> record() {
+    std::vector<const DxfGroup*> items;
+    items.push_back(&g_[pos_++]);
+    while (pos_ < g_.size() && g_[pos_].code != 0) items.push_back(&g_[pos_++]);
+    return items;
+  }
+
+  bool handleOf(const DxfGroup& group, std::uint64_t& handle) {
+    const auto h = parseHex(trimmed(wide(group.value)));
+    if (!h) return failAt(group, L"\"" + wide(group.value) + L"\" is not a handle");
+    handle = *h;
+    return true;
+  }
+
+  bool endOfSection() {
+    if (pos_ >= g_.size()) return fail(L"it ends inside a section: it is truncated");
+    ++pos_;  // ENDSEC
+    return true;
+  }
+
+  bool skipSection() {
+    while (pos_ < g_.size() && !atZero("ENDSEC")) ++pos_;
+    return endOfSection();
+  }
+
+  bool header() {
+    while (pos_ < g_.size() && !atZero("ENDSEC")) {
+      const DxfGroup& group = g_[pos_++];
+      if (group.code != 9) continue;
+      if (pos_ >= g_.size()) break;
+      const DxfGroup& value = g_[pos_];
+      // $HANDSEED counts the file's own objects too: the drawing's seed
+      // follows from its objects instead.
+      if (group.value == "$CLAYER" && value.code == 8) {
+        image_.currentLayer = decodeDxfText(value.value);
+      } else if (group.value == "$CECOLOR" && value.code == 62) {
+        // 256 and 0 are the by-layer and by-block methods, not indices.
+        const auto index = parseInteger(value.value, 0, 256);
+        ZcCmColor color;
+        const Zcad::ErrorStatus es = !index           ? Zcad::eInvalidInput
+                                     : *index == 256 ? color.setColorMethod(ZcCm::kByLayer)
+                                     : *index == 0   ? color.setColorMethod(ZcCm::kByBlock)
+                                                     : color.setColorIndex(static_cast<std::uint16_t>(*index));
+        if (es == Zcad::eOk) image_.currentColor = color;
+      }
+    }
+    return endOfSection();
+  }
+
+  bool classes() {
+    while (pos_ < g_.size() && !atZero("ENDSEC")) {
+      if (!atZero("CLASS")) return failAt(g_[pos_], L"a class record was expected");
+      ClassRecord c;
+      for (const DxfGroup* group : record()) {
+        switch (group->code) {
+          case 1: c.dxfName = decodeDxfText(group->value); break;
+          case 2: c.name = decodeDxfText(group->value); break;
+          case 3: c.appName = decodeDxfText(group->value); break;
+          case 90: c.proxyFlags = static_cast<int>(parseInteger(group->value, -2147483648LL, 4294967295LL).value_or(0)); break;
+          case 281: c.isEntity = parseInteger(group->value, -32768, 32767).value_or(1) != 0; break;
+          default: break;
+        }
+      }
+      image_.classes.push_back(std::move(c));
+    }
+    return endOfSection();
+  }
+
+  bool tables() {
+    while (pos_ < g_.size() && !atZero("ENDSEC")) {
+      if (!atZero("TABLE")) return failAt(g_[pos_], L"a table was expected");
+      std::string type;
+      for (const DxfGroup* group : record())
+        if (group->code == 2) type = group->value;
+      while (pos_ < g_.size() && !atZero("ENDTAB")) {
+        if (!atZero(type.c_str())) return failAt(g_[pos_], L"a " + wide(type) + L" record was expected");
+        const std::vector<const DxfGroup*> items = record();
+        if (type == "LAYER" && !layer(items)) return false;
+        if (type == "BLOCK_RECORD" && !blockRecord(items)) return false;
+      }
+      if (pos_ >= g_.size()) return fail(L"it ends inside a table: it is truncated");
+      ++pos_;  // ENDTAB
+    }
+    return endOfSection();
+  }
+
+  bool layer(const std::vector<const DxfGroup*>& items) {
+    ObjectRecord o;
+    o.kind = ObjectRecord::Kind::kLayer;
+    o.color.setColorIndex(ZcCm::kColorIndexWhite);
+    for (const DxfGroup* group : items) {
+      switch (group->code) {
+        case 5:
+          if (!handleOf(*group, o.handle)) return false;
+          break;
+        case 2:
+          o.name = decodeDxfText(group->value);
+          break;
+        case 62: {
+          const auto index = parseInteger(group->value, -255, 255);
+          if (!index || *index == 0) return failAt(*group, L"not a layer colour");
+          o.color.setColorIndex(static_cast<std::uint16_t>(*index < 0 ? -*index : *index));
+          break;
+        }
+        case 420: {
+          const auto rgb = parseInteger(group->value, 0, 0xFFFFFF);
+          if (!rgb) return failAt(*group, L"not a colour");
+          o.color.setRGB(static_cast<std::uint8_t>(*rgb >> 16), static_cast<std::uint8_t>(*rgb >> 8),
+                         static_cast<std::uint8_t>(*rgb));
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    image_.objects.push_back(std::move(o));
+    return true;
+  }
+
+  bool blockRecord(const std::vector<const DxfGroup*>& items) {
+    ObjectRecord o;
+    o.kind = ObjectRecord::Kind::kBlock;
+    for (const DxfGroup* group : items) {
+      if (group->code == 5 && !handleOf(*group, o.handle)) return false;
+      if (group->code == 2) o.name = decodeDxfText(group->value);
+    }
+    blockRecords_[foldedName(o.name)] = o.handle;
+    image_.objects.push_back(std::move(o));
+    return true;
+  }
+
+  static std::wstring foldedName(const std::wstring& name) {
+    std::wstring out = name;
+    for (wchar_t& c : out) c = zcFoldCase(c);
+    return out;
+  }
+
+  bool blocks() {
+    while (pos_ < g_.size() && !atZero("ENDSEC")) {
+      if (!atZero("BLOCK")) return failAt(g_[pos_], L"a block was expected");
+      const std::vector<const DxfGroup*> begin = record();
+      std::uint64_t owner = 0;
+      std::wstring name;
+      for (const DxfGroup* group : begin) {
+        if (group->code == 330 && !handleOf(*group, owner)) return false;
+        if (group->code == 2) name = decodeDxfText(group->value);
+      }
+      if (owner == 0) {
+        const auto found = blockRecords_.find(foldedName(name));
+        if (found != blockRecords_.end()) owner = found->second;
+      }
+      while (pos_ < g_.size() && !atZero("ENDBLK") && !atZero("ENDSEC")) {
+        if (!entity(owner)) return false;
+      }
+      if (!atZero("ENDBLK")) return truncatedOr(L"a block without its end");
+      record();
+    }
+    return endOfSection();
+  }
+
+  bool entitySection() {
+    while (pos_ < g_.size() && !atZero("ENDSEC"))
+      if (!entity(0)) return false;
+    return endOfSection();
+  }
+
+  // One entity: its handle, its block and its control groups (102) before
+  // its data go to the host; the rest is the entity's data (from the first
+  // subclass marker on; in a file without markers, from the first other
+  // group on).
+  bool entity(std::uint64_t blockOwner) {
+    const DxfGroup& start = g_[pos_];
+    ObjectRecord o;
+    o.kind = ObjectRecord::Kind::kEntity;
+    o.dxfName = decodeDxfText(start.value);
+    if (o.dxfName.empty()) return failAt(start, L"an entity without its type");
+    const std::vector<const DxfGroup*> items = record();
+    bool inData = false, inEntityPart = false, paperSpace = false, dwgData = false, ownerSeen = false;
+    int controlDepth = 0;
+    std::string graphicsHex, dwgHex;
+    std::optional<long long> graphicsSize, dwgSize;
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      const DxfGroup& group = *items[i];
+      if (!inData) {
+        if (group.code == 102) {
+          controlDepth += !group.value.empty() && group.value.front() == '{' ? 1 : -1;
+          continue;
+        }
+        if (controlDepth > 0) continue;
+        if (group.code == 5) {
+          if (!handleOf(group, o.handle)) return false;
+          continue;
+        }
+        if (group.code == 330 && !ownerSeen) {
+          if (!handleOf(group, o.owner)) return false;
+          ownerSeen = true;
+          continue;
+        }
+        inData = true;
+      }
+      if (group.code == 100) {
+        inEntityPart = group.value == "AcDbEntity";
+        dwgData = wide(group.value) == kDwgDataSubclass;
+        if (dwgData) continue;
+      }
+      if (dwgData) {
+        if (group.code == 310) dwgHex += group.value;
+        if (group.code == 90) dwgSize = parseInteger(group.value, 0, 0xFFFFFFFFLL);
+        continue;
+      }
+      if (inEntityPart) {
+        if (group.code == 67) {
+          paperSpace = parseInteger(group.value, -32768, 32767).value_or(0) == 1;
+          continue;
+        }
+        if (group.code == 92) {
+          graphicsSize = parseInteger(group.value, 0, 0xFFFFFFFFLL);
+          continue;
+        }
+        if (group.code == 310) {
+          graphicsHex += group.value;
+          continue;
+        }
+      }
+      o.data.dxf.push_back({group.code, group.value});
+    }
+    bool ok = true;
+    if (!graphicsHex.empty()) o.proxyGraphics = hexToBytes(graphicsHex, ok);
+    if (!ok || (graphicsSize && static_cast<std::size_t>(*graphicsSize) != o.proxyGraphics.size()))
+      return failAt(start, L"the proxy graphics of entity " + hexTextW(o.handle) + L" are damaged");
+    if (dwgData || !dwgHex.empty()) {
+      o.data.dwg = hexToBytes(dwgHex, ok);
+      if (!ok || !dwgSize || static_cast<std::size_t>(*dwgSize) != o.data.dwg.size())
+        return failAt(start, L"the data of entity " + hexTextW(o.handle) + L" is damaged");
+      o.data.kind = Payload::Kind::kDwg;
+      o.data.dxf.clear();
+    } else {
+      o.data.kind = Payload::Kind::kDxf;
+    }
+    if (const ClassRecord* c = image_.classWithDxfName(o.dxfName)) o.className = c->name;
+    if (o.owner == 0) o.owner = blockOwner;
+    if (o.owner == 0) {
+      const auto found = blockRecords_.find(foldedName(paperSpace ? L"*Paper_Space" : L"*Model_Space"));
+      if (found != blockRecords_.end()) o.owner = found->second;
+    }
+    image_.objects.push_back(std::move(o));
+    return true;
+  }
+
+  bool objects() {
+    while (pos_ < g_.size() && !atZero("ENDSEC")) {
+      const DxfGroup& start = g_[pos_];
+      if (start.code != 0) return failAt(start, L"an object was expected");
+      const std::string type = start.value;
+      const std::vector<const DxfGroup*> items = record();
+      std::uint64_t handle = 0, owner = 0;
+      bool ownerSeen = false;
+      for (const DxfGroup* group : items) {
+        if (group->code == 5 && !handleOf(*group, handle)) return false;
+        if (group->code == 330 && !ownerSeen) {
+          if (!handleOf(*group, owner)) return false;
+          ownerSeen = true;
+        }
+      }
+      if (type == "DICTIONARY") {
+        Dictionary d{handle, owner, {}};
+        std::wstring key;
+        for (const DxfGroup* group : items) {
+          if (group->code == 3) key = decodeDxfText(group->value);
+          if (group->code == 350 || group->code == 360) {
+            std::uint64_t value = 0;
+            if (!handleOf(*group, value)) return false;
+            d.entries.push_back({key, value});
+          }
+        }
+        dictionaries_.push_back(std::move(d));
+      } else if (type == "GROUP") {
+        ObjectRecord o;
+        o.kind = ObjectRecord::Kind::kGroup;
+        o.handle = handle;
+        for (const DxfGroup* group : items) {
+          if (group->code == 300) o.description = decodeDxfText(group->value);
+          if (group->code == 340) {
+            std::uint64_t member = 0;
+            if (!handleOf(*group, member)) return false;
+            o.members.push_back(member);
+          }
+        }
+        image_.objects.push_back(std::move(o));
+      }
+    }
+    return endOfSection();
+  }
+
+  // A group's key is its entry in the group dictionary ("ACAD_GROUP" of
+  // the root dictionary).
+  void resolveGroups() {
+    std::uint64_t groupDictionary = 0;
+    for (const Dictionary& d : dictionaries_) {
+      if (d.owner != 0) continue;
+      for (const auto& [key, value] : d.entries)
+        if (key == L"ACAD_GROUP") groupDictionary = value;
+      break;
+    }
+    for (const Dictionary& d : dictionaries_) {
+      if (d.handle != groupDictionary) continue;
+      for (ObjectRecord& o : image_.objects) {
+        if (o.kind != ObjectRecord::Kind::kGroup) continue;
+        for (const auto& [key, value] : d.entries)
+          if (value == o.handle) o.name = key;
+      }
+    }
+  }
+
+  struct Dictionary {
+    std::uint64_t handle;
+    std::uint64_t owner;
+    std::vector<std::pair<std::wstring, std::uint64_t>> entries;
+  };
+
+  const std::vector<DxfGroup>& g_;
+  DrawingImage& image_;
+  std::wstring& error_;
+  std::size_t pos_ = 0;
+  std::map<std::wstring, std::uint64_t> blockRecords_;
+  std::vector<Dictionary> dictionaries_;
+};
+
+}  // namespace
+
+bool readDxfDrawing(std::string_view text, DrawingImage& image, std::wstring& error) {
+  std::vector<DxfGroup> groups;
+  if (!readDxfGroups(text, groups, error)) {
+    error = L"it is damaged (" + error + L")";
+    return false;
+  }
+  DrawingImage read;
+  DxfDrawingReader reader(groups, read, error);
+  if (!reader.read()) return false;
+  image = std::move(read);
+  return true;
+}
+
+}  // namespace host

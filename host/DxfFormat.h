@@ -1,0 +1,42 @@
+// Drawings as ASCII DXF (version AC1024, UTF-8).
+//
+// What the host writes: HEADER ($ACADVER, $HANDSEED, the current layer and
+// colour, units), CLASSES (one record per custom class of the drawing's
+// entities and their custom parents, from the class descriptors), TABLES
+// (VPORT, LTYPE, LAYER, STYLE, VIEW, UCS, APPID, DIMSTYLE, BLOCK_RECORD),
+// BLOCKS (model space, paper space and the drawing's blocks with their
+// entities), ENTITIES (model and paper space), OBJECTS (the root
+// dictionary, the group dictionary with the groups, the layouts).
+//
+// An entity is written as its DXF name, its handle (5) and its block (330),
+// then its data exactly as its dxfOutFields writes it. The host adds to the
+// common data: 67 for paper space, and the proxy graphics (see
+// ProxyGraphics.h) as 92 and 310 groups at the end of the "AcDbEntity"
+// part. Handles of the drawing's objects are theirs; the objects that only
+// the file has (tables, block begin and end, layouts) get handles from the
+// drawing's handle seed on.
+//
+// Kept data of a class no module provides goes back as it was read: its
+// DXF groups unchanged, or, when it was read from the binary format, its
+// common data followed by the subclass "ZcHostDwgData" holding the DWG
+// filer's byte form (90 its byte count, 310 hex chunks).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "BinaryFormat.h"
+#include "DrawingImage.h"
+#include "zc/db.h"
+
+namespace host {
+
+inline constexpr const char* kDxfVersion = "AC1024";
+inline constexpr const wchar_t* kDwgDataSubclass = L"ZcHostDwgData";
+
+bool writeDxfDrawing(const ZcDbDatabase* db, std::string& out, SaveSummary& summary, std::wstring& error);
+// False with a message (naming the line where it can) for a file that is
+// not DXF, is damaged or ends early.
+bool readDxfDrawing(std::string_view text, DrawingImage& image, std::wstring& error);
+
+}  // namespace host

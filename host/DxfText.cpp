@@ -1,0 +1,382 @@
+#include "DxfText.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "Text.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::size_t kBinaryChunk = 127;
+constexpr int kSubclassMarker = 100;
+constexpr int kPaperSpaceFlag = 67;
+constexpr int kProxyGraphicsLength = 92;
+constexpr int kProxyGraphicsData = 310;
+constexpr const char* kEntitySubclass = "AcDbEntity";
+
+void appendGroupCode(std::string& out, int code) {
+  char buffer[16];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, code);
+  const std::size_t length = static_cast<std::size_t>(r.ptr - buffer);
+  if (length < 3) out.append(3 - length, ' ');
+  out.append(buffer, r.ptr);
+  out += '\n';
+}
+
+}  // namespace
+
+std::string encodeDxfText(std::wstring_view text) {
+  std::wstring escaped;
+  escaped.reserve(text.size());
+  for (wchar_t c : text) {
+    if (c == L'^') {
+      escaped += L"^ ";
+    } else if (c >= 0 && c < 0x20) {
+      escaped += L'^';
+      escaped += static_cast<wchar_t>(c + 0x40);
+    } else {
+      escaped += c;
+    }
+  }
+  return utf8(escaped);
+}
+
+std::wstring decodeDxfText(std::string_view text) {
+  const std::wstring raw = wide(text);
+  std::wstring out;
+  out.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const wchar_t c = raw[i];
+    if (c == L'^' && i + 1 < raw.size()) {
+      const wchar_t next = raw[i + 1];
+      if (next == L' ') {
+        out += L'^';
+        ++i;
+        continue;
+      }
+      if (next >= 0x40 && next <= 0x5F) {
+        out += static_cast<wchar_t>(next - 0x40);
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::string dxfRealText(double value, int precision) {
+  if (precision >= 0) {
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                 std::min(precision, 17));
+    if (r.ec == std::errc()) return std::string(buffer, r.ptr);
+  }
+  std::string text = realText(value);
+  if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+  return text;
+}
+
+bool isDxfPointCode(int code) {
+  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
+         (code >= 1010 && code <= 1013);
+}
+
+// ---------------------------------------------------------------- DxfWriter
+
+void DxfWriter::group(int code, std::string_view value) {
+  appendGroupCode(text_, code);
+  text_.append(value);
+  text_ += '\n';
+}
+
+void DxfWriter::integer(int code, long long value) { group(code, std::to_string(value)); }
+
+void DxfWriter::real(int code, double value, int precision) { group(code, dxfRealText(value, precision)); }
+
+void DxfWriter::point(int code, const ZcGePoint3d& p, int precision) {
+  real(code, p.x, precision);
+  real(code + 10, p.y, precision);
+  real(code + 20, p.z, precision);
+}
+
+void DxfWriter::handle(int code, std::uint64_t value) { group(code, hexText(value)); }
+
+void DxfWriter::binary(int lengthCode, int dataCode, const std::vector<std::uint8_t>& bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  integer(lengthCode, static_cast<long long>(bytes.size()));
+  for (std::size_t start = 0; start < bytes.size(); start += kBinaryChunk) {
+    std::string chunk;
+    const std::size_t end = std::min(bytes.size(), start + kBinaryChunk);
+    for (std::size_t i = start; i < end; ++i) {
+      chunk += kHex[bytes[i] >> 4];
+      chunk += kHex[bytes[i] & 0xF];
+    }
+    group(dataCode, chunk);
+  }
+}
+
+// ---------------------------------------------------------------- DxfTextFiler
+
+void DxfTextFiler::beginEntity(bool paperSpace, const std::vector<std::uint8_t>* proxyGraphics) {
+  paperSpace_ = paperSpace;
+  graphics_ = proxyGraphics && !proxyGraphics->empty() ? proxyGraphics : nullptr;
+  inEntityPart_ = false;
+}
+
+void DxfTextFiler::endEntity() {
+  flushGraphics();
+  paperSpace_ = false;
+  inEntityPart_ = false;
+}
+
+void DxfTextFiler::flushGraphics() {
+  if (!graphics_) return;
+  writer_.binary(kProxyGraphicsLength, kProxyGraphicsData, *graphics_);
+  graphics_ = nullptr;
+}
+
+void DxfTextFiler::beforeGroup(int groupCode, std::string_view value) {
+  if (groupCode != kSubclassMarker) return;
+  if (inEntityPart_) flushGraphics();
+  inEntityPart_ = value == kEntitySubclass;
+}
+
+void DxfTextFiler::writeRaw(const DxfItem& item) {
+  if (status_ != Zcad::eOk) return;
+  beforeGroup(item.code, item.value);
+  writer_.group(item.code, item.value);
+  if (item.code == kSubclassMarker && inEntityPart_ && paperSpace_) writer_.integer(kPaperSpaceFlag, 1);
+}
+
+void DxfTextFiler::setFilerStatus(Zcad::ErrorStatus status) {
+  if (status_ == Zcad::eOk || status == Zcad::eOk) status_ = status;
+}
+
+Zcad::ErrorStatus DxfTextFiler::readItem(resbuf* item) {
+  if (!item) return Zcad::eNullPtr;
+  setFilerStatus(Zcad::eEndOfFile);
+  return status_;
+}
+
+bool DxfTextFiler::accepts(int groupCode, ZcDb::DxfValueType type) {
+  if (status_ != Zcad::eOk) return false;
+  if (type == ZcDb::kDxfInvalid || zcdbGroupCodeToType(groupCode) != type ||
+      (type == ZcDb::kDxfPoint && !isDxfPointCode(groupCode))) {
+    setFilerStatus(Zcad::eBadDxfSequence);
+    return false;
+  }
+  return true;
+}
+
+Zcad::ErrorStatus DxfTextFiler::writeItem(const resbuf& item) {
+  switch (zcdbGroupCodeToType(item.restype)) {
+    case ZcDb::kDxfText:
+      return writeString(item.restype, item.resval.rstring);
+    case ZcDb::kDxfReal:
+      return writeDouble(item.restype, item.resval.rreal);
+    case ZcDb::kDxfPoint:
+      return writePoint3d(item.restype,
+                          ZcGePoint3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]));
+    case ZcDb::kDxfInt16:
+      return writeInt16(item.restype, item.resval.rint);
+    case ZcDb::kDxfInt32:
+      return writeInt32(item.restype, item.resval.rlong);
+    case ZcDb::kDxfBool:
+      return writeBool(item.restype, item.resval.rint != 0);
+    case ZcDb::kDxfInvalid:
+      break;
+  }
+  setFilerStatus(Zcad::eBadDxfSequence);
+  return status_;
+}
+
+Zcad::ErrorStatus DxfTextFiler::writeString(int groupCode, const wchar_t* value) {
+  if (!accepts(groupCode, ZcDb::kDxfText)) return status_;
+  writeRaw({groupCode, encodeDxfText(value ? value : L"")});
+  return status_;
+}
+
+Zcad::ErrorStatus DxfTextFiler::writeDouble(int groupCode, double value, int precision) {
+  if (!accepts(groupCode, ZcDb::kDxfReal)) return status_;
+  if (!std::isfinite(value)) {
+    setFilerStatus(Zcad::eInvalidInput);
+    return status_;
+  }
+  writeRaw({groupCode, dxfRealText(value, precision)});
+  return status_;
+}
+
+Zcad::ErrorStatus DxfTextFiler::writePoint3d(int groupCode, const ZcGePoint3d& value, int precision) {
+  if (!accepts(groupCode, ZcDb::kDxfPoint)) return status_;
+  if (!value.isFinite()) {
+    setFilerStatus(Zcad::eInvalidInput);
+    return status_;
+  }
+  writer_.point(groupCode, value, precision);
+  return status_;
+}
+
+Zcad::ErrorStatus DxfTextFiler::writeInt16(int groupCode, std::int16_t value) {
+  if (accepts(groupCode, ZcDb::kDxfInt16)) writeRaw({groupCode, std::to_string(value)});
+  return status_;
+}
+
+Zcad::ErrorStatus DxfTextFiler::writeInt32(int groupCode, std::int32_t value) {
+  if (accepts(groupCode, ZcDb::kDxfInt32)) writeRaw({groupCode, std::to_string(value)});
+  return status_;
+}
+
+Zcad::ErrorStatus DxfTextFiler::writeBool(int groupCode, bool value) {
+  if (accepts(groupCode, ZcDb::kDxfBool)) writeRaw({groupCode, value ? "1" : "0"});
+  return status_;
+}
+
+// ---------------------------------------------------------------- reading
+
+bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::size_t pos = 0, line = 0;
+  auto nextLine = [&](std::string_view& out) {
+    if (pos >= text.size()) return false;
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    out = text.substr(pos, end - pos);
+    if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+    pos = end + 1;
+    ++line;
+    return true;
+  };
+  std::string_view codeLine, valueLine;
+  while (nextLine(codeLine)) {
+    if (trimmed(codeLine).empty() && pos >= text.size()) break;  // a final blank line
+    const auto code = parseInteger(codeLine, -32768, 32767);
+    if (!code) {
+      error = L"line " + std::to_wstring(line) + L" is not a group code";
+      return false;
+    }
+    const std::size_t codeLineNumber = line;
+    if (!nextLine(valueLine)) {
+      error = L"the file ends after the group code on line " + std::to_wstring(codeLineNumber);
+      return false;
+    }
+    groups.push_back({static_cast<int>(*code), std::string(valueLine), codeLineNumber});
+  }
+  return true;
+}
+
+bool dxfItemsToFiler(const std::vector<DxfItem>& items, ZcDbMemoryDxfFiler& filer, std::wstring& error) {
+  auto fail = [&](const DxfItem& item, const wchar_t* what) {
+    error = L"group " + std::to_wstring(item.code) + L" \"" + wide(item.value) + L"\": " + what;
+    return false;
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DxfItem& item = items[i];
+    switch (zcdbGroupCodeToType(item.code)) {
+      case ZcDb::kDxfText:
+        filer.writeString(item.code, decodeDxfText(item.value).c_str());
+        break;
+      case ZcDb::kDxfReal: {
+        const auto v = parseReal(item.value);
+        if (!v) return fail(item, L"not a real number");
+        filer.writeDouble(item.code, *v);
+        break;
+      }
+      case ZcDb::kDxfInt16: {
+        const auto v = parseInteger(item.value, -32768, 32767);
+        if (!v) return fail(item, L"not a 16-bit integer");
+        filer.writeInt16(item.code, static_cast<std::int16_t>(*v));
+        break;
+      }
+      case ZcDb::kDxfInt32: {
+        const auto v = parseInteger(item.value, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::uint32_t>::max());
+        if (!v) return fail(item, L"not a 32-bit integer");
+        filer.writeInt32(item.code, static_cast<std::int32_t>(static_cast<std::uint32_t>(*v)));
+        break;
+      }
+      case ZcDb::kDxfBool: {
+        const auto v = parseInteger(item.value, -32768, 32767);
+        if (!v) return fail(item, L"not a flag");
+        filer.writeBool(item.code, *v != 0);
+        break;
+      }
+      case ZcDb::kDxfPoint: {
+        if (!isDxfPointCode(item.code)) return fail(item, L"a coordinate without its x group");
+        double c[3] = {0.0, 0.0, 0.0};
+        for (int k = 0; k < 3; ++k) {
+          if (k > 0) {
+            if (i + 1 >= items.size() || items[i + 1].code != item.code + 10 * k) break;
+            ++i;
+          }
+          const auto v = parseReal(items[i].value);
+          if (!v) return fail(items[i], L"not a coordinate");
+          c[k] = *v;
+        }
+        filer.writePoint3d(item.code, ZcGePoint3d(c[0], c[1], c[2]));
+        break;
+      }
+      case ZcDb::kDxfInvalid:
+        return fail(item, L"a group code this host does not file");
+    }
+    if (filer.filerStatus() != Zcad::eOk) return fail(item, zcadErrorStatusText(filer.filerStatus()));
+  }
+  filer.rewind();
+  return true;
+}
+
+bool checkDxfValues(const std::vector<DxfItem>& items, std::wstring& error) {
+  for (const DxfItem& item : items) {
+    bool valid = true;
+    switch (zcdbGroupCodeToType(item.code)) {
+      case ZcDb::kDxfReal:
+      case ZcDb::kDxfPoint:
+        valid = parseReal(item.value).has_value();
+        break;
+      case ZcDb::kDxfInt16:
+      case ZcDb::kDxfBool:
+        valid = parseInteger(item.value, -32768, 32767).has_value();
+        break;
+      case ZcDb::kDxfInt32:
+        valid = parseInteger(item.value, std::numeric_limits<std::int32_t>::min(),
+                             std::numeric_limits<std::uint32_t>::max()).has_value();
+        break;
+      default:
+        break;
+    }
+    if (!valid) {
+      error = L"group " + std::to_wstring(item.code) + L" \"" + wide(item.value) + L"\": not a value of its type";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> hexToBytes(std::string_view hex, bool& ok) {
+  std::vector<std::uint8_t> out;
+  hex = trimmed(hex);
+  if (hex.size() % 2 != 0) {
+    ok = false;
+    return out;
+  }
+  auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+    if (hi < 0 || lo < 0) {
+      ok = false;
+      return out;
+    }
+    out.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
+  }
+  return out;
+}
+
+}  // namespace host

@@ -1,0 +1,116 @@
+// ASCII DXF at the level of groups: writing group/value lines, the DXF filer
+// that writes an object's data as text, reading a file into groups, and
+// turning groups back into the typed items of the platform's DXF filer.
+//
+// Values: texts are UTF-8 with control characters in caret form ("^J" for a
+// line feed, "^ " for a caret), reals in the shortest form that reads back
+// bit for bit, points as their x, y and z groups (code, code + 10,
+// code + 20).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DrawingImage.h"
+#include "zc/filer.h"
+#include "zc/ge.h"
+
+namespace host {
+
+std::string encodeDxfText(std::wstring_view text);
+std::wstring decodeDxfText(std::string_view text);
+// A real as DXF writes it: round-trip exact, always with a decimal point
+// or exponent; with `precision` >= 0, that many decimal places.
+std::string dxfRealText(double value, int precision = -1);
+// Whether `code` is the x group of a point (its y and z follow at +10, +20).
+bool isDxfPointCode(int code);
+
+class DxfWriter {
+ public:
+  void group(int code, std::string_view value);
+  void group(int code, const std::wstring& value) { group(code, encodeDxfText(value)); }
+  void group(int code, const wchar_t* value) { group(code, encodeDxfText(value)); }
+  void integer(int code, long long value);
+  void real(int code, double value, int precision = -1);
+  void point(int code, const ZcGePoint3d& p, int precision = -1);
+  void handle(int code, std::uint64_t value);
+  // Binary data as group `lengthCode` (the byte count) and `dataCode`
+  // groups of hex chunks (at most 127 bytes each).
+  void binary(int lengthCode, int dataCode, const std::vector<std::uint8_t>& bytes);
+
+  const std::string& text() const { return text_; }
+  std::string& text() { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// The DXF filer through which an entity writes its data into the file. It
+// places what the host adds to the common entity data: the paper-space flag
+// right after the "AcDbEntity" marker and the proxy graphics at the end of
+// that part, before the next subclass marker.
+class DxfTextFiler : public ZcDbDxfFiler {
+ public:
+  explicit DxfTextFiler(DxfWriter& writer) : writer_(writer) {}
+
+  void beginEntity(bool paperSpace, const std::vector<std::uint8_t>* proxyGraphics);
+  // Writes what is still pending (graphics of data without a further
+  // subclass).
+  void endEntity();
+  // A group as a file holds it, written unchanged (kept data of a proxy).
+  void writeRaw(const DxfItem& item);
+
+  Zcad::ErrorStatus filerStatus() const override { return status_; }
+  void setFilerStatus(Zcad::ErrorStatus status) override;
+  void resetFilerStatus() override { status_ = Zcad::eOk; }
+
+  // The filer writes only; reads find nothing.
+  Zcad::ErrorStatus readItem(resbuf* item) override;
+  Zcad::ErrorStatus readResBuf(resbuf* item) override { return readItem(item); }
+  void pushBackItem() override {}
+  bool atSubclassData(const wchar_t*) override { return false; }
+  bool atEOF() override { return true; }
+
+  Zcad::ErrorStatus writeItem(const resbuf& item) override;
+  Zcad::ErrorStatus writeString(int groupCode, const wchar_t* value) override;
+  Zcad::ErrorStatus writeDouble(int groupCode, double value, int precision = kDfltPrec) override;
+  Zcad::ErrorStatus writePoint3d(int groupCode, const ZcGePoint3d& value, int precision = kDfltPrec) override;
+  Zcad::ErrorStatus writeInt16(int groupCode, std::int16_t value) override;
+  Zcad::ErrorStatus writeInt32(int groupCode, std::int32_t value) override;
+  Zcad::ErrorStatus writeBool(int groupCode, bool value) override;
+
+ private:
+  bool accepts(int groupCode, ZcDb::DxfValueType type);
+  void beforeGroup(int groupCode, std::string_view value);
+  void flushGraphics();
+
+  DxfWriter& writer_;
+  Zcad::ErrorStatus status_ = Zcad::eOk;
+  bool paperSpace_ = false;
+  const std::vector<std::uint8_t>* graphics_ = nullptr;
+  bool inEntityPart_ = false;
+};
+
+// A DXF file as groups. Fails (with a message naming the line) on a group
+// code that is not a number, and when the file ends inside a group.
+struct DxfGroup {
+  int code = 0;
+  std::string value;
+  std::size_t line = 0;  // of the code
+};
+bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error);
+
+// Typed items for the platform's DXF filer from groups as a file has them:
+// the y and z groups of a point join its x group (missing ones are 0).
+// False, with a message, for a value its group code's type cannot read.
+bool dxfItemsToFiler(const std::vector<DxfItem>& items, ZcDbMemoryDxfFiler& filer, std::wstring& error);
+
+// Checks each group whose code has a type that its value reads as that
+// type (groups of codes the platform does not type are taken as they are).
+bool checkDxfValues(const std::vector<DxfItem>& items, std::wstring& error);
+
+std::vector<std::uint8_t> hexToBytes(std::string_view hex, bool& ok);
+
+}  // namespace host

@@ -1,0 +1,582 @@
+#include "HostCommands.h"
+
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "Drawing.h"
+#include "DrawingFiles.h"
+#include "ProxyEntity.h"
+#include "SvgView.h"
+#include "Text.h"
+#include "zc/ed.h"
+#include "zc/input.h"
+#include "zc/modules.h"
+#include "zc/output.h"
+
+namespace host {
+
+std::wstring programFolder() {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return L".";
+  const std::string exe(path, static_cast<std::size_t>(n));
+  return wide(exe.substr(0, exe.rfind('/')));
+}
+
+namespace {
+
+bool gQuit = false;
+std::vector<std::wstring> gModulesSeen;
+
+constexpr std::size_t kAnswerSize = 4096;
+
+// ---------------------------------------------------------------- asking
+
+bool askText(const wchar_t* prompt, std::wstring& out) {
+  std::vector<wchar_t> buffer(kAnswerSize);
+  zcedInitGet(RSG_NONULL, nullptr);
+  if (zcedGetString(1, prompt, buffer.data(), buffer.size()) != RTNORM) return false;
+  out = std::wstring(trimmed(std::wstring_view(buffer.data())));
+  return !out.empty();
+}
+
+bool askPoint(const wchar_t* prompt, ZcGePoint3d& point, const ZcGePoint3d* base = nullptr) {
+  zcedInitGet(RSG_NONULL, nullptr);
+  return zcedGetPoint(base, prompt, point) == RTNORM;
+}
+
+bool askReal(const wchar_t* prompt, double& value) {
+  zcedInitGet(RSG_NONULL, nullptr);
+  return zcedGetReal(prompt, &value) == RTNORM;
+}
+
+bool isLastKeyword(std::wstring_view answer) {
+  static constexpr std::wstring_view kLast = L"last";
+  if (answer.empty() || answer.size() > kLast.size()) return false;
+  for (std::size_t i = 0; i < answer.size(); ++i)
+    if (zcFoldCase(answer[i]) != kLast[i]) return false;
+  return true;
+}
+
+ZcDbObjectId lastEntity(const ZcDbDatabase* db) {
+  for (const BlockInfo& block : blocksOf(db)) {
+    if (!block.isModelSpace) continue;
+    const std::vector<ZcDbObjectId> ids = entitiesOf(block.id);
+    if (!ids.empty()) return ids.back();
+  }
+  return ZcDbObjectId::kNull;
+}
+
+// Picks an entity of the current drawing by its handle or "Last".
+bool askEntity(Opened<ZcDbEntity>& entity, ZcDb::OpenMode mode) {
+  std::wstring answer;
+  if (!askText(L"Select entity (handle or Last): ", answer)) return false;
+  const ZcDbDatabase* db = currentDrawing();
+  ZcDbObjectId id;
+  if (isLastKeyword(answer)) {
+    id = lastEntity(db);
+    if (id.isNull()) {
+      zcutPrintf(L"The drawing has no entities.\n");
+      return false;
+    }
+  } else {
+    const auto handle = parseHex(answer);
+    if (!handle || *handle == 0) {
+      zcutPrintf(L"\"%s\" is neither a handle (hex) nor Last.\n", answer.c_str());
+      return false;
+    }
+    if (!db || db->getZcDbObjectId(id, ZcDbHandle(*handle)) != Zcad::eOk) {
+      zcutPrintf(L"No object has handle %s.\n", hexTextW(*handle).c_str());
+      return false;
+    }
+  }
+  const Zcad::ErrorStatus es = entity.open(id, mode);
+  const std::wstring handleText = hexTextW(id.handle().value());
+  switch (es) {
+    case Zcad::eOk:
+      return true;
+    case Zcad::eWrongObjectType:
+      zcutPrintf(L"Object %s is not an entity.\n", handleText.c_str());
+      return false;
+    case Zcad::eWasErased:
+      zcutPrintf(L"Entity %s is erased.\n", handleText.c_str());
+      return false;
+    default:
+      zcutPrintf(L"Entity %s does not open: %s.\n", handleText.c_str(), zcadErrorStatusText(es));
+      return false;
+  }
+}
+
+std::wstring handleOf(const Opened<ZcDbEntity>& entity) { return hexTextW(entity->handle().value()); }
+
+std::wstring absolutePath(const std::wstring& path) {
+  if (!path.empty() && path.front() == L'/') return path;
+  char cwd[4096];
+  if (!::getcwd(cwd, sizeof cwd)) return path;
+  return wide(cwd) + L"/" + path;
+}
+
+// A module file by its path, or by a path relative to the working folder
+// or, failing that, to the program's folder (where the modules are).
+std::wstring modulePath(const std::wstring& typed) {
+  const std::wstring path = absolutePath(typed);
+  if (typed.front() == L'/' || ::access(utf8(path).c_str(), F_OK) == 0) return path;
+  const std::wstring besideProgram = programFolder() + L"/" + typed;
+  return ::access(utf8(besideProgram).c_str(), F_OK) == 0 ? besideProgram : path;
+}
+
+std::vector<std::wstring> loadedModulePaths() {
+  std::vector<std::wstring> paths;
+  if (ZcRxDynamicLinker* linker = zcrxDynamicLinker())
+    for (const ZcLoadedModule& m : linker->loadedModules()) paths.push_back(m.path);
+  return paths;
+}
+
+// ---------------------------------------------------------------- modules
+
+void loadCommand() {
+  std::wstring path;
+  if (!askText(L"Module file: ", path)) return;
+  path = modulePath(path);
+  ZcRxDynamicLinker* linker = zcrxDynamicLinker();
+  if (zcrxAppIsLoaded(path.c_str())) {
+    zcutPrintf(L"%s is loaded already.\n", path.c_str());
+    return;
+  }
+  if (linker && linker->loadModule(path.c_str(), true, true)) zcutPrintf(L"Loaded %s.\n", path.c_str());
+}
+
+void unloadCommand() {
+  std::wstring name;
+  if (!askText(L"Module to unload (file name or path): ", name)) return;
+  ZcRxDynamicLinker* linker = zcrxDynamicLinker();
+  if (!linker || !zcrxAppIsLoaded(name.c_str())) {
+    zcutPrintf(L"%s is not loaded.\n", name.c_str());
+    return;
+  }
+  bool unloaded = false;
+  auto unload = [&] { unloaded = linker->unloadModule(name.c_str(), true, true); };
+  // The module's objects must be gone before its code is: the drawing goes
+  // through the binary format and comes back without them (as proxies when
+  // their class went with the module).
+  if (drawingHoldsModuleObjects(currentDrawing())) {
+    bool ran = false;
+    reloadDrawing([&] {
+      ran = true;
+      unload();
+    });
+    if (!ran) {
+      zcutPrintf(L"%s stays loaded.\n", name.c_str());
+      return;
+    }
+  } else {
+    unload();
+  }
+  if (unloaded) zcutPrintf(L"Unloaded %s.\n", name.c_str());
+}
+
+void modulesCommand() {
+  ZcRxDynamicLinker* linker = zcrxDynamicLinker();
+  const std::vector<ZcLoadedModule> modules = linker ? linker->loadedModules() : std::vector<ZcLoadedModule>();
+  zcutPrintf(L"%d modules loaded.\n", static_cast<int>(modules.size()));
+  for (const ZcLoadedModule& m : modules) {
+    std::wstring flags;
+    if (!m.isApplication) flags += L" library";
+    if (m.locked) flags += L" locked";
+    zcutPrintf(L"  %s%s\n", m.path.c_str(), flags.c_str());
+  }
+}
+
+// ---------------------------------------------------------------- files
+
+void openCommand() {
+  std::wstring path;
+  if (askText(L"Drawing to open (.sdwg or .dxf): ", path)) openDrawing(path);
+}
+
+void saveCommand() {
+  std::wstring path;
+  if (askText(L"Save the drawing as (.sdwg or .dxf): ", path)) saveDrawing(path);
+}
+
+void viewCommand() {
+  std::wstring path;
+  if (askText(L"View file (.svg or .png): ", path)) writeView(path);
+}
+
+// ---------------------------------------------------------------- listing
+
+void entitiesCommand() {
+  for (const BlockInfo& block : blocksOf(currentDrawing())) {
+    const std::vector<ZcDbObjectId> ids = entitiesOf(block.id);
+    if (!block.isModelSpace && ids.empty()) continue;
+    const std::wstring space = block.isModelSpace   ? L"Model space"
+                               : block.isPaperSpace ? L"Paper space"
+                                                    : L"Block " + block.name;
+    zcutPrintf(L"%s: %d entities.\n", space.c_str(), static_cast<int>(ids.size()));
+    for (ZcDbObjectId id : ids) {
+      Opened<ZcDbEntity> entity;
+      if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
+      std::wstring cls = entity->isA() ? entity->isA()->name() : L"?";
+      if (const HostProxyEntity* proxy = HostProxyEntity::cast(entity.get())) {
+        const ClassRecord& original = proxy->originalClass();
+        cls = (original.name.empty() ? original.dxfName : original.name) + L" (proxy)";
+      }
+      zcutPrintf(L"  %-8s %-28s layer %s\n", hexTextW(id.handle().value()).c_str(), cls.c_str(),
+                 entity->layer().GetString());
+    }
+  }
+}
+
+void listCommand() {
+  Opened<ZcDbEntity> entity;
+  if (askEntity(entity, ZcDb::kForRead)) entity->list();
+}
+
+// ---------------------------------------------------------------- grips and snaps
+
+void gripsCommand() {
+  Opened<ZcDbEntity> entity;
+  if (!askEntity(entity, ZcDb::kForRead)) return;
+  ZcGePoint3dArray grips;
+  ZcDbIntArray modes, ids;
+  const Zcad::ErrorStatus es = entity->getGripPoints(grips, modes, ids);
+  if (es != Zcad::eOk) {
+    zcutPrintf(L"Entity %s offers no grips: %s.\n", handleOf(entity).c_str(), zcadErrorStatusText(es));
+    return;
+  }
+  zcutPrintf(L"Entity %s has %d grips.\n", handleOf(entity).c_str(), grips.length());
+  for (int i = 0; i < grips.length(); ++i) zcutPrintf(L"  %d: %s\n", i, pointText(grips[i]).c_str());
+}
+
+void gripMoveCommand() {
+  Opened<ZcDbEntity> entity;
+  if (!askEntity(entity, ZcDb::kForWrite)) return;
+  ZcGePoint3dArray grips;
+  ZcDbIntArray modes, ids;
+  if (entity->getGripPoints(grips, modes, ids) != Zcad::eOk || grips.isEmpty()) {
+    zcutPrintf(L"Entity %s offers no grips.\n", handleOf(entity).c_str());
+    return;
+  }
+  int index = 0;
+  zcedInitGet(RSG_NONULL, nullptr);
+  if (zcedGetInt(L"Grip number: ", &index) != RTNORM) return;
+  if (index < 0 || index >= grips.length()) {
+    zcutPrintf(L"Entity %s has grips 0 to %d.\n", handleOf(entity).c_str(), grips.length() - 1);
+    return;
+  }
+  ZcGePoint3d offset;
+  if (!askPoint(L"Drag the grip by (dx,dy[,dz]): ", offset)) return;
+  ZcDbIntArray indices;
+  indices.append(index);
+  const Zcad::ErrorStatus es = entity->moveGripPointsAt(indices, offset.asVector());
+  if (es != Zcad::eOk) {
+    zcutPrintf(L"Grip %d of entity %s does not move: %s.\n", index, handleOf(entity).c_str(), zcadErrorStatusText(es));
+    return;
+  }
+  zcutPrintf(L"Moved grip %d of entity %s by %s.\n", index, handleOf(entity).c_str(), pointText(offset).c_str());
+}
+
+struct SnapMode {
+  const wchar_t* keyword;
+  ZcDb::OsnapMode mode;
+};
+constexpr SnapMode kSnapModes[] = {
+    {L"Endpoint", ZcDb::kOsModeEnd},     {L"Midpoint", ZcDb::kOsModeMid},
+    {L"Center", ZcDb::kOsModeCen},       {L"Node", ZcDb::kOsModeNode},
+    {L"Quadrant", ZcDb::kOsModeQuad},    {L"Insertion", ZcDb::kOsModeIns},
+    {L"Perpendicular", ZcDb::kOsModePerp}, {L"Tangent", ZcDb::kOsModeTan},
+    {L"Nearest", ZcDb::kOsModeNear},
+};
+
+void snapCommand() {
+  Opened<ZcDbEntity> entity;
+  if (!askEntity(entity, ZcDb::kForRead)) return;
+  zcedInitGet(0, L"Endpoint Midpoint Center Node Quadrant Insertion Perpendicular Tangent Nearest");
+  wchar_t keyword[32] = {};
+  const int answered = zcedGetKword(
+      L"Snap mode [Endpoint/Midpoint/Center/Node/Quadrant/Insertion/Perpendicular/Tangent/Nearest] <Nearest>: ",
+      keyword, std::size(keyword));
+  if (answered != RTNORM && answered != RTNONE) return;
+  ZcDb::OsnapMode mode = ZcDb::kOsModeNear;
+  for (const SnapMode& m : kSnapModes)
+    if (answered == RTNORM && std::wstring_view(keyword) == m.keyword) mode = m.mode;
+  ZcGePoint3d pick;
+  if (!askPoint(L"Pick point: ", pick)) return;
+  ZcGePoint3dArray snaps;
+  ZcDbIntArray geomIds;
+  const Zcad::ErrorStatus es =
+      entity->getOsnapPoints(mode, -1, pick, pick, ZcGeMatrix3d::kIdentity, snaps, geomIds);
+  if (es != Zcad::eOk) {
+    zcutPrintf(L"Entity %s offers no snap points: %s.\n", handleOf(entity).c_str(), zcadErrorStatusText(es));
+    return;
+  }
+  if (snaps.isEmpty()) {
+    zcutPrintf(L"No snap point.\n");
+    return;
+  }
+  const ZcGePoint3d* nearest = &snaps[0];
+  for (const ZcGePoint3d& p : snaps)
+    if (p.distanceTo(pick) < nearest->distanceTo(pick)) nearest = &p;
+  zcutPrintf(L"Snap point: %s\n", pointText(*nearest).c_str());
+}
+
+// ---------------------------------------------------------------- transformations
+
+void transform(const wchar_t* verb, const std::function<bool(ZcGeMatrix3d&)>& askMatrix) {
+  Opened<ZcDbEntity> entity;
+  if (!askEntity(entity, ZcDb::kForWrite)) return;
+  ZcGeMatrix3d matrix;
+  if (!askMatrix(matrix)) return;
+  const Zcad::ErrorStatus es = entity->transformBy(matrix);
+  if (es != Zcad::eOk) {
+    zcutPrintf(L"Entity %s cannot be %s: %s.\n", handleOf(entity).c_str(), verb, zcadErrorStatusText(es));
+    return;
+  }
+  zcutPrintf(L"Entity %s %s.\n", handleOf(entity).c_str(), verb);
+}
+
+void moveCommand() {
+  transform(L"moved", [](ZcGeMatrix3d& m) {
+    ZcGePoint3d base, to;
+    if (!askPoint(L"Base point: ", base) || !askPoint(L"Second point: ", to, &base)) return false;
+    m = ZcGeMatrix3d::translation(to - base);
+    return true;
+  });
+}
+
+void rotateCommand() {
+  transform(L"rotated", [](ZcGeMatrix3d& m) {
+    ZcGePoint3d base;
+    double degrees = 0.0;
+    if (!askPoint(L"Base point: ", base) || !askReal(L"Rotation angle (degrees): ", degrees)) return false;
+    m = ZcGeMatrix3d::rotation(degrees * std::numbers::pi / 180.0, ZcGeVector3d::kZAxis, base);
+    return true;
+  });
+}
+
+void scaleCommand() {
+  transform(L"scaled", [](ZcGeMatrix3d& m) {
+    ZcGePoint3d base;
+    double factor = 0.0;
+    if (!askPoint(L"Base point: ", base) || !askReal(L"Scale factor: ", factor)) return false;
+    if (!(factor > 0.0)) {
+      zcutPrintf(L"The scale factor must be above 0.\n");
+      return false;
+    }
+    m = ZcGeMatrix3d::scaling(factor, base);
+    return true;
+  });
+}
+
+void mirrorCommand() {
+  transform(L"mirrored", [](ZcGeMatrix3d& m) {
+    ZcGePoint3d a, b;
+    if (!askPoint(L"First point of the mirror line: ", a) || !askPoint(L"Second point of the mirror line: ", b, &a))
+      return false;
+    if (a.convert2d().isEqualTo(b.convert2d())) {
+      zcutPrintf(L"The mirror line needs two points apart.\n");
+      return false;
+    }
+    m = ZcGeMatrix3d::mirroringLine(a, b);
+    return true;
+  });
+}
+
+// ---------------------------------------------------------------- erase, explode, regenerate
+
+void eraseCommand() {
+  Opened<ZcDbEntity> entity;
+  if (!askEntity(entity, ZcDb::kForWrite)) return;
+  const Zcad::ErrorStatus es = entity->erase();
+  if (es != Zcad::eOk) {
+    zcutPrintf(L"Entity %s cannot be erased: %s.\n", handleOf(entity).c_str(), zcadErrorStatusText(es));
+    return;
+  }
+  zcutPrintf(L"Erased entity %s.\n", handleOf(entity).c_str());
+}
+
+void explodeCommand() {
+  Opened<ZcDbEntity> entity;
+  if (!askEntity(entity, ZcDb::kForWrite)) return;
+  ZcDbVoidPtrArray parts;
+  Zcad::ErrorStatus es = entity->explode(parts);
+  if (es != Zcad::eOk) {
+    for (void* part : parts) delete static_cast<ZcDbEntity*>(part);
+    zcutPrintf(L"Entity %s does not explode: %s.\n", handleOf(entity).c_str(), zcadErrorStatusText(es));
+    return;
+  }
+  Opened<ZcDbBlockTableRecord> block;
+  es = block.open(entity->ownerId(), ZcDb::kForWrite);
+  int added = 0;
+  for (void* part : parts) {
+    auto* partEntity = static_cast<ZcDbEntity*>(part);
+    if (es == Zcad::eOk && partEntity && block->appendZcDbEntity(partEntity) == Zcad::eOk) {
+      partEntity->close();
+      ++added;
+    } else {
+      delete partEntity;
+    }
+  }
+  if (added != parts.length()) {
+    zcutPrintf(L"Entity %s exploded, but its parts cannot be added to its block.\n", handleOf(entity).c_str());
+    return;
+  }
+  entity->erase();
+  zcutPrintf(L"Exploded entity %s into %d entities.\n", handleOf(entity).c_str(), added);
+}
+
+void regenCommand() {
+  const std::vector<EntityDrawing> drawings = drawModelSpace(currentDrawing());
+  static const wchar_t* const kKinds[] = {L"polylines", L"arcs", L"circles", L"texts", L"elliptical arcs", L"splines"};
+  std::size_t total = 0, rejected = 0;
+  for (const EntityDrawing& d : drawings) {
+    std::size_t counts[6] = {};
+    for (const ZcGiPrimitive& p : d.primitives) ++counts[p.kind];
+    std::wstring detail;
+    for (int k = 0; k < 6; ++k)
+      if (counts[k]) detail += (detail.empty() ? L"" : L", ") + std::to_wstring(counts[k]) + L" " + kKinds[k];
+    zcutPrintf(L"  %-8s %-28s %d primitives%s%s%s\n", hexTextW(d.handle).c_str(), d.className.c_str(),
+               static_cast<int>(d.primitives.size()), detail.empty() ? L"" : L" (", detail.c_str(),
+               detail.empty() ? L"" : L")");
+    if (d.rejected) zcutPrintf(L"           %d primitives rejected (not drawable)\n", static_cast<int>(d.rejected));
+    total += d.primitives.size();
+    rejected += d.rejected;
+  }
+  zcutPrintf(L"Regenerated %d entities: %d primitives", static_cast<int>(drawings.size()), static_cast<int>(total));
+  if (rejected) zcutPrintf(L", %d rejected", static_cast<int>(rejected));
+  zcutPrintf(L".\n");
+}
+
+// ---------------------------------------------------------------- help and quit
+
+void helpCommand() {
+  zcutPrintf(L"Host commands (each asks for what it needs, one answer per line; *Cancel* cancels):\n");
+  for (const HostCommandInfo& c : hostCommands()) zcutPrintf(L"  %-10s %s\n", c.name, c.summary);
+  std::vector<const ZcEdCommand*> others;
+  if (ZcEdCommandStack* stack = zcedRegCmds())
+    for (const ZcEdCommand* c : stack->commands())
+      if (!zcNamesEqualNoCase(c->groupName(), kHostCommandGroup)) others.push_back(c);
+  if (others.empty()) {
+    zcutPrintf(L"No module commands are registered.\n");
+    return;
+  }
+  zcutPrintf(L"Module commands:\n");
+  for (const ZcEdCommand* c : others) {
+    if (std::wstring_view(c->globalName()) == c->localName())
+      zcutPrintf(L"  %-20s group %s\n", c->globalName(), c->groupName());
+    else
+      zcutPrintf(L"  %-20s (%s) group %s\n", c->globalName(), c->localName(), c->groupName());
+  }
+}
+
+void quitCommand() { gQuit = true; }
+
+struct CommandEntry {
+  HostCommandInfo info;
+  ZcRxFunctionPtr function;
+};
+
+const std::vector<CommandEntry>& commandTable() {
+  static const std::vector<CommandEntry> table = {
+      {{L"LOAD", L"loads a module from its file (a bare name: from the program's folder)"}, &loadCommand},
+      {{L"UNLOAD", L"unloads a module (its entities stay, as proxies)"}, &unloadCommand},
+      {{L"MODULES", L"lists the loaded modules"}, &modulesCommand},
+      {{L"OPEN", L"opens a drawing (.sdwg or .dxf) in place of the current one"}, &openCommand},
+      {{L"SAVE", L"saves the drawing (.sdwg: this host's binary format, or .dxf)"}, &saveCommand},
+      {{L"ENTITIES", L"lists the drawing's entities with their handles"}, &entitiesCommand},
+      {{L"LIST", L"lists an entity (picked by handle or Last)"}, &listCommand},
+      {{L"GRIPS", L"lists an entity's grip points"}, &gripsCommand},
+      {{L"GRIPMOVE", L"drags one grip of an entity by an offset"}, &gripMoveCommand},
+      {{L"SNAP", L"snaps to an entity's point nearest to a picked point"}, &snapCommand},
+      {{L"MOVE", L"moves an entity from a base point to a second point"}, &moveCommand},
+      {{L"ROTATE", L"rotates an entity about a base point"}, &rotateCommand},
+      {{L"SCALE", L"scales an entity about a base point"}, &scaleCommand},
+      {{L"MIRROR", L"mirrors an entity in a line"}, &mirrorCommand},
+      {{L"ERASE", L"erases an entity"}, &eraseCommand},
+      {{L"EXPLODE", L"explodes an entity into its parts, where it can"}, &explodeCommand},
+      {{L"REGEN", L"regenerates the drawing and counts what each entity draws"}, &regenCommand},
+      {{L"VIEW", L"writes a view of the drawing as .svg or .png"}, &viewCommand},
+      {{L"HELP", L"lists the commands"}, &helpCommand},
+      {{L"QUIT", L"ends the program"}, &quitCommand},
+  };
+  return table;
+}
+
+}  // namespace
+
+const std::vector<HostCommandInfo>& hostCommands() {
+  static const std::vector<HostCommandInfo> infos = [] {
+    std::vector<HostCommandInfo> v;
+    for (const CommandEntry& c : commandTable()) v.push_back(c.info);
+    return v;
+  }();
+  return infos;
+}
+
+void registerHostCommands() {
+  ZcEdCommandStack* stack = zcedRegCmds();
+  if (!stack) return;
+  for (const CommandEntry& c : commandTable())
+    stack->addCommand(kHostCommandGroup, c.info.name, c.info.name, ZCRX_CMD_MODAL, c.function);
+}
+
+bool quitRequested() { return gQuit; }
+
+void afterCommand() {
+  std::vector<std::wstring> now = loadedModulePaths();
+  if (now == gModulesSeen) return;
+  gModulesSeen = std::move(now);
+  if (drawingHoldsRevivableProxies(currentDrawing()) && reloadDrawing(nullptr))
+    zcutPrintf(L"Proxies whose class is registered again are its entities again.\n");
+}
+
+void loadModulesFrom(const std::wstring& folder, const std::vector<std::wstring>& fileNames) {
+  ZcRxDynamicLinker* linker = zcrxDynamicLinker();
+  DIR* dir = ::opendir(utf8(folder).c_str());
+  if (!dir || !linker) {
+    if (dir) ::closedir(dir);
+    return;
+  }
+  std::vector<std::wstring> present;
+  while (const dirent* entry = ::readdir(dir)) present.push_back(wide(entry->d_name));
+  ::closedir(dir);
+  for (const std::wstring& wanted : fileNames) {
+    const auto found = std::find_if(present.begin(), present.end(),
+                                    [&](const std::wstring& name) { return equalNoCase(name, wanted); });
+    if (found == present.end()) continue;
+    const std::wstring path = folder + L"/" + *found;
+    if (zcrxAppIsLoaded(path.c_str()) || linker->loadModule(path.c_str(), true)) zcutPrintf(L"Loaded %s.\n", found->c_str());
+  }
+}
+
+void runCommandLoop() {
+  gModulesSeen = loadedModulePaths();
+  while (!gQuit) {
+    zcCommandLineTake();  // printed already; the capture must not grow for a whole session
+    std::wstring line;
+    if (zcedGetLine(L"Command: ", line) != RTNORM) {
+      if (zcedInputEnded()) break;
+      continue;
+    }
+    const std::wstring_view name = trimmed(std::wstring_view(line));
+    if (name.empty() || name.front() == L';') continue;
+    const std::size_t blank = name.find_first_of(L" \t");
+    if (blank != std::wstring_view::npos) {
+      const std::wstring first(name.substr(0, blank));
+      zcutPrintf(L"One command per line: type %s alone, then answer what it asks.\n", first.c_str());
+      continue;
+    }
+    zcedInvokeCommand(std::wstring(name).c_str());
+    afterCommand();
+  }
+  zcCommandLineTake();
+}
+
+}  // namespace host

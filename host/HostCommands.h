@@ -1,0 +1,37 @@
+// The host program's own commands, registered in the command stack under
+// the host's group so that one dispatcher serves them and the modules'
+// commands alike. Each asks for what it needs through the input queue, one
+// answer per line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+inline constexpr const wchar_t* kHostCommandGroup = L"ZCHOST";
+
+struct HostCommandInfo {
+  const wchar_t* name;
+  const wchar_t* summary;
+};
+const std::vector<HostCommandInfo>& hostCommands();
+
+void registerHostCommands();
+bool quitRequested();
+
+// Runs after every command: when the loaded modules changed, proxies of
+// classes that are registered again become their entities.
+void afterCommand();
+
+// The folder the program runs from (where the modules are installed).
+std::wstring programFolder();
+
+// Loads the given modules from `folder` when they are there (file names
+// compared ignoring case).
+void loadModulesFrom(const std::wstring& folder, const std::vector<std::wstring>& fileNames);
+
+// The command loop: "Command: " until QUIT or the end of input.
+void runCommandLoop();
+
+}  // namespace host

@@ -1,0 +1,39 @@
+#include "ProxyEntity.h"
+
+#include "ProxyGraphics.h"
+#include "zc/output.h"
+
+namespace host {
+
+ZC_RX_DEFINE_MEMBERS(HostProxyEntity, L"ZcHostProxyEntity", L"AcDbEntity")
+
+HostProxyEntity::HostProxyEntity(ClassRecord original, std::vector<ClassRecord> ancestors, Payload data,
+                                 std::vector<std::uint8_t> graphics)
+    : original_(std::move(original)),
+      ancestors_(std::move(ancestors)),
+      data_(std::move(data)),
+      graphics_(std::move(graphics)) {}
+
+std::wstring HostProxyEntity::dxfName() const {
+  if (!original_.dxfName.empty()) return original_.dxfName;
+  std::wstring upper = original_.name;
+  for (wchar_t& c : upper)
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  return upper;
+}
+
+bool HostProxyEntity::worldDraw(ZcGiWorldDraw* worldDraw) {
+  assertReadEnabled();
+  if (!worldDraw) return false;
+  if (const auto primitives = decodeProxyGraphics(graphics_)) replayProxyGraphics(*primitives, *worldDraw);
+  return true;
+}
+
+void HostProxyEntity::list() const {
+  ZcDbEntity::list();
+  const std::wstring& name = original_.name.empty() ? original_.dxfName : original_.name;
+  zcutPrintf(L"%18sProxy of class %s (%s): no loaded module provides it; its data is kept as read.\n", L"",
+             name.c_str(), dxfName().c_str());
+}
+
+}  // namespace host

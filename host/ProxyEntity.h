@@ -1,0 +1,42 @@
+// An entity of a class that no loaded module provides: the host keeps its
+// class record, its filed data exactly as read and its proxy graphics, shows
+// the graphics, and writes the data back unchanged when the drawing is
+// saved. Only what the host does to every entity (layer, colour, erase)
+// applies to it; anything that needs the class is refused.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "DrawingImage.h"
+#include "zc/db.h"
+
+namespace host {
+
+class HostProxyEntity : public ZcDbEntity {
+  ZC_RX_DECLARE_MEMBERS(HostProxyEntity)
+ public:
+  // `ancestors`: the file's records of the class's custom parents, the
+  // farthest first.
+  HostProxyEntity(ClassRecord original, std::vector<ClassRecord> ancestors, Payload data,
+                  std::vector<std::uint8_t> graphics);
+
+  const ClassRecord& originalClass() const { return original_; }
+  const std::vector<ClassRecord>& ancestors() const { return ancestors_; }
+  const Payload& data() const { return data_; }
+  const std::vector<std::uint8_t>& graphics() const { return graphics_; }
+  // The DXF name the entity is written under.
+  std::wstring dxfName() const;
+
+  // Draws the kept proxy graphics.
+  bool worldDraw(ZcGiWorldDraw* worldDraw) override;
+  void list() const override;
+
+ private:
+  ClassRecord original_;
+  std::vector<ClassRecord> ancestors_;
+  Payload data_;
+  std::vector<std::uint8_t> graphics_;
+};
+
+}  // namespace host

@@ -1,0 +1,39 @@
+// Small text helpers of the host program: numbers written so that they read
+// back bit for bit, handles in hex, names compared ignoring case.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "zc/ge.h"
+
+namespace host {
+
+// The shortest decimal text that reads back as exactly `value`
+// (locale-independent; "nan"/"inf" never occur for finite values).
+std::string realText(double value);
+std::wstring realTextW(double value);
+// "x, y, z" with each coordinate as realTextW.
+std::wstring pointText(const ZcGePoint3d& p);
+
+// A whole text as a finite real, or nothing.
+std::optional<double> parseReal(std::string_view text);
+// A whole text as a decimal integer within [lo, hi], or nothing.
+std::optional<long long> parseInteger(std::string_view text, long long lo, long long hi);
+// Hex digits only (no prefix), 1 to 16 of them, as a handle value.
+std::optional<std::uint64_t> parseHex(std::wstring_view text);
+std::string hexText(std::uint64_t value);  // upper case, no leading zeros
+std::wstring hexTextW(std::uint64_t value);
+
+std::wstring_view trimmed(std::wstring_view s);
+std::string_view trimmed(std::string_view s);
+bool equalNoCase(std::wstring_view a, std::wstring_view b);
+// The file extension in lower case with its dot (".dxf"), or "".
+std::wstring extensionOf(const std::wstring& path);
+
+std::string utf8(std::wstring_view text);
+std::wstring wide(std::string_view text);
+
+}  // namespace host

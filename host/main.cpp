@@ -1,0 +1,71 @@
+// zchost: the stand-in CAD host a person or a script drives. It starts with
+// one empty drawing, loads the system's modules from its own folder, and
+// runs commands from the terminal, a script file or standard input.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Console.h"
+#include "HostCommands.h"
+#include "Terminal.h"
+#include "Text.h"
+#include "zc/input.h"
+#include "zc/output.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zchost [--no-modules] [script]\n"
+    "  script        a file of commands and answers, one per line (UTF-8);\n"
+    "                without one, commands come from the terminal or standard input\n"
+    "  --no-modules  start without loading the modules beside the program\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool loadModules = true;
+  std::string script;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--no-modules") {
+      loadModules = false;
+    } else if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      std::fprintf(stderr, "zchost: unknown option %s\n%s", arg.c_str(), kUsage);
+      return 2;
+    } else if (script.empty()) {
+      script = arg;
+    } else {
+      std::fprintf(stderr, "zchost: one script at most\n%s", kUsage);
+      return 2;
+    }
+  }
+
+  host::consoleOutput().install();
+  host::registerHostCommands();
+
+  std::unique_ptr<host::Terminal> terminal;
+  if (!script.empty() && script != "-") {
+    if (zcedInputPushScriptFile(host::wide(script)) != Zcad::eOk) {
+      std::fprintf(stderr, "zchost: cannot read the script %s: %s\n", script.c_str(), std::strerror(errno));
+      return 2;
+    }
+  } else if (script.empty() && ::isatty(STDIN_FILENO)) {
+    terminal = std::make_unique<host::Terminal>();
+    zcedInputSetLineReader([&terminal] { return terminal->readLine(); });
+    zcutPrintf(L"zchost: the drawing host of the grids. Type HELP for the commands, QUIT to leave.\n");
+  } else {
+    zcedInputSetLineReader(&host::readStandardInputLine);
+  }
+
+  if (loadModules) host::loadModulesFrom(host::programFolder(), {L"SelvarDB.zrx", L"Selvar_Ui.zrx"});
+  host::runCommandLoop();
+  zcedInputSetLineReader(nullptr);
+  return 0;
+}

@@ -1,0 +1,181 @@
+// DXF at the level of groups, and the proxy graphics encoding.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "DxfText.h"
+#include "HostTestSupport.h"
+#include "ProxyGraphics.h"
+#include "Text.h"
+
+namespace {
+
+TEST(DxfTextTest, RealsReadBackBitForBit) {
+  const double values[] = {0.0, -0.0, 0.1, 0.1 + 0.2, 1.0 / 3.0, -7.25, 2e-300, 5e-324, 9007199254740993.0,
+                           1.7976931348623157e308, 100.0, -1e21};
+  for (double v : values) {
+    const std::string text = host::dxfRealText(v);
+    EXPECT_NE(text.find_first_of(".e"), std::string::npos) << text;  // a reader sees a real
+    const auto back = host::parseReal(text);
+    ASSERT_TRUE(back) << text;
+    EXPECT_EQ(std::signbit(*back), std::signbit(v)) << text;
+    EXPECT_EQ(*back, v) << text;
+  }
+}
+
+TEST(DxfTextTest, TextsKeepControlCharactersAndCaretsInCaretForm) {
+  const std::pair<std::wstring, std::string> cases[] = {
+      {L"plain", "plain"},
+      {L"a^b", "a^ b"},
+      {L"line\nnext", "line^Jnext"},
+      {L"tab\tcr\r", "tab^Icr^M"},
+      {L"Zażółć", "Zażółć"},
+  };
+  for (const auto& [text, encoded] : cases) {
+    EXPECT_EQ(host::encodeDxfText(text), encoded);
+    EXPECT_EQ(host::decodeDxfText(encoded), text);
+  }
+}
+
+// What the filer writes for an entity's data, as groups.
+std::vector<host::DxfGroup> groupsOf(const std::string& text) {
+  std::vector<host::DxfGroup> groups;
+  std::wstring error;
+  EXPECT_TRUE(host::readDxfGroups(text, groups, error)) << host::utf8(error);
+  return groups;
+}
+
+TEST(DxfTextFilerTest, PlacesThePaperSpaceFlagAndTheProxyGraphicsInTheCommonData) {
+  host::DxfWriter writer;
+  host::DxfTextFiler filer(writer);
+  const std::vector<std::uint8_t> graphics(200, 0xAB);  // two chunks
+  filer.beginEntity(true, &graphics);
+  filer.writeString(100, L"AcDbEntity");
+  filer.writeString(8, L"0");
+  filer.writeString(100, L"Own");
+  filer.writePoint3d(10, ZcGePoint3d(1, 2, 3));
+  filer.endEntity();
+  ASSERT_EQ(filer.filerStatus(), Zcad::eOk);
+  const std::vector<host::DxfGroup> g = groupsOf(writer.text());
+  std::vector<int> codes;
+  for (const host::DxfGroup& group : g) codes.push_back(group.code);
+  EXPECT_EQ(codes, (std::vector<int>{100, 67, 8, 92, 310, 310, 100, 10, 20, 30}));
+  EXPECT_EQ(g[3].value, "200");
+  EXPECT_EQ(g[4].value.size(), 254u);
+}
+
+TEST(DxfTextFilerTest, GraphicsOfDataWithoutOwnSubclassGoAtTheEnd) {
+  host::DxfWriter writer;
+  host::DxfTextFiler filer(writer);
+  const std::vector<std::uint8_t> graphics(3, 1);
+  filer.beginEntity(false, &graphics);
+  filer.writeString(100, L"AcDbEntity");
+  filer.writeString(8, L"0");
+  filer.endEntity();
+  EXPECT_EQ(writer.text(), "100\nAcDbEntity\n  8\n0\n 92\n3\n310\n010101\n");
+}
+
+TEST(DxfTextFilerTest, RefusesValuesItsGroupCodeCannotCarryAndStaysRefusing) {
+  struct Case {
+    const char* name;
+    std::function<Zcad::ErrorStatus(host::DxfTextFiler&)> write;
+    Zcad::ErrorStatus expected;
+  };
+  const Case cases[] = {
+      {"real in a text group", [](auto& f) { return f.writeDouble(8, 1.0); }, Zcad::eBadDxfSequence},
+      {"text in a real group", [](auto& f) { return f.writeString(40, L"x"); }, Zcad::eBadDxfSequence},
+      {"point at a y group", [](auto& f) { return f.writePoint3d(20, ZcGePoint3d()); }, Zcad::eBadDxfSequence},
+      {"unknown group", [](auto& f) { return f.writeInt16(2000, 1); }, Zcad::eBadDxfSequence},
+      {"infinite real", [](auto& f) { return f.writeDouble(40, std::numeric_limits<double>::infinity()); },
+       Zcad::eInvalidInput},
+      {"NaN point", [](auto& f) { return f.writePoint3d(10, ZcGePoint3d(std::nan(""), 0, 0)); },
+       Zcad::eInvalidInput},
+  };
+  for (const Case& c : cases) {
+    host::DxfWriter writer;
+    host::DxfTextFiler filer(writer);
+    EXPECT_EQ(c.write(filer), c.expected) << c.name;
+    EXPECT_EQ(filer.writeDouble(40, 1.0), c.expected) << c.name;  // sticky
+    EXPECT_TRUE(writer.text().empty()) << c.name;
+  }
+}
+
+TEST(DxfTextTest, GroupsBecomeTheFilersTypedItems) {
+  const std::vector<host::DxfItem> items = {
+      {100, "AcDbEntity"}, {8, "Warstwa^Jdwa"}, {62, "41"}, {10, "1.5"}, {20, "-2"}, {40, "0.30000000000000004"},
+      {11, "7"},  // a point without its y and z
+  };
+  ZcDbMemoryDxfFiler filer;
+  std::wstring error;
+  ASSERT_TRUE(host::dxfItemsToFiler(items, filer, error)) << host::utf8(error);
+  ASSERT_EQ(filer.items().size(), 6u);
+  EXPECT_EQ(filer.items()[1].value.resval.rstring, CString(L"Warstwa\ndwa"));
+  EXPECT_EQ(filer.items()[2].value.resval.rint, 41);
+  EXPECT_EQ(filer.items()[3].value.resval.rpoint[1], -2.0);
+  EXPECT_EQ(filer.items()[4].value.resval.rreal, 0.1 + 0.2);
+  EXPECT_EQ(filer.items()[5].value.resval.rpoint[0], 7.0);
+
+  const std::vector<std::vector<host::DxfItem>> bad = {
+      {{40, "1.5.5"}}, {{62, "70000"}}, {{20, "1.0"}}, {{2000, "x"}}, {{40, "nan"}},
+  };
+  for (const auto& b : bad) {
+    ZcDbMemoryDxfFiler f;
+    EXPECT_FALSE(host::dxfItemsToFiler(b, f, error)) << b[0].code << " " << b[0].value;
+  }
+}
+
+// ---------------------------------------------------------------- proxy graphics
+
+class ProxyGraphicsTest : public ::testing::Test {
+ protected:
+  hosttest::TestClasses classes_;
+};
+
+TEST_F(ProxyGraphicsTest, EveryKindOfPrimitiveSurvivesEncodingAndReplay) {
+  HostTestGrid grid;
+  Measurements m;
+  m.setValue(L"w", 40.0);
+  m.setValue(L"h", 30.0);
+  grid.setMeasurements(m);
+  grid.setBasePoint(ZcGePoint3d(5, 6, 0));
+  ZcGiRecordingWorldDraw drawn;
+  grid.worldDraw(&drawn);  // lines, a text, an arc, a spline and an elliptical arc
+  const std::vector<ZcGiPrimitive>& original = drawn.primitives();
+  ASSERT_GE(original.size(), 6u);
+
+  const auto decoded = host::decodeProxyGraphics(host::encodeProxyGraphics(original));
+  ASSERT_TRUE(decoded);
+  ZcGiRecordingWorldDraw replayed;
+  host::replayProxyGraphics(*decoded, replayed);
+  ASSERT_EQ(replayed.primitives().size(), original.size());
+  for (std::size_t i = 0; i < original.size(); ++i) {
+    const ZcGiPrimitive &a = original[i], &b = replayed.primitives()[i];
+    EXPECT_EQ(a.kind, b.kind) << i;
+    EXPECT_EQ(a.traits.trueColor, b.traits.trueColor) << i;
+    EXPECT_EQ(a.points.length(), b.points.length()) << i;
+    for (int k = 0; k < a.points.length() && k < b.points.length(); ++k) EXPECT_TRUE(a.points[k] == b.points[k]) << i;
+    EXPECT_EQ(a.text, b.text) << i;
+  }
+  EXPECT_EQ(replayed.rejectedCount(), 0u);
+}
+
+TEST_F(ProxyGraphicsTest, DamagedBytesDecodeToNothing) {
+  HostTestGrid grid;
+  Measurements m;
+  m.setValue(L"w", 40.0);
+  grid.setMeasurements(m);
+  ZcGiRecordingWorldDraw drawn;
+  grid.worldDraw(&drawn);
+  ASSERT_FALSE(drawn.primitives().empty());
+  const std::vector<std::uint8_t> bytes = host::encodeProxyGraphics(drawn.primitives());
+  for (std::size_t cut : {std::size_t{0}, std::size_t{3}, bytes.size() / 2, bytes.size() - 1}) {
+    const std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>(cut));
+    EXPECT_FALSE(host::decodeProxyGraphics(truncated)) << cut;
+  }
+  std::vector<std::uint8_t> longer = bytes;
+  longer.push_back(0);
+  EXPECT_FALSE(host::decodeProxyGraphics(longer));
+}
+
+}  // namespace

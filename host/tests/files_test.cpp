@@ -1,0 +1,351 @@
+// The drawing files at the C++ level: both formats bring the test grids back
+// bit for bit with their handles, keep the data of a class nobody provides
+// and write it back unchanged, and refuse damaged and truncated files
+// without touching the open drawing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "DrawingFiles.h"
+#include "DxfFormat.h"
+#include "HostTestSupport.h"
+#include "ProxyEntity.h"
+#include "Text.h"
+#include "zc/doc.h"
+#include "zc/output.h"
+
+namespace {
+
+using host::DrawingFormat;
+
+}  // namespace
+
+namespace host {
+void PrintTo(DrawingFormat format, std::ostream* out) { *out << (format == DrawingFormat::kDxf ? "DXF" : "binary"); }
+}  // namespace host
+
+namespace {
+
+using host::DrawingFormat;
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string encode(const ZcDbDatabase& db, DrawingFormat format) {
+  std::string bytes;
+  host::SaveSummary summary;
+  std::wstring error;
+  EXPECT_TRUE(host::encodeDrawing(&db, format, bytes, summary, error)) << host::utf8(error);
+  return bytes;
+}
+
+host::DatabasePtr decode(const std::string& bytes, DrawingFormat format, host::OpenSummary& summary) {
+  std::wstring error;
+  host::DatabasePtr db = host::decodeDrawing(bytes, format, summary, error);
+  EXPECT_TRUE(db) << host::utf8(error);
+  return db;
+}
+
+// The grid of a handle, open for read while the holder lives.
+struct GridAt {
+  GridAt(const ZcDbDatabase& db, std::uint64_t handle) {
+    ZcDbObjectId id;
+    if (db.getZcDbObjectId(id, ZcDbHandle(handle)) == Zcad::eOk) entity.open(id, ZcDb::kForRead);
+  }
+  DynamicGridEnt* grid() const { return entity ? asDynamicGridEnt(entity.get()) : nullptr; }
+  host::Opened<ZcDbEntity> entity;
+};
+
+void expectSampleGrid(const ZcDbDatabase& db, std::uint64_t handle, const hosttest::SampleGrid& expected) {
+  GridAt at(db, handle);
+  DynamicGridEnt* grid = at.grid();
+  ASSERT_NE(grid, nullptr) << "no grid at handle " << handle;
+  ASSERT_NE(HostTestGrid::cast(grid), nullptr);
+  const ZcGePoint3d base = grid->getBasePoint();
+  EXPECT_TRUE(sameBits(base.x, expected.base.x) && sameBits(base.y, expected.base.y) && sameBits(base.z, expected.base.z))
+      << host::utf8(host::pointText(base));
+  EXPECT_TRUE(sameBits(grid->getMeasurement(L"w"), expected.w)) << grid->getMeasurement(L"w");
+  EXPECT_TRUE(sameBits(grid->getMeasurement(L"h"), expected.h)) << grid->getMeasurement(L"h");
+  // Switches and part colours are not filed data: the grid's own filing
+  // holds its base point and measurements only.
+  EXPECT_EQ(grid->layer(), CString(expected.layer));
+  // Computed again from what was read: the grid has its points.
+  ZcGePoint3dArray grips;
+  ZcDbIntArray modes, ids;
+  grid->getGripPoints(grips, modes, ids);
+  EXPECT_EQ(grips.length(), 4);
+}
+
+class DrawingFileTest : public ::testing::TestWithParam<DrawingFormat> {
+ protected:
+  void TearDown() override { zcCommandLineTake(); }
+
+  // The sample drawing and the handles of its grids (the two test grids,
+  // then the bare one).
+  std::vector<std::uint64_t> sample(ZcDbDatabase& db) {
+    std::vector<std::uint64_t> handles;
+    for (ZcDbObjectId id : hosttest::buildSampleDrawing(db)) handles.push_back(id.handle().value());
+    return handles;
+  }
+
+  hosttest::TestClasses classes_;
+};
+
+TEST_P(DrawingFileTest, BringsGridsBackExactlyWithTheirHandlesLayersAndGroup) {
+  ZcDbDatabase db;
+  const std::vector<std::uint64_t> handles = sample(db);
+  const std::string bytes = encode(db, GetParam());
+  host::OpenSummary summary;
+  host::DatabasePtr read = decode(bytes, GetParam(), summary);
+  ASSERT_TRUE(read);
+  EXPECT_FALSE(summary.renumbered);
+  EXPECT_EQ(summary.entities, 3u);
+  EXPECT_EQ(summary.proxies, 0u);
+
+  expectSampleGrid(*read, handles[0], hosttest::kSampleGrids[0]);
+  expectSampleGrid(*read, handles[1], hosttest::kSampleGrids[1]);
+  GridAt bare(*read, handles[2]);
+  ASSERT_NE(bare.grid(), nullptr);
+  EXPECT_EQ(bare.grid()->isA(), DynamicGridEnt::desc());
+  EXPECT_TRUE(bare.grid()->getBasePoint() == hosttest::kSampleBaseGridPoint);
+
+  // The erased grid between them left its handle unused.
+  ZcDbObjectId gap;
+  ASSERT_EQ(read->getZcDbObjectId(gap, ZcDbHandle(handles[0] + 1)), Zcad::eOk);
+  EXPECT_TRUE(gap.isErased());
+
+  bool layerFound = false;
+  for (const host::LayerInfo& layer : host::layersOf(read.get()))
+    if (layer.name == L"Konstrukcja") {
+      layerFound = true;
+      EXPECT_EQ(layer.color.colorIndex(), 3);
+    }
+  EXPECT_TRUE(layerFound);
+  const std::vector<host::GroupInfo> groups = host::groupsOf(read.get());
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].description, L"both grids");
+  EXPECT_EQ(groups[0].members, (std::vector<std::uint64_t>{handles[0], handles[1]}));
+
+  // Nothing is lost or changed: the drawing read files as the one written.
+  EXPECT_EQ(encode(*read, GetParam()), bytes);
+}
+
+TEST_P(DrawingFileTest, KeepsTheDataOfAnUnknownClassAndWritesItBackUnchanged) {
+  ZcDbDatabase db;
+  const std::vector<std::uint64_t> handles = sample(db);
+  const std::string bytes = encode(db, GetParam());
+
+  HostTestGrid::registration().unload();
+  host::OpenSummary summary;
+  host::DatabasePtr proxies = decode(bytes, GetParam(), summary);
+  ASSERT_TRUE(proxies);
+  EXPECT_EQ(summary.proxies, 2u);
+  EXPECT_EQ(summary.proxyClasses, std::vector<std::wstring>{L"HostTestGrid"});
+  {
+    GridAt at(*proxies, handles[0]);
+    const auto* proxy = host::HostProxyEntity::cast(at.entity.get());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->layer(), CString(L"Konstrukcja"));
+    EXPECT_FALSE(proxy->graphics().empty());
+    // A proxy is drawn with the graphics its class left.
+    ZcGiRecordingWorldDraw drawn;
+    at.entity->worldDraw(&drawn);
+    EXPECT_FALSE(drawn.primitives().empty());
+  }
+  const std::string again = encode(*proxies, GetParam());
+  EXPECT_EQ(again, bytes);
+
+  // Once the class is back, the kept data makes the grids again.
+  HostTestGrid::rxInit();
+  host::OpenSummary revived;
+  host::DatabasePtr grids = decode(again, GetParam(), revived);
+  ASSERT_TRUE(grids);
+  EXPECT_EQ(revived.proxies, 0u);
+  expectSampleGrid(*grids, handles[0], hosttest::kSampleGrids[0]);
+}
+
+TEST_P(DrawingFileTest, KeptDataCrossesIntoTheOtherFormatAndBack) {
+  const DrawingFormat other = GetParam() == DrawingFormat::kDxf ? DrawingFormat::kBinary : DrawingFormat::kDxf;
+  ZcDbDatabase db;
+  const std::vector<std::uint64_t> handles = sample(db);
+  const std::string bytes = encode(db, GetParam());
+  HostTestGrid::registration().unload();
+  host::OpenSummary summary;
+  host::DatabasePtr proxies = decode(bytes, GetParam(), summary);
+  ASSERT_TRUE(proxies);
+  const std::string crossed = encode(*proxies, other);
+  host::OpenSummary stillProxies;
+  host::DatabasePtr kept = decode(crossed, other, stillProxies);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(stillProxies.proxies, 2u);
+
+  HostTestGrid::rxInit();
+  host::OpenSummary revived;
+  host::DatabasePtr grids = decode(encode(*kept, GetParam()), GetParam(), revived);
+  ASSERT_TRUE(grids);
+  EXPECT_EQ(revived.proxies, 0u);
+  expectSampleGrid(*grids, handles[0], hosttest::kSampleGrids[0]);
+  expectSampleGrid(*grids, handles[1], hosttest::kSampleGrids[1]);
+}
+
+// A drawing read from one format files into the other as the drawing
+// itself does: nothing of the filed data is lost on the way through DXF.
+TEST(DrawingFormatsTest, CarryTheSameDrawing) {
+  hosttest::TestClasses classes;
+  ZcDbDatabase db;
+  hosttest::buildSampleDrawing(db);
+  host::OpenSummary summary;
+  host::DatabasePtr throughDxf = decode(encode(db, DrawingFormat::kDxf), DrawingFormat::kDxf, summary);
+  ASSERT_TRUE(throughDxf);
+  EXPECT_EQ(encode(*throughDxf, DrawingFormat::kBinary), encode(db, DrawingFormat::kBinary));
+  host::DatabasePtr throughBinary = decode(encode(db, DrawingFormat::kBinary), DrawingFormat::kBinary, summary);
+  ASSERT_TRUE(throughBinary);
+  EXPECT_EQ(encode(*throughBinary, DrawingFormat::kDxf), encode(db, DrawingFormat::kDxf));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DrawingFileTest, ::testing::Values(DrawingFormat::kBinary, DrawingFormat::kDxf),
+                         [](const auto& param) { return param.param == DrawingFormat::kDxf ? "Dxf" : "Binary"; });
+
+// ---------------------------------------------------------------- damage
+
+struct Damage {
+  const char* name;
+  DrawingFormat format;
+  std::function<void(std::string&)> apply;
+};
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+const Damage kDamages[] = {
+    {"BinaryCutInHalf", DrawingFormat::kBinary, [](std::string& b) { b.resize(b.size() / 2); }},
+    {"BinaryLastByteMissing", DrawingFormat::kBinary, [](std::string& b) { b.pop_back(); }},
+    {"BinaryOneBitFlipped", DrawingFormat::kBinary, [](std::string& b) { b[b.size() / 2] ^= 0x10; }},
+    {"BinaryEmpty", DrawingFormat::kBinary, [](std::string& b) { b.clear(); }},
+    {"DxfCutInHalf", DrawingFormat::kDxf, [](std::string& b) { b.resize(b.size() / 2); }},
+    {"DxfWithoutItsEnd", DrawingFormat::kDxf, [](std::string& b) { b.resize(b.rfind("  0\nEOF")); }},
+    {"DxfCutAfterAGroupCode", DrawingFormat::kDxf, [](std::string& b) { b.resize(b.find("\n 40\n") + 5); }},
+    {"DxfMeasurementNotANumber", DrawingFormat::kDxf,
+     [](std::string& b) { replaceOnce(b, "0.30000000000000004", "0.3000x0000000004"); }},
+    {"DxfGroupCodeNotANumber", DrawingFormat::kDxf, [](std::string& b) { replaceOnce(b, "\n 40\n", "\n 4O\n"); }},
+    {"DxfHandleNotHex", DrawingFormat::kDxf, [](std::string& b) { replaceOnce(b, "HOSTTESTGRID\n  5\n", "HOSTTESTGRID\n  5\nZ"); }},
+};
+
+class DamagedFileTest : public ::testing::TestWithParam<Damage> {
+ protected:
+  void TearDown() override {
+    zcDocManager->newDrawing(nullptr);
+    zcCommandLineTake();
+  }
+  hosttest::TestClasses classes_;
+};
+
+TEST_P(DamagedFileTest, IsRefusedAndTheOpenDrawingStaysAsItWas) {
+  const Damage& damage = GetParam();
+  auto* current = new ZcDbDatabase;
+  hosttest::buildSampleDrawing(*current);
+  ASSERT_EQ(zcDocManager->newDrawing(current), Zcad::eOk);
+  std::string bytes = encode(*current, damage.format);
+  damage.apply(bytes);
+
+  host::OpenSummary summary;
+  std::wstring error;
+  EXPECT_FALSE(host::decodeDrawing(bytes, damage.format, summary, error));
+  EXPECT_FALSE(error.empty());
+
+  // Test processes run side by side: a file of this case and process.
+  const std::wstring path = host::wide(::testing::TempDir()) + L"zchost-" + host::wide(damage.name) + L"-" +
+                            std::to_wstring(::getpid()) + (damage.format == DrawingFormat::kDxf ? L".dxf" : L".sdwg");
+  std::wstring ignored;
+  ASSERT_TRUE(host::writeWholeFile(path, bytes, ignored));
+  zcCommandLineTake();
+  EXPECT_FALSE(host::openDrawing(path));
+  const std::wstring printed = zcCommandLineTake();
+  EXPECT_NE(printed.find(L"Cannot open"), std::wstring::npos) << host::utf8(printed);
+  EXPECT_NE(printed.find(L"The drawing is unchanged."), std::wstring::npos) << host::utf8(printed);
+  EXPECT_EQ(host::currentDrawing(), current);
+  EXPECT_EQ(host::entitiesOf(hosttest::modelSpaceOf(*current)).size(), 3u);
+  std::remove(host::utf8(path).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// ---------------------------------------------------------------- foreign files
+
+// A DXF written by someone else: no handles of ours, a standard entity type
+// this host has no class for, and a grid whose handle collides with the
+// structure of a new drawing.
+const char kForeignDxf[] =
+    "  0\nSECTION\n  2\nCLASSES\n"
+    "  0\nCLASS\n  1\nHOSTTESTGRID\n  2\nHostTestGrid\n  3\nTest\n 90\n0\n 91\n1\n280\n0\n281\n1\n"
+    "  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n  8\nKreski\n100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+    " 11\n5.0\n 21\n5.0\n 31\n0.0\n"
+    "  0\nHOSTTESTGRID\n  5\n2\n100\nAcDbEntity\n  8\n0\n 62\n256\n100\nHostTestGridType\n"
+    " 40\n1.0\n 10\n1.5\n 20\n2.5\n 30\n0.0\n 40\n70.0\n 40\n30.0\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+class ForeignDxfTest : public ::testing::Test {
+ protected:
+  void TearDown() override { zcCommandLineTake(); }
+  hosttest::TestClasses classes_;
+};
+
+TEST_F(ForeignDxfTest, KeepsWhatItCannotMakeAndGivesNewHandlesWhereNeeded) {
+  host::OpenSummary summary;
+  host::DatabasePtr db = decode(kForeignDxf, DrawingFormat::kDxf, summary);
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(summary.renumbered);
+  EXPECT_EQ(summary.proxyClasses, std::vector<std::wstring>{L"LINE"});
+
+  const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(*db));
+  ASSERT_EQ(ids.size(), 2u);
+  host::Opened<ZcDbEntity> line, grid;
+  ASSERT_EQ(line.open(ids[0], ZcDb::kForRead), Zcad::eOk);
+  ASSERT_EQ(grid.open(ids[1], ZcDb::kForRead), Zcad::eOk);
+  EXPECT_EQ(line->layer(), CString(L"Kreski"));  // its layer is made
+  const DynamicGridEnt* g = asDynamicGridEnt(grid.get());
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(const_cast<DynamicGridEnt*>(g)->getMeasurement(L"w"), 70.0);
+
+  // The line goes back as it came.
+  const std::string written = encode(*db, DrawingFormat::kDxf);
+  EXPECT_NE(written.find("100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n5.0\n 21\n5.0\n 31\n0.0\n"),
+            std::string::npos);
+}
+
+TEST_F(ForeignDxfTest, KeepsAnEntityWithoutSubclassMarkers) {
+  const char r12[] =
+      "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nR12\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n"
+      " 31\n0.0\n  0\nENDSEC\n  0\nEOF\n";
+  host::OpenSummary summary;
+  host::DatabasePtr db = decode(r12, DrawingFormat::kDxf, summary);
+  ASSERT_TRUE(db);
+  EXPECT_EQ(summary.proxies, 1u);
+  EXPECT_NE(encode(*db, DrawingFormat::kDxf).find("  8\nR12\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n 31\n0.0\n"),
+            std::string::npos);
+}
+
+TEST_F(ForeignDxfTest, RefusesWhatIsNoDrawing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "empty"},
+      {"\x01\x02binary\r\n\x1a\0", "line 1"},
+      {"hello\nworld\n", "line 1"},
+      {"  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n  5\n", "ends after the group code"},
+  };
+  for (const auto& [text, why] : cases) {
+    host::OpenSummary summary;
+    std::wstring error;
+    EXPECT_FALSE(host::decodeDrawing(text, DrawingFormat::kDxf, summary, error)) << why;
+    EXPECT_NE(error.find(host::wide(why)), std::wstring::npos) << host::utf8(error);
+  }
+}
+
+}  // namespace

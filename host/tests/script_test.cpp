@@ -1,0 +1,302 @@
+// The real zchost driven by scripts, end to end: loading and dispatch,
+// demand loading, unloading with the drawing kept, file round trips through
+// the program (every file it saves is the file it read, byte for byte),
+// damaged and truncated files, the view, cancel and the end of input.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "zc/modules.h"
+#include "zc/rx.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+struct HostRun {
+  int status = -1;
+  std::string output;
+};
+
+class ScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zchost-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    const std::string samples = std::string(ZCHOST_SAMPLE_PROGRAM) + " " + dir_.string();
+    ASSERT_EQ(std::system(samples.c_str()), 0);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Runs zchost in the test's folder with the script (one line each).
+  HostRun host(const std::string& script, bool withModules = true) {
+    writeFile(dir_ / "script.txt", script);
+    const std::string command = "cd '" + dir_.string() + "' && '" + ZCHOST_PROGRAM + "' " +
+                                (withModules ? "" : "--no-modules ") + "script.txt 2>&1";
+    HostRun run;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[4096];
+      std::size_t n = 0;
+      while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+      const int status = ::pclose(pipe);
+      run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+  }
+
+  std::string file(const char* name) const { return readFile(dir_ / name); }
+  fs::path path(const char* name) const { return dir_ / name; }
+
+  fs::path dir_;
+};
+
+#define EXPECT_OUTPUT(run, text) EXPECT_NE((run).output.find(text), std::string::npos) << (run).output
+#define EXPECT_NO_OUTPUT(run, text) EXPECT_EQ((run).output.find(text), std::string::npos) << (run).output
+
+const std::string kDist = ZCHOST_DIST;
+
+// The handles of the sample drawing's entities as ENTITIES lists them.
+std::vector<std::string> listedHandles(const std::string& output) {
+  std::vector<std::string> handles;
+  const std::regex line("\n  ([0-9A-F]+) +");
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+    handles.push_back((*it)[1]);
+  return handles;
+}
+
+TEST_F(ScriptTest, StartsWithTheModulesBesideIt) {
+  const HostRun run = host("HELP\nMODULES\nQUIT\nHELP\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.rfind("Loaded SelvarDB.zrx.\n", 0), 0u) << run.output;
+  EXPECT_OUTPUT(run, "Module commands:\n  TKos");
+  EXPECT_OUTPUT(run, kDist + "/SelvarDB.zrx\n");
+  EXPECT_EQ(run.output.find("Command: HELP"), run.output.rfind("Command: HELP"));  // nothing after QUIT
+}
+
+TEST_F(ScriptTest, DispatchesGlobalAndLocalNamesOfModuleAndHostCommands) {
+  const HostRun run = host("TKos\nLOAD\n" + kDist + "/SelvarDB.zrx\ntkos\n_TKos\nNoSuchCommand\nLOAD\n" +
+                           ZCHOST_DEMAND_MODULE + "\nHOSTDEMO\nhostdemolokal\n_HOSTDEMO\n_HOSTDEMOLOKAL\nentities\n",
+                       false);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_OUTPUT(run, "Command: TKos\nUnknown command \"TKos\".\n");
+  EXPECT_OUTPUT(run, "Loaded " + kDist + "/SelvarDB.zrx.");
+  const std::size_t first = run.output.find("_______ T_Selvar complete");
+  ASSERT_NE(first, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("_______ T_Selvar complete", first + 1), std::string::npos);  // tkos and _TKos
+  EXPECT_OUTPUT(run, "Unknown command \"NoSuchCommand\".");
+  EXPECT_OUTPUT(run, "Command: HOSTDEMO\nHostDemo ran.\nCommand: hostdemolokal\nHostDemo ran.\nCommand: _HOSTDEMO\nHostDemo ran.\n");
+  EXPECT_OUTPUT(run, "Unknown command \"_HOSTDEMOLOKAL\".");  // "_" takes the global name
+  EXPECT_OUTPUT(run, "Command: entities\nModel space: 0 entities.");
+}
+
+TEST_F(ScriptTest, LoadsTheModuleOfACommandOnDemand) {
+  const HostRun run = host(std::string("LOAD\n") + ZCHOST_DEMAND_MODULE +
+                           "\nUNLOAD\nHostDemandMod.zrx\nMODULES\nHOSTDEMOLOKAL\nMODULES\n",
+                       false);
+  EXPECT_OUTPUT(run, "Unloaded HostDemandMod.zrx.\nCommand: MODULES\n0 modules loaded.\n");
+  EXPECT_OUTPUT(run, "Command: HOSTDEMOLOKAL\nHostDemo ran.\nCommand: MODULES\n1 modules loaded.\n");
+}
+
+// A drawing holding entities of a module that is not loaded loads it
+// through the module's demand-load entry.
+TEST_F(ScriptTest, OpeningADrawingLoadsTheModuleOfItsClasses) {
+  for (const char* file : {"demand.dxf", "demand.sdwg"}) {
+    const HostRun run = host(std::string("LOAD\n") + ZCHOST_DEMAND_MODULE + "\nHOSTDEMOENTITY\nSAVE\n" + file +
+                                 "\nUNLOAD\nHostDemandMod.zrx\nENTITIES\nOPEN\n" + file + "\nENTITIES\nLIST\nlast\n",
+                             false);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_OUTPUT(run, "HostDemandEntity (proxy)");  // kept while its module is away
+    EXPECT_OUTPUT(run, "Loaded HostDemandMod.zrx for the drawing's classes.\nOpened " + std::string(file) + ": 1 entities.");
+    EXPECT_OUTPUT(run, "HOSTDEMANDENTITY");
+    EXPECT_OUTPUT(run, "at 1, 2, 3\n");
+  }
+}
+
+TEST_F(ScriptTest, UnloadingAModuleKeepsItsEntitiesAsProxiesUntilItIsBack) {
+  // The self-test leaves erased entities of the module behind; then the
+  // sample's bare grid is one of the module's entities.
+  const std::string load = "LOAD\n" + kDist + "/SelvarDB.zrx\n";
+  const HostRun run = host("TKos\nUNLOAD\nSelvarDB.zrx\n" + load + "OPEN\nsample.dxf\nENTITIES\nUNLOAD\nSelvarDB.zrx\nENTITIES\n" +
+                       load + "ENTITIES\nLIST\nlast\nSAVE\nback.dxf\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_OUTPUT(run, "T_Selvar complete");
+  EXPECT_OUTPUT(run, "Command: UNLOAD\nModule to unload (file name or path): SelvarDB.zrx\nUnloaded SelvarDB.zrx.");
+  EXPECT_OUTPUT(run, "DynamicGridEnt (proxy)");
+  EXPECT_OUTPUT(run, "Proxies whose class is registered again are its entities again.");
+  const std::size_t reloaded = run.output.rfind("Model space: 3 entities.");
+  ASSERT_NE(reloaded, std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("DynamicGridEnt (proxy)", reloaded), std::string::npos) << run.output;
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("base , X= *10  Y= *20  Z= *0\n"))) << run.output;
+  EXPECT_EQ(file("back.dxf"), file("sample.dxf"));
+}
+
+// Every drawing zchost saves of the sample is the sample, byte for byte,
+// whichever format it went through and whether the classes are there.
+TEST_F(ScriptTest, RoundTripsThroughTheProgramAreExact) {
+  for (bool withModules : {true, false}) {
+    const HostRun run = host(
+        "OPEN\nsample.dxf\nSAVE\na.dxf\nSAVE\na.sdwg\nOPEN\na.sdwg\nSAVE\nb.dxf\n"
+        "OPEN\nsample.sdwg\nSAVE\nc.sdwg\nOPEN\nc.sdwg\nSAVE\nd.sdwg\nSAVE\nd.dxf\nOPEN\nd.dxf\nSAVE\ne.sdwg\n"
+        "OPEN\ne.sdwg\nSAVE\nf.dxf\n",
+        withModules);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_OUTPUT(run, "Opened sample.dxf: 3 entities.");
+    EXPECT_OUTPUT(run, withModules ? "2 entities are kept as proxies (no loaded module provides HostTestGrid)"
+                                   : "3 entities are kept as proxies");
+    const std::string dxf = file("sample.dxf"), binary = file("sample.sdwg");
+    ASSERT_FALSE(dxf.empty());
+    EXPECT_EQ(file("a.dxf"), dxf) << "with modules: " << withModules;
+    EXPECT_EQ(file("b.dxf"), dxf) << "with modules: " << withModules;
+    EXPECT_EQ(file("c.sdwg"), binary) << "with modules: " << withModules;
+    EXPECT_EQ(file("d.sdwg"), binary) << "with modules: " << withModules;
+    // The binary data of the kept grids crosses DXF and back unchanged (a
+    // DXF class record has no parent and versions: those the class table
+    // cannot get back).
+    ASSERT_FALSE(file("d.dxf").empty());
+    EXPECT_EQ(file("f.dxf"), file("d.dxf")) << "with modules: " << withModules;
+  }
+}
+
+struct Damage {
+  const char* name;
+  const char* file;
+  std::function<void(std::string&)> apply;
+};
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedFileScriptTest : public ScriptTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFileScriptTest, IsRefusedAndTheDrawingStaysAsItWas) {
+  std::string bytes = file(GetParam().file);
+  GetParam().apply(bytes);
+  const std::string damaged = std::string("damaged") + fs::path(GetParam().file).extension().string();
+  writeFile(path(damaged.c_str()), bytes);
+  const HostRun run = host("OPEN\nsample.sdwg\nENTITIES\nOPEN\n" + damaged + "\nENTITIES\nLIST\nlast\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_OUTPUT(run, "Cannot open " + damaged + ": ");
+  EXPECT_OUTPUT(run, ". The drawing is unchanged.\n");
+  const std::size_t refused = run.output.find("Cannot open");
+  ASSERT_NE(refused, std::string::npos);
+  const std::vector<std::string> before = listedHandles(run.output.substr(0, refused));
+  const std::vector<std::string> after = listedHandles(run.output.substr(refused));
+  EXPECT_EQ(before.size(), 3u);
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(std::regex_search(run.output.substr(refused), std::regex("base , X= *10  Y= *20  Z= *0\n")))
+      << run.output;
+}
+
+const Damage kScriptDamages[] = {
+    {"BinaryTruncated", "sample.sdwg", [](std::string& b) { b.resize(b.size() - 7); }},
+    {"BinaryByteChanged", "sample.sdwg", [](std::string& b) { b[b.size() / 3] ^= 0x01; }},
+    {"DxfTruncated", "sample.dxf", [](std::string& b) { b.resize(b.size() * 2 / 3); }},
+    {"DxfRealDamaged", "sample.dxf",
+     [](std::string& b) { b.replace(b.find("-7.25"), 5, "-7,25"); }},
+};
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileScriptTest, ::testing::ValuesIn(kScriptDamages),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ScriptTest, ShowsTheDrawingAsSvgAndPng) {
+  const HostRun run = host("OPEN\nsample.dxf\nVIEW\nview.svg\nVIEW\nview.png\n", false);
+  EXPECT_OUTPUT(run, "Wrote the view view.svg: 3 entities");
+  const std::string svg = file("view.svg");
+  // The two test grids are proxies here: their kept proxy graphics, the
+  // labelled placeholder rectangle, are what is shown.
+  std::size_t proxies = 0;
+  for (std::size_t at = svg.find("data-class=\"ZcHostProxyEntity\""); at != std::string::npos;
+       at = svg.find("data-class=\"ZcHostProxyEntity\"", at + 1))
+    ++proxies;
+  EXPECT_EQ(proxies, 3u);
+  EXPECT_NE(svg.find("<polyline data-color="), std::string::npos);
+  EXPECT_NE(svg.find("<text data-color="), std::string::npos);
+  if (::access(ZCHOST_PNG_CONVERTER, X_OK) == 0) {
+    EXPECT_OUTPUT(run, "Wrote the view view.png");
+    EXPECT_EQ(file("view.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+  } else {
+    EXPECT_OUTPUT(run, "is not installed");
+  }
+}
+
+TEST_F(ScriptTest, ProxiesKeepToWhatTheHostDoesToEveryEntity) {
+  const HostRun run = host("OPEN\nsample.dxf\nENTITIES\n", false);
+  const std::vector<std::string> handles = listedHandles(run.output);
+  ASSERT_EQ(handles.size(), 3u);
+  const HostRun edit = host("OPEN\nsample.dxf\nLIST\n" + handles[0] + "\nMOVE\n" + handles[0] + "\n0,0\n5,5\nERASE\n" +
+                            handles[0] + "\nENTITIES\n",
+                        false);
+  EXPECT_OUTPUT(edit, "Proxy of class HostTestGrid (HOSTTESTGRID)");
+  EXPECT_OUTPUT(edit, "Entity " + handles[0] + " cannot be moved: eNotApplicable.");
+  EXPECT_OUTPUT(edit, "Erased entity " + handles[0] + ".");
+  EXPECT_OUTPUT(edit, "Model space: 2 entities.");
+}
+
+TEST_F(ScriptTest, CancelAndTheEndOfInputEndWhatWaits) {
+  const HostRun run = host("MOVE\n*Cancel*\nENTITIES\nSAVE\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_OUTPUT(run, "Select entity (handle or Last): *Cancel*\nCommand: ENTITIES\nModel space: 0 entities.\n");
+  EXPECT_OUTPUT(run, "Command: SAVE\nSave the drawing as (.sdwg or .dxf): \n");
+  EXPECT_NO_OUTPUT(run, "Saved");
+
+  const std::string noScript = std::string("'") + ZCHOST_PROGRAM + "' '" + (dir_ / "none.txt").string() + "' 2>/dev/null";
+  EXPECT_NE(std::system(noScript.c_str()), 0);
+}
+
+// A real grid of the database module, once its skirt families are built:
+// placed through its class descriptor by the sample tool, it goes through
+// both formats in the program unchanged, answers the entity commands and is
+// drawn in the view.
+TEST_F(ScriptTest, SkirtGridGoesThroughTheProgram) {
+  const std::string sample = std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt " + kDist;
+  const int status = std::system(sample.c_str());
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "the skirt families are not built yet";
+  ASSERT_EQ(status, 0);
+
+  const HostRun run = host(
+      "OPEN\nskirt.dxf\nSAVE\na.dxf\nSAVE\na.sdwg\nOPEN\na.sdwg\nSAVE\nc.dxf\n"
+      "OPEN\nskirt.sdwg\nSAVE\nb.sdwg\nSAVE\nb.dxf\n"
+      "ENTITIES\nLIST\nlast\nGRIPS\nlast\nVIEW\nskirt.svg\nMOVE\nlast\n0,0\n10,0\nSAVE\nmoved.dxf\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_OUTPUT(run, "Opened skirt.dxf: 1 entities.");
+  EXPECT_NO_OUTPUT(run, "proxies");
+  EXPECT_OUTPUT(run, "BaseSkirt_Virura");
+  EXPECT_OUTPUT(run, "BASESKIRTVIRURA");
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("has [1-9][0-9]* grips"))) << run.output;
+  const std::string dxf = file("skirt.dxf"), binary = file("skirt.sdwg");
+  EXPECT_NE(dxf.find("\nBASESKIRTVIRURA\n"), std::string::npos);
+  EXPECT_NE(dxf.find("\n 10\n0.3333333333333333\n 20\n250.0\n 30\n0.0\n"), std::string::npos);
+  EXPECT_EQ(file("a.dxf"), dxf);
+  EXPECT_EQ(file("b.dxf"), dxf);
+  EXPECT_EQ(file("c.dxf"), dxf);  // through the binary format and back
+  EXPECT_EQ(file("b.sdwg"), binary);
+  // Moved by 10 along x: the base point and nothing else.
+  EXPECT_NE(file("moved.dxf").find("\n 10\n10.333333333333334\n 20\n250.0\n 30\n0.0\n"), std::string::npos);
+
+  const std::string svg = file("skirt.svg");
+  EXPECT_NE(svg.find("data-class=\"BaseSkirt_Virura\""), std::string::npos);
+  for (const char* part : {"data-color=\"0\"", "data-color=\"41\"", "data-color=\"142\""})
+    EXPECT_NE(svg.find(part), std::string::npos) << part;
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// How a grid files, as drawings already written have it. DWG: after the host
+// entity's own data, the base version 1.0 and the base point, the family
+// version 1.0 where the family files one, then one double per filed key.
+// DXF: after the subclass marker (group 100), the version as a real (40),
+// the base point (10), then one real per filed key.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "DynamicGridEnt.h"
+#include "tests/support/GridTesting.h"
+#include "zc/filer.h"
+
+namespace grid_testing {
+
+// Skirts file a family version in DWG; trousers do not.
+enum class FamilyVersion { NotFiled, Filed };
+
+// Reads back, value by value, what `written` filed into `filer`; `blank`, a
+// grid of the same class, takes the host entity's data.
+inline void expectDwgLayout(const ZcDbMemoryDwgFiler& filer, DynamicGridEnt& blank, DynamicGridEnt& written,
+                            std::span<const wchar_t* const> keys, FamilyVersion familyVersion,
+                            const std::string& what = {}) {
+  ZcDbMemoryDwgFiler stream;
+  ASSERT_EQ(stream.fromBytes(filer.toBytes()), Zcad::eOk) << what;
+  static_cast<ZcDbEntity&>(blank).ZcDbEntity::dwgInFields(&stream);
+  double version = 0.0;
+  ASSERT_EQ(stream.readDouble(&version), Zcad::eOk) << what;
+  EXPECT_EQ(version, 1.0) << what << " base version";
+  ZcGePoint3d base;
+  ASSERT_EQ(stream.readPoint3d(&base), Zcad::eOk) << what;
+  const ZcGePoint3d placed = written.getBasePoint();
+  EXPECT_EQ(base.x, placed.x) << what;
+  EXPECT_EQ(base.y, placed.y) << what;
+  EXPECT_EQ(base.z, placed.z) << what;
+  if (familyVersion == FamilyVersion::Filed) {
+    version = 0.0;
+    ASSERT_EQ(stream.readDouble(&version), Zcad::eOk) << what;
+    EXPECT_EQ(version, 1.0) << what << " family version";
+  }
+  for (const wchar_t* key : keys) {
+    double value = 0.0;
+    ASSERT_EQ(stream.readDouble(&value), Zcad::eOk) << what << " " << narrow(key);
+    EXPECT_EQ(value, written.getMeasurement(key)) << what << " " << narrow(key);
+  }
+  EXPECT_TRUE(stream.atEnd()) << what;
+}
+
+// Where the family's own data starts: its subclass marker, or past the end.
+inline std::size_t subclassMarker(const std::vector<ZcDbMemoryDxfFiler::Item>& items, const wchar_t* typeName) {
+  std::size_t marker = 0;
+  while (marker < items.size() &&
+         !(items[marker].value.restype == 100 && items[marker].value.resval.rstring == CString(typeName)))
+    ++marker;
+  return marker;
+}
+
+inline void expectDxfLayout(const ZcDbMemoryDxfFiler& filer, DynamicGridEnt& written, const wchar_t* typeName,
+                            std::span<const wchar_t* const> keys, const std::string& what = {}) {
+  const auto& items = filer.items();
+  const std::size_t marker = subclassMarker(items, typeName);
+  ASSERT_LT(marker, items.size()) << what << ": no subclass marker";
+  ASSERT_EQ(items.size(), marker + 3 + keys.size()) << what << ": no family version in DXF";
+  EXPECT_EQ(items[marker + 1].value.restype, 40) << what;
+  EXPECT_EQ(items[marker + 1].value.resval.rreal, 1.0) << what;
+  EXPECT_EQ(items[marker + 2].value.restype, 10) << what;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const resbuf& item = items[marker + 3 + i].value;
+    EXPECT_EQ(item.restype, 40) << what << " " << narrow(keys[i]);
+    EXPECT_EQ(item.resval.rreal, written.getMeasurement(keys[i])) << what << " " << narrow(keys[i]);
+  }
+}
+
+// `read` holds what `written` filed, exactly, and has computed its points
+// again from it.
+inline void expectSameGrid(DynamicGridEnt& read, DynamicGridEnt& written, std::span<const wchar_t* const> keys,
+                           const std::string& what = {}) {
+  for (const wchar_t* key : keys)
+    EXPECT_EQ(read.getMeasurement(key), written.getMeasurement(key)) << what << " " << narrow(key);
+  const ZcGePoint3d a = read.getBasePoint(), b = written.getBasePoint();
+  EXPECT_EQ(a.x, b.x) << what;
+  EXPECT_EQ(a.y, b.y) << what;
+  EXPECT_EQ(a.z, b.z) << what;
+  const NamedPoints& readPoints = pointsOf(read);
+  ASSERT_EQ(readPoints.size(), pointsOf(written).size()) << what;
+  for (const auto& [name, point] : pointsOf(written).points())
+    EXPECT_TRUE(readPoints.getPoint(name).isEqualTo(point)) << what << " " << narrow(name);
+}
+
+}  // namespace grid_testing
