@@ -1,6 +1,7 @@
 #include "DrawingBuilder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -124,6 +125,17 @@ class Builder {
     return registeredClassWithDxfName(o.dxfName);
   }
 
+  // A class's application string names its module file ("SelvarDB|..." for
+  // SelvarDB.zrx) even where the module's demand-load entry has a name of its
+  // own: the entry, loaded on proxy detection, whose module file is so named.
+  static std::wstring moduleNamedAfter(const std::wstring& app) {
+    for (const ZcDemandLoadEntry& entry : zcDemandLoadEntries()) {
+      if (!(entry.loadReason & ZcadApp::kOnProxyDetection) || entry.moduleName.empty()) continue;
+      if (zcNamesEqualNoCase(std::filesystem::path(entry.moduleName).stem().wstring(), app)) return entry.moduleName;
+    }
+    return {};
+  }
+
   // A module whose demand-load entry loads it for the file's classes.
   void loadModulesForClasses() {
     std::set<std::wstring> tried;
@@ -135,6 +147,7 @@ class Builder {
       const std::wstring app = c->appName.substr(0, c->appName.find(L'|'));
       std::wstring module = zcDemandLoadModuleForApp(c->appName.c_str());
       if (module.empty()) module = zcDemandLoadModuleForApp(app.c_str());
+      if (module.empty()) module = moduleNamedAfter(app);
       if (module.empty() || !linker || zcrxAppIsLoaded(module.c_str())) continue;
       if (linker->loadModule(module.c_str(), true)) summary_.loadedModules.push_back(module);
     }

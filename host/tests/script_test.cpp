@@ -299,4 +299,20 @@ TEST_F(ScriptTest, SkirtGridGoesThroughTheProgram) {
     EXPECT_NE(svg.find(part), std::string::npos) << part;
 }
 
+// A drawing of the database module's grids loads the module when it is not
+// loaded: its demand-load entry, found by the module file the classes'
+// application names.
+TEST_F(ScriptTest, OpeningGridsLoadsTheirModule) {
+  const std::string sample = std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt " + kDist;
+  const int status = std::system(sample.c_str());
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "the skirt families are not built yet";
+  ASSERT_EQ(status, 0);
+
+  const HostRun run = host("UNLOAD\nSelvarDB.zrx\nOPEN\nskirt.dxf\nENTITIES\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_OUTPUT(run, "Loaded SelvarDB.zrx for the drawing's classes.");
+  EXPECT_OUTPUT(run, "Opened skirt.dxf: 1 entities.");
+  EXPECT_NO_OUTPUT(run, "proxies");
+}
+
 }  // namespace
