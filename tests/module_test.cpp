@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "DynamicGridEnt.h"
 #include "module/SelvarDB.h"
+#include "zc/gi.h"
 #include "zc/db.h"
 #include "zc/ed.h"
 #include "zc/input.h"
@@ -162,6 +164,34 @@ TEST_F(ModuleTest, OtherMessagesChangeNothing) {
   auto version = reinterpret_cast<int (*)()>(GetProcAddress(GetModuleHandle(L"SelvarDB.zrx"), "zcrxGetApiVersion"));
   ASSERT_NE(version, nullptr);
   EXPECT_EQ(version(), 0x07E2001E);
+}
+
+}  // namespace
+
+namespace {
+
+// Saved proxy graphics show the placeholder labelled with the module's texts.
+TEST_F(ModuleTest, ProxyPlaceholderCarriesTheModulesTexts) {
+  ASSERT_TRUE(load());
+  ZcRxClass* skirt = ZcRxClass::cast(zcrxClassDictionary()->at(L"BaseSkirt_Virura"));
+  ASSERT_NE(skirt, nullptr);
+  ZcRxObject* object = skirt->create();
+  DynamicGridEnt* grid = asDynamicGridEnt(object);
+  ASSERT_NE(grid, nullptr);
+  Measurements m;
+  m.setValue(L"ot", 780);
+  grid->setMeasurements(m);
+  grid->setBasePoint(ZcGePoint3d(1000, 2000, 0));
+  ZcGiRecordingWorldDraw draw(kZcGiSaveWorldDrawForProxy);
+  grid->worldDraw(&draw);
+  ASSERT_EQ(draw.primitives().size(), 5u);
+  const ZcGiPrimitive& label = draw.primitives().back();
+  EXPECT_EQ(label.kind, ZcGiPrimitive::kText);
+  EXPECT_EQ(label.text, L"NorvalithKestralune: brak modułu do wyświetlenia siatki.");
+  EXPECT_NEAR(label.position.x, 1010, 1e-9);
+  EXPECT_NEAR(label.position.y, 1650, 1e-9);
+  EXPECT_EQ(zcCommandLineTake(), L"");
+  delete object;
 }
 
 }  // namespace
