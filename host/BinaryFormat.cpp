@@ -29,8 +29,6 @@ std::wstring describe(const ZcDbEntity& entity) {
 
 }  // namespace
 
-std::wstring generatedGroupKey(std::size_t index) { return L"*A" + std::to_wstring(index + 1); }
-
 bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, SaveSummary& summary,
                         std::wstring& error) {
   if (!db) {
@@ -149,17 +147,15 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
       ++count;
     }
   }
-  const std::vector<GroupInfo> groups = groupsOf(db);
-  for (std::size_t i = 0; i < groups.size(); ++i) {
+  for (const GroupInfo& group : groupsOf(db)) {
     objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kGroup));
-    objects.u64(groups[i].id.handle().value());
-    objects.text(utf8(generatedGroupKey(i)));
-    objects.text(utf8(groups[i].description));
-    objects.u32(static_cast<std::uint32_t>(groups[i].members.size()));
-    for (std::uint64_t member : groups[i].members) objects.u64(member);
+    objects.u64(group.id.handle().value());
+    objects.text(utf8(group.key));
+    objects.text(utf8(group.description));
+    objects.u32(static_cast<std::uint32_t>(group.members.size()));
+    for (std::uint64_t member : group.members) objects.u64(member);
     ++count;
   }
-  if (!groups.empty()) summary.note = L"group names are not kept: the groups are named *A1, *A2...";
 
   w.u32(count);
   w.raw(objects.bytes().data(), objects.bytes().size());

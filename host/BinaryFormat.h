@@ -41,7 +41,6 @@ struct SaveSummary {
   std::size_t entities = 0;
   std::size_t proxies = 0;
   std::size_t skipped = 0;  // bare entity bases: nothing to file
-  std::wstring note;        // what the file could not keep
 };
 
 // False with a message when an object does not file.
@@ -49,8 +48,5 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
                         std::wstring& error);
 // False with a message for a file that is not one, damaged or truncated.
 bool readBinaryDrawing(const std::vector<std::uint8_t>& bytes, DrawingImage& image, std::wstring& error);
-
-// The group key a drawing file gives a group whose key the host cannot see.
-std::wstring generatedGroupKey(std::size_t index);
 
 }  // namespace host

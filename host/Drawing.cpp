@@ -98,26 +98,21 @@ std::vector<ZcDbObjectId> entitiesOf(ZcDbObjectId block, bool includeErased) {
 }
 
 std::vector<GroupInfo> groupsOf(const ZcDbDatabase* db) {
-  std::vector<ZcDbObjectId> entities;
-  std::vector<ZcDbObjectId> groups;
-  for (const BlockInfo& block : blocksOf(db)) {
-    for (ZcDbObjectId id : entitiesOf(block.id)) {
-      entities.push_back(id);
-      Opened<ZcDbEntity> entity;
-      if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
-      for (ZcDbObjectId reactor : entity->persistentReactorIds()) {
-        if (std::find(groups.begin(), groups.end(), reactor) != groups.end()) continue;
-        Opened<ZcDbGroup> group;
-        if (group.open(reactor, ZcDb::kForRead) == Zcad::eOk) groups.push_back(reactor);
-      }
-    }
-  }
-  std::sort(groups.begin(), groups.end());
   std::vector<GroupInfo> infos;
-  for (ZcDbObjectId id : groups) {
+  if (!db) return infos;
+  std::vector<std::pair<CString, ZcDbObjectId>> entries;
+  {
+    Opened<ZcDbDictionary> dictionary;
+    if (dictionary.open(db->groupDictionaryId(), ZcDb::kForRead) != Zcad::eOk) return infos;
+    entries = dictionary->entries();
+  }
+  std::vector<ZcDbObjectId> entities;
+  for (const BlockInfo& block : blocksOf(db))
+    for (ZcDbObjectId id : entitiesOf(block.id)) entities.push_back(id);
+  for (const auto& [key, id] : entries) {
     Opened<ZcDbGroup> group;
     if (group.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
-    GroupInfo info{id, group->description().str(), {}};
+    GroupInfo info{id, key.str(), group->description().str(), {}};
     for (ZcDbObjectId member : entities) {
       Opened<ZcDbEntity> entity;
       if (entity.open(member, ZcDb::kForRead) == Zcad::eOk && group->has(entity.get()))

@@ -59,10 +59,11 @@ std::vector<LayerInfo> layersOf(const ZcDbDatabase* db);
 std::vector<BlockInfo> blocksOf(const ZcDbDatabase* db);
 // The entities of a block in its order; erased ones too when asked.
 std::vector<ZcDbObjectId> entitiesOf(ZcDbObjectId block, bool includeErased = false);
-// The groups of the drawing (found through their members), not erased,
-// with the handles of their members in drawing order.
+// The groups of the drawing's group dictionary that are not erased, in its
+// order, with the handles of their members in drawing order.
 struct GroupInfo {
   ZcDbObjectId id;
+  std::wstring key;
   std::wstring description;
   std::vector<std::uint64_t> members;
 };

@@ -150,7 +150,6 @@ bool saveDrawing(const std::wstring& path) {
   zcutPrintf(L".\n");
   if (summary.skipped > 0)
     zcutPrintf(L"%d bare entities without data were left out.\n", static_cast<int>(summary.skipped));
-  if (!summary.note.empty()) zcutPrintf(L"Note: %s.\n", summary.note.c_str());
   return true;
 }
 

@@ -49,7 +49,6 @@ class DxfDrawingWriter {
     objects();
     w_.group(0, "EOF");
     out = std::move(w_.text());
-    if (!groups_.empty()) summary_.note = L"group names are not kept: the groups are named *A1, *A2...";
     return true;
   }
 
@@ -419,8 +418,7 @@ class DxfDrawingWriter {
     const std::uint64_t groupDictionary = db_->groupDictionaryId().handle().value();
     dictionary(rootDictionary_, 0, {{L"ACAD_GROUP", groupDictionary}, {L"ACAD_LAYOUT", layoutDictionary_}});
     std::vector<std::pair<std::wstring, std::uint64_t>> groupEntries;
-    for (std::size_t i = 0; i < groups_.size(); ++i)
-      groupEntries.push_back({generatedGroupKey(i), groups_[i].id.handle().value()});
+    for (const GroupInfo& group : groups_) groupEntries.push_back({group.key, group.id.handle().value()});
     dictionary(groupDictionary, rootDictionary_, groupEntries);
     dictionary(layoutDictionary_, rootDictionary_, {{L"Layout1", paperLayout_}, {L"Model", modelLayout_}});
     std::uint64_t modelSpace = 0, paperSpace = 0;
@@ -436,7 +434,8 @@ class DxfDrawingWriter {
       w_.handle(330, groupDictionary);
       w_.group(100, "AcDbGroup");
       w_.group(300, group.description);
-      w_.integer(70, 0);
+      // An anonymous group's key starts with '*'.
+      w_.integer(70, !group.key.empty() && group.key.front() == L'*' ? 1 : 0);
       w_.integer(71, 1);
       for (std::uint64_t member : group.members) w_.handle(340, member);
     }

@@ -84,7 +84,9 @@ def check_file(path):
 
     check(doc.layers.get("Konstrukcja").dxf.color == 3, f"{path}: layer colour")
     groups = list(doc.groups)
-    check(len(groups) == 1 and len(groups[0][1]) == 2, f"{path}: groups {groups}")
+    check(len(groups) == 1 and groups[0][0] == "GRIDS" and len(groups[0][1]) == 2
+          and groups[0][1].dxf.description == "both grids" and not groups[0][1].dxf.unnamed,
+          f"{path}: groups {groups}")
 
 
 def check_skirt_file(path):

@@ -124,10 +124,67 @@ TEST_P(DrawingFileTest, BringsGridsBackExactlyWithTheirHandlesLayersAndGroup) {
   EXPECT_TRUE(layerFound);
   const std::vector<host::GroupInfo> groups = host::groupsOf(read.get());
   ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].key, L"GRIDS");
   EXPECT_EQ(groups[0].description, L"both grids");
   EXPECT_EQ(groups[0].members, (std::vector<std::uint64_t>{handles[0], handles[1]}));
+  host::Opened<ZcDbDictionary> dictionary;
+  ASSERT_EQ(dictionary.open(read->groupDictionaryId(), ZcDb::kForRead), Zcad::eOk);
+  ZcDbObjectId byKey;
+  ASSERT_EQ(dictionary->getAt(L"GRIDS", byKey), Zcad::eOk);
+  EXPECT_EQ(byKey, groups[0].id);
+  dictionary.reset();
 
   // Nothing is lost or changed: the drawing read files as the one written.
+  EXPECT_EQ(encode(*read, GetParam()), bytes);
+}
+
+// Each group comes back under its own key, whatever the key looks like,
+// with its own members: an empty group and an anonymous one too.
+TEST_P(DrawingFileTest, KeepsEveryGroupUnderItsKeyInTheDictionarysOrder) {
+  ZcDbDatabase db;
+  const std::vector<std::uint64_t> handles = sample(db);
+  struct Row {
+    const wchar_t* key;
+    const wchar_t* description;
+    std::vector<std::size_t> members;  // indices into the sample's grids
+  };
+  const std::vector<Row> rows = {
+      {L"Przód spódnicy", L"front, \"quoted\"", {1}},
+      {L"*A7", L"", {0, 2}},
+      {L"EMPTY", L"nothing yet", {}},
+  };
+  {
+    host::Opened<ZcDbDictionary> dictionary;
+    ASSERT_EQ(dictionary.open(db.groupDictionaryId(), ZcDb::kForWrite), Zcad::eOk);
+    for (const Row& row : rows) {
+      auto* group = new ZcDbGroup(row.description);
+      ZcDbObjectId id;
+      ASSERT_EQ(dictionary->setAt(row.key, group, id), Zcad::eOk);
+      for (std::size_t i : row.members) {
+        ZcDbObjectId member;
+        ASSERT_EQ(db.getZcDbObjectId(member, ZcDbHandle(handles[i])), Zcad::eOk);
+        EXPECT_EQ(group->append(member), Zcad::eOk);
+      }
+      group->close();
+    }
+  }
+  const std::string bytes = encode(db, GetParam());
+  host::OpenSummary summary;
+  host::DatabasePtr read = decode(bytes, GetParam(), summary);
+  ASSERT_TRUE(read);
+
+  const std::vector<host::GroupInfo> groups = host::groupsOf(read.get());
+  ASSERT_EQ(groups.size(), rows.size() + 1);
+  EXPECT_EQ(groups[0].key, L"GRIDS");
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE(host::utf8(rows[r].key));
+    const host::GroupInfo& group = groups[r + 1];
+    EXPECT_EQ(group.key, rows[r].key);
+    EXPECT_EQ(group.description, rows[r].description);
+    std::vector<std::uint64_t> members;
+    for (std::size_t i : rows[r].members) members.push_back(handles[i]);
+    EXPECT_EQ(group.members, members);
+  }
   EXPECT_EQ(encode(*read, GetParam()), bytes);
 }
 

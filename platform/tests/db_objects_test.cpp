@@ -570,6 +570,48 @@ TEST(DbGroups, ErasedGroupsLeaveTheDictionaryAndRemovedMembersTheirGroup) {
   groups->close();
 }
 
+TEST(DbGroups, TheDictionaryListsItsLiveEntriesInTheOrderTheyWereSet) {
+  ZcDbDatabase db;
+  ZcDbDictionary* groups = nullptr;
+  ASSERT_EQ(db.getGroupDictionary(groups, ZcDb::kForWrite), Zcad::eOk);
+  EXPECT_TRUE(groups->entries().empty());
+  std::vector<ZcDbObjectId> ids;
+  for (const wchar_t* key : {L"Front", L"Back", L"Sleeve", L"Collar"}) {
+    auto* group = new ZcDbGroup;
+    ZcDbObjectId id;
+    ASSERT_EQ(groups->setAt(key, group, id), Zcad::eOk);
+    group->close();
+    ids.push_back(id);
+  }
+  // Erased objects leave the listing; a replaced one keeps its entry's
+  // place under the key as given last; a key set again after its object
+  // was erased comes last.
+  ZcDbObject* back = nullptr;
+  ASSERT_EQ(zcdbOpenObject(back, ids[1], ZcDb::kForWrite), Zcad::eOk);
+  ASSERT_EQ(back->erase(), Zcad::eOk);
+  back->close();
+  auto* front = new ZcDbGroup;
+  ZcDbObjectId frontId;
+  ASSERT_EQ(groups->setAt(L"FRONT", front, frontId), Zcad::eOk);
+  front->close();
+  ZcDbObject* collar = nullptr;
+  ASSERT_EQ(zcdbOpenObject(collar, ids[3], ZcDb::kForWrite), Zcad::eOk);
+  ASSERT_EQ(collar->erase(), Zcad::eOk);
+  collar->close();
+  auto* collarAgain = new ZcDbGroup;
+  ZcDbObjectId collarAgainId;
+  ASSERT_EQ(groups->setAt(L"collar", collarAgain, collarAgainId), Zcad::eOk);
+  collarAgain->close();
+  groups->close();
+
+  ASSERT_EQ(db.getGroupDictionary(groups, ZcDb::kForRead), Zcad::eOk);
+  const std::vector<std::pair<CString, ZcDbObjectId>> expected = {
+      {CString(L"FRONT"), frontId}, {CString(L"Sleeve"), ids[2]}, {CString(L"collar"), collarAgainId}};
+  EXPECT_EQ(groups->entries(), expected);
+  EXPECT_EQ(groups->entries().size(), groups->numEntries());
+  groups->close();
+}
+
 // ---------------------------------------------------------------- entities' common data
 
 TEST(DbEntity, DatabaseDefaultsComeFromTheGivenOrTheWorkingDrawing) {

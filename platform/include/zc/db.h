@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "zc/array.h"
@@ -449,6 +450,10 @@ class ZcDbDictionary : public ZcDbObject {
   Zcad::ErrorStatus getAt(const wchar_t* key, ZcDbObject*& object, ZcDb::OpenMode mode) const;
   bool has(const wchar_t* key) const;
   bool has(ZcDbObjectId objectId) const;
+  // Key and id of each entry whose object is not erased, in the order they
+  // were set; an object replaced under its key keeps the entry's place and
+  // takes the key as given the last time.
+  std::vector<std::pair<CString, ZcDbObjectId>> entries() const;
 
  private:
   friend class ZcDbDbAccess;

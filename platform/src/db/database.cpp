@@ -511,6 +511,14 @@ bool ZcDbDictionary::has(ZcDbObjectId objectId) const {
   return false;
 }
 
+std::vector<std::pair<CString, ZcDbObjectId>> ZcDbDictionary::entries() const {
+  assertReadEnabled();
+  std::vector<std::pair<CString, ZcDbObjectId>> live;
+  for (const Entry& e : entries_)
+    if (e.id.isValid() && !e.id.isErased()) live.emplace_back(e.key, e.id);
+  return live;
+}
+
 // ---------------------------------------------------------------- group
 
 ZC_RX_DEFINE_MEMBERS(ZcDbGroup, L"AcDbGroup", L"AcDbObject")
