@@ -147,11 +147,6 @@ Zcad::ErrorStatus DynamicGridEnt::readDwgBasePart(ZcDbDwgFiler* filer, ZcGePoint
   return filer->filerStatus();
 }
 
-void DynamicGridEnt::applyBasePoint(const ZcGePoint3d& point) {
-  basePoint = point;
-  if (calculator) computeQuietly([&] { calculator->setBasePoint(point); });
-}
-
 void DynamicGridEnt::applyMeasurements(const Measurements& table) {
   if (!calculator) return;
   calculator->setMeasurements(table);
@@ -163,7 +158,7 @@ Zcad::ErrorStatus DynamicGridEnt::dwgInFields(ZcDbDwgFiler* filer) {
   ZcGePoint3d point;
   const Zcad::ErrorStatus es = readDwgBasePart(filer, point);
   if (es != Zcad::eOk) return es;
-  applyBasePoint(point);
+  DynamicGrid::setBasePoint(point);
   return filer->filerStatus();
 }
 
@@ -283,7 +278,7 @@ Zcad::ErrorStatus DynamicGridEnt::familyDwgIn(ZcDbDwgFiler* filer, const FamilyD
     if (!std::isfinite(value)) return Zcad::eCorruptData;
     table.setValue(key, value);
   }
-  applyBasePoint(point);
+  DynamicGrid::setBasePoint(point);
   applyMeasurements(table);
   return filer->filerStatus();
 }

@@ -113,7 +113,6 @@ class DynamicGridEnt : public ZcDbEntity, public DynamicGrid {
   // The base part's version and base point, read without changing the
   // entity: a failed read leaves the grid as it was.
   Zcad::ErrorStatus readDwgBasePart(ZcDbDwgFiler* filer, ZcGePoint3d& point);
-  void applyBasePoint(const ZcGePoint3d& point);
   // Hands filed measurements to the calculator and computes.
   void applyMeasurements(const Measurements& table);
 };
