@@ -319,5 +319,9 @@ void DynamicGridEnt::familyList(const FamilyData& family) const {
   assertReadEnabled();
   ZcDbEntity::list();
   const Measurements table = calculator ? calculator->getMeasurements() : Measurements();
-  for (const wchar_t* key : family.listedKeys) zcutPrintf(L"\n%s: %0.2f", key, table.getValue(key));
+  const bool labelled = family.listedLabels.size() == family.listedKeys.size();
+  for (std::size_t i = 0; i < family.listedKeys.size(); ++i) {
+    const wchar_t* key = family.listedKeys[i];
+    zcutPrintf(L"\n%s: %0.2f", labelled ? family.listedLabels[i] : key, table.getValue(key));
+  }
 }

@@ -28,6 +28,8 @@ struct FamilyData {
   // Keys the listing prints with their values; none: the listing prints the
   // base point instead.
   std::span<const wchar_t* const> listedKeys;
+  // The labels the listing prints, one per listed key; none: the key itself.
+  std::span<const wchar_t* const> listedLabels = {};
 };
 
 // The family's built-in defaults with its defaults-file section merged over

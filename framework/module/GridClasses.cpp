@@ -17,6 +17,7 @@
 #include "trousers/BaseTrousers_Virura.h"
 #include "trousers/Jeans.h"
 #include "trousers/Leggins.h"
+#include "blouses/Blouse.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ const GridRegistrationOf kRegistrationOrder[] = {
     &BaseTrousers_Aldrich::registration,
     &Leggins::registration,
     &Jeans::registration,
+    &Blouse::registration,
 };
 
 const GridRegistrationOf kUnloadOrder[] = {
@@ -59,6 +61,7 @@ const GridRegistrationOf kUnloadOrder[] = {
     &BaseTrousers::registration,
     &Leggins::registration,
     &Jeans::registration,
+    &Blouse::registration,
     &DynamicGridEnt::registration,  // last: every class derives from it
 };
 
