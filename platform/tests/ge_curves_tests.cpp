@@ -300,4 +300,40 @@ TEST(GeCircArc3d, IntersectLine) {
   }
 }
 
+TEST(GeCircArc3d, IntersectArcInOnePlane) {
+  const ZcGeCircArc3d circle(ZcGePoint3d(0, 0, 2), ZcGeVector3d::kZAxis, 5);
+  const ZcGeCircArc3d crossing(ZcGePoint3d(8, 0, 2), ZcGeVector3d::kZAxis, 5);
+  const ZcGeCircArc3d crossingFlipped(ZcGePoint3d(8, 0, 2), -ZcGeVector3d::kZAxis, 5);
+  const ZcGeCircArc3d touching(ZcGePoint3d(0, 10, 2), ZcGeVector3d::kZAxis, 5);
+  const ZcGeCircArc3d nested(ZcGePoint3d(1, 0, 2), ZcGeVector3d::kZAxis, 1);
+  const ZcGeCircArc3d otherPlane(ZcGePoint3d(8, 0, 3), ZcGeVector3d::kZAxis, 5);
+  const ZcGeCircArc3d lowerHalf({5, 0, 2}, {0, -5, 2}, {-5, 0, 2});
+  struct Case {
+    const char* name;
+    const ZcGeCircArc3d& a;
+    const ZcGeCircArc3d& b;
+    std::optional<ZcGePoint3d> h1, h2;
+  };
+  const Case cases[] = {
+      {"right of the centre line first", circle, crossing, ZcGePoint3d(4, -3, 2), ZcGePoint3d(4, 3, 2)},
+      {"order follows this arc", crossing, circle, ZcGePoint3d(4, 3, 2), ZcGePoint3d(4, -3, 2)},
+      {"other normal's sense does not matter", circle, crossingFlipped, ZcGePoint3d(4, -3, 2), ZcGePoint3d(4, 3, 2)},
+      {"touching is one hit", circle, touching, ZcGePoint3d(0, 5, 2), std::nullopt},
+      {"nested", circle, nested, std::nullopt, std::nullopt},
+      {"concentric", circle, circle, std::nullopt, std::nullopt},
+      {"parallel planes", circle, otherPlane, std::nullopt, std::nullopt},
+      {"only hits on the arc", lowerHalf, crossing, ZcGePoint3d(4, -3, 2), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int count = -1;
+    ZcGePoint3d p1(-9, -9, -9), p2(-9, -9, -9);
+    const bool ok = c.a.intersectWith(c.b, count, p1, p2);
+    EXPECT_EQ(ok, c.h1.has_value());
+    EXPECT_EQ(count, c.h1 ? (c.h2 ? 2 : 1) : 0);
+    EXPECT_NEAR(p1.distanceTo(c.h1.value_or(ZcGePoint3d(-9, -9, -9))), 0.0, kEps);
+    EXPECT_NEAR(p2.distanceTo(c.h2.value_or(ZcGePoint3d(-9, -9, -9))), 0.0, kEps);
+  }
+}
+
 }  // namespace

@@ -340,6 +340,14 @@ class ZcGeCircArc3d {
   // or a line of zero direction gives no hit. Returns count > 0.
   bool intersectWith(const ZcGeLine3d& line, int& count, ZcGePoint3d& p1, ZcGePoint3d& p2,
                      const ZcGeTol& tol = ZcGeContext::gTol) const;
+  // Hits with another arc in the same plane, in the order of the 2D
+  // crossing: the first to the right of the line from this centre to the
+  // other (seen against this arc's normal), the second to its left; a
+  // tangent contact is one hit. Only hits on both arcs count. Arcs in
+  // different planes, concentric, nested or disjoint circles, and an invalid
+  // arc give no hit. Returns count > 0.
+  bool intersectWith(const ZcGeCircArc3d& other, int& count, ZcGePoint3d& p1, ZcGePoint3d& p2,
+                     const ZcGeTol& tol = ZcGeContext::gTol) const;
 
  private:
   bool containsPoint(const ZcGePoint3d& p, const ZcGeTol& tol) const;

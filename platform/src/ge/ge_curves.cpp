@@ -295,3 +295,34 @@ bool ZcGeCircArc3d::intersectWith(const ZcGeLine3d& line, int& count, ZcGePoint3
   count = kept;
   return kept > 0;
 }
+
+bool ZcGeCircArc3d::intersectWith(const ZcGeCircArc3d& other, int& count, ZcGePoint3d& p1, ZcGePoint3d& p2,
+                                  const ZcGeTol& tol) const {
+  count = 0;
+  if (!valid_ || !other.valid_) return false;
+  const double e = tol.equalPoint();
+  if (normal_.crossProduct(other.normal_).length() > tol.equalVector() || std::abs((other.center_ - center_).dotProduct(normal_)) > e)
+    return false;  // not in one plane
+  const double r1 = radius_, r2 = other.radius_;
+  const ZcGeVector3d dv = other.center_ - center_;
+  const double d = dv.length();
+  if (d <= e || !std::isfinite(d)) return false;  // concentric: none or infinitely many
+  if (d > r1 + r2 + e || d < std::abs(r1 - r2) - e) return false;  // apart, or one inside the other
+  const ZcGeVector3d u = dv / d;
+  const ZcGeVector3d right = u.crossProduct(normal_);
+  const double a = (r1 * r1 - r2 * r2 + d * d) / (2.0 * d);
+  const bool touching = std::abs(d - (r1 + r2)) <= e || std::abs(d - std::abs(r1 - r2)) <= e;
+  const double h = touching ? 0.0 : std::sqrt(std::max(0.0, r1 * r1 - a * a));
+  const ZcGePoint3d m = center_ + u * a;
+  ZcGePoint3d hits[2] = {m + right * h, m - right * h};
+  const int n = (2.0 * h <= e) ? 1 : 2;
+  if (n == 1) hits[0] = m;
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!containsPoint(hits[i], tol) || !other.containsPoint(hits[i], tol)) continue;
+    (kept == 0 ? p1 : p2) = hits[i];
+    ++kept;
+  }
+  count = kept;
+  return kept > 0;
+}
