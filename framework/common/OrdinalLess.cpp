@@ -34,7 +34,7 @@ class Utf16Units {
 
 }  // namespace
 
-int OrdinalLess::compare(std::wstring_view a, std::wstring_view b) {
+int OrdinalLess::compareUnits(std::wstring_view a, std::wstring_view b) {
   Utf16Units ua(a), ub(b);
   while (!ua.done() && !ub.done()) {
     const char16_t x = ua.next(), y = ub.next();
