@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Printer.h"
 #include "UI_Path.h"
@@ -31,6 +33,55 @@ INI::INI() {
 
 INI::INI(const CString& filePath) : path_(filePath) { load(path_); }
 
+namespace {
+
+// The text of the last file read and its sections.
+struct LastRead {
+  std::mutex lock;
+  std::wstring text;
+  std::shared_ptr<const void> parsed;
+};
+
+LastRead& lastRead() {
+  static LastRead last;
+  return last;
+}
+
+std::wstring_view trimmed(std::wstring_view s) {
+  const size_t first = s.find_first_not_of(kTokenBlanks);
+  if (first == std::wstring_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kTokenBlanks) - first + 1);
+}
+
+// The first two runs between "=" signs of a key line, each trimmed; false
+// when there are fewer than two.
+bool keyAndValue(std::wstring_view line, std::wstring_view& key, std::wstring_view& value) {
+  const std::wstring_view separators = INI::kKeySeparator;
+  std::wstring_view tokens[2];
+  int found = 0;
+  size_t pos = 0;
+  while (found < 2 && pos < line.size()) {
+    const size_t first = line.find_first_not_of(separators, pos);
+    if (first == std::wstring_view::npos) break;
+    size_t last = line.find_first_of(separators, first);
+    if (last == std::wstring_view::npos) last = line.size();
+    tokens[found++] = trimmed(line.substr(first, last - first));
+    pos = last;
+  }
+  key = tokens[0];
+  value = tokens[1];
+  return found == 2;
+}
+
+}  // namespace
+
+void INI::Parsed::add(INISection section) {
+  Measurements table;
+  for (const auto& [key, value] : section) table.setValue(key, toDouble(value));
+  sections.push_back(std::move(section));
+  tables.push_back(std::move(table));
+}
+
 void INI::load(const CString& filePath) {
   std::optional<CString> normalized;
   try {
@@ -46,58 +97,73 @@ void INI::load(const CString& filePath) {
   }
   CStdioFile file;
   if (!file.Open(*normalized, CFile::modeRead | CFile::typeText | CFile::typeUnicode)) return;
-  CStringArray lines;
+  LastRead& last = lastRead();
+  const std::lock_guard<std::mutex> guard(last.lock);
+  std::wstring text;
+  text.reserve(last.text.size() + 1);
   CString line;
-  while (file.ReadString(line)) lines.Add(line);
+  while (file.ReadString(line)) {
+    text += line.view();
+    text += L'\n';
+  }
   file.Close();
-  interpret(lines);
+  if (last.parsed && text == last.text) {
+    sections_ = std::static_pointer_cast<const Parsed>(last.parsed);
+    return;
+  }
+  sections_ = interpret(text);
+  last.text = std::move(text);
+  last.parsed = sections_;
 }
 
-void INI::interpret(const CStringArray& lines) {
+std::shared_ptr<const INI::Parsed> INI::interpret(std::wstring_view text) {
+  auto parsed = std::make_shared<Parsed>();
   std::optional<INISection> open;
-  for (CString line : lines) {
-    const int comment = line.Find(kComment);
-    if (comment >= 0) line = line.Left(comment);
-    if (line.IsEmpty()) continue;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(L'\n', start);
+    if (end == std::wstring_view::npos) end = text.size();
+    std::wstring_view line = text.substr(start, end - start);
+    start = end + 1;
+    line = line.substr(0, line.find(kComment));
+    if (line.empty()) continue;
 
-    const int headerOpen = line.Find(kHeaderOpen);
-    const int headerClose = line.Find(kHeaderClose);
-    if (headerOpen >= 0 && headerClose > headerOpen) {
-      if (open) sectionList_.push_back(*open);
+    const size_t headerOpen = line.find(kHeaderOpen);
+    const size_t headerClose = line.find(kHeaderClose);
+    if (headerOpen != std::wstring_view::npos && headerClose != std::wstring_view::npos && headerClose > headerOpen) {
+      if (open) parsed->add(std::move(*open));
       open = INISection{};
-      (*open)[kNameKey] = line.Mid(headerOpen + 1, headerClose - headerOpen - 1);
+      (*open)[kNameKey] = CString(line.substr(headerOpen + 1, headerClose - headerOpen - 1));
       continue;
     }
-    if (line.Find(kKeySeparator) > 0 && open) {
-      CStringArray tokens;
-      tokenize(line, kKeySeparator, tokens, true);
-      if (tokens.GetSize() >= 2) (*open)[tokens[0]] = tokens[1];
-    }
+    const size_t separator = line.find(kKeySeparator);
+    if (separator == std::wstring_view::npos || separator == 0 || !open) continue;
+    std::wstring_view key, value;
+    if (keyAndValue(line, key, value)) (*open)[CString(key)] = CString(value);
   }
-  if (open) sectionList_.push_back(*open);
+  if (open) parsed->add(std::move(*open));
+  return parsed;
 }
 
 INI INI::sections(const CString& name) const {
   INI found{Empty{}};
   found.path_ = path_;
-  for (const INISection& s : sectionList_)
-    if (sameSectionName(s, name)) found.sectionList_.push_back(s);
+  auto subset = std::make_shared<Parsed>();
+  for (const INISection& s : sections_->sections)
+    if (sameSectionName(s, name)) subset->add(s);
+  found.sections_ = std::move(subset);
   return found;
 }
 
 INISection INI::section(int index) const {
   if (index < 0 || index >= sectionCount()) return {};
-  return sectionList_[static_cast<size_t>(index)];
+  return sections_->sections[static_cast<size_t>(index)];
 }
 
 Measurements INI::readSection(const CString& name) const {
-  Measurements table;
-  for (const INISection& s : sectionList_) {
-    if (!sameSectionName(s, name)) continue;
-    for (const auto& [key, value] : s) table.setValue(key, toDouble(value));
-    break;
-  }
-  return table;
+  for (size_t i = 0; i < sections_->sections.size(); ++i)
+    if (sameSectionName(sections_->sections[i], name)) return sections_->tables[i];
+  return {};
 }
 
 double INI::toDouble(const CString& value) {

@@ -1,9 +1,13 @@
 // The defaults file reader: "Config/SelvarDefaults.ini" beside the database
 // module, read afresh by every reader into its sections (key text -> value
-// text); one section at a time becomes a Measurements table.
+// text); one section at a time becomes a Measurements table. Every reader
+// reads the file; a reader that finds the same text as the last one read
+// shares that one's sections instead of parsing again (opening a drawing
+// reads the file once per grid).
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "Measurements.h"
@@ -40,7 +44,7 @@ class INI {
   virtual INI sections(const CString& name) const;
   // A copy of the section at `index`; an empty section out of range.
   INISection section(int index) const;
-  int sectionCount() const { return static_cast<int>(sectionList_.size()); }
+  int sectionCount() const { return static_cast<int>(sections_->sections.size()); }
   // The first section of that name (letter case ignored), every entry
   // converted by toDouble, "__NAME" included; empty when none matches.
   Measurements readSection(const CString& name) const;
@@ -59,9 +63,15 @@ class INI {
  private:
   struct Empty {};
   explicit INI(Empty) {}
+  // The sections of a file, and each as a table of doubles.
+  struct Parsed {
+    std::vector<INISection> sections;
+    std::vector<Measurements> tables;
+    void add(INISection section);
+  };
   void load(const CString& filePath);
-  void interpret(const CStringArray& lines);
+  static std::shared_ptr<const Parsed> interpret(std::wstring_view text);
 
-  std::vector<INISection> sectionList_;
+  std::shared_ptr<const Parsed> sections_ = std::make_shared<const Parsed>();
   CString path_;
 };

@@ -4,7 +4,6 @@ using namespace UIPathSeparators;
 
 namespace {
 const wchar_t* const kParentFolder = L"..";
-const wchar_t* const kBlanks = L"\t\n ";
 const wchar_t kExtensionMark = L'.';
 }  // namespace
 
@@ -42,7 +41,7 @@ void tokenize(const CString& text, const CString& delimiters, CStringArray& out,
     size_t last = s.find_first_of(delims, first);
     if (last == std::wstring_view::npos) last = s.size();
     CString token(s.substr(first, last - first));
-    if (trim) token.Trim(kBlanks);
+    if (trim) token.Trim(kTokenBlanks);
     out.Add(token);
     pos = last;
   }

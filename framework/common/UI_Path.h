@@ -23,6 +23,8 @@ CString normalizePath(const CString& path);
 // Splits `text` at any of `delimiters` (runs count as one, empty tokens are
 // dropped) into `out`, emptied first; `trim` strips tab, newline and space
 // from each token. Without delimiters the whole text is appended as it is.
+// What a trimmed token loses at either end.
+inline constexpr const wchar_t* kTokenBlanks = L"\t\n ";
 void tokenize(const CString& text, const CString& delimiters, CStringArray& out, bool trim);
 // The last element, or an empty text.
 CString lastItem(const CStringArray& list);

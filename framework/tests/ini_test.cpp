@@ -172,3 +172,21 @@ TEST_F(IniTest, WithoutTheDatabaseModuleNothingIsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IniTest, EveryReaderReadsTheFileAfresh) {
+  folder.write("d.ini", utf16(L"[S]\nk = 1\n", true));
+  const INI first(folder.text("d.ini"));
+  const INI same(folder.text("d.ini"));
+  folder.write("d.ini", utf16(L"[S]\nk = 2\nn = 3\n", true));
+  const INI changed(folder.text("d.ini"));
+  EXPECT_EQ(first.readSection(L"S").getValue(L"k"), 1.0);
+  EXPECT_EQ(same.readSection(L"S").getValue(L"k"), 1.0);
+  EXPECT_EQ(changed.readSection(L"S").getValue(L"k"), 2.0);
+  EXPECT_EQ(changed.readSection(L"S").getValue(L"n"), 3.0);
+  // The earlier readers keep what they read.
+  EXPECT_FALSE(first.readSection(L"S").hasValue(L"n"));
+}
+
+}  // namespace

@@ -114,6 +114,7 @@ class CString {
   friend auto operator<=>(const CString& a, const CString& b) { return a.s_ <=> b.s_; }
 
  private:
+  friend class CStdioFile;  // reads a line into the string's own buffer
   std::wstring s_;
 };
 

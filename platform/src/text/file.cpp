@@ -181,9 +181,11 @@ bool CStdioFile::Open(const wchar_t* path, unsigned flags) {
 }
 
 bool CStdioFile::ReadString(CString& line) {
-  line.Empty();
+  // The line's own buffer is reused: a loop over a file allocates only when a
+  // line is longer than every line before it.
+  std::wstring& text = line.s_;
+  text.clear();
   if (!reader_) return false;
-  std::wstring text;
   bool any = false;
   char32_t c = 0;
   while (reader_->next(c)) {
@@ -199,7 +201,6 @@ bool CStdioFile::ReadString(CString& line) {
     }
     text += static_cast<wchar_t>(c);
   }
-  line = CString(std::move(text));
   return any;
 }
 
