@@ -412,8 +412,9 @@ ZcGeVector3d ShirtBase_calculator::collarCurveTangent() {
 
 void ShirtBase_calculator::calculateCollar() {
   const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
-  const double neck = frontNeckLowerArcLength() + frontNeckUpperArcLength() + backNeckSplineLength();
   setPoint(L"K", above(L"S", m(kDt41)));
+  // The band is as long as the neckline: the front's two arcs and the back.
+  const double neck = frontNeckLowerArcLength() + frontNeckUpperArcLength() + backNeckSplineLength();
   setPoint(L"K1", leftOf(L"K", neck));
   setPoint(L"K2", above(L"K1", m(kDt25)));
   setPoint(L"K4", above(L"K", m(kKws)));

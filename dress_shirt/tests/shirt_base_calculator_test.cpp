@@ -153,8 +153,8 @@ TEST(ShirtBaseCalculatorTest, ArmholeAndNeckLengthsAndTheCapRadiusHold) {
       {"back neck spline", &ShirtBase_calculator::backNeckSplineLength, 83.64},
       {"lower front neck arc", &ShirtBase_calculator::frontNeckLowerArcLength, 54.55},
       {"upper front neck arc", &ShirtBase_calculator::frontNeckUpperArcLength, 49.88},
-      {"back armhole radius", [](ShirtBase_calculator& c) { return c.backArmholeCentre().distanceTo(c.getPoint(L"P10")); },
-       319.944},
+      {"back armhole radius",
+       [](ShirtBase_calculator& c) { return c.backArmholeCentre().distanceTo(c.getPoint(L"P10")); }, 319.944},
       {"dart turn, R2p to R2pp about Cp",
        [](ShirtBase_calculator& c) {
          const ZcGePoint3d Cp = c.getPoint(L"Cp");

@@ -284,8 +284,9 @@ TEST_F(ShirtTest, GridWithoutMeasurementsReportsEachFurtherPartOnEveryRedraw) {
     ZcGiRecordingWorldDraw draw;
     EXPECT_TRUE(grid->worldDraw(&draw));
     EXPECT_TRUE(draw.primitives().empty());
-    EXPECT_EQ(zcCommandLineTake(),
-              L"R12Failed to draw Sleeve ShirtBaseKFailed to draw collar ShirtBaseM3Failed to draw wristband ShirtBase");
+    EXPECT_EQ(zcCommandLineTake(), L"R12Failed to draw Sleeve ShirtBase"
+                                   L"KFailed to draw collar ShirtBase"
+                                   L"M3Failed to draw wristband ShirtBase");
   }
 }
 
