@@ -290,6 +290,18 @@ TEST_F(ShirtTest, GridWithoutMeasurementsReportsEachFurtherPartOnEveryRedraw) {
   }
 }
 
+// Graphics saved for proxies are the placeholder alone: no sleeve, collar
+// or wristband after it, and no failure line of theirs.
+TEST_F(ShirtTest, ProxyGraphicsAreThePlaceholderAlone) {
+  auto grid = placedShirt(shirtMeasurements());
+  ZcGiRecordingWorldDraw draw(kZcGiSaveWorldDrawForProxy);
+  EXPECT_FALSE(grid->worldDraw(&draw));
+  EXPECT_FALSE(draw.primitives().empty());
+  for (const std::uint16_t colour : {kSleeve, kCollar, kWristband})
+    EXPECT_EQ(countColour(draw, colour), Counts{}) << colour;
+  EXPECT_EQ(zcCommandLineTake().find(L"ShirtBase"), std::wstring::npos);
+}
+
 // A computation that fails (an open dart that misses the armhole) reaches
 // no host operation: the grid draws what has its points and reports the
 // rest; filing and moving go on.
