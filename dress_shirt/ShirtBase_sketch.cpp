@@ -152,6 +152,8 @@ void ShirtBase_sketch::drawBackRotatedPart() {
   if (!shirt) return;
   const ZcGePoint3d Cp = getPoint(L"Cp");
   const ZcGePoint3d Ca = getPoint(L"Ca");
+  // Read in its place so that a missing point is named in the order of use;
+  // the turn takes it again.
   getPoint(L"Cb");
   const ZcGePoint3d S3pa = getPoint(L"S3pa");
   const ZcGePoint3d R2pp = getPoint(L"R2pp");
