@@ -223,7 +223,9 @@ void ShirtBase_calculator::setArmholeDart() {
   const ZcGePoint3d C = getPoint(L"C");
   int count = 0;
   ZcGePoint2d h1, h2;
-  if (!armhole.intersectWith(ZcGeLine2d(flat(C), flat(getPoint(L"Cp"))), count, h1, h2) || count < 1) return;
+  // The horizontal through C and Cp, taken towards +X (Cp lies on it, to the
+  // right as a rule), so that C and Cp on one point still make a line.
+  if (!armhole.intersectWith(ZcGeLine2d(flat(C), flat(C + X)), count, h1, h2) || count < 1) return;
   const ZcGePoint2d x = (count == 1 || flat(C).distanceTo(h1) < flat(C).distanceTo(h2)) ? h1 : h2;
   const double halfWidth = getMeasurement(kDt43) * 0.5;
   if (std::fabs(halfWidth) <= ZcGeContext::gTol.equalPoint()) {
