@@ -1,5 +1,6 @@
 #include "CurveDrawing.h"
 
+#include <cmath>
 #include <memory>
 
 #include "PlaneGeometry.h"
@@ -29,6 +30,15 @@ bool drawArcThrough(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const Zc
 
 void useDrawingDefaults(ZcDbEntity& entity) {
   entity.setDatabaseDefaults(zcdbHostApplicationServices()->workingDatabase());
+}
+
+// The one fitted spline that is both drawn and measured; none for points
+// that are not finite or lie absurdly far apart.
+std::unique_ptr<ZcDbSpline> fitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
+                                      const ZcGeVector3d& endTangent) {
+  for (const ZcGePoint3d& p : fitPoints)
+    if (!p.isFinite() || (p - fitPoints.first()).length() > kLargestSplineSpread) return nullptr;
+  return std::make_unique<ZcDbSpline>(fitPoints, startTangent, endTangent, 4, 0.0);
 }
 
 }  // namespace
@@ -66,11 +76,19 @@ bool drawEllipseArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& p0, const ZcGeP
 bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
                    const ZcGeVector3d& endTangent) {
   if (!worldDraw) return false;
-  for (const ZcGePoint3d& p : fitPoints)
-    if (!p.isFinite() || (p - fitPoints.first()).length() > kLargestSplineSpread) return false;
-  std::unique_ptr<ZcDbSpline> spline(new ZcDbSpline(fitPoints, startTangent, endTangent, 4, 0.0));
+  std::unique_ptr<ZcDbSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
+  if (!spline) return false;
   useDrawingDefaults(*spline);
   return spline->worldDraw(worldDraw);
+}
+
+double fitSplineLength(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
+                       const ZcGeVector3d& endTangent) {
+  const std::unique_ptr<ZcDbSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
+  double endParam = 0.0, length = 0.0;
+  if (!spline || spline->getEndParam(endParam) != Zcad::eOk) return 0.0;
+  if (spline->getDistAtParam(endParam, length) != Zcad::eOk || !std::isfinite(length)) return 0.0;
+  return length;
 }
 
 void releaseSpline(ZcDbSpline*& holder) {

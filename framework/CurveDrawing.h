@@ -27,5 +27,9 @@ bool drawEllipseArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& p0, const ZcGeP
 // lie absurdly far apart.
 bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
                    const ZcGeVector3d& endTangent);
+// The length of the very curve drawFitSpline draws from the same arguments,
+// measured to its end parameter; 0 where it would draw nothing.
+double fitSplineLength(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
+                       const ZcGeVector3d& endTangent);
 // Deletes the spline a holder holds, if any, and empties the holder.
 void releaseSpline(ZcDbSpline*& holder);

@@ -4,6 +4,7 @@
 
 #include "Printer.h"
 #include "SkirtCasesA.h"
+#include "ShirtCases.h"
 #include "SkirtCasesB.h"
 #include "TrouserCasesAldrichVirura.h"
 #include "TrouserCasesB.h"
@@ -53,7 +54,11 @@ T_Trousers::T_Trousers() {
 
 CString T_Trousers::GetName() const { return kTrousersName; }
 
-T_LightClothing::T_LightClothing() { ownPrinter(std::make_unique<ZWPrinter>()); }
+T_LightClothing::T_LightClothing() {
+  ownPrinter(std::make_unique<ZWPrinter>());
+  addTest(newCase(shirt_cases::t_shirt_base_calculator));
+  addTest(newCase(shirt_cases::t_shirt_base));
+}
 
 CString T_LightClothing::GetName() const { return kLightClothingName; }
 

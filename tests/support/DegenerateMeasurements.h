@@ -12,6 +12,7 @@
 
 #include "Measurements.h"
 #include "tests/support/GridTesting.h"
+#include "zc/gi.h"
 
 namespace grid_testing {
 
@@ -43,5 +44,26 @@ inline std::vector<DegenerateTable> degenerateTables(std::span<const wchar_t* co
 // Whether the construction's sums over the value can overflow: its points
 // may then be infinite, but none may reach the drawing.
 inline bool overflows(double value) { return !(std::fabs(value) < 1e100); }
+
+// What a grid given such a table must still do: take its base point and
+// draw without a throw, its points finite unless the values overflow,
+// nothing it draws refused, its grips finite.
+inline void expectSoundGridUnder(DynamicGridEnt& grid, const DegenerateTable& v) {
+  grid.setMeasurements(v.table);
+  EXPECT_NO_THROW(grid.setBasePoint(CalculatorCase::kBasePoint)) << v.what;
+  if (!overflows(v.value)) {
+    for (const auto& [name, point] : pointsOf(grid).points())
+      EXPECT_TRUE(point.isFinite()) << v.what << ": " << narrow(name);
+  }
+  ZcGiRecordingWorldDraw draw;
+  bool result = false;
+  EXPECT_NO_THROW(result = grid.worldDraw(&draw)) << v.what;
+  EXPECT_TRUE(result) << v.what;
+  EXPECT_EQ(draw.rejectedCount(), 0u) << v.what;
+  ZcGePoint3dArray grips;
+  ZcDbIntArray modes, ids;
+  EXPECT_EQ(grid.getGripPoints(grips, modes, ids), Zcad::eOk) << v.what;
+  for (const ZcGePoint3d& g : grips) EXPECT_TRUE(g.isFinite()) << v.what;
+}
 
 }  // namespace grid_testing
