@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "DressCases.h"
 #include "Printer.h"
 #include "SkirtCasesA.h"
 #include "SkirtCasesB.h"
@@ -53,7 +54,11 @@ T_Trousers::T_Trousers() {
 
 CString T_Trousers::GetName() const { return kTrousersName; }
 
-T_LightClothing::T_LightClothing() { ownPrinter(std::make_unique<ZWPrinter>()); }
+T_LightClothing::T_LightClothing() {
+  ownPrinter(std::make_unique<ZWPrinter>());
+  addTest(newCase(dress_cases::t_dress_base_calculator));
+  addTest(newCase(dress_cases::t_dress_base));
+}
 
 CString T_LightClothing::GetName() const { return kLightClothingName; }
 

@@ -18,6 +18,7 @@
 #include "trousers/Jeans.h"
 #include "trousers/Leggins.h"
 #include "blouses/Blouse.h"
+#include "dress_shirt/DressBase.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ const GridRegistrationOf kRegistrationOrder[] = {
     &Leggins::registration,
     &Jeans::registration,
     &Blouse::registration,
+    &DressBase::registration,
 };
 
 const GridRegistrationOf kUnloadOrder[] = {
@@ -61,6 +63,7 @@ const GridRegistrationOf kUnloadOrder[] = {
     &BaseTrousers::registration,
     &Leggins::registration,
     &Jeans::registration,
+    &DressBase::registration,
     &Blouse::registration,
     &DynamicGridEnt::registration,  // last: every class derives from it
 };
