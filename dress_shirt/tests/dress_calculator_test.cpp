@@ -160,6 +160,28 @@ TEST_F(DressTest, UnderarmCurveWithoutRoomGivesTheOriginAndTheSleeveGoesOn) {
   EXPECT_EQ(zcCommandLineTake(), L"");
 }
 
+// An armhole far too long for the underarm curve's arc to reach in its
+// bounded number of steps: the search stops and the last arc stands, with
+// the straight piece making up the rest on the underarm line.
+TEST_F(DressTest, UnderarmCurveSearchIsBoundedAndKeepsItsLastArc) {
+  const Measurements wide = dressMeasurements({{dk::kDt7, 1e6}});
+  const ComputedDress first(wide);
+  Measurements table = wide;
+  table.setValue(dk::kDt37, first[L"P1pp"].y - first[L"Ppp"].y - 1.0);
+  ComputedDress d(table);
+  const double target = d.calculator.frontUnderarmArcLength();
+  const double reach = UIGeConst::kArcGrowthMaxSteps * UIGeConst::kArcGrowthStep;
+  ASSERT_GT(target, 2 * reach);
+  const ZcGePoint3d P6pp = d[L"P6pp"];
+  ASSERT_TRUE(P6pp.isFinite());
+  EXPECT_EQ(P6pp.y, d[L"Pppa"].y);
+  // The last arc ends about `reach` along the line, more than 10 short of
+  // the target, so the straight piece is longer than usual.
+  EXPECT_GT(P6pp.x - d[L"P1pp"].x, reach + 10);
+  EXPECT_TRUE(d.has(L"P6x"));
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
 struct ShoulderRow {
   double chestGirth;
   double shoulderLength;
