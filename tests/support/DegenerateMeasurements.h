@@ -12,6 +12,7 @@
 
 #include "Measurements.h"
 #include "tests/support/GridTesting.h"
+#include "zc/gi.h"
 
 namespace grid_testing {
 
@@ -43,5 +44,26 @@ inline std::vector<DegenerateTable> degenerateTables(std::span<const wchar_t* co
 // Whether the construction's sums over the value can overflow: its points
 // may then be infinite, but none may reach the drawing.
 inline bool overflows(double value) { return !(std::fabs(value) < 1e100); }
+
+// A new grid given the table and placed: nothing thrown, its points finite
+// (unless the value overflows), its draw accepted whole and its grips
+// finite.
+inline void expectPlacedAndDrawnFinitely(DynamicGridEnt& grid, const DegenerateTable& v) {
+  grid.setMeasurements(v.table);
+  EXPECT_NO_THROW(grid.setBasePoint(CalculatorCase::kBasePoint)) << v.what;
+  if (!overflows(v.value)) {
+    for (const auto& [name, point] : pointsOf(grid).points())
+      EXPECT_TRUE(point.isFinite()) << v.what << ": " << narrow(name);
+  }
+  ZcGiRecordingWorldDraw draw;
+  bool result = false;
+  EXPECT_NO_THROW(result = grid.worldDraw(&draw)) << v.what;
+  EXPECT_TRUE(result) << v.what;
+  EXPECT_EQ(draw.rejectedCount(), 0u) << v.what;
+  ZcGePoint3dArray grips;
+  ZcDbIntArray modes, ids;
+  EXPECT_EQ(grid.getGripPoints(grips, modes, ids), Zcad::eOk) << v.what;
+  for (const ZcGePoint3d& g : grips) EXPECT_TRUE(g.isFinite()) << v.what;
+}
 
 }  // namespace grid_testing

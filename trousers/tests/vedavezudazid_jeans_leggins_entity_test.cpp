@@ -347,21 +347,7 @@ TEST_P(TrousersBEntityTest, NoMeasurementsMakeADrawFailOrReachItUnfinished) {
   const Family& f = GetParam();
   for (const DegenerateTable& v : degenerateVariants(f)) {
     std::unique_ptr<DynamicGridEnt> grid(f.create());
-    grid->setMeasurements(v.table);
-    EXPECT_NO_THROW(grid->setBasePoint(CalculatorCase::kBasePoint)) << v.what;
-    if (!overflows(v.value)) {
-      for (const auto& [name, point] : pointsOf(*grid).points())
-        EXPECT_TRUE(point.isFinite()) << v.what << ": " << narrow(name);
-    }
-    ZcGiRecordingWorldDraw draw;
-    bool result = false;
-    EXPECT_NO_THROW(result = grid->worldDraw(&draw)) << v.what;
-    EXPECT_TRUE(result) << v.what;
-    EXPECT_EQ(draw.rejectedCount(), 0u) << v.what;
-    ZcGePoint3dArray grips;
-    ZcDbIntArray modes, ids;
-    EXPECT_EQ(grid->getGripPoints(grips, modes, ids), Zcad::eOk) << v.what;
-    for (const ZcGePoint3d& g : grips) EXPECT_TRUE(g.isFinite()) << v.what;
+    expectPlacedAndDrawnFinitely(*grid, v);
     // Nothing failed quietly on the way: a failed look-up would print its name.
     EXPECT_EQ(zcCommandLineTake(), L"") << v.what;
   }
