@@ -229,6 +229,31 @@ TEST_F(DressTest, WithoutMeasurementsOnlyTheSleeveFailsAndProxyDrawsThePlacehold
   EXPECT_FALSE(proxy.primitives().empty());
 }
 
+// An armhole dart too wide for the armhole ends the construction at the
+// dart (no Ca, nor R1pt and the points after it): each step that needs a
+// missing point prints it and its own line and leaves the rest of its part
+// undrawn; drawing goes on with the next step.
+TEST_F(DressTest, StepsThatNeedAMissingPointSayWhichAndDrawTheRest) {
+  auto grid = placedGrid(dress(), dressMeasurements({{dk::kDt34, 1e4}}), CalculatorCase::kBasePoint);
+  EXPECT_EQ(zcCommandLineTake(), L"Cafalied to calculate DressBase_calculator");
+  const auto draw = drawn(*grid);
+  EXPECT_EQ(zcCommandLineTake(),
+            L"Cafalied to calculate DressBase_calculator"
+            L"B12falied to DressBase_calculator::drawConstruction"
+            L"D8pfalied to DressBase_calculator::drawFrontDart"
+            L"R3bfalied to DressBase_calculator::drawFront"
+            L"T11falied to DressBase_calculator::drawBack"
+            L"Cafalied to DressBase::drawBack"
+            L"R3ppFailed to draw Sleeve DressBase");
+  // The construction up to C1p-B12; the front dart up to B8pp-T6pp, then
+  // the front's lines and arcs up to its spline; the back without its darts
+  // (the first needs T11): its seven lines and the neckline, no armhole.
+  EXPECT_EQ(countPart(*draw, DynamicGridEnt::kConstructionColorIndex), (PartCounts{14, 0, 0}));
+  EXPECT_EQ(countPart(*draw, DynamicGridEnt::kFrontColorIndex), (PartCounts{4 + 9, 3, 0}));
+  EXPECT_EQ(countPart(*draw, DynamicGridEnt::kBackColorIndex), (PartCounts{7, 0, 1}));
+  EXPECT_EQ(countPart(*draw, kSleeve), PartCounts{});
+}
+
 // The first recorded primitive of a kind whose first point is `start`.
 const ZcGiPrimitive* startingAt(const ZcGiRecordingWorldDraw& draw, ZcGiPrimitive::Kind kind,
                                 const ZcGePoint3d& start) {
