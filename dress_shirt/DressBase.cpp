@@ -125,7 +125,7 @@ double DressBase_calculator::capCrownOffset() { return distance(L"R1pp", L"R2pp"
 double DressBase_calculator::underarmOffset() { return distance(L"Ppp", L"P2pp") * 0.5 + getMeasurement(kDt28); }
 
 ZcGePoint3d DressBase_calculator::shoulderShift(const CString& a, const CString& b, const CString& from) {
-  return pointOnPerpendicular(a, b, from, getMeasurement(kDoff));
+  return pointOnPerpendicular(a, b, from, getDoff(*this));
 }
 
 // ---------------------------------------------------------------- auxiliary constructions
@@ -205,7 +205,7 @@ void DressBase_calculator::calculate() {
 
 void DressBase_calculator::calculateBody() {
   const double opx = getMeasurement(kOpx);
-  const double dt12 = getMeasurement(kDt12);
+  const double dt12 = getDt12(*this);
   const auto at = [this](const wchar_t* name) { return lookupDirect(name); };
 
   setPoint(L"S", basePoint);
