@@ -10,6 +10,7 @@
 #include "DressTesting.h"
 #include "PlaneGeometry.h"
 #include "tests/support/DegenerateMeasurements.h"
+#include "tests/support/GridDrawing.h"
 #include "tests/support/GridFiling.h"
 #include "tests/support/SelfTestCases.h"
 #include "zc/doc.h"
@@ -145,35 +146,6 @@ TEST_F(DressTest, ListsTheTwentyBodyMeasurementsOnly) {
 }
 
 // ---------------------------------------------------------------- drawing
-
-struct PartCounts {
-  int polylines = 0;
-  int arcs = 0;
-  int splines = 0;
-  bool operator==(const PartCounts&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const PartCounts& c) {
-  return out << c.polylines << " lines, " << c.arcs << " arcs, " << c.splines << " splines";
-}
-
-PartCounts countPart(const ZcGiRecordingWorldDraw& draw, std::uint16_t colorIndex) {
-  PartCounts counts;
-  for (const ZcGiPrimitive& p : draw.primitives()) {
-    if (p.traits.colorIndex != colorIndex) continue;
-    if (p.kind == ZcGiPrimitive::kPolyline) ++counts.polylines;
-    if (p.kind == ZcGiPrimitive::kCircularArc) ++counts.arcs;
-    if (p.kind == ZcGiPrimitive::kSpline) ++counts.splines;
-  }
-  return counts;
-}
-
-std::unique_ptr<ZcGiRecordingWorldDraw> drawn(DynamicGridEnt& grid) {
-  auto draw = std::make_unique<ZcGiRecordingWorldDraw>();
-  EXPECT_TRUE(grid.worldDraw(draw.get()));
-  EXPECT_EQ(draw->rejectedCount(), 0u);
-  return draw;
-}
 
 constexpr std::uint16_t kSleeve = DressBase_sketch::kSleeveColorIndex;
 
