@@ -226,6 +226,29 @@ TEST_F(DressTest, StepsThatNeedAMissingPointSayWhichAndDrawTheRest) {
   EXPECT_EQ(countPart(*draw, kSleeve), PartCounts{});
 }
 
+// The labels name every point of the grid but the sleeve's five helpers
+// (Pppa, T1pp to T4pp), each at its point.
+TEST_F(DressTest, PointLabelsNameTheGridsPoints) {
+  ZcGiRecordingWorldDraw draw;
+  DressBase_sketch sketch(&draw);
+  sketch.setCalculator(new DressBase_calculator());
+  sketch.setMeasurements(dressMeasurements());
+  sketch.setBasePoint(CalculatorCase::kBasePoint);
+  sketch.draw();
+  draw.clear();
+  sketch.drawPoints();
+  const NamedPoints& points = sketch.getCalculator()->namedPoints();
+  int labels = 0;
+  for (const ZcGiPrimitive& p : draw.primitives()) {
+    if (p.kind != ZcGiPrimitive::kText) continue;
+    ++labels;
+    ASSERT_TRUE(points.hasPoint(p.text)) << narrow(p.text);
+    EXPECT_TRUE(p.position.isEqualTo(points.getPoint(p.text))) << narrow(p.text);
+  }
+  EXPECT_EQ(labels, points.size() - 5);
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
 // The first recorded primitive of a kind whose first point is `start`.
 const ZcGiPrimitive* startingAt(const ZcGiRecordingWorldDraw& draw, ZcGiPrimitive::Kind kind,
                                 const ZcGePoint3d& start) {
