@@ -47,9 +47,9 @@ class DressBase_calculator : public GridCalculator {
 
  private:
   void calculateBody();
-  // The points made on the way to the lowered front neck point and the
-  // armhole dart.
+  // S6p: where the lowered front shoulder line crosses the upper neck arc.
   ZcGePoint3d loweredFrontNeckPoint();
+  // Ca and Cb, the ends of the back armhole dart (left out where none fit).
   void setArmholeDart();
   // The end of the front underarm curve of the sleeve.
   ZcGePoint3d frontUnderarmEnd();
