@@ -7,6 +7,7 @@
 #include <string>
 
 #include "INI.h"
+#include "dress_shirt/DressBase.h"
 #include "dress_shirt/ShirtBase.h"
 #include "skirts/BaseSkirt_Apuzo.h"
 #include "skirts/BaseSkirt_Ignatowski.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
   registerFamily<BaseTrousers_Vedavezudazid>("BaseTrousers_Vedavezudazid", L"BaseTrousers-Vedavezudazid");
   registerFamily<Jeans>("Jeans", L"Jeans");
   registerFamily<Leggins>("Leggins", L"Leggins");
+  registerFamily<DressBase>("DressBase", L"DressBase-Virura");
   registerFamily<ShirtBase>("ShirtBase", L"ShirtBase-Virura");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

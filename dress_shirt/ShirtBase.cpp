@@ -48,8 +48,9 @@ double threePointArcLength(const ZcGePoint3d& start, const ZcGePoint3d& mid, con
   return arcLength(ZcGeCircArc2d(flat(start), flat(mid), flat(end)), start, end);
 }
 
-// The shorter arc from start to end that leaves start towards t.
-double tangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
+// The shorter arc from start to end that leaves start towards t; 0 where
+// the three points admit no arc (the framework's tangentArcLength throws).
+double tangentArcLengthOrZero(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
   return threePointArcLength(start, arcMidPoint(start, end, t), end);
 }
 
@@ -292,8 +293,8 @@ double ShirtBase_calculator::frontUnderarmArcLength() {
 double ShirtBase_calculator::backUnderarmArcsLength() {
   const ZcGePoint3d P3 = getPoint(L"P3");
   const ZcGePoint3d P10 = getPoint(L"P10");
-  const double underarm = tangentArcLength(P3, P10, P3 - X);
-  return underarm + tangentArcLength(P10, getPoint(L"Cb"), getPoint(L"C"));
+  const double underarm = tangentArcLengthOrZero(P3, P10, P3 - X);
+  return underarm + tangentArcLengthOrZero(P10, getPoint(L"Cb"), getPoint(L"C"));
 }
 
 double ShirtBase_calculator::backArmholeTopArcLength() {

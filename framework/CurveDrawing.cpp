@@ -20,28 +20,29 @@ bool drawStraight(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGe
   return worldDraw->geometry().polyline(2, vertices, &ZcGeVector3d::kZAxis, -1);
 }
 
-// The three-point arc, or the chord where the points admit no arc.
+void useDrawingDefaults(ZcDbEntity& entity) {
+  entity.setDatabaseDefaults(zcdbHostApplicationServices()->workingDatabase());
+}
+
+// The temporary spline entity that is drawn and measured alike; null for
+// fit points that are not finite or lie absurdly far apart.
+std::unique_ptr<ZcDbSpline> fitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
+                                      const ZcGeVector3d& endTangent) {
+  for (const ZcGePoint3d& p : fitPoints)
+    if (!p.isFinite() || (p - fitPoints.first()).length() > kLargestSplineSpread) return nullptr;
+  std::unique_ptr<ZcDbSpline> spline(new ZcDbSpline(fitPoints, startTangent, endTangent, 4, 0.0));
+  useDrawingDefaults(*spline);
+  return spline;
+}
+
+}  // namespace
+
 bool drawArcThrough(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& mid,
                     const ZcGePoint3d& end) {
   if (!worldDraw) return false;
   if (!mid.isFinite() || !ZcGeCircArc3d(start, mid, end).isValid()) return drawStraight(worldDraw, start, end);
   return worldDraw->geometry().circularArc(start, mid, end, kZcGiArcSimple);
 }
-
-void useDrawingDefaults(ZcDbEntity& entity) {
-  entity.setDatabaseDefaults(zcdbHostApplicationServices()->workingDatabase());
-}
-
-// The one fitted spline that is both drawn and measured; none for points
-// that are not finite or lie absurdly far apart.
-std::unique_ptr<ZcDbSpline> fitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
-                                      const ZcGeVector3d& endTangent) {
-  for (const ZcGePoint3d& p : fitPoints)
-    if (!p.isFinite() || (p - fitPoints.first()).length() > kLargestSplineSpread) return nullptr;
-  return std::make_unique<ZcDbSpline>(fitPoints, startTangent, endTangent, 4, 0.0);
-}
-
-}  // namespace
 
 bool drawTangentArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& end,
                     const ZcGePoint3d& tangentPoint) {
@@ -76,18 +77,17 @@ bool drawEllipseArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& p0, const ZcGeP
 bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
                    const ZcGeVector3d& endTangent) {
   if (!worldDraw) return false;
-  std::unique_ptr<ZcDbSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
-  if (!spline) return false;
-  useDrawingDefaults(*spline);
-  return spline->worldDraw(worldDraw);
+  const std::unique_ptr<ZcDbSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
+  return spline && spline->worldDraw(worldDraw);
 }
 
 double fitSplineLength(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
                        const ZcGeVector3d& endTangent) {
   const std::unique_ptr<ZcDbSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
   double endParam = 0.0, length = 0.0;
-  if (!spline || spline->getEndParam(endParam) != Zcad::eOk) return 0.0;
-  if (spline->getDistAtParam(endParam, length) != Zcad::eOk || !std::isfinite(length)) return 0.0;
+  if (!spline || !spline->isValid() || spline->getEndParam(endParam) != Zcad::eOk ||
+      spline->getDistAtParam(endParam, length) != Zcad::eOk || !std::isfinite(length))
+    return 0.0;
   return length;
 }
 

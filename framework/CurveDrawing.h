@@ -7,6 +7,10 @@
 #include "zc/ge.h"
 #include "zc/gi.h"
 
+// The circular arc from start through mid to end, or the straight line from
+// start to end where the three points admit no arc.
+bool drawArcThrough(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& mid,
+                    const ZcGePoint3d& end);
 // The circular arc from start to end that leaves start towards tangentPoint
 // (the shorter of the two arcs on that circle). When the three points
 // admit no arc (the tangent runs along the chord, or points coincide) the
@@ -27,8 +31,8 @@ bool drawEllipseArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& p0, const ZcGeP
 // lie absurdly far apart.
 bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
                    const ZcGeVector3d& endTangent);
-// The length of the very curve drawFitSpline draws from the same arguments,
-// measured to its end parameter; 0 where it would draw nothing.
+// The length of the very curve drawFitSpline draws from the same input,
+// from its first fit point to its last; 0 when there is no such curve.
 double fitSplineLength(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
                        const ZcGeVector3d& endTangent);
 // Deletes the spline a holder holds, if any, and empties the holder.

@@ -239,7 +239,20 @@ double arcLength(ZcGeCircArc2d arc, const ZcGePoint3d& p1, const ZcGePoint3d& p2
   return arc.length(t1, t2, ZcGeContext::gTol.equalPoint());
 }
 
+double shorterArcLength(const ZcGePoint3d& centre, const ZcGePoint3d& a, const ZcGePoint3d& b) {
+  const ZcGeVector3d u = a - centre;
+  const ZcGeVector3d v = b - centre;
+  const double cross = u.x * v.y - u.y * v.x;
+  const double dot = u.x * v.x + u.y * v.y;
+  if (cross == 0.0 && dot == 0.0) return 0.0;
+  return u.length() * std::atan2(std::fabs(cross), dot);
+}
+
 // ---------------------------------------------------------------- ArcCalculator
+
+double tangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
+  return shorterArcLength(ArcCalculator(start, end, t).centre, start, end);
+}
 
 ArcCalculator::ArcCalculator(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& onArc,
                              const ZcGeVector3d& n)

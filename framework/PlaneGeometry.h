@@ -152,6 +152,16 @@ UIGe_Arc arcFromTangent(const ZcGePoint3d& start, const ZcGePoint3d& end, const 
 // it has to.
 double arcLength(ZcGeCircArc2d arc, const ZcGePoint3d& p1, const ZcGePoint3d& p2);
 
+// The length of the shorter arc between a and b of the circle about centre
+// through a (b taken by its direction from the centre); 0 when a or b lies
+// on the centre.
+double shorterArcLength(const ZcGePoint3d& centre, const ZcGePoint3d& a, const ZcGePoint3d& b);
+
+// The length of the shorter arc from start to end of the circle that leaves
+// start towards t (the ArcCalculator of the three). Throws
+// Zcad::eInvalidInput as that does.
+double tangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t);
+
 // ---------------------------------------------------------------- ArcCalculator
 
 // A circular arc described by centre, normal, radius and its two angles,

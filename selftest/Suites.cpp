@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "DressCases.h"
 #include "Printer.h"
 #include "SkirtCasesA.h"
 #include "ShirtCases.h"
@@ -58,6 +59,8 @@ T_LightClothing::T_LightClothing() {
   ownPrinter(std::make_unique<ZWPrinter>());
   addTest(newCase(shirt_cases::t_shirt_base_calculator));
   addTest(newCase(shirt_cases::t_shirt_base));
+  addTest(newCase(dress_cases::t_dress_base_calculator));
+  addTest(newCase(dress_cases::t_dress_base));
 }
 
 CString T_LightClothing::GetName() const { return kLightClothingName; }

@@ -18,6 +18,7 @@
 #include "trousers/Jeans.h"
 #include "trousers/Leggins.h"
 #include "blouses/Blouse.h"
+#include "dress_shirt/DressBase.h"
 #include "dress_shirt/ShirtBase.h"
 
 namespace {
@@ -42,6 +43,7 @@ const GridRegistrationOf kRegistrationOrder[] = {
     &Leggins::registration,
     &Jeans::registration,
     &Blouse::registration,
+    &DressBase::registration,
     &ShirtBase::registration,
 };
 
@@ -63,6 +65,7 @@ const GridRegistrationOf kUnloadOrder[] = {
     &BaseTrousers::registration,
     &Leggins::registration,
     &Jeans::registration,
+    &DressBase::registration,
     &ShirtBase::registration,
     &Blouse::registration,
     &DynamicGridEnt::registration,  // last: every class derives from it

@@ -247,6 +247,28 @@ TEST(PlaneGeometry, ArcLengthOnHostCurves) {
   EXPECT_NEAR(arcLength(threePoint, at(0), at(90)), 10 * kPi / 2, 1e-9);
 }
 
+// Shorter arcs either way round, whichever side of angle 0 they lie; the
+// tangent arc by the circle that leaves its start towards the tangent point.
+TEST(PlaneGeometry, ShorterAndTangentArcLengths) {
+  const ZcGePoint3d centre(3, -2, 0);
+  const auto at = [&](double degrees, double radius = 10) {
+    const double a = degrees * kPi / 180.0;
+    return centre + ZcGeVector3d(radius * std::cos(a), radius * std::sin(a), 0);
+  };
+  EXPECT_NEAR(shorterArcLength(centre, at(350), at(10)), 10 * 20 * kPi / 180, kEps);
+  EXPECT_NEAR(shorterArcLength(centre, at(10), at(350)), 10 * 20 * kPi / 180, kEps);
+  EXPECT_NEAR(shorterArcLength(centre, at(0), at(180)), 10 * kPi, kEps);
+  EXPECT_NEAR(shorterArcLength(centre, at(30), at(150, 4)), 10 * 120 * kPi / 180, kEps);
+  EXPECT_EQ(shorterArcLength(centre, at(30), at(30)), 0.0);
+  EXPECT_EQ(shorterArcLength(centre, centre, at(30)), 0.0);
+
+  // Leaving (0, 0) upwards to (10, 0): the upper half circle about (5, 0).
+  EXPECT_NEAR(tangentArcLength({0, 0, 0}, {10, 0, 0}, {0, 1, 0}), 5 * kPi, kEps);
+  // Leaving horizontally to a point above: a quarter circle.
+  EXPECT_NEAR(tangentArcLength({0, 0, 0}, {7, 7, 0}, {1, 0, 0}), 7 * kPi / 2, kEps);
+  EXPECT_THROW(tangentArcLength({0, 0, 0}, {10, 0, 0}, {5, 0, 0}), Zcad::ErrorStatus);
+}
+
 TEST(ArcCalculator, FrameRule) {
   struct Case {
     double angle;

@@ -7,6 +7,7 @@
 
 #include "TrouserTestingB.h"
 #include "tests/support/DegenerateMeasurements.h"
+#include "tests/support/GridDrawing.h"
 #include "tests/support/GridFiling.h"
 #include "zc/filer.h"
 #include "zc/gi.h"
@@ -212,34 +213,10 @@ INSTANTIATE_TEST_SUITE_P(Trousers, TrousersBEntityTest, ::testing::ValuesIn(fami
 
 // ---------------------------------------------------------------- drawing
 
-struct PartCounts {
-  int polylines;
-  int arcs;
-  int splines;
-};
-
 struct DrawingShape {
   const char* family;
   PartCounts construction, front, back;
 };
-
-PartCounts countPart(const ZcGiRecordingWorldDraw& draw, std::uint16_t colorIndex) {
-  PartCounts counts{0, 0, 0};
-  for (const ZcGiPrimitive& p : draw.primitives()) {
-    if (p.traits.colorIndex != colorIndex) continue;
-    if (p.kind == ZcGiPrimitive::kPolyline) ++counts.polylines;
-    if (p.kind == ZcGiPrimitive::kCircularArc) ++counts.arcs;
-    if (p.kind == ZcGiPrimitive::kSpline) ++counts.splines;
-  }
-  return counts;
-}
-
-std::unique_ptr<ZcGiRecordingWorldDraw> drawn(DynamicGridEnt& grid) {
-  auto draw = std::make_unique<ZcGiRecordingWorldDraw>();
-  EXPECT_TRUE(grid.worldDraw(draw.get()));
-  EXPECT_EQ(draw->rejectedCount(), 0u);
-  return draw;
-}
 
 // Each part draws its lines, arcs and curves in its own colour; the
 // leggings draw everything as the front.
