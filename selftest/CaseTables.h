@@ -31,6 +31,8 @@ struct CalculatorCaseData {
   const FamilyData* family;
   std::span<const FixedValue> fixedValues;
   std::span<const PointRow> rows;
+  // What the case does with a failure thrown while it compares its rows.
+  CalculatorGuard guard = CalculatorGuard::None;
 };
 
 // A case that checks a calculator's dimensions; its measurements are the
@@ -58,7 +60,7 @@ struct EntityCaseData {
 // The case of a row, which the caller (a suite) then owns.
 inline TestCase* newCase(const CalculatorCaseData& data) {
   return new CalculatorCase({data.name, data.initialize, data.cleanup, data.calculator(),
-                             recipeOf(data.family, data.fixedValues), data.rows});
+                             recipeOf(data.family, data.fixedValues), data.rows, data.guard});
 }
 
 inline TestCase* newCase(const DimensionCaseData& data) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "BlouseCases.h"
 #include "Printer.h"
 #include "SkirtCasesA.h"
 #include "SkirtCasesB.h"
@@ -53,7 +54,15 @@ T_Trousers::T_Trousers() {
 
 CString T_Trousers::GetName() const { return kTrousersName; }
 
-T_LightClothing::T_LightClothing() { ownPrinter(std::make_unique<ZWPrinter>()); }
+T_LightClothing::T_LightClothing() {
+  ownPrinter(std::make_unique<ZWPrinter>());
+  addTest(newCase(blouse_cases::t_blouse_simple_calculator));
+  addTest(newCase(blouse_cases::t_blouse_simple));
+  addTest(newCase(blouse_cases::t_blouse_base_calculator));
+  addTest(newCase(blouse_cases::t_blouse_base));
+  addTest(newCase(blouse_cases::t_blouse_NoTuck_calculator));
+  addTest(newCase(blouse_cases::t_blouse_NoTuck));
+}
 
 CString T_LightClothing::GetName() const { return kLightClothingName; }
 

@@ -18,6 +18,9 @@
 #include "trousers/Jeans.h"
 #include "trousers/Leggins.h"
 #include "blouses/Blouse.h"
+#include "blouses/BlouseBase.h"
+#include "blouses/BlouseNoTuck.h"
+#include "blouses/BlouseSimple.h"
 
 namespace {
 
@@ -41,6 +44,9 @@ const GridRegistrationOf kRegistrationOrder[] = {
     &Leggins::registration,
     &Jeans::registration,
     &Blouse::registration,
+    &BlouseBase::registration,
+    &BlouseSimple::registration,
+    &BlouseNoTuck::registration,
 };
 
 const GridRegistrationOf kUnloadOrder[] = {
@@ -61,6 +67,9 @@ const GridRegistrationOf kUnloadOrder[] = {
     &BaseTrousers::registration,
     &Leggins::registration,
     &Jeans::registration,
+    &BlouseBase::registration,
+    &BlouseSimple::registration,
+    &BlouseNoTuck::registration,
     &Blouse::registration,
     &DynamicGridEnt::registration,  // last: every class derives from it
 };
