@@ -7,6 +7,9 @@
 #include <string>
 
 #include "INI.h"
+#include "blouses/BlouseBase.h"
+#include "blouses/BlouseNoTuck.h"
+#include "blouses/BlouseSimple.h"
 #include "skirts/BaseSkirt_Apuzo.h"
 #include "skirts/BaseSkirt_Ignatowski.h"
 #include "skirts/BaseSkirt_Ruzezaduv.h"
@@ -85,6 +88,9 @@ int main(int argc, char** argv) {
   registerFamily<BaseTrousers_Vedavezudazid>("BaseTrousers_Vedavezudazid", L"BaseTrousers-Vedavezudazid");
   registerFamily<Jeans>("Jeans", L"Jeans");
   registerFamily<Leggins>("Leggins", L"Leggins");
+  registerFamily<BlouseBase>("BlouseBase", L"BlouseBase-DedodaredVedavezudazid");
+  registerFamily<BlouseSimple>("BlouseSimple", L"BlouseSimple-Ruzezaduv");
+  registerFamily<BlouseNoTuck>("BlouseNoTuck", L"Blouse-NoTuck");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

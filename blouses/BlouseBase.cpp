@@ -217,15 +217,23 @@ double BlouseBase_calculator::frontArmholeArcAngle() {
 }
 
 ZcGePoint3d BlouseBase_calculator::sleeveFrontCapPoint() {
+  const ZcGePoint3d A = getPoint(L"P14");
+  const ZcGePoint3d B = getPoint(L"P10pp");
+  const ZcGePoint3d E = getPoint(L"P15");
   try {
-    const ZcGePoint3d A = getPoint(L"P14");
     const double length = frontArmholeArcAngle();
     if (length < kSmallestArmholeAngle) throw Zcad::eInvalidInput;
-    const ArcCalculator arc(ArcCalculator::byLength, A, length, getPoint(L"P10pp"), getPoint(L"P15"));
-    return polar(arc.centre, arc.endAngle, arc.radius);
+    const ArcCalculator arc(ArcCalculator::byLength, A, length, B, E);
+    if (arc.radius > 0.0) return polar(arc.centre, arc.endAngle, arc.radius);
   } catch (Zcad::ErrorStatus) {
-    return ZcGePoint3d::kOrigin;
   }
+  // No arc to search (no armhole arc, or one no longer than the quarter
+  // circle from P14 down to the line): the cap ends where that quarter
+  // circle meets the line, the search's first candidate, rather than at
+  // the drawing's origin.
+  const double d = distanceToLine(A, B, E);
+  const ZcGeVector3d u = (E - B).normal();
+  return footOfPerpendicular(A, B, E) + u * (u.isZeroLength() ? 0.0 : d);
 }
 
 // ---------------------------------------------------------------- sketch
@@ -273,12 +281,6 @@ constexpr const wchar_t* kLabels[] = {
 };
 
 }  // namespace
-
-void BlouseBase_sketch::draw() {
-  if (!calculator || !calculator->hasMeasurements()) return;
-  DynamicGrid_sketch::draw();
-  Sleeve();
-}
 
 void BlouseBase_sketch::drawConstruction() { drawSegments(kConstructionLines); }
 

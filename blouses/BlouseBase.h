@@ -28,8 +28,9 @@ class BlouseBase_calculator : public GridCalculator {
   // 0 when the arc has no centre.
   double frontArmholeArcAngle();
   // The end of the arc from P14 down to the sleeve's armhole line whose
-  // length is frontArmholeArcAngle (degrees taken as millimetres); the
-  // origin when no such arc is found.
+  // length is frontArmholeArcAngle (degrees taken as millimetres); where
+  // no such arc is searched, the end of the quarter circle from P14 to
+  // that line.
   ZcGePoint3d sleeveFrontCapPoint();
 
  private:
@@ -39,14 +40,11 @@ class BlouseBase_calculator : public GridCalculator {
 class BlouseBase_sketch : public BlouseSketch {
  public:
   using BlouseSketch::BlouseSketch;
-  // The grid's parts, then the sleeve; a grid without measurements draws
-  // nothing at all (not even a sleeve collapsed at the origin).
-  void draw() override;
   void drawConstruction() override;
   void drawFront() override;
   void drawBack() override;
   void drawPoints() override;
-  void Sleeve();
+  void Sleeve() override;
 };
 
 class BlouseBase : public GridFamily<BlouseBase, Blouse, BlouseBase_calculator, BlouseBase_sketch> {

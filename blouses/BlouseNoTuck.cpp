@@ -285,12 +285,6 @@ BlouseNoTuck_calculator* BlouseNoTuck_sketch::familyCalculator() const {
   return dynamic_cast<BlouseNoTuck_calculator*>(calculator);
 }
 
-void BlouseNoTuck_sketch::draw() {
-  if (!calculator || !calculator->hasMeasurements()) return;
-  DynamicGrid_sketch::draw();
-  Sleeve();
-}
-
 void BlouseNoTuck_sketch::drawConstruction() {
   runOrReport(kConstructionFailure, [this] { drawConstructionPart(); });
 }

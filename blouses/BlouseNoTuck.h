@@ -42,14 +42,11 @@ class BlouseNoTuck_calculator : public GridCalculator {
 class BlouseNoTuck_sketch : public BlouseSketch {
  public:
   using BlouseSketch::BlouseSketch;
-  // The grid's parts, then the sleeve; a grid without measurements draws
-  // and prints nothing.
-  void draw() override;
   void drawConstruction() override;
   void drawFront() override;
   void drawBack() override;
   void drawPoints() override;
-  void Sleeve();
+  void Sleeve() override;
   // The lower front armhole carried onto the sleeve: shifted to 24g and
   // turned with the sleeve's rotation.
   void drawSleeveArmholeArc();

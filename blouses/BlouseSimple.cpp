@@ -234,14 +234,17 @@ void BlouseSimple_calculator::calculateSleeve() {
 
 namespace {
 
-constexpr Segment kConstructionLines[] = {
-    {L"Sy", L"B"},    {L"Sy", L"By"},   {L"Sy", L"Ac"},   {L"S", L"Sv"},     {L"L1", L"L2"},  {L"Svp", L"Rv"},
-    {L"Ac", L"Bc"},   {L"L", L"Lc"},    {L"L1", L"L3"},   {L"C", L"C1"},     {L"P", L"Px"},   {L"P2", L"X1"},
-    {L"Al", L"Bl"},   {L"B", L"Bx"},    {L"Ax", L"Bx"},   {L"Ax", L"App"},   {L"Sx", L"Sxp"}, {L"Svpp", L"Sxp"},
-    {L"App", L"Bv"},  {L"Tx", L"T"},    {L"T1", L"T1pp"}, {L"P1", L"B1"},    {L"P1pp", L"B1pp"}, {L"P1", L"Byp"},
-    {L"P1pp", L"Bxp"}, {L"Al", L"A2"},  {L"A2", L"Rvpp"}, {L"R", L"N1"},     {L"R", L"G1"},   {L"G1", L"E1"},
-    {L"RL", L"G3"},   {L"RL", L"G1"},   {L"G", L"G4"},    {L"G6", L"G5"},    {L"G5", L"G2"},  {L"G2", L"G2p"},
-    {L"E", L"E1"},    {L"N1", L"N2"},   {L"N", L"N3"},
+constexpr Segment kBodyConstructionLines[] = {
+    {L"Sy", L"B"},    {L"Sy", L"By"},    {L"Sy", L"Ac"},   {L"S", L"Sv"},     {L"L1", L"L2"},     {L"Svp", L"Rv"},
+    {L"Ac", L"Bc"},   {L"L", L"Lc"},     {L"L1", L"L3"},   {L"C", L"C1"},     {L"P", L"Px"},      {L"P2", L"X1"},
+    {L"Al", L"Bl"},   {L"B", L"Bx"},     {L"Ax", L"Bx"},   {L"Ax", L"App"},   {L"Sx", L"Sxp"},    {L"Svpp", L"Sxp"},
+    {L"App", L"Bv"},  {L"Tx", L"T"},     {L"T1", L"T1pp"}, {L"P1", L"B1"},    {L"P1pp", L"B1pp"}, {L"P1", L"Byp"},
+    {L"P1pp", L"Bxp"}, {L"Al", L"A2"},   {L"A2", L"Rvpp"},
+};
+
+constexpr Segment kSleeveConstructionLines[] = {
+    {L"R", L"N1"},  {L"R", L"G1"},   {L"G1", L"E1"}, {L"RL", L"G3"}, {L"RL", L"G1"}, {L"G", L"G4"},
+    {L"G6", L"G5"}, {L"G5", L"G2"},  {L"G2", L"G2p"}, {L"E", L"E1"},  {L"N1", L"N2"}, {L"N", L"N3"},
 };
 
 // The front centre, hem and side seam.
@@ -268,18 +271,23 @@ ZcGeVector3d quarterTurn(const ZcGeVector3d& v) { return v.perpVector(); }
 
 }  // namespace
 
+bool BlouseSimple_sketch::hasSleeve() const {
+  const auto* family = dynamic_cast<const BlouseSimple_calculator*>(calculator);
+  return !family || family->hasSleeve();
+}
+
 void BlouseSimple_sketch::draw() {
   if (!calculator || !calculator->hasMeasurements()) return;
   try {
     DynamicGrid_sketch::draw();
-    const auto* family = dynamic_cast<const BlouseSimple_calculator*>(calculator);
-    if (!family || family->hasSleeve()) Sleeve();
+    if (hasSleeve()) Sleeve();
   } catch (Zcad::ErrorStatus) {
   }
 }
 
 void BlouseSimple_sketch::drawConstruction() {
-  drawSegments(kConstructionLines);
+  drawSegments(kBodyConstructionLines);
+  if (hasSleeve()) drawSegments(kSleeveConstructionLines);
   const double radius = getRX1(*calculator);
   const ZcGePoint3d centre = getPoint(L"X1");
   if (!(radius > 0.0) || !std::isfinite(radius) || !centre.isFinite()) return;

@@ -36,17 +36,23 @@ class BlouseSimple_sketch : public BlouseSketch {
   using BlouseSketch::BlouseSketch;
   // The grid's parts, then the sleeve; a host status thrown by either ends
   // the drawing quietly. A grid without measurements draws and prints
-  // nothing, one whose sleeve could not be built draws no sleeve.
+  // nothing, one whose sleeve could not be built draws neither the sleeve
+  // nor its construction lines.
   void draw() override;
   void drawConstruction() override;
   void drawFront() override;
   void drawBack() override;
   void drawPoints() override;
-  void Sleeve();
+  void Sleeve() override;
 
   // The third point of the under cap between K2 and G5, as a fraction of
   // the way from G6 to G5 (K1 and K2 stand at 0.3 and 0.5).
   static constexpr double kUnderCapThirdFraction = 0.75;
+
+ private:
+  // Whether the calculator built the sleeve (one of another family is
+  // trusted to have).
+  bool hasSleeve() const;
 };
 
 class BlouseSimple : public GridFamily<BlouseSimple, Blouse, BlouseSimple_calculator, BlouseSimple_sketch> {

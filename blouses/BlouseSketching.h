@@ -36,6 +36,17 @@ class BlouseSketch : public DynamicGrid_sketch {
 
   using DynamicGrid_sketch::DynamicGrid_sketch;
 
+  // The grid's parts, then the sleeve, whatever the switches say. A grid
+  // without measurements draws nothing at all, so prints nothing either
+  // (and never a sleeve collapsed at the origin).
+  void draw() override {
+    if (!calculator || !calculator->hasMeasurements()) return;
+    DynamicGrid_sketch::draw();
+    Sleeve();
+  }
+  // The sleeve's outline in its own colour.
+  virtual void Sleeve() = 0;
+
  protected:
   // The lines in their order; a missing name ends the drawing there.
   void drawSegments(std::span<const Segment> segments) {
