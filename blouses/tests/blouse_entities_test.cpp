@@ -17,31 +17,11 @@ using namespace blouse_testing;
 
 class BlouseEntityTest : public BlousesTest, public ::testing::WithParamInterface<Family> {};
 
-// Sound measurements with every filed value made awkward for a text form
-// (a third added), and the last filed key left out: it is written as 0.0
-// and must come back as 0.0, not as a default.
-Measurements awkwardMeasurements(const Family& f) {
-  const Measurements sound = f.measurements();
-  Measurements table;
-  for (std::size_t i = 0; i + 1 < f.data.filerKeys.size(); ++i) {
-    const wchar_t* key = f.data.filerKeys[i];
-    table.setValue(key, sound.getValue(key) + 1.0 / 3.0);
-  }
-  return table;
-}
-
-const ZcGePoint3d kFiledBase(1.0 / 3.0, -2e7, 5);
-
-void expectSameFiledGrid(DynamicGridEnt& read, DynamicGridEnt& written, const Family& f) {
-  EXPECT_EQ(read.getMeasurement(f.data.filerKeys.back()), 0.0);
-  expectSameGrid(read, written, f.data.filerKeys);
-}
-
 // ---------------------------------------------------------------- filing
 
 TEST_P(BlouseEntityTest, DwgRoundTripIsExactAndFilesNoFamilyVersion) {
   const Family& f = GetParam();
-  auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
+  auto written = placedGrid(f, awkwardMeasurements(f.data.filerKeys, f.measurements()), kAwkwardBasePoint);
   ZcDbMemoryDwgFiler filer;
   ASSERT_EQ(written->dwgOutFields(&filer), Zcad::eOk);
   std::unique_ptr<DynamicGridEnt> blank(f.create());
@@ -52,14 +32,14 @@ TEST_P(BlouseEntityTest, DwgRoundTripIsExactAndFilesNoFamilyVersion) {
   std::unique_ptr<DynamicGridEnt> read(f.create());
   ASSERT_EQ(read->dwgInFields(&reread), Zcad::eOk);
   EXPECT_TRUE(reread.atEnd());
-  expectSameFiledGrid(*read, *written, f);
+  expectSameFiledGrid(*read, *written, f.data.filerKeys);
 }
 
 // A record cut short anywhere among the measurements leaves the grid as it
 // was.
 TEST_P(BlouseEntityTest, ShortDwgRecordLeavesTheGridUntouched) {
   const Family& f = GetParam();
-  auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
+  auto written = placedGrid(f, awkwardMeasurements(f.data.filerKeys, f.measurements()), kAwkwardBasePoint);
   ZcDbMemoryDwgFiler full;
   written->dwgOutFields(&full);
   const Measurements sound = f.measurements();
@@ -67,7 +47,7 @@ TEST_P(BlouseEntityTest, ShortDwgRecordLeavesTheGridUntouched) {
     ZcDbMemoryDwgFiler cut;
     static_cast<ZcDbEntity&>(*written).ZcDbEntity::dwgOutFields(&cut);
     cut.writeDouble(1.0);
-    cut.writePoint3d(kFiledBase);
+    cut.writePoint3d(kAwkwardBasePoint);
     for (std::size_t i = 0; i < keep; ++i) cut.writeDouble(7.0);
     cut.rewind();
     auto grid = soundGrid(f);
@@ -79,7 +59,7 @@ TEST_P(BlouseEntityTest, ShortDwgRecordLeavesTheGridUntouched) {
 
 TEST_P(BlouseEntityTest, DxfRoundTripHasTheTypeNameAndOneRealPerKey) {
   const Family& f = GetParam();
-  auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
+  auto written = placedGrid(f, awkwardMeasurements(f.data.filerKeys, f.measurements()), kAwkwardBasePoint);
   ZcDbMemoryDxfFiler filer;
   ASSERT_EQ(written->dxfOutFields(&filer), Zcad::eOk);
   expectDxfLayout(filer, *written, f.data.typeName, f.data.filerKeys);
@@ -87,7 +67,7 @@ TEST_P(BlouseEntityTest, DxfRoundTripHasTheTypeNameAndOneRealPerKey) {
   filer.rewind();
   std::unique_ptr<DynamicGridEnt> read(f.create());
   ASSERT_EQ(read->dxfInFields(&filer), Zcad::eOk);
-  expectSameFiledGrid(*read, *written, f);
+  expectSameFiledGrid(*read, *written, f.data.filerKeys);
 }
 
 // A record that ends early: the keys it lacks keep the family's defaults,
@@ -95,7 +75,7 @@ TEST_P(BlouseEntityTest, DxfRoundTripHasTheTypeNameAndOneRealPerKey) {
 // had before reading. An item of another group is left to be read.
 TEST_P(BlouseEntityTest, ShortDxfRecordKeepsTheStartingValuesOfTheKeysItLacks) {
   const Family& f = GetParam();
-  auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
+  auto written = placedGrid(f, awkwardMeasurements(f.data.filerKeys, f.measurements()), kAwkwardBasePoint);
   ZcDbMemoryDxfFiler full;
   written->dxfOutFields(&full);
   const std::size_t kept = f.listedCount;
@@ -169,7 +149,7 @@ TEST_P(BlouseEntityTest, ListsItsLeadingKeysWithTwoDecimalsAndNoBasePoint) {
   for (const auto& [key, value] : sound.values())
     if (key != lacking) table.setValue(key, value);
   table.setValue(f.data.filerKeys[0], 1234.567);
-  auto grid = placedGrid(f, table, kFiledBase);
+  auto grid = placedGrid(f, table, kAwkwardBasePoint);
   zcCommandLineTake();
   grid->list();
   const std::wstring listing = zcCommandLineTake();
