@@ -286,3 +286,40 @@ TEST_F(BlousesTest, BlouseSimpleFailingSleeveStageReportsAndStillDrawsTheBody) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the simple blouse's upper back armhole, from C1 through its bulge
+// to Rv, passes the angle 0 of its circle.
+bool upperBackArcPassesAngleZero(BlouseSimple_calculator& calculator) {
+  const ArcCalculator arc(calculator.getPoint(L"C1"), calculator.getPoint(L"Rv"),
+                          calculator.upperBackArmholeMiddle(), ZcGeVector3d::kZAxis);
+  return arc.startAngle > arc.endAngle;
+}
+
+// The armhole's length changes smoothly as its points move, also where an
+// arc stops passing the angle 0 of its circle (there, a measure taken
+// without bringing it into one turn would jump by a full circle of nearly
+// 300 mm radius).
+TEST_F(BlousesTest, BlouseSimpleArmholeLengthIsSmoothWhereAnArcLeavesAngleZero) {
+  Measurements table = family("BlouseSimple").measurements();
+  bool flipped = false;
+  double lastLength = 0.0;
+  bool lastPasses = false;
+  for (double dt10 = -150.0; dt10 <= 150.0; dt10 += 1.0) {
+    table.setValue(sk::kDt10, dt10);
+    BlouseSimple_calculator calculator;
+    pointsOf(calculator, table);
+    const double length = calculator.armholeLength();
+    const bool passes = upperBackArcPassesAngleZero(calculator);
+    if (dt10 > -150.0) {
+      EXPECT_LT(std::fabs(length - lastLength), 20.0) << dt10;
+      flipped = flipped || passes != lastPasses;
+    }
+    lastLength = length;
+    lastPasses = passes;
+  }
+  EXPECT_TRUE(flipped);
+}
+
+}  // namespace
