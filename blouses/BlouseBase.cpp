@@ -91,9 +91,9 @@ void BlouseBase_calculator::calculateBody() {
   setPoint(L"T2", leftOf(L"T", distance(L"P", L"P2")));
   setPoint(L"R", below(L"S1", m(kDt9)));
   setPoint(L"R1", above(L"P3", distance(L"P2", L"R") + m(kDt10)));
-  setPoint(L"R2", pointTowards(L"S3", L"R",
-                               distance(L"S3", L"R") + (kShoulderGirth - opx) / kShoulderGirthDivisor +
-                                   kShoulderExtension));
+  setPoint(L"R2",
+           pointTowards(L"S3", L"R",
+                        distance(L"S3", L"R") + (kShoulderGirth - opx) / kShoulderGirthDivisor + kShoulderExtension));
   setPoint(L"R3", frontShoulderPoint());
   setPoint(L"S4", frontNeckPoint());
   setPoint(L"S5", centreFrontTop());
@@ -162,9 +162,7 @@ ZcGePoint3d nearerOf(const std::pair<ZcGePoint3d, ZcGePoint3d>& pair, const ZcGe
 
 ZcGePoint3d BlouseBase_calculator::centreFrontTop() { return nearerOf(centreFrontTangent(), getPoint(L"S4")); }
 
-ZcGePoint3d BlouseBase_calculator::centreFrontBustPoint() {
-  return nearerOf(centreFrontTangent(), getPoint(L"P4"));
-}
+ZcGePoint3d BlouseBase_calculator::centreFrontBustPoint() { return nearerOf(centreFrontTangent(), getPoint(L"P4")); }
 
 void BlouseBase_calculator::calculateSleeve() {
   const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
@@ -241,43 +239,41 @@ ZcGePoint3d BlouseBase_calculator::sleeveFrontCapPoint() {
 namespace {
 
 constexpr Segment kConstructionLines[] = {
-    {L"S", L"D"},       {L"S", L"S1"},      {L"S2", L"S3"},    {L"S1", L"D2"},      {L"D", L"D4"},
-    {L"B", L"B4"},      {L"T", L"T4"},      {L"C", L"C1"},     {L"P3", L"R1"},      {L"P", L"P4"},
-    {L"P4", L"D4"},     {L"P5", L"T5pp"},   {L"P8", L"S5"},    {L"S4", L"S5"},      {L"T10pp", L"T10p"},
-    {L"P9", L"P10"},    {L"P16", L"B5"},    {L"P13", L"D3"},   {L"T9a", L"T9b"},    {L"P11", L"P12"},
-    {L"R4", L"R5"},     {L"R4", L"N1"},     {L"N", L"N2"},     {L"N1", L"N2"},      {L"P10pp", L"P15"},
-    {L"P10pp", L"P10ppp"}, {L"P15", L"R6p"}, {L"R6", L"R7"},   {L"R5", L"T7"},      {L"T6", L"T7"},
-    {L"P14", L"R8"},    {L"S4", L"P5"},     {L"P10", L"R3"},   {L"P9", L"R2"},
+    {L"S", L"D"},       {L"S", L"S1"},         {L"S2", L"S3"},      {L"S1", L"D2"},  {L"D", L"D4"},   {L"B", L"B4"},
+    {L"T", L"T4"},      {L"C", L"C1"},         {L"P3", L"R1"},      {L"P", L"P4"},   {L"P4", L"D4"},  {L"P5", L"T5pp"},
+    {L"P8", L"S5"},     {L"S4", L"S5"},        {L"T10pp", L"T10p"}, {L"P9", L"P10"}, {L"P16", L"B5"}, {L"P13", L"D3"},
+    {L"T9a", L"T9b"},   {L"P11", L"P12"},      {L"R4", L"R5"},      {L"R4", L"N1"},  {L"N", L"N2"},   {L"N1", L"N2"},
+    {L"P10pp", L"P15"}, {L"P10pp", L"P10ppp"}, {L"P15", L"R6p"},    {L"R6", L"R7"},  {L"R5", L"T7"},  {L"T6", L"T7"},
+    {L"P14", L"R8"},    {L"S4", L"P5"},        {L"P10", L"R3"},     {L"P9", L"R2"},
 };
 
 // The front shoulder, centre front, hem and side seam, then the waist dart
 // as a diamond.
 constexpr Segment kFrontLines[] = {
-    {L"S4", L"R3"},   {L"S6", L"P8"},   {L"P8", L"P6"},    {L"P6", L"P7"},   {L"P7", L"D4"},
-    {L"D4", L"D7"},   {L"D7", L"B7"},   {L"B7", L"T9a"},   {L"T9a", L"P16"}, {L"T5p", L"T5a"},
+    {L"S4", L"R3"},   {L"S6", L"P8"},    {L"P8", L"P6"},    {L"P6", L"P7"},   {L"P7", L"D4"},
+    {L"D4", L"D7"},   {L"D7", L"B7"},    {L"B7", L"T9a"},   {L"T9a", L"P16"}, {L"T5p", L"T5a"},
     {L"T5p", L"T5b"}, {L"T5pp", L"T5a"}, {L"T5pp", L"T5b"},
 };
 
 // The centre back, hem and side seam, the back shoulder, then the waist
 // dart as a diamond.
 constexpr Segment kBackLines[] = {
-    {L"S", L"T1"},     {L"T1", L"D1"},    {L"D1", L"D6"},     {L"D6", L"B6"},     {L"B6", L"T9b"},
-    {L"T9b", L"P16"},  {L"R2", L"S3"},    {L"T10p", L"T10a"}, {L"T10p", L"T10b"}, {L"T10pp", L"T10a"},
-    {L"T10pp", L"T10b"},
+    {L"S", L"T1"},  {L"T1", L"D1"},     {L"D1", L"D6"},     {L"D6", L"B6"},      {L"B6", L"T9b"},     {L"T9b", L"P16"},
+    {L"R2", L"S3"}, {L"T10p", L"T10a"}, {L"T10p", L"T10b"}, {L"T10pp", L"T10a"}, {L"T10pp", L"T10b"},
 };
 
 constexpr Segment kSleeveLines[] = {
-    {L"P14", L"R8"}, {L"R6", L"T8"}, {L"T8", L"N2"}, {L"N2", L"Np"}, {L"N3", L"P16pp"}, {L"T6p", L"Np"},
-    {L"T6p", L"P14"},
+    {L"P14", L"R8"},   {L"R6", L"T8"},  {L"T8", L"N2"},   {L"N2", L"Np"},
+    {L"N3", L"P16pp"}, {L"T6p", L"Np"}, {L"T6p", L"P14"},
 };
 
 constexpr const wchar_t* kLabels[] = {
-    L"S",   L"S1",  L"S2",  L"S3",    L"S4",  L"S5",  L"S6",  L"C",   L"C1",  L"P",   L"P1",  L"P2",  L"P3",
-    L"P4",  L"P5",  L"P6",  L"P7",    L"P8",  L"P9",  L"P10", L"P10pp", L"P11", L"P12", L"P13", L"P14", L"P15",
-    L"P16", L"P16pp", L"T", L"T1",    L"T2",  L"T3",  L"T4",  L"T5",  L"T5a", L"T5b", L"T5p", L"T5pp", L"T6",
-    L"T7",  L"T8",  L"T9",  L"T9a",   L"T9b", L"T10", L"T10p", L"T10pp", L"T10a", L"T10b", L"B", L"B1", L"B2",
-    L"B3",  L"B4",  L"B5",  L"B6",    L"B7",  L"D",   L"D1",  L"D2",  L"D3",  L"D4",  L"R",   L"R1",  L"R2",
-    L"R3",  L"R4",  L"R5",  L"R6",    L"R7",  L"R8",  L"R9",  L"N",   L"N1",  L"N2",
+    L"S",   L"S1",    L"S2", L"S3",  L"S4",  L"S5",  L"S6",   L"C",     L"C1",   L"P",    L"P1",  L"P2",   L"P3",
+    L"P4",  L"P5",    L"P6", L"P7",  L"P8",  L"P9",  L"P10",  L"P10pp", L"P11",  L"P12",  L"P13", L"P14",  L"P15",
+    L"P16", L"P16pp", L"T",  L"T1",  L"T2",  L"T3",  L"T4",   L"T5",    L"T5a",  L"T5b",  L"T5p", L"T5pp", L"T6",
+    L"T7",  L"T8",    L"T9", L"T9a", L"T9b", L"T10", L"T10p", L"T10pp", L"T10a", L"T10b", L"B",   L"B1",   L"B2",
+    L"B3",  L"B4",    L"B5", L"B6",  L"B7",  L"D",   L"D1",   L"D2",    L"D3",   L"D4",   L"R",   L"R1",   L"R2",
+    L"R3",  L"R4",    L"R5", L"R6",  L"R7",  L"R8",  L"R9",   L"N",     L"N1",   L"N2",
 };
 
 }  // namespace

@@ -36,23 +36,23 @@ using namespace construction_allowance_keys;
 // The measurements filed, in their order: the position is the key. The
 // listing shows the first 23, the body measurements and allowances.
 inline constexpr const wchar_t* kFilerOrder[] = {
-    kZWo,  kOt,   kObt,  kOpx,  kSyTy, kSySvXp, kSySvXpTp, kOs,   kDB,   kSZP,  kSZT,  kSWB,  kZPD,  kZTG,
-    kZTD,  kRvNv, kDKopx, kDKobt, kDKpp, kDK1,  kDK3,      kDK4,  kDK5,  kDt1,  kDt2,  kDt3,  kDt4,  kDt5,
-    kDt6,  kDt7,  kDt8,  kDt9,  kDt10, kDt11,   kDt12,     kDt13, kDt14, kDt15, kDt16, kDt17, kDt18, kDt19,
-    kDt20, kDt21, kDt22, kDt23, kDt24, kDt25,   kDt26,     kDt27, kDt28, kDt29, kDt30};
+    kZWo,  kOt,   kObt,   kOpx,   kSyTy, kSySvXp, kSySvXpTp, kOs,   kDB,   kSZP,  kSZT,  kSWB,  kZPD,  kZTG,
+    kZTD,  kRvNv, kDKopx, kDKobt, kDKpp, kDK1,    kDK3,      kDK4,  kDK5,  kDt1,  kDt2,  kDt3,  kDt4,  kDt5,
+    kDt6,  kDt7,  kDt8,   kDt9,   kDt10, kDt11,   kDt12,     kDt13, kDt14, kDt15, kDt16, kDt17, kDt18, kDt19,
+    kDt20, kDt21, kDt22,  kDt23,  kDt24, kDt25,   kDt26,     kDt27, kDt28, kDt29, kDt30};
 inline constexpr std::size_t kListedCount = 23;
 
 }  // namespace blouse_base_keys
 
 inline constexpr auto& kBlouseBaseKeys = blouse_base_keys::kFilerOrder;
 
-inline constexpr FamilyData kBlouseBaseFamily{L"BlouseBase",
-                                              L"BlouseBase-DedodaredVedavezudazid",
-                                              {},
-                                              kBlouseBaseKeys,
-                                              kBlousesFilesFamilyVersion,
-                                              std::span<const wchar_t* const>(kBlouseBaseKeys)
-                                                  .first(blouse_base_keys::kListedCount)};
+inline constexpr FamilyData kBlouseBaseFamily{
+    L"BlouseBase",
+    L"BlouseBase-DedodaredVedavezudazid",
+    {},
+    kBlouseBaseKeys,
+    kBlousesFilesFamilyVersion,
+    std::span<const wchar_t* const>(kBlouseBaseKeys).first(blouse_base_keys::kListedCount)};
 
 struct BlouseBase_Measurements : Measurements {
   BlouseBase_Measurements() : Measurements(familyMeasurements(kBlouseBaseFamily)) {}

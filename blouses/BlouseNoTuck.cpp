@@ -117,8 +117,8 @@ void BlouseNoTuck_calculator::calculateBody() {
   setPoint(L"21", rightOf(L"20", neckWidth + m(kDt11)));
   setPoint(L"22", below(L"20", neckWidth + m(kSp)));
   const double frontShoulderLength = distance(L"15", L"18") + m(kDt12);
-  setPoint(L"23", intersectCircles(L"21", frontShoulderLength, L"10", frontArmholeHeight, L"19",
-                                   TouchRule::TouchGivesPoint));
+  setPoint(L"23",
+           intersectCircles(L"21", frontShoulderLength, L"10", frontArmholeHeight, L"19", TouchRule::TouchGivesPoint));
   setPoint(L"24", above(L"10", armholeRise));
   setPoint(L"8p", above(L"8", distance(L"8", L"17") * 0.25));
   setPoint(L"25", leftOf(L"8p", kBackArmholeInset));
@@ -126,7 +126,8 @@ void BlouseNoTuck_calculator::calculateBody() {
   setPoint(L"9pa", leftOf(L"9p", m(kDt21)));
   setPoint(L"9pb", rightOf(L"9p", m(kDt22)));
   setPoint(L"13p", below(L"13", m(kDt23)));
-  setPoint(L"28", intersectLines(L"9", L"9p", L"5", along(L"5", (lookupDirect(L"1") - lookupDirect(L"5")).perpVector())));
+  setPoint(L"28",
+           intersectLines(L"9", L"9p", L"5", along(L"5", (lookupDirect(L"1") - lookupDirect(L"5")).perpVector())));
   setPoint(L"28p", intersectLines(L"4", L"13", L"9", along(L"9", upwards)));
   setPoint(L"15p", along(L"15", backShoulderOffset()));
   setPoint(L"18p", along(L"18", backShoulderOffset()));
@@ -135,8 +136,8 @@ void BlouseNoTuck_calculator::calculateBody() {
   const ZcGeVector2d frontShift = frontShoulderOffset();
   const ZcGeLine2d shiftedShoulder(getPoint(L"21").convert2d() + frontShift, getPoint(L"23").convert2d() + frontShift);
   const ZcGePoint3d neckCentre = frontNeckCentre();
-  setPoint(L"21p", intersectCircleLine(circleAbout(neckCentre, neckCentre.distanceTo(getPoint(L"21"))),
-                                       shiftedShoulder, L"21"));
+  setPoint(L"21p", intersectCircleLine(circleAbout(neckCentre, neckCentre.distanceTo(getPoint(L"21"))), shiftedShoulder,
+                                       L"21"));
   const ZcGePoint3d armholeCentre = frontArmholeUpperCentre();
   setPoint(L"23p", intersectCircleLine(circleAbout(armholeCentre, armholeCentre.distanceTo(getPoint(L"24"))),
                                        shiftedShoulder, L"23"));
@@ -245,13 +246,13 @@ void BlouseNoTuck_calculator::calculateSleeve() {
 namespace {
 
 constexpr Segment kBodyConstructionLines[] = {
-    {L"4", L"1"},   {L"11", L"2"},  {L"12", L"3"},  {L"13", L"4"},  {L"15", L"14"},  {L"16", L"1"},
-    {L"16", L"8"},  {L"18", L"15"}, {L"20", L"13"}, {L"21", L"20"}, {L"19", L"10"},  {L"20", L"10"},
+    {L"4", L"1"},   {L"11", L"2"},  {L"12", L"3"},   {L"13", L"4"},    {L"15", L"14"}, {L"16", L"1"},
+    {L"16", L"8"},  {L"18", L"15"}, {L"20", L"13"},  {L"21", L"20"},   {L"19", L"10"}, {L"20", L"10"},
     {L"23", L"21"}, {L"28p", L"9"}, {L"23p", L"10"}, {L"18p", L"8pp"},
 };
 
 constexpr Segment kSleeveConstructionLines[] = {
-    {L"4R", L"1R"}, {L"5R", L"2R"}, {L"9R", L"24g"}, {L"7R", L"5R"},   {L"8R", L"12R"},
+    {L"4R", L"1R"},  {L"5R", L"2R"}, {L"9R", L"24g"}, {L"7R", L"5R"},    {L"8R", L"12R"},
     {L"11R", L"8R"}, {L"6R", L"3R"}, {L"7R", L"4R"},  {L"11Rp", L"10R"},
 };
 
@@ -268,10 +269,10 @@ constexpr Segment kSleeveLines[] = {
 };
 
 constexpr const wchar_t* kLabels[] = {
-    L"1",   L"2",   L"3",   L"4",   L"5",   L"6",   L"7",   L"8",   L"8p",  L"9",   L"9p",   L"9pa", L"9pb", L"10",
-    L"11",  L"12",  L"13",  L"14",  L"15",  L"16",  L"17",  L"18",  L"19",  L"20",  L"21",   L"22",  L"23",  L"24",
-    L"25",  L"28",  L"28p", L"13p", L"15p", L"18p", L"21p", L"23p", L"1R",  L"2R",  L"3R",   L"4R",  L"5R",  L"6R",
-    L"7R",  L"24g", L"8R",  L"9R",  L"10R", L"10Rp", L"11R", L"11Rp", L"12R", L"8Rr", L"8Rs", L"9g", L"7Rr",
+    L"1",  L"2",   L"3",   L"4",   L"5",   L"6",    L"7",   L"8",    L"8p",  L"9",   L"9p",  L"9pa", L"9pb", L"10",
+    L"11", L"12",  L"13",  L"14",  L"15",  L"16",   L"17",  L"18",   L"19",  L"20",  L"21",  L"22",  L"23",  L"24",
+    L"25", L"28",  L"28p", L"13p", L"15p", L"18p",  L"21p", L"23p",  L"1R",  L"2R",  L"3R",  L"4R",  L"5R",  L"6R",
+    L"7R", L"24g", L"8R",  L"9R",  L"10R", L"10Rp", L"11R", L"11Rp", L"12R", L"8Rr", L"8Rs", L"9g",  L"7Rr",
 };
 
 constexpr const wchar_t* kConstructionFailure = L"falied to BlouseNoTuck_sketch::drawConstruction";

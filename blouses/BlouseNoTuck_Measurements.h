@@ -24,10 +24,10 @@ inline constexpr const wchar_t* kDtoff = L"_dtoff";  // shift of the shoulder se
 
 // The measurements filed, in their order: the position is the key. The
 // listing shows the first ten, the body measurements and allowances.
-inline constexpr const wchar_t* kFilerOrder[] = {
-    kZWo,  kOpx,  kOt,   kObt,  kDKopx, kRv1,  kRv2,  kSp,   kRvh,  kDKr,  kDt1,  kDt2,  kDt3,
-    kDt4,  kDt5,  kDt6,  kDt7,  kDt9,   kDt11, kDt12, kDt13, kDt14, kDt15, kDt16, kDt17, kDt18,
-    kDt19, kDt20, kDt21, kDt22, kDt23,  kDtoff, kDt24, kDt25, kDt26, kDt27, kDt28, kDt29, kDt30};
+inline constexpr const wchar_t* kFilerOrder[] = {kZWo,  kOpx,   kOt,   kObt,  kDKopx, kRv1,  kRv2,  kSp,   kRvh,  kDKr,
+                                                 kDt1,  kDt2,   kDt3,  kDt4,  kDt5,   kDt6,  kDt7,  kDt9,  kDt11, kDt12,
+                                                 kDt13, kDt14,  kDt15, kDt16, kDt17,  kDt18, kDt19, kDt20, kDt21, kDt22,
+                                                 kDt23, kDtoff, kDt24, kDt25, kDt26,  kDt27, kDt28, kDt29, kDt30};
 inline constexpr std::size_t kListedCount = 10;
 
 }  // namespace blouse_notuck_keys

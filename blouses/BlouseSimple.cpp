@@ -235,16 +235,16 @@ void BlouseSimple_calculator::calculateSleeve() {
 namespace {
 
 constexpr Segment kBodyConstructionLines[] = {
-    {L"Sy", L"B"},    {L"Sy", L"By"},    {L"Sy", L"Ac"},   {L"S", L"Sv"},     {L"L1", L"L2"},     {L"Svp", L"Rv"},
-    {L"Ac", L"Bc"},   {L"L", L"Lc"},     {L"L1", L"L3"},   {L"C", L"C1"},     {L"P", L"Px"},      {L"P2", L"X1"},
-    {L"Al", L"Bl"},   {L"B", L"Bx"},     {L"Ax", L"Bx"},   {L"Ax", L"App"},   {L"Sx", L"Sxp"},    {L"Svpp", L"Sxp"},
-    {L"App", L"Bv"},  {L"Tx", L"T"},     {L"T1", L"T1pp"}, {L"P1", L"B1"},    {L"P1pp", L"B1pp"}, {L"P1", L"Byp"},
-    {L"P1pp", L"Bxp"}, {L"Al", L"A2"},   {L"A2", L"Rvpp"},
+    {L"Sy", L"B"},     {L"Sy", L"By"}, {L"Sy", L"Ac"},   {L"S", L"Sv"},   {L"L1", L"L2"},     {L"Svp", L"Rv"},
+    {L"Ac", L"Bc"},    {L"L", L"Lc"},  {L"L1", L"L3"},   {L"C", L"C1"},   {L"P", L"Px"},      {L"P2", L"X1"},
+    {L"Al", L"Bl"},    {L"B", L"Bx"},  {L"Ax", L"Bx"},   {L"Ax", L"App"}, {L"Sx", L"Sxp"},    {L"Svpp", L"Sxp"},
+    {L"App", L"Bv"},   {L"Tx", L"T"},  {L"T1", L"T1pp"}, {L"P1", L"B1"},  {L"P1pp", L"B1pp"}, {L"P1", L"Byp"},
+    {L"P1pp", L"Bxp"}, {L"Al", L"A2"}, {L"A2", L"Rvpp"},
 };
 
 constexpr Segment kSleeveConstructionLines[] = {
-    {L"R", L"N1"},  {L"R", L"G1"},   {L"G1", L"E1"}, {L"RL", L"G3"}, {L"RL", L"G1"}, {L"G", L"G4"},
-    {L"G6", L"G5"}, {L"G5", L"G2"},  {L"G2", L"G2p"}, {L"E", L"E1"},  {L"N1", L"N2"}, {L"N", L"N3"},
+    {L"R", L"N1"},  {L"R", L"G1"},  {L"G1", L"E1"},  {L"RL", L"G3"}, {L"RL", L"G1"}, {L"G", L"G4"},
+    {L"G6", L"G5"}, {L"G5", L"G2"}, {L"G2", L"G2p"}, {L"E", L"E1"},  {L"N1", L"N2"}, {L"N", L"N3"},
 };
 
 // The front centre, hem and side seam.
@@ -259,12 +259,12 @@ constexpr Segment kSleeveLines[] = {
 };
 
 constexpr const wchar_t* kLabels[] = {
-    L"Sy", L"P",    L"L",    L"T",  L"B",  L"Py",  L"Ty",  L"Dy",  L"By", L"Pc",  L"Tc",   L"Bc",   L"T1",
-    L"T1p", L"D1",  L"B1",   L"P1", L"T1pp", L"D1pp", L"B1pp", L"P1pp", L"Bl", L"Bv", L"Bx",  L"Dx",   L"Tl",
-    L"Tv", L"Tx",   L"To",   L"PL", L"Pl", L"P2",  L"Px",  L"X",   L"X1", L"Al",  L"A1",   L"A2",   L"A3",
-    L"A4", L"Ax",   L"App",  L"Svpp", L"Sx", L"Rvpp", L"S", L"Sv",  L"A",  L"Ac",  L"L1",   L"L2",   L"L3",
-    L"Ly", L"Lc",   L"Rv",   L"C",  L"C1", L"R",   L"G",   L"GL",  L"G1", L"G2",  L"G3",   L"G4",   L"G5",
-    L"G6", L"RL",   L"E",    L"E1", L"E2", L"E3",  L"E4",  L"N",   L"N1", L"N2",  L"N3",
+    L"Sy",  L"P",  L"L",   L"T",    L"B",    L"Py",   L"Ty",   L"Dy",   L"By", L"Pc", L"Tc", L"Bc", L"T1",
+    L"T1p", L"D1", L"B1",  L"P1",   L"T1pp", L"D1pp", L"B1pp", L"P1pp", L"Bl", L"Bv", L"Bx", L"Dx", L"Tl",
+    L"Tv",  L"Tx", L"To",  L"PL",   L"Pl",   L"P2",   L"Px",   L"X",    L"X1", L"Al", L"A1", L"A2", L"A3",
+    L"A4",  L"Ax", L"App", L"Svpp", L"Sx",   L"Rvpp", L"S",    L"Sv",   L"A",  L"Ac", L"L1", L"L2", L"L3",
+    L"Ly",  L"Lc", L"Rv",  L"C",    L"C1",   L"R",    L"G",    L"GL",   L"G1", L"G2", L"G3", L"G4", L"G5",
+    L"G6",  L"RL", L"E",   L"E1",   L"E2",   L"E3",   L"E4",   L"N",    L"N1", L"N2", L"N3",
 };
 
 ZcGeVector3d quarterTurn(const ZcGeVector3d& v) { return v.perpVector(); }
@@ -318,7 +318,8 @@ void BlouseSimple_sketch::drawBack() {
   drawTangentArc(worldDraw, getPoint(L"Rvp"), getPoint(L"Sv"), getPoint(L"Svp"));
   // The back neck leaves the centre line and meets the shoulder square.
   const ZcGePoint3d Sy = getPoint(L"Sy"), Sv = getPoint(L"Sv");
-  drawFitSpline(worldDraw, {Sy, Sv}, quarterTurn(Sy - getPoint(L"Py")), quarterTurn(getPoint(L"Svp") - getPoint(L"Rv")));
+  drawFitSpline(worldDraw, {Sy, Sv}, quarterTurn(Sy - getPoint(L"Py")),
+                quarterTurn(getPoint(L"Svp") - getPoint(L"Rv")));
 }
 
 void BlouseSimple_sketch::Sleeve() {
@@ -331,7 +332,8 @@ void BlouseSimple_sketch::Sleeve() {
   const ZcGePoint3d G6 = getPoint(L"G6");
   const double rise = G5.distanceTo(G6);
   const auto towardsG5 = [&](double share) { return pointAlong(G6, G5, share * rise); };
-  drawFitSpline(worldDraw, {RL, getPoint(L"P1p"), towardsG5(0.3), towardsG5(0.5), towardsG5(kUnderCapThirdFraction), G5},
+  drawFitSpline(worldDraw,
+                {RL, getPoint(L"P1p"), towardsG5(0.3), towardsG5(0.5), towardsG5(kUnderCapThirdFraction), G5},
                 quarterTurn(RL - getPoint(L"G1")), G5 - G6);
 }
 

@@ -57,7 +57,6 @@ class BlouseSimple_sketch : public BlouseSketch {
 
 class BlouseSimple : public GridFamily<BlouseSimple, Blouse, BlouseSimple_calculator, BlouseSimple_sketch> {
  public:
-  static constexpr GridClassRow kRow{L"BlouseSimple", Blouse::kRow.className, L"BLOUSESIMPLE",
-                                     L"BlouseSimple.Entity"};
+  static constexpr GridClassRow kRow{L"BlouseSimple", Blouse::kRow.className, L"BLOUSESIMPLE", L"BlouseSimple.Entity"};
   static constexpr const FamilyData& kFamily = kBlouseSimpleFamily;
 };

@@ -104,14 +104,17 @@ inline constexpr PointRow kBlouseSimpleCalculatorRows[] = {
 };
 
 // T_LightClothing #1. Every key from the defaults file.
-inline constexpr CalculatorCaseData t_blouse_simple_calculator{
-    L"t_blouse_simple_calculator",         InitializeKind::DrawingCheck, CleanupKind::Purge,
-    &newCalculator<BlouseSimple_calculator>, &kBlouseSimpleFamily,       {},
-    kBlouseSimpleCalculatorRows};
+inline constexpr CalculatorCaseData t_blouse_simple_calculator{L"t_blouse_simple_calculator",
+                                                               InitializeKind::DrawingCheck,
+                                                               CleanupKind::Purge,
+                                                               &newCalculator<BlouseSimple_calculator>,
+                                                               &kBlouseSimpleFamily,
+                                                               {},
+                                                               kBlouseSimpleCalculatorRows};
 
 // T_LightClothing #2.
-inline constexpr EntityCaseData t_blouse_simple{L"t_blouse_simple", &gridEntity<BlouseSimple>, &kBlouseSimpleFamily,
-                                                {},                 kEntityBasePoint,           IdCheck::Yes};
+inline constexpr EntityCaseData t_blouse_simple{
+    L"t_blouse_simple", &gridEntity<BlouseSimple>, &kBlouseSimpleFamily, {}, kEntityBasePoint, IdCheck::Yes};
 
 // ---------------------------------------------------------------- blouse base
 
@@ -196,13 +199,14 @@ inline constexpr PointRow kBlouseBaseCalculatorRows[] = {
 
 // T_LightClothing #9. A missing point ends the comparison with its status.
 inline constexpr CalculatorCaseData t_blouse_base_calculator{
-    L"t_blouse_base_calculator",         InitializeKind::DrawingCheck, CleanupKind::Purge,
-    &newCalculator<BlouseBase_calculator>, &kBlouseBaseFamily,        {},
-    kBlouseBaseCalculatorRows,           CalculatorGuard::StatusInRows};
+    L"t_blouse_base_calculator", InitializeKind::DrawingCheck,
+    CleanupKind::Purge,          &newCalculator<BlouseBase_calculator>,
+    &kBlouseBaseFamily,          {},
+    kBlouseBaseCalculatorRows,   CalculatorGuard::StatusInRows};
 
 // T_LightClothing #10.
-inline constexpr EntityCaseData t_blouse_base{L"t_blouse_base", &gridEntity<BlouseBase>, &kBlouseBaseFamily,
-                                              {},               kEntityBasePoint,         IdCheck::Yes};
+inline constexpr EntityCaseData t_blouse_base{
+    L"t_blouse_base", &gridEntity<BlouseBase>, &kBlouseBaseFamily, {}, kEntityBasePoint, IdCheck::Yes};
 
 // ---------------------------------------------------------------- blouse without tucks
 
@@ -268,13 +272,16 @@ inline constexpr PointRow kBlouseNoTuckCalculatorRows[] = {
 };
 
 // T_LightClothing #11.
-inline constexpr CalculatorCaseData t_blouse_NoTuck_calculator{
-    L"t_blouse_NoTuck_calculator",         InitializeKind::DrawingCheck, CleanupKind::Purge,
-    &newCalculator<BlouseNoTuck_calculator>, &kBlouseNoTuckFamily,       {},
-    kBlouseNoTuckCalculatorRows};
+inline constexpr CalculatorCaseData t_blouse_NoTuck_calculator{L"t_blouse_NoTuck_calculator",
+                                                               InitializeKind::DrawingCheck,
+                                                               CleanupKind::Purge,
+                                                               &newCalculator<BlouseNoTuck_calculator>,
+                                                               &kBlouseNoTuckFamily,
+                                                               {},
+                                                               kBlouseNoTuckCalculatorRows};
 
 // T_LightClothing #12.
-inline constexpr EntityCaseData t_blouse_NoTuck{L"t_blouse_NoTuck", &gridEntity<BlouseNoTuck>, &kBlouseNoTuckFamily,
-                                                {},                 kEntityBasePoint,           IdCheck::Yes};
+inline constexpr EntityCaseData t_blouse_NoTuck{
+    L"t_blouse_NoTuck", &gridEntity<BlouseNoTuck>, &kBlouseNoTuckFamily, {}, kEntityBasePoint, IdCheck::Yes};
 
 }  // namespace blouse_cases

@@ -99,8 +99,8 @@ TEST_P(BlouseEntityTest, ShortDxfRecordKeepsTheStartingValuesOfTheKeysItLacks) {
   for (std::size_t i = 0; i < f.data.filerKeys.size(); ++i) {
     const wchar_t* key = f.data.filerKeys[i];
     const bool fromDefaults = !fromCurrent && defaults.hasValue(key);
-    const double expected = i < kept ? written->getMeasurement(key)
-                                     : (fromDefaults ? defaults.getValue(key) : before.getValue(key));
+    const double expected =
+        i < kept ? written->getMeasurement(key) : (fromDefaults ? defaults.getValue(key) : before.getValue(key));
     EXPECT_EQ(read->getMeasurement(key), expected) << narrow(key);
   }
   resbuf next{};
@@ -123,10 +123,10 @@ TEST_F(BlousesTest, KeyTablesHoldTheirKeysInFilerOrder) {
     const wchar_t* key;
   };
   const Sentinel sentinels[] = {
-      {"BlouseBase", 53, 1, L"ZWo"},    {"BlouseBase", 53, 23, L"dK5"},     {"BlouseBase", 53, 24, L"_dt1"},
-      {"BlouseBase", 53, 53, L"_dt30"}, {"BlouseNoTuck", 39, 5, L"DKopx"},  {"BlouseNoTuck", 39, 18, L"_dt9"},
+      {"BlouseBase", 53, 1, L"ZWo"},      {"BlouseBase", 53, 23, L"dK5"},      {"BlouseBase", 53, 24, L"_dt1"},
+      {"BlouseBase", 53, 53, L"_dt30"},   {"BlouseNoTuck", 39, 5, L"DKopx"},   {"BlouseNoTuck", 39, 18, L"_dt9"},
       {"BlouseNoTuck", 39, 19, L"_dt11"}, {"BlouseNoTuck", 39, 32, L"_dtoff"}, {"BlouseNoTuck", 39, 39, L"_dt30"},
-      {"BlouseSimple", 42, 12, L"dK4"}, {"BlouseSimple", 42, 13, L"_dt1"},  {"BlouseSimple", 42, 42, L"_dt30"},
+      {"BlouseSimple", 42, 12, L"dK4"},   {"BlouseSimple", 42, 13, L"_dt1"},   {"BlouseSimple", 42, 42, L"_dt30"},
   };
   for (const Sentinel& s : sentinels) {
     const FamilyData& data = family(s.family).data;
@@ -178,10 +178,14 @@ Counts countColour(const ZcGiRecordingWorldDraw& draw, std::uint16_t colorIndex)
   Counts c;
   for (const ZcGiPrimitive& p : draw.primitives()) {
     if (p.traits.colorIndex != colorIndex) continue;
-    if (p.kind == ZcGiPrimitive::kPolyline) ++c.lines;
-    else if (p.kind == ZcGiPrimitive::kCircularArc) ++c.arcs;
-    else if (p.kind == ZcGiPrimitive::kSpline) ++c.splines;
-    else ++c.others;
+    if (p.kind == ZcGiPrimitive::kPolyline)
+      ++c.lines;
+    else if (p.kind == ZcGiPrimitive::kCircularArc)
+      ++c.arcs;
+    else if (p.kind == ZcGiPrimitive::kSpline)
+      ++c.splines;
+    else
+      ++c.others;
   }
   return c;
 }

@@ -27,11 +27,10 @@ struct ReferencePoint {
 // the self-test's row holds only to within 1.01).
 TEST_F(BlousesTest, BlouseBaseMeetsItsReferenceValues) {
   const ReferencePoint reference[] = {
-      {L"P", 100, -52.3333},      {L"C", 100, 48.8333},         {L"T", 100, -240},
-      {L"P1", 89.6239, -52.3333}, {L"P10pp", 300, -52.3333},    {L"N2", 423.3896, -510.376},
-      {L"P14", 300, -21.75},      {L"P15", 390, -52.3333},      {L"P16pp", 358.5833, -52.3333},
-      {L"T6", 300, -251.3547},    {L"T8", 460, -251.3547},      {L"P13", -215.3761, -26.75},
-      {L"P16", -160.3761, -62.3333}, {L"P9", -85.3761, -62.3333},
+      {L"P", 100, -52.3333},          {L"C", 100, 48.8333},        {L"T", 100, -240},       {L"P1", 89.6239, -52.3333},
+      {L"P10pp", 300, -52.3333},      {L"N2", 423.3896, -510.376}, {L"P14", 300, -21.75},   {L"P15", 390, -52.3333},
+      {L"P16pp", 358.5833, -52.3333}, {L"T6", 300, -251.3547},     {L"T8", 460, -251.3547}, {L"P13", -215.3761, -26.75},
+      {L"P16", -160.3761, -62.3333},  {L"P9", -85.3761, -62.3333},
   };
   BlouseBase_calculator calculator;
   const NamedPoints points = pointsOf(calculator, family("BlouseBase").measurements());
@@ -157,9 +156,8 @@ TEST_F(BlousesTest, BlouseNoTuckNeckStepsTakeTheirBoundsAsTheTablesSay) {
     double frontNeckStep;
   };
   const Step steps[] = {
-      {760, 26, 4},   {860, 23, 4},         {880, 23, 4},   {881, 22, 4},    {899, 22, 4},    {900, 22, 4.5},
-      {1000, 20, 4.5}, {1099, 18, 5.49},    {1100, 18, 6},  {1299, 14, 8.49}, {1300, 14, 9},  {1460, 12, 9},
-      {1461, 1.1, 9},
+      {760, 26, 4},     {860, 23, 4},  {880, 23, 4},     {881, 22, 4},  {899, 22, 4},  {900, 22, 4.5}, {1000, 20, 4.5},
+      {1099, 18, 5.49}, {1100, 18, 6}, {1299, 14, 8.49}, {1300, 14, 9}, {1460, 12, 9}, {1461, 1.1, 9},
   };
   for (const Step& s : steps) {
     Measurements table = family("BlouseNoTuck").measurements();
@@ -292,8 +290,8 @@ namespace {
 // Whether the simple blouse's upper back armhole, from C1 through its bulge
 // to Rv, passes the angle 0 of its circle.
 bool upperBackArcPassesAngleZero(BlouseSimple_calculator& calculator) {
-  const ArcCalculator arc(calculator.getPoint(L"C1"), calculator.getPoint(L"Rv"),
-                          calculator.upperBackArmholeMiddle(), ZcGeVector3d::kZAxis);
+  const ArcCalculator arc(calculator.getPoint(L"C1"), calculator.getPoint(L"Rv"), calculator.upperBackArmholeMiddle(),
+                          ZcGeVector3d::kZAxis);
   return arc.startAngle > arc.endAngle;
 }
 
