@@ -7,6 +7,9 @@
 #include <string>
 
 #include "INI.h"
+#include "blouses/BlouseBase.h"
+#include "blouses/BlouseNoTuck.h"
+#include "blouses/BlouseSimple.h"
 #include "dress_shirt/DressBase.h"
 #include "dress_shirt/ShirtBase.h"
 #include "skirts/BaseSkirt_Apuzo.h"
@@ -87,6 +90,9 @@ int main(int argc, char** argv) {
   registerFamily<BaseTrousers_Vedavezudazid>("BaseTrousers_Vedavezudazid", L"BaseTrousers-Vedavezudazid");
   registerFamily<Jeans>("Jeans", L"Jeans");
   registerFamily<Leggins>("Leggins", L"Leggins");
+  registerFamily<BlouseBase>("BlouseBase", L"BlouseBase-DedodaredVedavezudazid");
+  registerFamily<BlouseSimple>("BlouseSimple", L"BlouseSimple-Ruzezaduv");
+  registerFamily<BlouseNoTuck>("BlouseNoTuck", L"Blouse-NoTuck");
   registerFamily<DressBase>("DressBase", L"DressBase-Virura");
   registerFamily<ShirtBase>("ShirtBase", L"ShirtBase-Virura");
   benchmark::Initialize(&argc, argv);

@@ -2,10 +2,11 @@
 
 #include <memory>
 
+#include "BlouseCases.h"
 #include "DressCases.h"
 #include "Printer.h"
-#include "SkirtCasesA.h"
 #include "ShirtCases.h"
+#include "SkirtCasesA.h"
 #include "SkirtCasesB.h"
 #include "TrouserCasesAldrichVirura.h"
 #include "TrouserCasesB.h"
@@ -57,10 +58,16 @@ CString T_Trousers::GetName() const { return kTrousersName; }
 
 T_LightClothing::T_LightClothing() {
   ownPrinter(std::make_unique<ZWPrinter>());
+  addTest(newCase(blouse_cases::t_blouse_simple_calculator));
+  addTest(newCase(blouse_cases::t_blouse_simple));
   addTest(newCase(shirt_cases::t_shirt_base_calculator));
   addTest(newCase(shirt_cases::t_shirt_base));
   addTest(newCase(dress_cases::t_dress_base_calculator));
   addTest(newCase(dress_cases::t_dress_base));
+  addTest(newCase(blouse_cases::t_blouse_base_calculator));
+  addTest(newCase(blouse_cases::t_blouse_base));
+  addTest(newCase(blouse_cases::t_blouse_NoTuck_calculator));
+  addTest(newCase(blouse_cases::t_blouse_NoTuck));
 }
 
 CString T_LightClothing::GetName() const { return kLightClothingName; }

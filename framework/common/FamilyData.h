@@ -13,6 +13,13 @@ struct MeasurementDefault {
   double value;
 };
 
+// What DXF reading sets the filed values over: a key the record lacks keeps
+// the value it had there.
+enum class DxfReadingStart {
+  Defaults,       // the family's built-in values and defaults-file section
+  CurrentValues,  // the grid's measurements before reading
+};
+
 struct FamilyData {
   // The DXF subclass marker of the grid's data.
   const wchar_t* typeName;
@@ -30,6 +37,7 @@ struct FamilyData {
   std::span<const wchar_t* const> listedKeys;
   // The labels the listing prints, one per listed key; none: the key itself.
   std::span<const wchar_t* const> listedLabels = {};
+  DxfReadingStart dxfReadingStart = DxfReadingStart::Defaults;
 };
 
 // The family's built-in defaults with its defaults-file section merged over

@@ -18,6 +18,9 @@
 #include "trousers/Jeans.h"
 #include "trousers/Leggins.h"
 #include "blouses/Blouse.h"
+#include "blouses/BlouseBase.h"
+#include "blouses/BlouseNoTuck.h"
+#include "blouses/BlouseSimple.h"
 #include "dress_shirt/DressBase.h"
 #include "dress_shirt/ShirtBase.h"
 
@@ -43,8 +46,11 @@ const GridRegistrationOf kRegistrationOrder[] = {
     &Leggins::registration,
     &Jeans::registration,
     &Blouse::registration,
+    &BlouseBase::registration,
+    &BlouseSimple::registration,
     &DressBase::registration,
     &ShirtBase::registration,
+    &BlouseNoTuck::registration,
 };
 
 const GridRegistrationOf kUnloadOrder[] = {
@@ -65,8 +71,11 @@ const GridRegistrationOf kUnloadOrder[] = {
     &BaseTrousers::registration,
     &Leggins::registration,
     &Jeans::registration,
+    &BlouseBase::registration,
+    &BlouseSimple::registration,
     &DressBase::registration,
     &ShirtBase::registration,
+    &BlouseNoTuck::registration,
     &Blouse::registration,
     &DynamicGridEnt::registration,  // last: every class derives from it
 };

@@ -92,4 +92,22 @@ inline void expectSameGrid(DynamicGridEnt& read, DynamicGridEnt& written, std::s
     EXPECT_TRUE(readPoints.getPoint(name).isEqualTo(point)) << what << " " << narrow(name);
 }
 
+// Sound measurements with every filed value made awkward for a text form
+// (a third added), and the last filed key left out: it is written as 0.0
+// and must come back as 0.0, not as a default.
+inline Measurements awkwardMeasurements(std::span<const wchar_t* const> keys, const Measurements& sound) {
+  Measurements table;
+  for (std::size_t i = 0; i + 1 < keys.size(); ++i) table.setValue(keys[i], sound.getValue(keys[i]) + 1.0 / 3.0);
+  return table;
+}
+
+// A base point awkward for a text form and far from the origin.
+inline const ZcGePoint3d kAwkwardBasePoint(1.0 / 3.0, -2e7, 5);
+
+// As written from awkwardMeasurements: the key left out comes back as 0.0.
+inline void expectSameFiledGrid(DynamicGridEnt& read, DynamicGridEnt& written, std::span<const wchar_t* const> keys) {
+  EXPECT_EQ(read.getMeasurement(keys.back()), 0.0);
+  expectSameGrid(read, written, keys);
+}
+
 }  // namespace grid_testing

@@ -20,34 +20,13 @@ class TrousersBEntityTest : public TrousersBTest, public ::testing::WithParamInt
 
 const auto familyName = [](const auto& test) { return std::string(test.param.name); };
 
-// Sound measurements with every filed value made awkward for a text form
-// (a third added), and the last filed key left out: it is written as 0.0
-// and must come back as 0.0, not as a default.
-Measurements awkwardMeasurements(const Family& f) {
-  const Measurements sound = f.measurements();
-  Measurements table;
-  for (std::size_t i = 0; i + 1 < f.data.filerKeys.size(); ++i) {
-    const wchar_t* key = f.data.filerKeys[i];
-    table.setValue(key, sound.getValue(key) + 1.0 / 3.0);
-  }
-  return table;
-}
-
-const ZcGePoint3d kFiledBase(1.0 / 3.0, -2e7, 5);
-
-// As written; the key left out comes back as 0.0, not as a default.
-void expectSameFiledGrid(DynamicGridEnt& read, DynamicGridEnt& written, const Family& f) {
-  EXPECT_EQ(read.getMeasurement(f.data.filerKeys.back()), 0.0);
-  expectSameGrid(read, written, f.data.filerKeys);
-}
-
 // ---------------------------------------------------------------- DWG
 
 // The stream holds the entity data, the base version, the base point and
 // then straight away one double per key: no family version between them.
 TEST_P(TrousersBEntityTest, DwgRoundTripIsExactAndFilesNoFamilyVersion) {
   const Family& f = GetParam();
-  auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
+  auto written = placedGrid(f, awkwardMeasurements(f.data.filerKeys, f.measurements()), kAwkwardBasePoint);
   ZcDbMemoryDwgFiler filer;
   ASSERT_EQ(written->dwgOutFields(&filer), Zcad::eOk);
 
@@ -59,7 +38,7 @@ TEST_P(TrousersBEntityTest, DwgRoundTripIsExactAndFilesNoFamilyVersion) {
   std::unique_ptr<DynamicGridEnt> read(f.create());
   ASSERT_EQ(read->dwgInFields(&reread), Zcad::eOk);
   EXPECT_TRUE(reread.atEnd());
-  expectSameFiledGrid(*read, *written, f);
+  expectSameFiledGrid(*read, *written, f.data.filerKeys);
 }
 
 // A DWG filer whose medium fails at one write of a double (counted from 0;
@@ -82,7 +61,7 @@ class FailingDwgFiler : public ZcDbMemoryDwgFiler {
 // status was after the base part.
 TEST_P(TrousersBEntityTest, DwgOutReportsAFailureWhileTheMeasurementsAreWritten) {
   const Family& f = GetParam();
-  auto grid = placedGrid(f, f.measurements(), kFiledBase);
+  auto grid = placedGrid(f, f.measurements(), kAwkwardBasePoint);
   FailingDwgFiler counting(-1);
   ASSERT_EQ(grid->dwgOutFields(&counting), Zcad::eOk);
   const int total = counting.doublesWritten();
@@ -96,7 +75,7 @@ TEST_P(TrousersBEntityTest, DwgOutReportsAFailureWhileTheMeasurementsAreWritten)
 TEST_P(TrousersBEntityTest, DwgInOfANewerBasePartReadsNoMeasurement) {
   const Family& f = GetParam();
   const Measurements sound = f.measurements();
-  auto grid = placedGrid(f, sound, kFiledBase);
+  auto grid = placedGrid(f, sound, kAwkwardBasePoint);
   ZcDbMemoryDwgFiler filer;
   static_cast<ZcDbEntity&>(*grid).ZcDbEntity::dwgOutFields(&filer);
   filer.writeDouble(1.5);
@@ -105,14 +84,14 @@ TEST_P(TrousersBEntityTest, DwgInOfANewerBasePartReadsNoMeasurement) {
   filer.rewind();
   EXPECT_EQ(grid->dwgInFields(&filer), Zcad::eMakeMeProxy);
   for (const wchar_t* key : f.data.filerKeys) EXPECT_EQ(grid->getMeasurement(key), sound.getValue(key));
-  EXPECT_TRUE(grid->getBasePoint().isEqualTo(kFiledBase));
+  EXPECT_TRUE(grid->getBasePoint().isEqualTo(kAwkwardBasePoint));
 }
 
 // ---------------------------------------------------------------- DXF
 
 TEST_P(TrousersBEntityTest, DxfRoundTripHasTheTypeNameAndOneRealPerKey) {
   const Family& f = GetParam();
-  auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
+  auto written = placedGrid(f, awkwardMeasurements(f.data.filerKeys, f.measurements()), kAwkwardBasePoint);
   ZcDbMemoryDxfFiler filer;
   ASSERT_EQ(written->dxfOutFields(&filer), Zcad::eOk);
   expectDxfLayout(filer, *written, f.data.typeName, f.data.filerKeys);
@@ -120,14 +99,14 @@ TEST_P(TrousersBEntityTest, DxfRoundTripHasTheTypeNameAndOneRealPerKey) {
   filer.rewind();
   std::unique_ptr<DynamicGridEnt> read(f.create());
   ASSERT_EQ(read->dxfInFields(&filer), Zcad::eOk);
-  expectSameFiledGrid(*read, *written, f);
+  expectSameFiledGrid(*read, *written, f.data.filerKeys);
 }
 
 // DXF data that ends early keeps the family's own values for the keys it
 // lacks; data of another family is refused.
 TEST_P(TrousersBEntityTest, DxfInKeepsTheDefaultsOfMissingKeysAndRefusesAnotherFamily) {
   const Family& f = GetParam();
-  auto written = placedGrid(f, f.measurements(), kFiledBase);
+  auto written = placedGrid(f, f.measurements(), kAwkwardBasePoint);
   ZcDbMemoryDxfFiler full;
   written->dxfOutFields(&full);
   const std::size_t kept = f.listedCount;
@@ -158,7 +137,7 @@ TEST_P(TrousersBEntityTest, ListsItsLeadingKeysWithTwoDecimals) {
   const Family& f = GetParam();
   Measurements table = f.measurements();
   table.setValue(f.data.filerKeys[0], 1234.567);
-  auto grid = placedGrid(f, table, kFiledBase);
+  auto grid = placedGrid(f, table, kAwkwardBasePoint);
   zcCommandLineTake();
   grid->list();
   const std::wstring listing = zcCommandLineTake();

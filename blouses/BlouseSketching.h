@@ -1,0 +1,73 @@
+// What the upper-body sketchers share: their outlines as tables of lines
+// between named points, the labels, and the sleeve's fixed colour.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "DynamicGrid_sketch.h"
+#include "Printer.h"
+
+// Runs one step of a calculation or a drawing; when anything inside fails,
+// the step's failure line is printed as it stands (no line break) and the
+// step ends there. True when the step ran to its end.
+template <typename Work>
+bool runOrReport(const wchar_t* failureLine, Work&& work) {
+  try {
+    work();
+    return true;
+  } catch (...) {
+    ZWPrinter().print(failureLine);
+  }
+  return false;
+}
+
+// A line from one named point to another.
+struct Segment {
+  const wchar_t* from;
+  const wchar_t* to;
+};
+
+class BlouseSketch : public DynamicGrid_sketch {
+ public:
+  // Every sleeve outline is drawn in this colour index, whatever the grid's
+  // own colours and switches are.
+  static constexpr std::uint16_t kSleeveColorIndex = 11;
+
+  using DynamicGrid_sketch::DynamicGrid_sketch;
+
+  // The grid's parts, then the sleeve, whatever the switches say. A grid
+  // without measurements draws nothing at all, so prints nothing either
+  // (and never a sleeve collapsed at the origin).
+  void draw() override {
+    if (!calculator || !calculator->hasMeasurements()) return;
+    DynamicGrid_sketch::draw();
+    Sleeve();
+  }
+  // The sleeve's outline in its own colour.
+  virtual void Sleeve() = 0;
+
+ protected:
+  // The lines in their order; a missing name ends the drawing there.
+  void drawSegments(std::span<const Segment> segments) {
+    for (const Segment& s : segments) drawLine(s.from, s.to);
+  }
+  void drawLabels(std::span<const wchar_t* const> names) {
+    for (const wchar_t* name : names) drawPointLabel(name);
+  }
+  // The arc from start through onArc to end; the chord where the three admit
+  // no circle. Nothing for a point that is not finite.
+  void drawThreePointArc(const ZcGePoint3d& start, const ZcGePoint3d& onArc, const ZcGePoint3d& end) {
+    if (!start.isFinite() || !onArc.isFinite() || !end.isFinite()) return;
+    if (ZcGeCircArc3d(start, onArc, end).isValid())
+      worldDraw->geometry().circularArc(start, onArc, end, kZcGiArcSimple);
+    else
+      drawLine(start, end);
+  }
+  // Set on the traits and left set for what follows.
+  void useSleeveColor() {
+    ZcCmColor sleeve;
+    sleeve.setColorIndex(kSleeveColorIndex);
+    useColor(sleeve);
+  }
+};
