@@ -33,6 +33,11 @@ void useDrawingDefaults(ZcDbEntity& entity) {
 
 }  // namespace
 
+bool drawThreePointArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& mid,
+                       const ZcGePoint3d& end) {
+  return drawArcThrough(worldDraw, start, mid, end);
+}
+
 bool drawTangentArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& end,
                     const ZcGePoint3d& tangentPoint) {
   return drawArcThrough(worldDraw, start, arcMidPoint(start, end, tangentPoint), end);

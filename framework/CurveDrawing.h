@@ -13,6 +13,10 @@
 // edge is drawn as the straight line from start to end.
 bool drawTangentArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& end,
                     const ZcGePoint3d& tangentPoint);
+// The circular arc from start through mid to end; the chord where the three
+// points admit no arc.
+bool drawThreePointArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& mid,
+                       const ZcGePoint3d& end);
 // The arc about centre from start to end, bulging towards the chord's
 // mid-point; its radius is the start's. A straight line where no arc fits.
 bool drawCentreArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& centre, const ZcGePoint3d& start,

@@ -294,8 +294,10 @@ Zcad::ErrorStatus DynamicGridEnt::familyDxfOut(ZcDbDxfFiler* filer, const Family
 Zcad::ErrorStatus DynamicGridEnt::familyDxfIn(ZcDbDxfFiler* filer, const FamilyData& family) {
   const Zcad::ErrorStatus es = DynamicGridEnt::dxfInFields(filer);
   if (es != Zcad::eOk) return es;
-  Measurements table = familyMeasurements(family);
-  // A key whose item is missing keeps its default; an item of another group
+  Measurements table = family.dxfReadStart == DxfReadStart::CurrentValues && calculator
+                           ? calculator->getMeasurements()
+                           : familyMeasurements(family);
+  // A key whose item is missing keeps its starting value; an item of another group
   // is not ours and is left to be read.
   for (const wchar_t* key : family.filerKeys) {
     if (filer->atEOF()) break;

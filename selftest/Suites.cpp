@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "KimonoPrincesseCases.h"
 #include "Printer.h"
 #include "SkirtCasesA.h"
 #include "SkirtCasesB.h"
@@ -53,7 +54,13 @@ T_Trousers::T_Trousers() {
 
 CString T_Trousers::GetName() const { return kTrousersName; }
 
-T_LightClothing::T_LightClothing() { ownPrinter(std::make_unique<ZWPrinter>()); }
+T_LightClothing::T_LightClothing() {
+  ownPrinter(std::make_unique<ZWPrinter>());
+  addTest(newCase(kimono_princesse_cases::t_kimono_calculator));
+  addTest(newCase(kimono_princesse_cases::t_kimono));
+  addTest(newCase(kimono_princesse_cases::t_blouse_Princesse_calculator));
+  addTest(newCase(kimono_princesse_cases::t_blouse_Princesse));
+}
 
 CString T_LightClothing::GetName() const { return kLightClothingName; }
 

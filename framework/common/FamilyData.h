@@ -13,6 +13,13 @@ struct MeasurementDefault {
   double value;
 };
 
+// What DXF reading starts from before the filed values are read over it: a
+// key whose item is missing keeps that value.
+enum class DxfReadStart {
+  FamilyDefaults,  // the family's built-in values and defaults-file section
+  CurrentValues,   // the grid's own measurements as they were
+};
+
 struct FamilyData {
   // The DXF subclass marker of the grid's data.
   const wchar_t* typeName;
@@ -30,6 +37,7 @@ struct FamilyData {
   std::span<const wchar_t* const> listedKeys;
   // The labels the listing prints, one per listed key; none: the key itself.
   std::span<const wchar_t* const> listedLabels = {};
+  DxfReadStart dxfReadStart = DxfReadStart::FamilyDefaults;
 };
 
 // The family's built-in defaults with its defaults-file section merged over

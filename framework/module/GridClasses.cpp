@@ -18,6 +18,8 @@
 #include "trousers/Jeans.h"
 #include "trousers/Leggins.h"
 #include "blouses/Blouse.h"
+#include "blouses/Kimono.h"
+#include "blouses/Princesse.h"
 
 namespace {
 
@@ -41,6 +43,8 @@ const GridRegistrationOf kRegistrationOrder[] = {
     &Leggins::registration,
     &Jeans::registration,
     &Blouse::registration,
+    &Kimono::registration,
+    &Princesse::registration,
 };
 
 const GridRegistrationOf kUnloadOrder[] = {
@@ -61,6 +65,8 @@ const GridRegistrationOf kUnloadOrder[] = {
     &BaseTrousers::registration,
     &Leggins::registration,
     &Jeans::registration,
+    &Kimono::registration,
+    &Princesse::registration,
     &Blouse::registration,
     &DynamicGridEnt::registration,  // last: every class derives from it
 };
