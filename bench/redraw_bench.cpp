@@ -7,6 +7,8 @@
 #include <string>
 
 #include "INI.h"
+#include "blouses/Kimono.h"
+#include "blouses/Princesse.h"
 #include "skirts/BaseSkirt_Apuzo.h"
 #include "skirts/BaseSkirt_Ignatowski.h"
 #include "skirts/BaseSkirt_Ruzezaduv.h"
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
   registerFamily<BaseTrousers_Vedavezudazid>("BaseTrousers_Vedavezudazid", L"BaseTrousers-Vedavezudazid");
   registerFamily<Jeans>("Jeans", L"Jeans");
   registerFamily<Leggins>("Leggins", L"Leggins");
+  registerFamily<Kimono>("Kimono", L"Kimono");
+  registerFamily<Princesse>("Princesse", L"Blouse-Princesse");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
