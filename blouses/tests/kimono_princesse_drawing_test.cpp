@@ -11,6 +11,7 @@
 
 #include "KimonoPrincesseTesting.h"
 #include "tests/support/DegenerateMeasurements.h"
+#include "tests/support/GridDrawing.h"
 #include "zc/gi.h"
 
 namespace {
@@ -31,21 +32,8 @@ struct PartCounts {
 };
 
 PartCounts countPart(const ZcGiRecordingWorldDraw& draw, std::uint16_t colorIndex) {
-  PartCounts counts;
-  for (const ZcGiPrimitive& p : draw.primitives()) {
-    if (p.traits.colorIndex != colorIndex) continue;
-    if (p.kind == ZcGiPrimitive::kPolyline) ++counts.polylines;
-    if (p.kind == ZcGiPrimitive::kCircularArc) ++counts.arcs;
-    if (p.kind == ZcGiPrimitive::kEllipticalArc) ++counts.ellipses;
-  }
-  return counts;
-}
-
-std::unique_ptr<ZcGiRecordingWorldDraw> drawn(DynamicGridEnt& grid) {
-  auto draw = std::make_unique<ZcGiRecordingWorldDraw>();
-  EXPECT_TRUE(grid.worldDraw(draw.get()));
-  EXPECT_EQ(draw->rejectedCount(), 0u);
-  return draw;
+  auto kinds = kindsInColour(draw, colorIndex);
+  return {kinds[ZcGiPrimitive::kPolyline], kinds[ZcGiPrimitive::kCircularArc], kinds[ZcGiPrimitive::kEllipticalArc]};
 }
 
 struct Switches {

@@ -99,19 +99,11 @@ TEST_P(KimonoPrincesseEntityTest, DwgInRefusesANewerOrShortRecordAndKeepsTheGrid
   auto grid = placedGrid(f, sound, kFiledBase);
 
   ZcDbMemoryDwgFiler newer;
-  static_cast<ZcDbEntity&>(*grid).ZcDbEntity::dwgOutFields(&newer);
-  newer.writeDouble(1.5);
-  newer.writePoint3d(ZcGePoint3d(9, 9, 9));
-  for (std::size_t i = 0; i < f.data.filerKeys.size(); ++i) newer.writeDouble(-1.0);
-  newer.rewind();
+  writeDwgRecord(newer, *grid, 1.5, f.data.filerKeys.size());
   EXPECT_EQ(grid->dwgInFields(&newer), Zcad::eMakeMeProxy);
 
   ZcDbMemoryDwgFiler cut;
-  static_cast<ZcDbEntity&>(*grid).ZcDbEntity::dwgOutFields(&cut);
-  cut.writeDouble(1.0);
-  cut.writePoint3d(ZcGePoint3d(9, 9, 9));
-  for (std::size_t i = 0; i + 1 < f.data.filerKeys.size(); ++i) cut.writeDouble(-1.0);
-  cut.rewind();
+  writeDwgRecord(cut, *grid, 1.0, f.data.filerKeys.size() - 1);
   EXPECT_NE(grid->dwgInFields(&cut), Zcad::eOk);
 
   for (const wchar_t* key : f.data.filerKeys) EXPECT_EQ(grid->getMeasurement(key), sound.getValue(key));

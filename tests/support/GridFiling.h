@@ -51,6 +51,17 @@ inline void expectDwgLayout(const ZcDbMemoryDwgFiler& filer, DynamicGridEnt& bla
   EXPECT_TRUE(stream.atEnd()) << what;
 }
 
+// A DWG record of `grid`'s class by hand: the host entity's data, the
+// base version and base point, then `count` doubles of `value`.
+inline void writeDwgRecord(ZcDbMemoryDwgFiler& filer, DynamicGridEnt& grid, double version, std::size_t count,
+                           double value = -1.0, const ZcGePoint3d& base = ZcGePoint3d(9, 9, 9)) {
+  static_cast<ZcDbEntity&>(grid).ZcDbEntity::dwgOutFields(&filer);
+  filer.writeDouble(version);
+  filer.writePoint3d(base);
+  for (std::size_t i = 0; i < count; ++i) filer.writeDouble(value);
+  filer.rewind();
+}
+
 // Where the family's own data starts: its subclass marker, or past the end.
 inline std::size_t subclassMarker(const std::vector<ZcDbMemoryDxfFiler::Item>& items, const wchar_t* typeName) {
   std::size_t marker = 0;
