@@ -183,6 +183,50 @@ TEST_F(KimonoPrincesseTest, PrincesseStoppedEarlyReportsItsStepsAndDrawsWhatItHa
   EXPECT_FALSE(draw->primitives().empty());
 }
 
+// drawPoints, which no draw calls, labels every point at its place: the
+// kimono's 29, the princess-line bodice's 59 and its sleeves' 28 and 32.
+TEST_F(KimonoPrincesseTest, DrawPointsLabelsEveryPointAtItsPlace) {
+  struct Labels {
+    const char* family;
+    int count;
+  };
+  for (const Labels& l : {Labels{"Kimono", 29}, Labels{"Princesse", 59 + 28 + 32}}) {
+    const Family& f = family(l.family);
+    ZcGiRecordingWorldDraw draw;
+    std::unique_ptr<DynamicGrid_sketch> sketch;
+    if (l.family == std::string("Kimono"))
+      sketch = std::make_unique<Kimono_sketch>(&draw);
+    else
+      sketch = std::make_unique<Princesse_sketch>(&draw);
+    sketch->setCalculator(f.newCalculator());
+    sketch->setMeasurements(f.measurements());
+    sketch->drawPoints();
+    const NamedPoints& points = sketch->getCalculator()->namedPoints();
+    ASSERT_EQ(points.size(), l.count) << l.family;
+    std::set<std::wstring> labelled;
+    for (const ZcGiPrimitive& p : draw.primitives()) {
+      ASSERT_EQ(p.kind, ZcGiPrimitive::kText) << l.family;
+      EXPECT_TRUE(p.position.isEqualTo(points.getPoint(p.text))) << l.family << " " << narrow(p.text);
+      labelled.insert(p.text.str());
+    }
+    EXPECT_EQ(draw.primitives().size(), static_cast<std::size_t>(l.count)) << l.family;
+    EXPECT_EQ(labelled.size(), static_cast<std::size_t>(l.count)) << l.family;
+  }
+}
+
+// Saving proxy graphics draws the placeholder only, sleeves included.
+TEST_F(KimonoPrincesseTest, ProxyGraphicsAreThePlaceholderOnly) {
+  for (const Family& f : families()) {
+    auto grid = placedGrid(f, f.measurements(), CalculatorCase::kBasePoint);
+    ZcGiRecordingWorldDraw draw(kZcGiSaveWorldDrawForProxy);
+    EXPECT_FALSE(grid->worldDraw(&draw)) << f.name;
+    EXPECT_TRUE(kindsInColour(draw, kSleeve).empty()) << f.name;
+    EXPECT_FALSE(draw.primitives().empty()) << f.name;
+    for (const ZcGiPrimitive& p : draw.primitives())
+      EXPECT_TRUE(p.kind == ZcGiPrimitive::kPolyline || p.kind == ZcGiPrimitive::kText) << f.name;
+  }
+}
+
 // ---------------------------------------------------------------- degenerate measurements
 
 TEST_F(KimonoPrincesseTest, NoMeasurementsMakeAHostOperationFailOrReachTheDrawingUnfinished) {
