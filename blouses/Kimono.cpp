@@ -95,28 +95,21 @@ void Kimono_sketch::drawConstruction() {
 
 void Kimono_sketch::drawFront() {
   drawFrontDart();
-  drawLine(L"S2b", L"R1b");
-  drawLine(L"R1b", L"N1b");
+  drawNamedLines({{L"S2b", L"R1b"}, {L"R1b", L"N1b"}});
   const ZcGePoint3d S2b = getPoint(L"S2b");
   drawTangentArc(worldDraw, S2b, getPoint(L"S3"), S2b + kDown);
   const ZcGePoint3d S4 = getPoint(L"S4");
   drawTangentArc(worldDraw, S4, getPoint(L"R2b"), S4 + kRight);
-  drawLine(L"S4", L"D");
-  drawLine(L"D", L"D1");
-  drawLine(L"D1", L"T2");
+  drawNamedLines({{L"S4", L"D"}, {L"D", L"D1"}, {L"D1", L"T2"}});
   Sleeve();
   drawLine(L"N2", L"N1b");
 }
 
 void Kimono_sketch::drawBack() {
   drawBackDart();
-  drawLine(L"S", L"D");
-  drawLine(L"D", L"D1");
-  drawLine(L"D1", L"T2");
+  drawNamedLines({{L"S", L"D"}, {L"D", L"D1"}, {L"D1", L"T2"}});
   Sleeve();
-  drawLine(L"N2", L"N1a");
-  drawLine(L"N1a", L"R1a");
-  drawLine(L"R1a", L"S2a");
+  drawNamedLines({{L"N2", L"N1a"}, {L"N1a", L"R1a"}, {L"R1a", L"S2a"}});
   const ZcGePoint3d S = getPoint(L"S");
   drawTangentArc(worldDraw, S, getPoint(L"R2a"), S + kRight);
   drawBackNeckline();
