@@ -77,16 +77,7 @@ TEST_F(KimonoPrincesseTest, ByClassNameEachIsAnEmptyBlouseGridWithItsNames) {
 TEST_P(KimonoPrincesseEntityTest, DwgRoundTripIsExactAndFilesNoFamilyVersion) {
   const Family& f = GetParam();
   auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
-  ZcDbMemoryDwgFiler filer;
-  ASSERT_EQ(written->dwgOutFields(&filer), Zcad::eOk);
-  std::unique_ptr<DynamicGridEnt> blank(f.create());
-  expectDwgLayout(filer, *blank, *written, f.data.filerKeys, FamilyVersion::NotFiled);
-
-  ZcDbMemoryDwgFiler reread;
-  ASSERT_EQ(reread.fromBytes(filer.toBytes()), Zcad::eOk);
-  std::unique_ptr<DynamicGridEnt> read(f.create());
-  ASSERT_EQ(read->dwgInFields(&reread), Zcad::eOk);
-  EXPECT_TRUE(reread.atEnd());
+  auto read = dwgRoundTrip(f, *written, FamilyVersion::NotFiled);
   EXPECT_EQ(read->getMeasurement(f.data.filerKeys.back()), 0.0);
   expectSameGrid(*read, *written, f.data.filerKeys);
 }
@@ -115,13 +106,7 @@ TEST_P(KimonoPrincesseEntityTest, DwgInRefusesANewerOrShortRecordAndKeepsTheGrid
 TEST_P(KimonoPrincesseEntityTest, DxfRoundTripHasTheTypeNameAndOneRealPerKey) {
   const Family& f = GetParam();
   auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
-  ZcDbMemoryDxfFiler filer;
-  ASSERT_EQ(written->dxfOutFields(&filer), Zcad::eOk);
-  expectDxfLayout(filer, *written, f.data.typeName, f.data.filerKeys);
-
-  filer.rewind();
-  std::unique_ptr<DynamicGridEnt> read(f.create());
-  ASSERT_EQ(read->dxfInFields(&filer), Zcad::eOk);
+  auto read = dxfRoundTrip(f, *written);
   EXPECT_EQ(read->getMeasurement(f.data.filerKeys.back()), 0.0);
   expectSameGrid(*read, *written, f.data.filerKeys);
 }
@@ -201,14 +186,7 @@ TEST_F(KimonoPrincesseTest, ListingsShowTheBodyMeasurementsWithTheirLabels) {
 TEST_P(KimonoPrincesseEntityTest, DraggingAnyGripMovesTheWholeGrid) {
   const Family& f = GetParam();
   auto grid = placedGrid(f, f.measurements(), CalculatorCase::kBasePoint);
-  const NamedPoints before = pointsOf(*grid);
-  ZcDbIntArray indices;
-  indices.append(3);
-  const ZcGeVector3d drag(10, 20, 0);
-  ASSERT_EQ(grid->moveGripPointsAt(indices, drag), Zcad::eOk);
-  EXPECT_TRUE(grid->getBasePoint().isEqualTo(CalculatorCase::kBasePoint + drag));
-  for (const auto& [name, point] : before.points())
-    EXPECT_LT(pointsOf(*grid).getPoint(name).distanceTo(point + drag), 1e-9) << narrow(name);
+  expectGripDragMovesTheGrid(*grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(LightClothing, KimonoPrincesseEntityTest, ::testing::ValuesIn(families()), familyName);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -101,6 +102,33 @@ inline void expectSameGrid(DynamicGridEnt& read, DynamicGridEnt& written, std::s
   ASSERT_EQ(readPoints.size(), pointsOf(written).size()) << what;
   for (const auto& [name, point] : pointsOf(written).points())
     EXPECT_TRUE(readPoints.getPoint(name).isEqualTo(point)) << what << " " << narrow(name);
+}
+
+// `written` filed in DWG (checked against the layout) and read back into a
+// new grid of its family, which the caller compares.
+inline std::unique_ptr<DynamicGridEnt> dwgRoundTrip(const FamilyUnderTest& f, DynamicGridEnt& written,
+                                                    FamilyVersion familyVersion) {
+  ZcDbMemoryDwgFiler filer;
+  EXPECT_EQ(written.dwgOutFields(&filer), Zcad::eOk);
+  std::unique_ptr<DynamicGridEnt> blank(f.create());
+  expectDwgLayout(filer, *blank, written, f.data.filerKeys, familyVersion);
+  ZcDbMemoryDwgFiler reread;
+  EXPECT_EQ(reread.fromBytes(filer.toBytes()), Zcad::eOk);
+  std::unique_ptr<DynamicGridEnt> read(f.create());
+  EXPECT_EQ(read->dwgInFields(&reread), Zcad::eOk);
+  EXPECT_TRUE(reread.atEnd());
+  return read;
+}
+
+// The same in DXF.
+inline std::unique_ptr<DynamicGridEnt> dxfRoundTrip(const FamilyUnderTest& f, DynamicGridEnt& written) {
+  ZcDbMemoryDxfFiler filer;
+  EXPECT_EQ(written.dxfOutFields(&filer), Zcad::eOk);
+  expectDxfLayout(filer, written, f.data.typeName, f.data.filerKeys);
+  filer.rewind();
+  std::unique_ptr<DynamicGridEnt> read(f.create());
+  EXPECT_EQ(read->dxfInFields(&filer), Zcad::eOk);
+  return read;
 }
 
 }  // namespace grid_testing

@@ -47,17 +47,7 @@ void expectSameFiledGrid(DynamicGridEnt& read, DynamicGridEnt& written, const Fa
 TEST_P(TrousersBEntityTest, DwgRoundTripIsExactAndFilesNoFamilyVersion) {
   const Family& f = GetParam();
   auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
-  ZcDbMemoryDwgFiler filer;
-  ASSERT_EQ(written->dwgOutFields(&filer), Zcad::eOk);
-
-  std::unique_ptr<DynamicGridEnt> blank(f.create());
-  expectDwgLayout(filer, *blank, *written, f.data.filerKeys, FamilyVersion::NotFiled);
-
-  ZcDbMemoryDwgFiler reread;
-  ASSERT_EQ(reread.fromBytes(filer.toBytes()), Zcad::eOk);
-  std::unique_ptr<DynamicGridEnt> read(f.create());
-  ASSERT_EQ(read->dwgInFields(&reread), Zcad::eOk);
-  EXPECT_TRUE(reread.atEnd());
+  auto read = dwgRoundTrip(f, *written, FamilyVersion::NotFiled);
   expectSameFiledGrid(*read, *written, f);
 }
 
@@ -97,11 +87,7 @@ TEST_P(TrousersBEntityTest, DwgInOfANewerBasePartReadsNoMeasurement) {
   const Measurements sound = f.measurements();
   auto grid = placedGrid(f, sound, kFiledBase);
   ZcDbMemoryDwgFiler filer;
-  static_cast<ZcDbEntity&>(*grid).ZcDbEntity::dwgOutFields(&filer);
-  filer.writeDouble(1.5);
-  filer.writePoint3d(ZcGePoint3d(9, 9, 9));
-  for (std::size_t i = 0; i < f.data.filerKeys.size(); ++i) filer.writeDouble(-1.0);
-  filer.rewind();
+  writeDwgRecord(filer, *grid, 1.5, f.data.filerKeys.size());
   EXPECT_EQ(grid->dwgInFields(&filer), Zcad::eMakeMeProxy);
   for (const wchar_t* key : f.data.filerKeys) EXPECT_EQ(grid->getMeasurement(key), sound.getValue(key));
   EXPECT_TRUE(grid->getBasePoint().isEqualTo(kFiledBase));
@@ -112,13 +98,7 @@ TEST_P(TrousersBEntityTest, DwgInOfANewerBasePartReadsNoMeasurement) {
 TEST_P(TrousersBEntityTest, DxfRoundTripHasTheTypeNameAndOneRealPerKey) {
   const Family& f = GetParam();
   auto written = placedGrid(f, awkwardMeasurements(f), kFiledBase);
-  ZcDbMemoryDxfFiler filer;
-  ASSERT_EQ(written->dxfOutFields(&filer), Zcad::eOk);
-  expectDxfLayout(filer, *written, f.data.typeName, f.data.filerKeys);
-
-  filer.rewind();
-  std::unique_ptr<DynamicGridEnt> read(f.create());
-  ASSERT_EQ(read->dxfInFields(&filer), Zcad::eOk);
+  auto read = dxfRoundTrip(f, *written);
   expectSameFiledGrid(*read, *written, f);
 }
 
@@ -198,14 +178,7 @@ TEST_F(TrousersBTest, ListedKeysRunFromTheFirstBodyMeasurementToTheLastListedOne
 TEST_P(TrousersBEntityTest, DraggingAnyGripMovesTheWholeGrid) {
   const Family& f = GetParam();
   auto grid = placedGrid(f, f.measurements(), CalculatorCase::kBasePoint);
-  const NamedPoints before = pointsOf(*grid);
-  ZcDbIntArray indices;
-  indices.append(3);
-  const ZcGeVector3d drag(10, 20, 0);
-  ASSERT_EQ(grid->moveGripPointsAt(indices, drag), Zcad::eOk);
-  EXPECT_TRUE(grid->getBasePoint().isEqualTo(CalculatorCase::kBasePoint + drag));
-  for (const auto& [name, point] : before.points())
-    EXPECT_LT(pointsOf(*grid).getPoint(name).distanceTo(point + drag), 1e-9) << narrow(name);
+  expectGripDragMovesTheGrid(*grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trousers, TrousersBEntityTest, ::testing::ValuesIn(families()), familyName);
