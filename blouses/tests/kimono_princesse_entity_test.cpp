@@ -82,6 +82,12 @@ TEST_P(KimonoPrincesseEntityTest, DwgRoundTripIsExactAndFilesNoFamilyVersion) {
   expectSameGrid(*read, *written, f.data.filerKeys);
 }
 
+TEST_P(KimonoPrincesseEntityTest, DwgOutReportsAFailureWhileTheMeasurementsAreWritten) {
+  const Family& f = GetParam();
+  auto grid = placedGrid(f, f.measurements(), kFiledBase);
+  expectDwgOutReportsAFailedMeasurementWrite(*grid, f.data.filerKeys.size());
+}
+
 // A newer base part and a record cut short are refused whole: the grid
 // keeps its measurements and base point.
 TEST_P(KimonoPrincesseEntityTest, DwgInRefusesANewerOrShortRecordAndKeepsTheGrid) {

@@ -52,6 +52,35 @@ inline void expectDwgLayout(const ZcDbMemoryDwgFiler& filer, DynamicGridEnt& bla
   EXPECT_TRUE(stream.atEnd()) << what;
 }
 
+// A DWG filer whose medium fails at one write of a double (counted from 0;
+// a negative number never fails) and that counts the doubles written.
+class FailingDwgFiler : public ZcDbMemoryDwgFiler {
+ public:
+  explicit FailingDwgFiler(int failingDouble) : failing(failingDouble) {}
+  Zcad::ErrorStatus writeDouble(double value) override {
+    if (written++ == failing) setFilerStatus(Zcad::eFileAccessError);
+    return ZcDbMemoryDwgFiler::writeDouble(value);
+  }
+  int doublesWritten() const { return written; }
+
+ private:
+  int failing;
+  int written = 0;
+};
+
+// A failed write of the first or the last of the `keyCount` measurements
+// the grid files last is what its DWG writing returns.
+inline void expectDwgOutReportsAFailedMeasurementWrite(DynamicGridEnt& grid, std::size_t keyCount) {
+  FailingDwgFiler counting(-1);
+  ASSERT_EQ(grid.dwgOutFields(&counting), Zcad::eOk);
+  const int total = counting.doublesWritten();
+  const int firstMeasurement = total - static_cast<int>(keyCount);
+  for (int failing : {firstMeasurement, total - 1}) {
+    FailingDwgFiler failingFiler(failing);
+    EXPECT_EQ(grid.dwgOutFields(&failingFiler), Zcad::eFileAccessError) << "failing at double " << failing;
+  }
+}
+
 // A DWG record of `grid`'s class by hand: the host entity's data, the
 // base version and base point, then `count` doubles of `value`.
 inline void writeDwgRecord(ZcDbMemoryDwgFiler& filer, DynamicGridEnt& grid, double version, std::size_t count,

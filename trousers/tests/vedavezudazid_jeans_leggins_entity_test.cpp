@@ -51,35 +51,12 @@ TEST_P(TrousersBEntityTest, DwgRoundTripIsExactAndFilesNoFamilyVersion) {
   expectSameFiledGrid(*read, *written, f);
 }
 
-// A DWG filer whose medium fails at one write of a double (counted from 0;
-// a negative number never fails) and that counts the doubles written.
-class FailingDwgFiler : public ZcDbMemoryDwgFiler {
- public:
-  explicit FailingDwgFiler(int failingDouble) : failing(failingDouble) {}
-  Zcad::ErrorStatus writeDouble(double value) override {
-    if (written++ == failing) setFilerStatus(Zcad::eFileAccessError);
-    return ZcDbMemoryDwgFiler::writeDouble(value);
-  }
-  int doublesWritten() const { return written; }
-
- private:
-  int failing;
-  int written = 0;
-};
-
 // A failure while the measurements are written is reported, whatever the
 // status was after the base part.
 TEST_P(TrousersBEntityTest, DwgOutReportsAFailureWhileTheMeasurementsAreWritten) {
   const Family& f = GetParam();
   auto grid = placedGrid(f, f.measurements(), kFiledBase);
-  FailingDwgFiler counting(-1);
-  ASSERT_EQ(grid->dwgOutFields(&counting), Zcad::eOk);
-  const int total = counting.doublesWritten();
-  const int firstMeasurement = total - static_cast<int>(f.data.filerKeys.size());
-  for (int failing : {firstMeasurement, total - 1}) {
-    FailingDwgFiler failingFiler(failing);
-    EXPECT_EQ(grid->dwgOutFields(&failingFiler), Zcad::eFileAccessError) << "failing at double " << failing;
-  }
+  expectDwgOutReportsAFailedMeasurementWrite(*grid, f.data.filerKeys.size());
 }
 
 TEST_P(TrousersBEntityTest, DwgInOfANewerBasePartReadsNoMeasurement) {
