@@ -12,6 +12,8 @@
 #include "blouses/BlouseSimple.h"
 #include "dress_shirt/DressBase.h"
 #include "dress_shirt/ShirtBase.h"
+#include "blouses/Kimono.h"
+#include "blouses/Princesse.h"
 #include "skirts/BaseSkirt_Apuzo.h"
 #include "skirts/BaseSkirt_Ignatowski.h"
 #include "skirts/BaseSkirt_Ruzezaduv.h"
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
   registerFamily<BlouseNoTuck>("BlouseNoTuck", L"Blouse-NoTuck");
   registerFamily<DressBase>("DressBase", L"DressBase-Virura");
   registerFamily<ShirtBase>("ShirtBase", L"ShirtBase-Virura");
+  registerFamily<Kimono>("Kimono", L"Kimono");
+  registerFamily<Princesse>("Princesse", L"Blouse-Princesse");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -8,20 +8,6 @@
 #include "DynamicGrid_sketch.h"
 #include "Printer.h"
 
-// Runs one step of a calculation or a drawing; when anything inside fails,
-// the step's failure line is printed as it stands (no line break) and the
-// step ends there. True when the step ran to its end.
-template <typename Work>
-bool runOrReport(const wchar_t* failureLine, Work&& work) {
-  try {
-    work();
-    return true;
-  } catch (...) {
-    ZWPrinter().print(failureLine);
-  }
-  return false;
-}
-
 // A line from one named point to another.
 struct Segment {
   const wchar_t* from;

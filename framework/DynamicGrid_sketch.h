@@ -4,6 +4,9 @@
 // order, each in its own colour and only when its switch is exactly 1.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "GridCalculator.h"
 #include "Measurements.h"
 #include "NamedPoints.h"
@@ -56,6 +59,8 @@ class DynamicGrid_sketch {
   // name is printed and Zcad::eKeyNotFound thrown.
   virtual ZcGePoint3d getPoint(const CString& name);
 
+  // Each line between two named points, in the order given.
+  void drawNamedLines(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> lines);
   void drawText(const CString& text, const ZcGePoint3d& point);
   void drawPointLabel(const CString& name);
   // A fitted spline through the points (see drawFitSpline).

@@ -10,6 +10,7 @@
 #include "ConstructionToolkit.h"
 #include "Measurements.h"
 #include "NamedPoints.h"
+#include "Printer.h"
 #include <exception>
 
 #include "zc/errors.h"
@@ -74,6 +75,21 @@ bool computeQuietly(Work&& work) {
     return true;
   } catch (Zcad::ErrorStatus) {
   } catch (const std::exception&) {
+  }
+  return false;
+}
+
+// Runs `step`, a drawing or computing step that answers every failure
+// inside it itself: the failure prints `failureText` on the command line
+// as it stands (no line break) and the step ends; what it made so far
+// stays. True when it ran to its end.
+template <typename Step>
+bool runOrReport(const wchar_t* failureText, Step&& step) {
+  try {
+    step();
+    return true;
+  } catch (...) {
+    ZWPrinter().print(failureText);
   }
   return false;
 }

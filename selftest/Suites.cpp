@@ -4,6 +4,7 @@
 
 #include "BlouseCases.h"
 #include "DressCases.h"
+#include "KimonoPrincesseCases.h"
 #include "Printer.h"
 #include "ShirtCases.h"
 #include "SkirtCasesA.h"
@@ -64,10 +65,14 @@ T_LightClothing::T_LightClothing() {
   addTest(newCase(shirt_cases::t_shirt_base));
   addTest(newCase(dress_cases::t_dress_base_calculator));
   addTest(newCase(dress_cases::t_dress_base));
+  addTest(newCase(kimono_princesse_cases::t_kimono_calculator));
+  addTest(newCase(kimono_princesse_cases::t_kimono));
   addTest(newCase(blouse_cases::t_blouse_base_calculator));
   addTest(newCase(blouse_cases::t_blouse_base));
   addTest(newCase(blouse_cases::t_blouse_NoTuck_calculator));
   addTest(newCase(blouse_cases::t_blouse_NoTuck));
+  addTest(newCase(kimono_princesse_cases::t_blouse_Princesse_calculator));
+  addTest(newCase(kimono_princesse_cases::t_blouse_Princesse));
 }
 
 CString T_LightClothing::GetName() const { return kLightClothingName; }

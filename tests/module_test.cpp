@@ -138,7 +138,7 @@ TEST_F(ModuleTest, SelfTestPassesAndLeavesTheDrawingEmpty) {
   for (int run = 0; run < 2; ++run) {
     EXPECT_EQ(zcedInvokeCommand(L"TKos"), RTNORM);
     const std::wstring output = zcCommandLineTake();
-    EXPECT_EQ(output, allPassTranscript({{L"T_Skirts", 15}, {L"T_Trousers", 9}, {L"T_LightClothing", 10}}))
+    EXPECT_EQ(output, allPassTranscript({{L"T_Skirts", 15}, {L"T_Trousers", 9}, {L"T_LightClothing", 14}}))
         << CString(output).toUtf8();
   }
   ZcDbBlockTable* blocks = nullptr;

@@ -23,6 +23,8 @@
 #include "blouses/BlouseSimple.h"
 #include "dress_shirt/DressBase.h"
 #include "dress_shirt/ShirtBase.h"
+#include "blouses/Kimono.h"
+#include "blouses/Princesse.h"
 
 namespace {
 
@@ -50,6 +52,8 @@ const GridRegistrationOf kRegistrationOrder[] = {
     &BlouseSimple::registration,
     &DressBase::registration,
     &ShirtBase::registration,
+    &Kimono::registration,
+    &Princesse::registration,
     &BlouseNoTuck::registration,
 };
 
@@ -75,6 +79,8 @@ const GridRegistrationOf kUnloadOrder[] = {
     &BlouseSimple::registration,
     &DressBase::registration,
     &ShirtBase::registration,
+    &Kimono::registration,
+    &Princesse::registration,
     &BlouseNoTuck::registration,
     &Blouse::registration,
     &DynamicGridEnt::registration,  // last: every class derives from it

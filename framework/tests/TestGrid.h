@@ -31,6 +31,10 @@ inline constexpr FamilyData kTestGridFamily{L"TestGridType", nullptr, kTestGridD
 inline constexpr FamilyData kTestGridListedFamily{L"TestGridType", nullptr, kTestGridDefaults, kTestGridKeys,
                                                   false, kTestGridKeys};
 
+// The same family reading DXF over its own values instead of its defaults.
+inline constexpr FamilyData kTestGridOwnValuesFamily{L"TestGridType", nullptr, kTestGridDefaults, kTestGridKeys,
+                                                     false, {}, {}, DxfReadingStart::CurrentValues};
+
 class TestGrid : public GridFamily<TestGrid, DynamicGridEnt, TestGrid_calculator, TestGrid_sketch> {
  public:
   static constexpr GridClassRow kRow{L"TestGrid", L"DynamicGridEnt", L"TESTGRID", L"TestGrid.Entity"};
@@ -43,4 +47,11 @@ class TestGridListed
  public:
   static constexpr GridClassRow kRow{L"TestGridListed", L"DynamicGridEnt", L"TESTGRIDLISTED", nullptr};
   static constexpr const FamilyData& kFamily = kTestGridListedFamily;
+};
+
+class TestGridOwnValues
+    : public GridFamily<TestGridOwnValues, DynamicGridEnt, TestGrid_calculator, TestGrid_sketch> {
+ public:
+  static constexpr GridClassRow kRow{L"TestGridOwnValues", L"DynamicGridEnt", L"TESTGRIDOWNVALUES", nullptr};
+  static constexpr const FamilyData& kFamily = kTestGridOwnValuesFamily;
 };

@@ -176,6 +176,19 @@ TEST_F(GridFilingTest, DxfInChecksMarkerVersionAndKeepsEveryMeasurement) {
     EXPECT_EQ(grid.getMeasurement(L"h"), 50.0);
   }
   {
+    // ... or, for a family that reads over its own values, the grid's value.
+    ZcDbMemoryDxfFiler filer;
+    writeDxf(filer, L"TestGridType", 1.0, true, {31});
+    TestGridOwnValues grid;
+    Measurements own;
+    own.setValue(L"w", 7);
+    own.setValue(L"h", 8);
+    grid.setMeasurements(own);
+    EXPECT_EQ(grid.dxfInFields(&filer), Zcad::eOk);
+    EXPECT_EQ(grid.getMeasurement(L"w"), 31.0);
+    EXPECT_EQ(grid.getMeasurement(L"h"), 8.0);
+  }
+  {
     // The base part alone (an abstract grid) without a base point.
     ZcDbMemoryDxfFiler filer;
     writeDxf(filer, L"DynamicGridEnt", 1.0, false, {});

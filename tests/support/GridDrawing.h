@@ -1,10 +1,11 @@
-// What a grid's world draw recorded, counted per part: the families' tests
-// compare these with what each part must draw in its colour.
+// A grid drawn into a recording, and what the recording holds per part
+// (colour): the families' tests compare these with what each part draws.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -42,6 +43,15 @@ inline std::unique_ptr<ZcGiRecordingWorldDraw> drawn(DynamicGridEnt& grid) {
   EXPECT_TRUE(grid.worldDraw(draw.get()));
   EXPECT_EQ(draw->rejectedCount(), 0u);
   return draw;
+}
+
+// How many primitives of each kind the recording holds in the colour.
+inline std::map<ZcGiPrimitive::Kind, int> kindsInColour(const ZcGiRecordingWorldDraw& draw,
+                                                        std::uint16_t colorIndex) {
+  std::map<ZcGiPrimitive::Kind, int> kinds;
+  for (const ZcGiPrimitive& p : draw.primitives())
+    if (p.traits.colorIndex == colorIndex) ++kinds[p.kind];
+  return kinds;
 }
 
 }  // namespace grid_testing

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,6 +50,46 @@ inline void expectDwgLayout(const ZcDbMemoryDwgFiler& filer, DynamicGridEnt& bla
     EXPECT_EQ(value, written.getMeasurement(key)) << what << " " << narrow(key);
   }
   EXPECT_TRUE(stream.atEnd()) << what;
+}
+
+// A DWG filer whose medium fails at one write of a double (counted from 0;
+// a negative number never fails) and that counts the doubles written.
+class FailingDwgFiler : public ZcDbMemoryDwgFiler {
+ public:
+  explicit FailingDwgFiler(int failingDouble) : failing(failingDouble) {}
+  Zcad::ErrorStatus writeDouble(double value) override {
+    if (written++ == failing) setFilerStatus(Zcad::eFileAccessError);
+    return ZcDbMemoryDwgFiler::writeDouble(value);
+  }
+  int doublesWritten() const { return written; }
+
+ private:
+  int failing;
+  int written = 0;
+};
+
+// A failed write of the first or the last of the `keyCount` measurements
+// the grid files last is what its DWG writing returns.
+inline void expectDwgOutReportsAFailedMeasurementWrite(DynamicGridEnt& grid, std::size_t keyCount) {
+  FailingDwgFiler counting(-1);
+  ASSERT_EQ(grid.dwgOutFields(&counting), Zcad::eOk);
+  const int total = counting.doublesWritten();
+  const int firstMeasurement = total - static_cast<int>(keyCount);
+  for (int failing : {firstMeasurement, total - 1}) {
+    FailingDwgFiler failingFiler(failing);
+    EXPECT_EQ(grid.dwgOutFields(&failingFiler), Zcad::eFileAccessError) << "failing at double " << failing;
+  }
+}
+
+// A DWG record of `grid`'s class by hand: the host entity's data, the
+// base version and base point, then `count` doubles of `value`.
+inline void writeDwgRecord(ZcDbMemoryDwgFiler& filer, DynamicGridEnt& grid, double version, std::size_t count,
+                           double value = -1.0, const ZcGePoint3d& base = ZcGePoint3d(9, 9, 9)) {
+  static_cast<ZcDbEntity&>(grid).ZcDbEntity::dwgOutFields(&filer);
+  filer.writeDouble(version);
+  filer.writePoint3d(base);
+  for (std::size_t i = 0; i < count; ++i) filer.writeDouble(value);
+  filer.rewind();
 }
 
 // Where the family's own data starts: its subclass marker, or past the end.
@@ -108,6 +149,33 @@ inline const ZcGePoint3d kAwkwardBasePoint(1.0 / 3.0, -2e7, 5);
 inline void expectSameFiledGrid(DynamicGridEnt& read, DynamicGridEnt& written, std::span<const wchar_t* const> keys) {
   EXPECT_EQ(read.getMeasurement(keys.back()), 0.0);
   expectSameGrid(read, written, keys);
+}
+
+// `written` filed in DWG (checked against the layout) and read back into a
+// new grid of its family, which the caller compares.
+inline std::unique_ptr<DynamicGridEnt> dwgRoundTrip(const FamilyUnderTest& f, DynamicGridEnt& written,
+                                                    FamilyVersion familyVersion) {
+  ZcDbMemoryDwgFiler filer;
+  EXPECT_EQ(written.dwgOutFields(&filer), Zcad::eOk);
+  std::unique_ptr<DynamicGridEnt> blank(f.create());
+  expectDwgLayout(filer, *blank, written, f.data.filerKeys, familyVersion);
+  ZcDbMemoryDwgFiler reread;
+  EXPECT_EQ(reread.fromBytes(filer.toBytes()), Zcad::eOk);
+  std::unique_ptr<DynamicGridEnt> read(f.create());
+  EXPECT_EQ(read->dwgInFields(&reread), Zcad::eOk);
+  EXPECT_TRUE(reread.atEnd());
+  return read;
+}
+
+// The same in DXF.
+inline std::unique_ptr<DynamicGridEnt> dxfRoundTrip(const FamilyUnderTest& f, DynamicGridEnt& written) {
+  ZcDbMemoryDxfFiler filer;
+  EXPECT_EQ(written.dxfOutFields(&filer), Zcad::eOk);
+  expectDxfLayout(filer, written, f.data.typeName, f.data.filerKeys);
+  filer.rewind();
+  std::unique_ptr<DynamicGridEnt> read(f.create());
+  EXPECT_EQ(read->dxfInFields(&filer), Zcad::eOk);
+  return read;
 }
 
 }  // namespace grid_testing

@@ -113,6 +113,20 @@ NamedPoints pointsOf(const Measurements& table, const ZcGePoint3d& base = Calcul
   return pointsOf(calculator, table, base);
 }
 
+// Dragging any grip of a placed grid moves its base point and every one of
+// its points by the drag.
+inline void expectGripDragMovesTheGrid(DynamicGridEnt& grid) {
+  const ZcGePoint3d base = grid.getBasePoint();
+  const NamedPoints before = pointsOf(grid);
+  ZcDbIntArray indices;
+  indices.append(3);
+  const ZcGeVector3d drag(10, 20, 0);
+  ASSERT_EQ(grid.moveGripPointsAt(indices, drag), Zcad::eOk);
+  EXPECT_TRUE(grid.getBasePoint().isEqualTo(base + drag));
+  for (const auto& [name, point] : before.points())
+    EXPECT_LT(pointsOf(grid).getPoint(name).distanceTo(point + drag), 1e-9) << narrow(name);
+}
+
 // Registers the grid classes of `families()` below their abstract class
 // `Base` for each test and removes them again; the command line starts and
 // ends empty.

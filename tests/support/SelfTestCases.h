@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "DrawingUtilities.h"
 #include "selftest/CaseTables.h"
@@ -87,6 +88,26 @@ inline void expectDrawingTakes(std::unique_ptr<ZcDbEntity> entity, const ZcGePoi
   ASSERT_EQ(zcdbOpenObject(erased, id, ZcDb::kForWrite), Zcad::eOk);
   EXPECT_EQ(erased->erase(true), Zcad::eOk);
   erased->close();
+}
+
+// An entity case as the self-test runs it: the entity takes the case's
+// measurements and base point, computes every point finitely and is
+// accepted by the drawing with a valid id; nothing is printed.
+inline void expectEntityCase(const EntityCaseData& data) {
+  const Measurements table = caseMeasurements(data.family, data.fixedValues);
+  zcCommandLineTake();
+  std::unique_ptr<ZcDbEntity> entity = caseEntity(data, table);
+
+  const DynamicGridEnt* grid = asDynamicGridEnt(entity.get());
+  ASSERT_NE(grid, nullptr);
+  for (const auto& [key, value] : table.values())
+    EXPECT_EQ(grid->gridCalculator()->getMeasurement(key), value) << narrow(key);
+  const NamedPoints& points = pointsOf(*grid);
+  ASSERT_FALSE(points.isEmpty());
+  for (const auto& [name, point] : points.points()) EXPECT_TRUE(point.isFinite()) << narrow(name);
+
+  ASSERT_NO_FATAL_FAILURE(expectDrawingTakes(std::move(entity), data.basePoint));
+  EXPECT_EQ(zcCommandLineTake(), L"");
 }
 
 }  // namespace grid_testing

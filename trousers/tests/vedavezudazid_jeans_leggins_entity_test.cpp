@@ -41,22 +41,6 @@ TEST_P(TrousersBEntityTest, DwgRoundTripIsExactAndFilesNoFamilyVersion) {
   expectSameFiledGrid(*read, *written, f.data.filerKeys);
 }
 
-// A DWG filer whose medium fails at one write of a double (counted from 0;
-// a negative number never fails) and that counts the doubles written.
-class FailingDwgFiler : public ZcDbMemoryDwgFiler {
- public:
-  explicit FailingDwgFiler(int failingDouble) : failing(failingDouble) {}
-  Zcad::ErrorStatus writeDouble(double value) override {
-    if (written++ == failing) setFilerStatus(Zcad::eFileAccessError);
-    return ZcDbMemoryDwgFiler::writeDouble(value);
-  }
-  int doublesWritten() const { return written; }
-
- private:
-  int failing;
-  int written = 0;
-};
-
 // A failure while the measurements are written is reported, whatever the
 // status was after the base part.
 TEST_P(TrousersBEntityTest, DwgOutReportsAFailureWhileTheMeasurementsAreWritten) {
@@ -77,11 +61,7 @@ TEST_P(TrousersBEntityTest, DwgInOfANewerBasePartReadsNoMeasurement) {
   const Measurements sound = f.measurements();
   auto grid = placedGrid(f, sound, kAwkwardBasePoint);
   ZcDbMemoryDwgFiler filer;
-  static_cast<ZcDbEntity&>(*grid).ZcDbEntity::dwgOutFields(&filer);
-  filer.writeDouble(1.5);
-  filer.writePoint3d(ZcGePoint3d(9, 9, 9));
-  for (std::size_t i = 0; i < f.data.filerKeys.size(); ++i) filer.writeDouble(-1.0);
-  filer.rewind();
+  writeDwgRecord(filer, *grid, 1.5, f.data.filerKeys.size());
   EXPECT_EQ(grid->dwgInFields(&filer), Zcad::eMakeMeProxy);
   for (const wchar_t* key : f.data.filerKeys) EXPECT_EQ(grid->getMeasurement(key), sound.getValue(key));
   EXPECT_TRUE(grid->getBasePoint().isEqualTo(kAwkwardBasePoint));
@@ -178,14 +158,7 @@ TEST_F(TrousersBTest, ListedKeysRunFromTheFirstBodyMeasurementToTheLastListedOne
 TEST_P(TrousersBEntityTest, DraggingAnyGripMovesTheWholeGrid) {
   const Family& f = GetParam();
   auto grid = placedGrid(f, f.measurements(), CalculatorCase::kBasePoint);
-  const NamedPoints before = pointsOf(*grid);
-  ZcDbIntArray indices;
-  indices.append(3);
-  const ZcGeVector3d drag(10, 20, 0);
-  ASSERT_EQ(grid->moveGripPointsAt(indices, drag), Zcad::eOk);
-  EXPECT_TRUE(grid->getBasePoint().isEqualTo(CalculatorCase::kBasePoint + drag));
-  for (const auto& [name, point] : before.points())
-    EXPECT_LT(pointsOf(*grid).getPoint(name).distanceTo(point + drag), 1e-9) << narrow(name);
+  expectGripDragMovesTheGrid(*grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trousers, TrousersBEntityTest, ::testing::ValuesIn(families()), familyName);
