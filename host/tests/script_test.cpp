@@ -117,7 +117,7 @@ TEST_F(ScriptTest, LoadsTheModuleOfACommandOnDemand) {
                            "\nUNLOAD\nHostDemandMod.zrx\nMODULES\nHOSTDEMOLOKAL\nMODULES\n",
                        false);
   EXPECT_OUTPUT(run, "Unloaded HostDemandMod.zrx.\nCommand: MODULES\n0 modules loaded.\n");
-  EXPECT_OUTPUT(run, "Command: HOSTDEMOLOKAL\nHostDemo ran.\nCommand: MODULES\n1 modules loaded.\n");
+  EXPECT_OUTPUT(run, "Command: HOSTDEMOLOKAL\nHostDemo ran.\nCommand: MODULES\n1 module loaded.\n");
 }
 
 // A drawing holding entities of a module that is not loaded loads it
