@@ -224,4 +224,19 @@ bool reloadDrawing(const std::function<void()>& beforeRead) {
   return true;
 }
 
+void registerDrawingFileReader() {
+  zcdbSetDrawingFileReader([](const std::wstring& path, ZcDbDatabase*& drawing) {
+    drawing = nullptr;
+    std::string bytes;
+    std::wstring error;
+    if (::access(utf8(path).c_str(), F_OK) != 0) return Zcad::eFileNotFound;
+    if (!readWholeFile(path, bytes, error)) return Zcad::eFileAccessError;
+    OpenSummary summary;
+    DatabasePtr db = isDrawingFile(bytes) ? decodeDrawing(bytes, formatOfPath(path), summary, error) : nullptr;
+    if (!db) return Zcad::eCorruptData;
+    drawing = db.release();
+    return Zcad::eOk;
+  });
+}
+
 }  // namespace host

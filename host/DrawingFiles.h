@@ -45,4 +45,8 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& e
 // leaves a half-written file in its place.
 bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error);
 
+// Lets the stand-in read drawing files of the host's formats
+// (ZcDbDatabase::readDwgFile), silently: the caller reports.
+void registerDrawingFileReader();
+
 }  // namespace host
