@@ -18,7 +18,9 @@ std::wstring realTextW(double value) { return wide(realText(value)); }
 
 std::wstring displayText(double value) {
   constexpr int kDisplayDecimals = 4;
-  if (!std::isfinite(value)) return realTextW(value);
+  // Beyond this, fixed notation would print digits nobody reads.
+  constexpr double kFixedLimit = 1e15;
+  if (!std::isfinite(value) || std::fabs(value) >= kFixedLimit) return realTextW(value);
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.*f", kDisplayDecimals, value);
   std::string text = buffer;
