@@ -526,9 +526,10 @@ class ZcDbDatabase : public ZcRxObject {
   // model space, each copied through its own filing. The file is read by
   // the reader the host program registers (zcdbSetDrawingFileReader), in
   // one of the host's formats: eNotImplementedYet without a reader,
-  // eNotApplicable for a database that is not bare, else the reader's or
-  // the copy's status. On failure the database is left bare. The share
-  // mode, code-page conversion and password are the host's and unused.
+  // eNotApplicable for a database that is not bare or for entities whose
+  // class cannot make a copy, else the reader's or the copy's status. A
+  // file that is refused leaves the database bare. The share mode,
+  // code-page conversion and password are the host's and unused.
   Zcad::ErrorStatus readDwgFile(const wchar_t* fileName, int shareMode = 0, bool allowCPConversion = false,
                                 const wchar_t* password = nullptr);
   // Inserts the model space of `source` as a new block `blockName`: each
