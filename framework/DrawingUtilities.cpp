@@ -1,6 +1,8 @@
 #include "DrawingUtilities.h"
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "Printer.h"
 #include "zc/dbentities.h"
@@ -230,6 +232,96 @@ Zcad::ErrorStatus UI_Block::eraseIfUnreferenced() {
   if (es != Zcad::eOk) return es;
   const Zcad::ErrorStatus erased = block->erase(true);
   return firstFailure(erased, block->close());
+}
+
+Zcad::ErrorStatus UI_Block::loadFromFile(const CString& path) {
+  UI_BlockLoader loader(path, name);
+  const Zcad::ErrorStatus es = loader.insertDrawing();
+  if (es == Zcad::eOk) {
+    name = loader.blockName;
+    find();
+  }
+  return es;
+}
+
+// ---------------------------------------------------------------- UI_BlockLoader
+
+namespace {
+
+// Share mode of reading a drawing to insert: others may read it too.
+constexpr int kShareDenyWrite = 32;
+
+bool namesFile(const CString& path) {
+  std::error_code ignored;
+  return !path.IsEmpty() && std::filesystem::is_regular_file(std::filesystem::path(path.str()), ignored);
+}
+
+}  // namespace
+
+UI_BlockLoader::UI_BlockLoader(const CString& drawingPath, const CString& name)
+    : target(workingDatabase()), path(drawingPath), blockName(name) {}
+
+UI_BlockLoader::~UI_BlockLoader() { delete source; }
+
+Zcad::ErrorStatus UI_BlockLoader::insertDrawing() {
+  if (UI_Block(blockName, false).find()) return status = Zcad::eOk;
+  if (UI_Block byPath(path, false); byPath.find()) {
+    blockName = byPath.recordName();
+    return status = Zcad::eOk;
+  }
+  if (!target) return status = Zcad::eNoDatabase;
+  if (!namesFile(path)) return status = Zcad::eFileNotFound;
+  delete source;
+  source = new ZcDbDatabase(false, true);
+  if ((status = source->readDwgFile(path, kShareDenyWrite, false, nullptr)) != Zcad::eOk) return status;
+  ZcDbObjectId blockId;
+  if ((status = target->insert(blockId, blockName, source, false)) != Zcad::eOk) return status;
+  sourceModelSpace = modelSpaceId(source);
+  if (sourceModelSpace.isNull()) return status = Zcad::eBlockNotFound;
+  return status = copyInvisibleAttributes();
+}
+
+Zcad::ErrorStatus UI_BlockLoader::copyInvisibleAttributes() {
+  ZcDbBlockTableRecord* model = nullptr;
+  if (zcdbOpenObject(model, sourceModelSpace, ZcDb::kForRead) != Zcad::eOk) return Zcad::eOk;
+  std::vector<CString> invisibleTags;
+  ZcDbBlockTableRecordIterator* raw = nullptr;
+  if (model->newIterator(raw, true, true) == Zcad::eOk) {
+    IteratorPtr<ZcDbBlockTableRecordIterator> it(raw);
+    for (; !it->done(); it->step(true, true)) {
+      ZcDbEntity* entity = nullptr;
+      if (it->getEntity(entity, ZcDb::kForRead) != Zcad::eOk) continue;
+      if (const ZcDbAttributeDefinition* definition = ZcDbAttributeDefinition::cast(entity))
+        if (definition->isInvisible()) invisibleTags.push_back(definition->tag());
+      entity->close();
+    }
+  }
+  model->close();
+  for (const CString& tag : invisibleTags) {
+    ZcDbObjectId inserted;
+    findAttributeDefinition(tag, inserted);
+    if (inserted.isNull()) continue;
+    ZcDbAttributeDefinition* definition = nullptr;
+    Zcad::ErrorStatus es = zcdbOpenObject(definition, inserted, ZcDb::kForWrite);
+    if (es == Zcad::eOk) {
+      es = definition->setInvisible(true);
+      definition->close();
+    }
+    if (es != Zcad::eOk) printErrorStatus(es);
+  }
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus UI_BlockLoader::findAttributeDefinition(const CString& tag, ZcDbObjectId& definition) {
+  ZcDbObjectIdArray ids;
+  UI_Block(blockName, false).entityIds(ids);
+  for (ZcDbObjectId id : ids) {
+    ZcDbAttributeDefinition* candidate = nullptr;
+    if (zcdbOpenObject(candidate, id, ZcDb::kForRead) != Zcad::eOk) continue;
+    if (candidate->tag().CollateNoCase(tag) == 0) definition = id;
+    candidate->close();
+  }
+  return Zcad::eOk;
 }
 
 // ---------------------------------------------------------------- names

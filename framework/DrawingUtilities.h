@@ -1,13 +1,15 @@
 // Small utilities over the working drawing: an entity wrapper that opens,
 // erases and transforms one entity, look-ups of model space and of blocks by
-// name, appending an entity to a block, listing block and layer names, and
-// purging blocks and layers that nothing uses. The self-test starts every
-// case from an empty drawing and cleans up after it with these.
+// name, appending an entity to a block, inserting a drawing file as a block,
+// listing block and layer names, and purging blocks and layers that nothing
+// uses. The self-test starts every case from an empty drawing and cleans up
+// after it with these.
 //
 // Everything works on the host's working database and reports through the
 // host's error statuses; the purges also print what they could not remove.
-// No block name is ever taken as a file path: a block that the drawing lacks
-// is not loaded from anywhere.
+// No block name is ever taken as a file path: a drawing file is inserted
+// only from a path given as such (UI_Block::loadFromFile), and a block that
+// the drawing lacks is not loaded from anywhere by its name.
 #pragma once
 
 #include "zc/db.h"
@@ -85,11 +87,50 @@ class UI_Block {
   // Erases the block when no reference inserts it: eBlockIsReferenced when
   // one does, eNullPtr without a record.
   Zcad::ErrorStatus eraseIfUnreferenced();
+  // Inserts the drawing file at `path` as the block `name` (UI_BlockLoader)
+  // and finds the block then. The path is taken as it is given: nothing is
+  // made of the block's name, and a path that names no file is
+  // eFileNotFound.
+  Zcad::ErrorStatus loadFromFile(const CString& path);
 
   // The record found; its id, so that the wrapper never holds a pointer to
   // an object it has closed.
   ZcDbObjectId record;
   CString name;
+};
+
+// Inserts a drawing file into the working database as a block: the file
+// (in one of the host's drawing formats) is read into a new database of the
+// loader's own, whose model space becomes the block, and the invisibility
+// of its attribute definitions is carried over.
+class UI_BlockLoader {
+ public:
+  UI_BlockLoader(const CString& drawingPath, const CString& name);
+  ~UI_BlockLoader();
+  UI_BlockLoader(const UI_BlockLoader&) = delete;
+  UI_BlockLoader& operator=(const UI_BlockLoader&) = delete;
+
+  // eOk without loading when the block is there (or a block is called the
+  // path: its name becomes the block name); eFileNotFound when the path
+  // names no file; else the first failing step's status (reading, inserting,
+  // finding the source's model space).
+  Zcad::ErrorStatus insertDrawing();
+  // Each invisible attribute definition of the source's model space makes
+  // the definition of the same tag in the inserted block invisible; a
+  // definition that does not open or change is printed and the pass goes
+  // on. eOk.
+  Zcad::ErrorStatus copyInvisibleAttributes();
+  // The inserted block's attribute definition of a tag (letter case
+  // ignored; the last of several); `definition` untouched when there is
+  // none. eOk.
+  Zcad::ErrorStatus findAttributeDefinition(const CString& tag, ZcDbObjectId& definition);
+
+  Zcad::ErrorStatus status = Zcad::eNullPtr;  // of the last step; none yet
+  ZcDbDatabase* source = nullptr;             // owned
+  ZcDbDatabase* target = nullptr;             // the working database
+  CString path;
+  CString blockName;
+  ZcDbObjectId sourceModelSpace;
 };
 
 // The block names of one database.

@@ -24,7 +24,13 @@ void DynamicGrid::setMeasurement(CString key, double value) {
 }
 
 void DynamicGrid::setMeasurements(Measurements table) {
-  if (calculator) calculator->setMeasurements(std::move(table));
+  if (!calculator) return;
+  // The same door as one key: a value that is not finite is refused and the
+  // key keeps what it had.
+  Measurements finite;
+  for (const auto& [key, value] : table.values())
+    if (std::isfinite(value)) finite.setValue(key, value);
+  calculator->setMeasurements(std::move(finite));
 }
 
 double DynamicGrid::getMeasurement(CString key) { return calculator ? calculator->getMeasurement(key) : 0.0; }
@@ -102,7 +108,9 @@ Zcad::ErrorStatus DynamicGridEnt::getGripPoints(ZcGePoint3dArray& gripPoints, Zc
 
 Zcad::ErrorStatus DynamicGridEnt::moveGripPointsAt(const ZcDbIntArray&, const ZcGeVector3d& offset) {
   assertWriteEnabled();
-  setBasePoint(basePoint + offset);
+  const ZcGePoint3d moved = basePoint + offset;
+  if (!isFinite(moved)) return Zcad::eInvalidInput;
+  setBasePoint(moved);
   recordGraphicsModified();
   return Zcad::eOk;
 }

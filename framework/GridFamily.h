@@ -46,6 +46,13 @@ class GridClass : public Parent {
   }
 };
 
+// The database module exports the descriptor of a few classes under the
+// class's own name (the modules beside it link against them): such a class
+// declares `SELVAR_EXPORT static ZcRxClass* desc();`, hiding the template's,
+// and defines it in its source with this.
+#define SELVAR_DEFINE_EXPORTED_DESC(Class) \
+  ZcRxClass* Class::desc() { return registration().desc(); }
+
 // A garment family: its calculator is created with the entity, every
 // redraw computes afresh in a new calculator drawn by a new sketcher, and
 // filing and listing follow the family's data (Self::kFamily).

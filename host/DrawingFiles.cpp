@@ -12,6 +12,7 @@
 #include "Drawing.h"
 #include "DxfFormat.h"
 #include "Text.h"
+#include "UnsavedChanges.h"
 #include "zc/doc.h"
 #include "zc/output.h"
 
@@ -63,6 +64,18 @@ bool encodeDrawing(const ZcDbDatabase* db, DrawingFormat format, std::string& by
   if (format == DrawingFormat::kDxf) return writeDxfDrawing(db, bytes, summary, error);
   error = L"the file name has no drawing format's extension (.sdwg or .dxf)";
   return false;
+}
+
+bool isDrawingFile(const std::string& bytes) {
+  if (bytes.compare(0, sizeof kBinaryMagic, kBinaryMagic, sizeof kBinaryMagic) == 0) return true;
+  // ASCII DXF: a group code first, 0 (a section) or 999 (a comment), on a
+  // line of its own; a byte-order mark and blanks may come before it.
+  std::string_view text(bytes);
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const std::size_t end = text.find('\n');
+  if (end == std::string_view::npos) return false;
+  const std::string_view code = trimmed(text.substr(0, end));
+  return code == "0" || code == "999";
 }
 
 DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSummary& summary,
@@ -145,6 +158,7 @@ bool saveDrawing(const std::wstring& path) {
     zcutPrintf(L"Cannot save %s: %s.\n", path.c_str(), error.c_str());
     return false;
   }
+  markDrawingSaved();
   zcutPrintf(L"Saved %s: %d entities", path.c_str(), static_cast<int>(summary.entities));
   if (summary.proxies > 0) zcutPrintf(L" (%d kept as proxies)", static_cast<int>(summary.proxies));
   zcutPrintf(L".\n");
@@ -158,7 +172,10 @@ bool openDrawing(const std::wstring& path) {
   std::wstring error;
   OpenSummary summary;
   DatabasePtr db;
-  if (readWholeFile(path, bytes, error)) db = decodeDrawing(bytes, formatOfPath(path), summary, error);
+  if (readWholeFile(path, bytes, error)) {
+    if (isDrawingFile(bytes)) db = decodeDrawing(bytes, formatOfPath(path), summary, error);
+    else error = L"not a drawing file";
+  }
   if (!db) {
     zcutPrintf(L"Cannot open %s: %s. The drawing is unchanged.\n", path.c_str(), error.c_str());
     return false;
@@ -169,6 +186,7 @@ bool openDrawing(const std::wstring& path) {
     zcutPrintf(L"Cannot open %s: the drawing is locked. The drawing is unchanged.\n", path.c_str());
     return false;
   }
+  markDrawingSaved();
   printOpenSummary(path, summary);
   return true;
 }
@@ -204,6 +222,21 @@ bool reloadDrawing(const std::function<void()>& beforeRead) {
     zcutPrintf(L"%d entities are kept as proxies now (%s).\n", static_cast<int>(summary.proxies), names.c_str());
   }
   return true;
+}
+
+void registerDrawingFileReader() {
+  zcdbSetDrawingFileReader([](const std::wstring& path, ZcDbDatabase*& drawing) {
+    drawing = nullptr;
+    std::string bytes;
+    std::wstring error;
+    if (::access(utf8(path).c_str(), F_OK) != 0) return Zcad::eFileNotFound;
+    if (!readWholeFile(path, bytes, error)) return Zcad::eFileAccessError;
+    OpenSummary summary;
+    DatabasePtr db = isDrawingFile(bytes) ? decodeDrawing(bytes, formatOfPath(path), summary, error) : nullptr;
+    if (!db) return Zcad::eCorruptData;
+    drawing = db.release();
+    return Zcad::eOk;
+  });
 }
 
 }  // namespace host

@@ -21,6 +21,9 @@ inline constexpr const wchar_t* kBinaryExtension = L".sdwg";
 // The drawing as a file holds it. False with a message.
 bool encodeDrawing(const ZcDbDatabase* db, DrawingFormat format, std::string& bytes, SaveSummary& summary,
                    std::wstring& error);
+// Whether the bytes begin as a drawing file of this host does: the binary
+// format's magic, or the first group code of ASCII DXF.
+bool isDrawingFile(const std::string& bytes);
 // A new database from a file's bytes (the format is told by its content
 // where it can be, else by `format`). Null with a message. See
 // buildDrawing for `demandLoad`.
@@ -41,5 +44,9 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& e
 // Writes beside the target and renames, so that a failed write never
 // leaves a half-written file in its place.
 bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error);
+
+// Lets the stand-in read drawing files of the host's formats
+// (ZcDbDatabase::readDwgFile), silently: the caller reports.
+void registerDrawingFileReader();
 
 }  // namespace host

@@ -8,16 +8,20 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 #include "Drawing.h"
 #include "DrawingFiles.h"
 #include "ProxyEntity.h"
 #include "SvgView.h"
 #include "Text.h"
+#include "UnsavedChanges.h"
 #include "zc/ed.h"
 #include "zc/input.h"
 #include "zc/modules.h"
 #include "zc/output.h"
+#include "zc/filer.h"
 
 namespace host {
 
@@ -32,11 +36,32 @@ std::wstring programFolder() {
 namespace {
 
 bool gQuit = false;
+bool gInteractive = false;
+bool gScriptStopped = false;
+// The running command ended before it asked all it needs: in a script,
+// what it did not ask for would run as commands.
+bool gCommandAbandoned = false;
 std::vector<std::wstring> gModulesSeen;
 
 constexpr std::size_t kAnswerSize = 4096;
 
 // ---------------------------------------------------------------- asking
+
+// Ends the running command here, before it asked all it needs.
+void abandonCommand() { gCommandAbandoned = true; }
+
+// Asks until `accept` takes an answer (it prints why it does not), at most
+// as often as any input call asks; then the command gives up.
+template <typename Ask, typename Accept>
+bool askUntilAccepted(Ask ask, Accept accept) {
+  for (int attempt = 0; attempt < ZCED_MAX_ATTEMPTS; ++attempt) {
+    if (!ask()) return false;
+    if (accept()) return true;
+  }
+  zcutPrintf(L"%s\n", ZCED_GAVE_UP_MESSAGE);
+  abandonCommand();
+  return false;
+}
 
 bool askText(const wchar_t* prompt, std::wstring& out) {
   std::vector<wchar_t> buffer(kAnswerSize);
@@ -73,11 +98,9 @@ ZcDbObjectId lastEntity(const ZcDbDatabase* db) {
   return ZcDbObjectId::kNull;
 }
 
-// Picks an entity of the current drawing by its handle or "Last".
-bool askEntity(Opened<ZcDbEntity>& entity, ZcDb::OpenMode mode) {
-  std::wstring answer;
-  if (!askText(L"Select entity (handle or Last): ", answer)) return false;
-  const ZcDbDatabase* db = currentDrawing();
+// The entity an answer names, opened; false with the reason printed.
+bool openPicked(const ZcDbDatabase* db, const std::wstring& answer, Opened<ZcDbEntity>& entity,
+                ZcDb::OpenMode mode) {
   ZcDbObjectId id;
   if (isLastKeyword(answer)) {
     id = lastEntity(db);
@@ -113,6 +136,31 @@ bool askEntity(Opened<ZcDbEntity>& entity, ZcDb::OpenMode mode) {
   }
 }
 
+// Picks an entity of the current drawing by its handle or "Last"; a
+// mistyped or unknown handle asks again.
+bool askEntity(Opened<ZcDbEntity>& entity, ZcDb::OpenMode mode) {
+  const ZcDbDatabase* db = currentDrawing();
+  std::wstring answer;
+  return askUntilAccepted([&] { return askText(L"Select entity (handle or Last): ", answer); },
+                          [&] { return openPicked(db, answer, entity, mode); });
+}
+
+}  // namespace
+
+bool mayDiscardChanges() {
+  if (!gInteractive || !drawingHasUnsavedChanges()) return true;
+  zcedInitGet(0, L"Yes No");
+  wchar_t answer[8] = {};
+  if (zcedGetKword(L"The drawing has unsaved changes. Discard them? [Yes/No] <No>: ", answer, std::size(answer)) ==
+          RTNORM &&
+      std::wstring_view(answer) == L"Yes")
+    return true;
+  zcutPrintf(L"The drawing is kept (SAVE saves it).\n");
+  return false;
+}
+
+namespace {
+
 std::wstring handleOf(const Opened<ZcDbEntity>& entity) { return hexTextW(entity->handle().value()); }
 
 std::wstring absolutePath(const std::wstring& path) {
@@ -139,6 +187,22 @@ std::vector<std::wstring> loadedModulePaths() {
 }
 
 // ---------------------------------------------------------------- modules
+
+// Carrying the drawing through the binary format changes how it is written
+// (proxies become entities and back), not what it holds: a drawing that had
+// no unsaved changes has none after.
+class KeptSavedState {
+ public:
+  KeptSavedState() : saved_(!drawingHasUnsavedChanges()) {}
+  ~KeptSavedState() {
+    if (saved_) markDrawingSaved();
+  }
+  KeptSavedState(const KeptSavedState&) = delete;
+  KeptSavedState& operator=(const KeptSavedState&) = delete;
+
+ private:
+  bool saved_;
+};
 
 void loadCommand() {
   std::wstring path;
@@ -167,6 +231,7 @@ void unloadCommand() {
   // their class went with the module).
   if (drawingHoldsModuleObjects(currentDrawing())) {
     bool ran = false;
+    const KeptSavedState kept;
     reloadDrawing([&] {
       ran = true;
       unload();
@@ -184,7 +249,7 @@ void unloadCommand() {
 void modulesCommand() {
   ZcRxDynamicLinker* linker = zcrxDynamicLinker();
   const std::vector<ZcLoadedModule> modules = linker ? linker->loadedModules() : std::vector<ZcLoadedModule>();
-  zcutPrintf(L"%d modules loaded.\n", static_cast<int>(modules.size()));
+  zcutPrintf(modules.size() == 1 ? L"%d module loaded.\n" : L"%d modules loaded.\n", static_cast<int>(modules.size()));
   for (const ZcLoadedModule& m : modules) {
     std::wstring flags;
     if (!m.isApplication) flags += L" library";
@@ -197,7 +262,7 @@ void modulesCommand() {
 
 void openCommand() {
   std::wstring path;
-  if (askText(L"Drawing to open (.sdwg or .dxf): ", path)) openDrawing(path);
+  if (askText(L"Drawing to open (.sdwg or .dxf): ", path) && mayDiscardChanges()) openDrawing(path);
 }
 
 void saveCommand() {
@@ -207,7 +272,16 @@ void saveCommand() {
 
 void viewCommand() {
   std::wstring path;
-  if (askText(L"View file (.svg or .png): ", path)) writeView(path);
+  ViewTheme theme = ViewTheme::kByFile;
+  // A theme's name before the file chooses it.
+  while (askText(L"View file (.svg, .png or .pdf) or theme [Screen/Paper]: ", path)) {
+    if (const std::optional<ViewTheme> named = viewThemeNamed(path)) {
+      theme = *named;
+      continue;
+    }
+    writeView(path, theme);
+    return;
+  }
 }
 
 // ---------------------------------------------------------------- listing
@@ -262,22 +336,35 @@ void gripMoveCommand() {
   ZcDbIntArray modes, ids;
   if (entity->getGripPoints(grips, modes, ids) != Zcad::eOk || grips.isEmpty()) {
     zcutPrintf(L"Entity %s offers no grips.\n", handleOf(entity).c_str());
+    abandonCommand();
     return;
   }
   int index = 0;
-  zcedInitGet(RSG_NONULL, nullptr);
-  if (zcedGetInt(L"Grip number: ", &index) != RTNORM) return;
-  if (index < 0 || index >= grips.length()) {
+  const auto askIndex = [&] {
+    zcedInitGet(RSG_NONULL, nullptr);
+    return zcedGetInt(L"Grip number: ", &index) == RTNORM;
+  };
+  const auto inRange = [&] {
+    if (index >= 0 && index < grips.length()) return true;
     zcutPrintf(L"Entity %s has grips 0 to %d.\n", handleOf(entity).c_str(), grips.length() - 1);
-    return;
-  }
+    return false;
+  };
+  if (!askUntilAccepted(askIndex, inRange)) return;
   ZcGePoint3d offset;
   if (!askPoint(L"Drag the grip by (dx,dy[,dz]): ", offset)) return;
   ZcDbIntArray indices;
   indices.append(index);
+  const ZcGePoint3d before = grips[index];
   const Zcad::ErrorStatus es = entity->moveGripPointsAt(indices, offset.asVector());
   if (es != Zcad::eOk) {
     zcutPrintf(L"Grip %d of entity %s does not move: %s.\n", index, handleOf(entity).c_str(), zcadErrorStatusText(es));
+    return;
+  }
+  // Success is what the entity shows afterwards, not what it answered.
+  grips.removeAll();
+  entity->getGripPoints(grips, modes, ids);
+  if (!offset.asVector().isZeroLength() && (index >= grips.length() || grips[index].isEqualTo(before))) {
+    zcutPrintf(L"Grip %d of entity %s did not move.\n", index, handleOf(entity).c_str());
     return;
   }
   zcutPrintf(L"Moved grip %d of entity %s by %s.\n", index, handleOf(entity).c_str(), pointText(offset).c_str());
@@ -329,14 +416,61 @@ void snapCommand() {
 
 // ---------------------------------------------------------------- transformations
 
+// The point DXF gives an entity first (group 10 of its own data): its
+// insertion or base point.
+std::optional<ZcGePoint3d> positionOf(const ZcDbEntity& entity) {
+  constexpr int kFirstPointGroup = 10;
+  ZcDbMemoryDxfFiler filer;
+  if (entity.dxfOutFields(&filer) != Zcad::eOk) return std::nullopt;
+  for (const ZcDbMemoryDxfFiler::Item& item : filer.items())
+    if (item.value.restype == kFirstPointGroup)
+      return ZcGePoint3d(item.value.resval.rpoint[0], item.value.resval.rpoint[1], item.value.resval.rpoint[2]);
+  return std::nullopt;
+}
+
+bool keepsShape(const ZcGeMatrix3d& matrix) {
+  const ZcGePoint3d origin = matrix * ZcGePoint3d::kOrigin;
+  for (const ZcGeVector3d& axis : {ZcGeVector3d::kXAxis, ZcGeVector3d::kYAxis, ZcGeVector3d::kZAxis})
+    if (!((matrix * (ZcGePoint3d::kOrigin + axis)) - origin).isEqualTo(axis)) return false;
+  return true;
+}
+
+// Every grip moved by one vector: the entity went along without turning or
+// changing size.
+bool movedAsAWhole(const ZcGePoint3dArray& before, const ZcGePoint3dArray& after) {
+  if (before.isEmpty() || before.length() != after.length()) return false;
+  const ZcGeVector3d shift = after[0] - before[0];
+  for (int i = 1; i < before.length(); ++i) {
+    // Each grip is computed afresh from the base point: allow its rounding.
+    const double tolerance = 1e-9 * (1.0 + before[i].asVector().length() + shift.length());
+    if (((after[i] - before[i]) - shift).length() > tolerance) return false;
+  }
+  return true;
+}
+
 void transform(const wchar_t* verb, const std::function<bool(ZcGeMatrix3d&)>& askMatrix) {
   Opened<ZcDbEntity> entity;
   if (!askEntity(entity, ZcDb::kForWrite)) return;
   ZcGeMatrix3d matrix;
   if (!askMatrix(matrix)) return;
+  ZcGePoint3dArray before, after;
+  ZcDbIntArray modes, ids;
+  entity->getGripPoints(before, modes, ids);
   const Zcad::ErrorStatus es = entity->transformBy(matrix);
   if (es != Zcad::eOk) {
     zcutPrintf(L"Entity %s cannot be %s: %s.\n", handleOf(entity).c_str(), verb, zcadErrorStatusText(es));
+    return;
+  }
+  entity->getGripPoints(after, modes, ids);
+  // A grid follows a transformation with its base point only: say what
+  // happened rather than what was asked.
+  if (!keepsShape(matrix) && movedAsAWhole(before, after)) {
+    if (const std::optional<ZcGePoint3d> base = positionOf(*entity.get()))
+      zcutPrintf(L"Entity %s: base point moved to %s; the grid keeps its orientation and size.\n",
+                 handleOf(entity).c_str(), pointText(*base).c_str());
+    else
+      zcutPrintf(L"Entity %s moved by %s; it keeps its orientation and size.\n", handleOf(entity).c_str(),
+                 pointText(ZcGePoint3d::kOrigin + (after[0] - before[0])).c_str());
     return;
   }
   zcutPrintf(L"Entity %s %s.\n", handleOf(entity).c_str(), verb);
@@ -365,11 +499,13 @@ void scaleCommand() {
   transform(L"scaled", [](ZcGeMatrix3d& m) {
     ZcGePoint3d base;
     double factor = 0.0;
-    if (!askPoint(L"Base point: ", base) || !askReal(L"Scale factor: ", factor)) return false;
-    if (!(factor > 0.0)) {
+    if (!askPoint(L"Base point: ", base)) return false;
+    const auto aboveZero = [&] {
+      if (factor > 0.0) return true;
       zcutPrintf(L"The scale factor must be above 0.\n");
       return false;
-    }
+    };
+    if (!askUntilAccepted([&] { return askReal(L"Scale factor: ", factor); }, aboveZero)) return false;
     m = ZcGeMatrix3d::scaling(factor, base);
     return true;
   });
@@ -378,12 +514,13 @@ void scaleCommand() {
 void mirrorCommand() {
   transform(L"mirrored", [](ZcGeMatrix3d& m) {
     ZcGePoint3d a, b;
-    if (!askPoint(L"First point of the mirror line: ", a) || !askPoint(L"Second point of the mirror line: ", b, &a))
-      return false;
-    if (a.convert2d().isEqualTo(b.convert2d())) {
+    if (!askPoint(L"First point of the mirror line: ", a)) return false;
+    const auto apart = [&] {
+      if (!a.convert2d().isEqualTo(b.convert2d())) return true;
       zcutPrintf(L"The mirror line needs two points apart.\n");
       return false;
-    }
+    };
+    if (!askUntilAccepted([&] { return askPoint(L"Second point of the mirror line: ", b, &a); }, apart)) return false;
     m = ZcGeMatrix3d::mirroringLine(a, b);
     return true;
   });
@@ -476,7 +613,9 @@ void helpCommand() {
   }
 }
 
-void quitCommand() { gQuit = true; }
+void quitCommand() {
+  if (mayDiscardChanges()) gQuit = true;
+}
 
 struct CommandEntry {
   HostCommandInfo info;
@@ -533,6 +672,7 @@ void afterCommand() {
   std::vector<std::wstring> now = loadedModulePaths();
   if (now == gModulesSeen) return;
   gModulesSeen = std::move(now);
+  const KeptSavedState kept;
   if (drawingHoldsRevivableProxies(currentDrawing()) && reloadDrawing(nullptr))
     zcutPrintf(L"Proxies whose class is registered again are its entities again.\n");
 }
@@ -556,8 +696,12 @@ void loadModulesFrom(const std::wstring& folder, const std::vector<std::wstring>
   }
 }
 
+void setInteractiveSession(bool interactive) { gInteractive = interactive; }
+bool scriptStopped() { return gScriptStopped; }
+
 void runCommandLoop() {
   gModulesSeen = loadedModulePaths();
+  markDrawingSaved();
   while (!gQuit) {
     zcCommandLineTake();  // printed already; the capture must not grow for a whole session
     std::wstring line;
@@ -573,8 +717,20 @@ void runCommandLoop() {
       zcutPrintf(L"One command per line: type %s alone, then answer what it asks.\n", first.c_str());
       continue;
     }
+    zcedInputTakeCancel();
+    gCommandAbandoned = false;
     zcedInvokeCommand(std::wstring(name).c_str());
     afterCommand();
+    // In a script, the answers of a command that gave up would run as
+    // commands: the script stops there. A cancel the script gives itself
+    // is the script's own doing and it goes on.
+    const bool gaveUp = zcedInputTakeCancel() == ZcedCancel::kGaveUp || std::exchange(gCommandAbandoned, false);
+    if (gaveUp && !gInteractive) {
+      zcutPrintf(L"Script stopped at line %d: %s was cancelled.\n", static_cast<int>(zcedInputLinesRead()),
+                 std::wstring(name).c_str());
+      gScriptStopped = true;
+      break;
+    }
   }
   zcCommandLineTake();
 }

@@ -31,7 +31,16 @@ std::wstring programFolder();
 // compared ignoring case).
 void loadModulesFrom(const std::wstring& folder, const std::vector<std::wstring>& fileNames);
 
-// The command loop: "Command: " until QUIT or the end of input.
+// A session typed at a terminal (else a script: a file or standard input).
+void setInteractiveSession(bool interactive);
+// In a session typed at a terminal, asks before the drawing's unsaved
+// changes are lost; true when they may be (or there are none, or it is a
+// script).
+bool mayDiscardChanges();
+
+// The command loop: "Command: " until QUIT or the end of input. A script
+// stops at a command that gave up on its answers (scriptStopped()).
 void runCommandLoop();
+bool scriptStopped();
 
 }  // namespace host

@@ -1,10 +1,13 @@
 #include "SvgView.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -26,10 +29,26 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * kPi;
-constexpr std::uint32_t kBackground = 0x1F2329;
-constexpr std::uint32_t kForeground = 0xFFFFFF;
-constexpr double kViewSize = 1600.0;  // pixels along the longer side
-constexpr double kMargin = 0.05;
+// What a theme paints with.
+struct Palette {
+  std::uint32_t background;
+  std::uint32_t foreground;  // white, by block and what has no colour
+  double maxLuminance;       // lighter colours are darkened to this
+};
+constexpr Palette kScreen{0x1F2329, 0xFFFFFF, 1.0};
+constexpr Palette kPaper{0xFFFFFF, 0x000000, 0.55};
+constexpr int kWhiteIndex = 7;
+
+constexpr double kPngSize = 1600.0;  // pixels along the longer side
+constexpr double kMillimetresPerInch = 25.4;
+// Lines: a drafting pen on paper; on the screen a width that reads at the
+// PNG's size.
+constexpr double kPaperLineWidth = 0.35;  // mm
+constexpr double kScreenLinesPerExtent = 800.0;
+// A text's width against its height, by character (an estimate: the view
+// has no font metrics).
+constexpr double kCharacterWidth = 0.7;
+constexpr double kLineSpacing = 1.25;  // of the font size
 // A font's em against the height of its capitals, which a text's height
 // gives.
 constexpr double kEmPerCapHeight = 1.0 / 0.7;
@@ -45,28 +64,42 @@ std::string rgbText(std::uint32_t rgb) {
   return buffer;
 }
 
-std::uint32_t indexRgb(std::uint16_t index) {
-  if (index == ZcCm::kColorIndexByBlock || index > 255) return kForeground;
-  return ZcCmEntityColor::lookUpRGB(index);
+// A colour light enough to vanish on the paper keeps its hue, darker.
+std::uint32_t onPalette(std::uint32_t rgb, const Palette& palette) {
+  const double r = (rgb >> 16 & 0xFF) / 255.0, g = (rgb >> 8 & 0xFF) / 255.0, b = (rgb & 0xFF) / 255.0;
+  const double luminance = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  if (luminance <= palette.maxLuminance) return rgb;
+  const double f = palette.maxLuminance / luminance;
+  const auto channel = [f](double c) { return static_cast<std::uint32_t>(std::lround(c * f * 255.0)); };
+  return channel(r) << 16 | channel(g) << 8 | channel(b);
 }
 
-std::uint32_t layerRgb(const ZcCmColor& layer) {
-  if (layer.colorMethod() == ZcCm::kByTrueColor)
-    return static_cast<std::uint32_t>(layer.red() << 16 | layer.green() << 8 | layer.blue());
-  return indexRgb(layer.colorIndex());
+std::uint32_t indexRgb(std::uint16_t index, const Palette& palette) {
+  if (index == ZcCm::kColorIndexByBlock || index == kWhiteIndex || index > 255) return palette.foreground;
+  return onPalette(ZcCmEntityColor::lookUpRGB(index), palette);
 }
 
-std::uint32_t colorOf(const ZcGiRecordedTraits& traits, const ZcCmColor& layer) {
+std::uint32_t trueRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue, const Palette& palette) {
+  return onPalette(static_cast<std::uint32_t>(red << 16 | green << 8 | blue), palette);
+}
+
+std::uint32_t layerRgb(const ZcCmColor& layer, const Palette& palette) {
+  if (layer.colorMethod() == ZcCm::kByTrueColor) return trueRgb(layer.red(), layer.green(), layer.blue(), palette);
+  return indexRgb(layer.colorIndex(), palette);
+}
+
+std::uint32_t colorOf(const ZcGiRecordedTraits& traits, const ZcCmColor& layer, const Palette& palette) {
   const ZcCmEntityColor& c = traits.trueColor;
   switch (c.colorMethod()) {
     case ZcCm::kByTrueColor:
-      return static_cast<std::uint32_t>(c.red() << 16 | c.green() << 8 | c.blue());
+      return trueRgb(c.red(), c.green(), c.blue(), palette);
     case ZcCm::kByLayer:
-      return layerRgb(layer);
+      return layerRgb(layer, palette);
     case ZcCm::kByColorIndex:
-      return c.colorIndex() == ZcCm::kColorIndexByLayer ? layerRgb(layer) : indexRgb(c.colorIndex());
+      return c.colorIndex() == ZcCm::kColorIndexByLayer ? layerRgb(layer, palette)
+                                                        : indexRgb(c.colorIndex(), palette);
     default:
-      return kForeground;
+      return palette.foreground;
   }
 }
 
@@ -86,40 +119,55 @@ std::string escaped(std::wstring_view text) {
   return out;
 }
 
-struct Bounds {
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
-  bool any = false;
-  void add(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    if (!any) {
-      minX = maxX = x;
-      minY = maxY = y;
-      any = true;
-      return;
-    }
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
+void addPoint(ViewBounds& b, const ZcGePoint3d& p) { b.add(p.x, p.y); }
+
+// The lines of a text: "\P" breaks a line.
+std::vector<std::wstring> textLines(const ZcGiPrimitive& p) {
+  std::vector<std::wstring> lines;
+  const std::wstring text = p.text.str();
+  for (std::size_t start = 0;;) {
+    const std::size_t at = text.find(L"\\P", start);
+    lines.push_back(text.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start));
+    if (at == std::wstring::npos) break;
+    start = at + 2;
   }
-  void add(const ZcGePoint3d& p) { add(p.x, p.y); }
-};
+  return lines;
+}
+
+// The box a text covers, on its own axes from its position: the
+// attachment's column puts the position at the box's left, middle or
+// right, its row at the top, middle or bottom.
+void addTextBounds(const ZcGiPrimitive& p, ViewBounds& b) {
+  const std::vector<std::wstring> lines = textLines(p);
+  std::size_t longest = 0;
+  for (const std::wstring& line : lines) longest = std::max(longest, line.size());
+  const double width = p.height * kCharacterWidth * static_cast<double>(longest);
+  const double height = p.height + p.height * kEmPerCapHeight * kLineSpacing * static_cast<double>(lines.size() - 1);
+  const int attachment = static_cast<int>(p.attachment) - 1;
+  const int column = attachment % 3, row = attachment / 3;
+  const double left = -width * column / 2.0;
+  const double bottom = row == 0 ? -height : row == 1 ? -height / 2.0 : 0.0;
+  const double angle = std::atan2(p.direction.y, p.direction.x);
+  const double c = std::cos(angle), s = std::sin(angle);
+  for (const double u : {left, left + width})
+    for (const double v : {bottom, bottom + height}) b.add(p.position.x + u * c - v * s, p.position.y + u * s + v * c);
+}
 
 bool isPlanView(const ZcGeVector3d& normal) {
   const double length = normal.length();
   return length > 0.0 && std::fabs(std::fabs(normal.z) / length - 1.0) < 1e-9;
 }
 
-void addBounds(const ZcGiPrimitive& p, Bounds& b) {
+void addBounds(const ZcGiPrimitive& p, ViewBounds& b) {
   switch (p.kind) {
     case ZcGiPrimitive::kPolyline:
     case ZcGiPrimitive::kEllipticalArc:
     case ZcGiPrimitive::kSpline:
-      for (const ZcGePoint3d& q : p.points) b.add(q);
+      for (const ZcGePoint3d& q : p.points) addPoint(b, q);
       break;
     case ZcGiPrimitive::kCircularArc: {
       if (p.points.length() != 3) break;
-      for (const ZcGePoint3d& q : p.points) b.add(q);
+      for (const ZcGePoint3d& q : p.points) addPoint(b, q);
       const ZcGeCircArc2d arc(p.points[0].convert2d(), p.points[1].convert2d(), p.points[2].convert2d());
       for (int i = 0; i <= 32; ++i) {
         const ZcGePoint2d q = arc.evalPoint(arc.startAng() + (arc.endAng() - arc.startAng()) * i / 32.0);
@@ -131,13 +179,9 @@ void addBounds(const ZcGiPrimitive& p, Bounds& b) {
       b.add(p.center.x - p.radius, p.center.y - p.radius);
       b.add(p.center.x + p.radius, p.center.y + p.radius);
       break;
-    case ZcGiPrimitive::kText: {
-      const double width = p.height * 0.7 * static_cast<double>(p.text.GetLength());
-      b.add(p.position);
-      b.add(p.position.x + width, p.position.y + p.height);
-      b.add(p.position.x - width, p.position.y - p.height);
+    case ZcGiPrimitive::kText:
+      addTextBounds(p, b);
       break;
-    }
   }
 }
 
@@ -193,16 +237,9 @@ std::string textElement(const ZcGiPrimitive& p, const std::string& fill) {
   static const char* const kAnchors[] = {"start", "middle", "end"};
   static const char* const kBaselines[] = {"hanging", "middle", "alphabetic"};
   const int row = attachment / 3;
-  // Lines of a multi-line text ("\P"): the block sits on its attachment.
-  std::vector<std::wstring> lines;
-  const std::wstring text = p.text.str();
-  for (std::size_t start = 0;;) {
-    const std::size_t at = text.find(L"\\P", start);
-    lines.push_back(text.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start));
-    if (at == std::wstring::npos) break;
-    start = at + 2;
-  }
-  const double lineStep = size * 1.25;
+  // Lines of a multi-line text: the block sits on its attachment.
+  const std::vector<std::wstring> lines = textLines(p);
+  const double lineStep = size * kLineSpacing;
   const double firstLine = row == 0 ? 0.0 : row == 1 ? -lineStep * (lines.size() - 1) / 2.0 : -lineStep * (lines.size() - 1);
   const std::string x = svgX(p.position.x), y = svgY(p.position.y);
   std::string out = "<text data-kind=\"text\" x=\"" + x + "\" y=\"" + y + "\" font-size=\"" + number(size) +
@@ -220,8 +257,8 @@ std::string textElement(const ZcGiPrimitive& p, const std::string& fill) {
   return out + "</text>\n";
 }
 
-std::string primitiveElement(const ZcGiPrimitive& p, const ZcCmColor& layer) {
-  const std::string color = rgbText(colorOf(p.traits, layer));
+std::string primitiveElement(const ZcGiPrimitive& p, const ZcCmColor& layer, const Palette& palette) {
+  const std::string color = rgbText(colorOf(p.traits, layer, palette));
   const bool filled = p.traits.fillType == kZcGiFillAlways;
   std::string element;
   switch (p.kind) {
@@ -282,34 +319,63 @@ std::vector<EntityDrawing> drawModelSpace(const ZcDbDatabase* db, ZcGiRegenType 
   return drawings;
 }
 
-std::string drawingToSvg(const std::vector<EntityDrawing>& drawings) {
-  Bounds bounds;
+void ViewBounds::add(double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  if (!any) {
+    minX = maxX = x;
+    minY = maxY = y;
+    any = true;
+    return;
+  }
+  minX = std::min(minX, x);
+  maxX = std::max(maxX, x);
+  minY = std::min(minY, y);
+  maxY = std::max(maxY, y);
+}
+
+ViewBounds boundsOf(const std::vector<EntityDrawing>& drawings) {
+  ViewBounds bounds;
   for (const EntityDrawing& d : drawings)
     for (const ZcGiPrimitive& p : d.primitives) addBounds(p, bounds);
+  return bounds;
+}
+
+std::optional<ViewTheme> viewThemeNamed(std::wstring_view text) {
+  static constexpr std::pair<std::wstring_view, ViewTheme> kThemes[] = {{L"screen", ViewTheme::kScreen},
+                                                                         {L"paper", ViewTheme::kPaper}};
+  text = trimmed(text);
+  for (const auto& [name, theme] : kThemes) {
+    if (text.empty() || text.size() > name.size()) continue;
+    bool prefix = true;
+    for (std::size_t i = 0; i < text.size(); ++i) prefix = prefix && zcFoldCase(text[i]) == name[i];
+    if (prefix) return theme;
+  }
+  return std::nullopt;
+}
+
+std::string drawingToSvg(const std::vector<EntityDrawing>& drawings, ViewTheme theme) {
+  const Palette& palette = theme == ViewTheme::kPaper ? kPaper : kScreen;
+  ViewBounds bounds = boundsOf(drawings);
   if (!bounds.any) {
     bounds.add(0.0, 0.0);
     bounds.add(100.0, 100.0);
   }
-  double width = bounds.maxX - bounds.minX, height = bounds.maxY - bounds.minY;
-  const double extent = std::max({width, height, 1e-6});
-  const double margin = extent * kMargin;
-  const double left = bounds.minX - margin, top = -(bounds.maxY + margin);
-  width += 2.0 * margin;
-  height += 2.0 * margin;
-  const double scale = kViewSize / std::max(width, height);
-  const double stroke = std::max(width, height) / 800.0;
+  // One drawing unit is one millimetre: the page is the drawn extent.
+  const double width = std::max(bounds.width(), 1e-6), height = std::max(bounds.height(), 1e-6);
+  const double left = bounds.minX, top = -bounds.maxY;
+  const double stroke =
+      theme == ViewTheme::kPaper ? kPaperLineWidth : std::max(width, height) / kScreenLinesPerExtent;
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(std::ceil(width * scale)) + "\" height=\"" +
-         number(std::ceil(height * scale)) + "\" viewBox=\"" + number(left) + " " + number(top) + " " +
-         number(width) + " " + number(height) + "\">\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "mm\" height=\"" + number(height) +
+         "mm\" viewBox=\"" + number(left) + " " + number(top) + " " + number(width) + " " + number(height) + "\">\n";
   svg += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(width) + "\" height=\"" +
-         number(height) + "\" fill=\"" + rgbText(kBackground) + "\"/>\n";
+         number(height) + "\" fill=\"" + rgbText(palette.background) + "\"/>\n";
   for (const EntityDrawing& d : drawings) {
     svg += "<g data-handle=\"" + hexText(d.handle) + "\" data-class=\"" + escaped(d.className) +
            "\" fill=\"none\" stroke-width=\"" + number(stroke) +
            "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
-    for (const ZcGiPrimitive& p : d.primitives) svg += primitiveElement(p, d.layerColor);
+    for (const ZcGiPrimitive& p : d.primitives) svg += primitiveElement(p, d.layerColor, palette);
     svg += "</g>\n";
   }
   svg += "</svg>\n";
@@ -318,20 +384,52 @@ std::string drawingToSvg(const std::vector<EntityDrawing>& drawings) {
 
 const char* pngConverterPath() { return ZCHOST_RSVG_CONVERT; }
 
-bool convertSvgToPng(const std::string& svgPath, const std::string& pngPath, std::wstring& error) {
+namespace {
+
+// Runs the converter on an SVG file and takes what it writes to its
+// standard output (its complaints are not ours to show); false with a
+// message.
+bool convert(const std::string& svgPath, const std::vector<std::string>& options, std::string& out,
+             std::wstring& error) {
   const char* converter = pngConverterPath();
   if (::access(converter, X_OK) != 0) {
-    error = L"PNG needs " + wide(converter) + L" (Debian package librsvg2-bin), which is not installed";
+    error = L"PNG and PDF need " + wide(converter) + L" (Debian package librsvg2-bin), which is not installed";
     return false;
   }
-  std::string arg0 = "rsvg-convert", argOut = "-o";
-  std::string out = pngPath, in = svgPath;
-  char* argv[] = {arg0.data(), argOut.data(), out.data(), in.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, converter, nullptr, nullptr, argv, environ) != 0) {
+  std::vector<std::string> args = {"rsvg-convert"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back(svgPath);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) {
     error = L"rsvg-convert does not start";
     return false;
   }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, converter, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+  if (spawned != 0) {
+    ::close(pipeEnds[0]);
+    error = L"rsvg-convert does not start";
+    return false;
+  }
+  out.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+    if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+    else if (n == 0 || errno != EINTR) break;
+  }
+  ::close(pipeEnds[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
@@ -339,37 +437,73 @@ bool convertSvgToPng(const std::string& svgPath, const std::string& pngPath, std
       return false;
     }
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) {
     error = L"rsvg-convert failed";
     return false;
   }
   return true;
 }
 
-bool writeView(const std::wstring& path) {
-  const std::wstring ext = extensionOf(path);
-  if (ext != L".svg" && ext != L".png") {
-    zcutPrintf(L"Cannot write the view %s: name the file with .svg or .png.\n", path.c_str());
+// Where the view cannot go, said in one line before anything is drawn.
+bool viewTargetWritable(const std::wstring& path, std::wstring& error) {
+  const std::string name = utf8(path);
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = L"it is a folder";
     return false;
   }
+  const std::size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = L"there is no folder " + wide(folder);
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK) != 0) {
+    error = L"the folder " + wide(folder) + L" is not writable";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool writeView(const std::wstring& path, ViewTheme theme) {
+  const std::wstring ext = extensionOf(path);
+  if (ext != L".svg" && ext != L".png" && ext != L".pdf") {
+    zcutPrintf(L"Cannot write the view %s: name the file with .svg, .png or .pdf.\n", path.c_str());
+    return false;
+  }
+  std::wstring error;
+  if (!viewTargetWritable(path, error)) {
+    zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
+    return false;
+  }
+  if (theme == ViewTheme::kByFile) theme = ext == L".pdf" ? ViewTheme::kPaper : ViewTheme::kScreen;
   const std::vector<EntityDrawing> drawings = drawModelSpace(currentDrawing());
-  const std::string svg = drawingToSvg(drawings);
+  const std::string svg = drawingToSvg(drawings, theme);
   std::size_t primitives = 0;
   for (const EntityDrawing& d : drawings) primitives += d.primitives.size();
-  std::wstring error;
+  std::string bytes = svg;
+  bool written = false;
   if (ext == L".svg") {
-    if (!writeWholeFile(path, svg, error)) {
-      zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
-      return false;
-    }
+    written = writeWholeFile(path, bytes, error);
   } else {
     const std::wstring svgPath = path + L".zchost.svg";
-    const bool converted = writeWholeFile(svgPath, svg, error) && convertSvgToPng(utf8(svgPath), utf8(path), error);
-    std::remove(utf8(svgPath).c_str());
-    if (!converted) {
-      zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
-      return false;
+    std::vector<std::string> options = {"-f", "pdf"};
+    if (ext == L".png") {
+      // The PNG keeps its size in pixels whatever the drawing's extent.
+      const ViewBounds b = boundsOf(drawings);
+      const double extent = b.any ? std::max({b.width(), b.height(), 1e-6}) : 100.0;
+      const std::string dpi = realText(kPngSize * kMillimetresPerInch / extent);
+      options = {"-f", "png", "-d", dpi, "-p", dpi};
     }
+    written = writeWholeFile(svgPath, svg, error) && convert(utf8(svgPath), options, bytes, error) &&
+              writeWholeFile(path, bytes, error);
+    std::remove(utf8(svgPath).c_str());
+  }
+  if (!written) {
+    zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
+    return false;
   }
   zcutPrintf(L"Wrote the view %s: %d entities, %d primitives.\n", path.c_str(), static_cast<int>(drawings.size()),
              static_cast<int>(primitives));

@@ -1,11 +1,16 @@
 // A view of the drawing: the world draw of every entity of model space,
-// recorded, written as SVG (and as PNG through rsvg-convert). Colours come
-// from the colour index through the palette (by layer: the layer's colour;
-// by block and white: the foreground) on the dark background of a model
-// view.
+// recorded, written as SVG (and as PNG or PDF through rsvg-convert). The
+// SVG is sized in millimetres, one drawing unit to the millimetre, so that
+// it prints at 1:1; its bounds are what is drawn. Colours come from the
+// colour index through the palette (by layer: the layer's colour; by block
+// and white: the foreground), on the dark background of a model view
+// (screen theme) or on white paper, where light colours are darkened so
+// that every part stays distinguishable (paper theme).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zc/db.h"
@@ -25,14 +30,28 @@ struct EntityDrawing {
 // Draws every entity of model space that is not erased.
 std::vector<EntityDrawing> drawModelSpace(const ZcDbDatabase* db, ZcGiRegenType regenType = kZcGiStandardDisplay);
 
-std::string drawingToSvg(const std::vector<EntityDrawing>& drawings);
+enum class ViewTheme { kByFile, kScreen, kPaper };
+// "Screen" or "Paper" (a unique prefix, letter case ignored), or nothing.
+std::optional<ViewTheme> viewThemeNamed(std::wstring_view text);
+
+// The drawn extent of the drawings: what an SVG of them shows.
+struct ViewBounds {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool any = false;
+  void add(double x, double y);
+  double width() const { return maxX - minX; }
+  double height() const { return maxY - minY; }
+};
+ViewBounds boundsOf(const std::vector<EntityDrawing>& drawings);
+
+std::string drawingToSvg(const std::vector<EntityDrawing>& drawings, ViewTheme theme = ViewTheme::kScreen);
 
 // The converter, found by its absolute path, never through a search path.
 const char* pngConverterPath();
-// Converts an SVG file to PNG; false with a message.
-bool convertSvgToPng(const std::string& svgPath, const std::string& pngPath, std::wstring& error);
 
-// VIEW: an SVG or PNG file of the current drawing by the file's extension.
-bool writeView(const std::wstring& path);
+// VIEW: an SVG, PNG or PDF file of the current drawing by the file's
+// extension; PDF on paper, the others on the screen's background unless a
+// theme is given.
+bool writeView(const std::wstring& path, ViewTheme theme = ViewTheme::kByFile);
 
 }  // namespace host

@@ -26,6 +26,12 @@ constexpr int kHistoryLength = 1000;
 
 volatile sig_atomic_t gInterrupted = 0;
 
+// Escape alone, as CAD users press it to cancel, against the escape
+// sequences of keys (arrows, Alt+key) whose bytes follow at once.
+constexpr int kEscape = 0x1b;
+constexpr int kEscapeSequenceWaitMs = 30;
+bool gEscaped = false;
+
 void onInterrupt(int) { gInterrupted = 1; }
 
 // The line readline hands over, once per read.
@@ -38,6 +44,19 @@ void removeHandler() {
   gHandlerInstalled = false;
 }
 
+int readKey(FILE* in) {
+  const int key = rl_getc(in);
+  if (key != kEscape) return key;
+  fd_set more;
+  FD_ZERO(&more);
+  FD_SET(fileno(in), &more);
+  timeval wait{0, kEscapeSequenceWaitMs * 1000};
+  if (::select(fileno(in) + 1, &more, nullptr, nullptr, &wait) > 0) return key;
+  // Ends the line; readLine then answers with the escape.
+  gEscaped = true;
+  return '\n';
+}
+
 void onLine(char* line) {
   // Removed here, or readline shows the prompt again for a next line that
   // the host has not asked for.
@@ -48,7 +67,7 @@ void onLine(char* line) {
     return;
   }
   gLine = std::string(line);
-  if (*line) add_history(line);
+  if (*line && !gEscaped) add_history(line);
   std::free(line);
 }
 
@@ -65,6 +84,7 @@ Terminal::Terminal() {
   if (!std::setlocale(LC_CTYPE, "") || std::strstr(std::setlocale(LC_CTYPE, nullptr), "UTF-8") == nullptr)
     std::setlocale(LC_CTYPE, "C.UTF-8");
   rl_catch_signals = 0;
+  rl_getc_function = readKey;
   using_history();
   stifle_history(kHistoryLength);
   const std::string path = historyPath();
@@ -88,6 +108,7 @@ std::optional<std::wstring> Terminal::readLine() {
   std::fputs("\r", stdout);
   std::fflush(stdout);
   gInterrupted = 0;
+  gEscaped = false;
   gLineDone = false;
   gLine.reset();
   rl_callback_handler_install(prompt.c_str(), onLine);
@@ -116,7 +137,7 @@ std::optional<std::wstring> Terminal::readLine() {
   }
   removeHandler();
   consoleOutput().lineEnded();
-  if (interrupted) return std::wstring(ZCED_ESCAPE_ANSWER);
+  if (interrupted || gEscaped) return std::wstring(ZCED_ESCAPE_ANSWER);
   if (!gLine) return std::nullopt;
   return wide(*gLine);
 }

@@ -1,5 +1,6 @@
-// The interactive terminal: readline with history; Ctrl-C cancels what is
-// asked (the escape answer), Ctrl-D at an empty line ends the input.
+// The interactive terminal: readline with history; Escape and Ctrl-C
+// cancel what is asked (the escape answer), Ctrl-D at an empty line ends
+// the input.
 #pragma once
 
 #include <optional>

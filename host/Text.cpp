@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "zc/string.h"
 
@@ -15,8 +16,24 @@ std::string realText(double value) {
 
 std::wstring realTextW(double value) { return wide(realText(value)); }
 
+std::wstring displayText(double value) {
+  constexpr int kDisplayDecimals = 4;
+  // Beyond this, fixed notation would print digits nobody reads.
+  constexpr double kFixedLimit = 1e15;
+  if (!std::isfinite(value) || std::fabs(value) >= kFixedLimit) return realTextW(value);
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.*f", kDisplayDecimals, value);
+  std::string text = buffer;
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  return wide(text);
+}
+
 std::wstring pointText(const ZcGePoint3d& p) {
-  return realTextW(p.x) + L", " + realTextW(p.y) + L", " + realTextW(p.z);
+  return displayText(p.x) + L", " + displayText(p.y) + L", " + displayText(p.z);
 }
 
 std::optional<double> parseReal(std::string_view text) {

@@ -15,7 +15,11 @@ namespace host {
 // (locale-independent; "nan"/"inf" never occur for finite values).
 std::string realText(double value);
 std::wstring realTextW(double value);
-// "x, y, z" with each coordinate as realTextW.
+// A coordinate as the host shows it: 4 decimals, trailing zeros and a
+// bare point dropped ("12.5", "-0.3333", "7"; never "-0"); from 1e15 on,
+// the shortest exact form ("1e+308").
+std::wstring displayText(double value);
+// "x, y, z" with each coordinate as displayText.
 std::wstring pointText(const ZcGePoint3d& p);
 
 // A whole text as a finite real, or nothing.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Console.h"
+#include "DrawingFiles.h"
 #include "HostCommands.h"
 #include "Terminal.h"
 #include "Text.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
 
   host::consoleOutput().install();
   host::registerHostCommands();
+  host::registerDrawingFileReader();
 
   std::unique_ptr<host::Terminal> terminal;
   if (!script.empty() && script != "-") {
@@ -58,7 +60,19 @@ int main(int argc, char** argv) {
     }
   } else if (script.empty() && ::isatty(STDIN_FILENO)) {
     terminal = std::make_unique<host::Terminal>();
-    zcedInputSetLineReader([&terminal] { return terminal->readLine(); });
+    host::setInteractiveSession(true);
+    zcedInputSetLineReader([&terminal]() -> std::optional<std::wstring> {
+      static bool asking = false;
+      std::optional<std::wstring> line = terminal->readLine();
+      if (line || asking) return line;  // a second Ctrl-D while asking leaves
+      // Ctrl-D: leaving loses what is not saved, so ask first; a "No"
+      // cancels what was asked instead.
+      asking = true;
+      const bool leave = host::mayDiscardChanges();
+      asking = false;
+      if (leave) return std::nullopt;
+      return std::wstring(ZCED_ESCAPE_ANSWER);
+    });
     zcutPrintf(L"zchost: the drawing host of the grids. Type HELP for the commands, QUIT to leave.\n");
   } else {
     zcedInputSetLineReader(&host::readStandardInputLine);
@@ -67,5 +81,5 @@ int main(int argc, char** argv) {
   if (loadModules) host::loadModulesFrom(host::programFolder(), {L"SelvarDB.zrx", L"Selvar_Ui.zrx"});
   host::runCommandLoop();
   zcedInputSetLineReader(nullptr);
-  return 0;
+  return host::scriptStopped() ? 1 : 0;
 }

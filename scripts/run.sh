@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and starts the host program with the modules loaded.
+# Builds the host program and the modules (not the tests and benchmarks:
+# scripts/test.sh builds those) and starts it with the modules loaded.
 # Arguments are passed on to the host program (for example a script file).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/build.sh" >&2
+bash "$root/scripts/build.sh" -DSELVAR_TESTS=OFF -DSELVAR_BENCHMARKS=OFF >&2
 exec "$root/build/dist/zchost" "$@"

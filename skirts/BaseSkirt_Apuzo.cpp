@@ -96,3 +96,5 @@ void BaseSkirt_Apuzo_sketch::drawPoints() {
                               L"C1", L"C2", L"D", L"D'", L"D1", L"D1'", L"E", L"E'", L"E1", L"E1'", L"F", L"F1"})
     drawPointLabel(name);
 }
+
+SELVAR_DEFINE_EXPORTED_DESC(BaseSkirt_Apuzo)

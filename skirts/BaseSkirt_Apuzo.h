@@ -41,5 +41,6 @@ class BaseSkirt_Apuzo
  public:
   static constexpr GridClassRow kRow{L"BaseSkirt_Apuzo", BaseSkirt::kRow.className, L"BASESKIRTAPUZO",
                                      L"BaseSkirt_Apuzo.Entity"};
+  SELVAR_EXPORT static ZcRxClass* desc();
   static constexpr const FamilyData& kFamily = kBaseSkirtApuzoFamily;
 };

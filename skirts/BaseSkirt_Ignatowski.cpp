@@ -122,3 +122,5 @@ void BaseSkirt_Ignatowski_sketch::drawBack() {
 void BaseSkirt_Ignatowski_sketch::drawPoints() {
   for (int i = 1; i <= kPointCount; ++i) drawPointLabel(CString(std::to_wstring(i).c_str()));
 }
+
+SELVAR_DEFINE_EXPORTED_DESC(BaseSkirt_Ignatowski)

@@ -28,5 +28,6 @@ class BaseSkirt_Ignatowski
  public:
   static constexpr GridClassRow kRow{L"BaseSkirt_Ignatowski", L"BaseSkirt", L"SKIRTIGNATOWSKI",
                                      L"BaseSkirt_Ignatowski.Entity"};
+  SELVAR_EXPORT static ZcRxClass* desc();
   static constexpr const FamilyData& kFamily = kBaseSkirtIgnatowskiFamily;
 };

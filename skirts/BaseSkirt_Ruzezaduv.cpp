@@ -92,3 +92,5 @@ void BaseSkirt_Ruzezaduv_sketch::drawPoints() {
   for (const wchar_t* name : {L"T", L"Tx", L"Ty", L"B", L"B1", L"B2", L"Bx", L"By", L"Dx", L"Dy"})
     drawPointLabel(name);
 }
+
+SELVAR_DEFINE_EXPORTED_DESC(BaseSkirt_Ruzezaduv)

@@ -42,5 +42,6 @@ class BaseSkirt_Ruzezaduv : public GridFamily<BaseSkirt_Ruzezaduv, BaseSkirt, Ba
  public:
   static constexpr GridClassRow kRow{L"BaseSkirt_Ruzezaduv", BaseSkirt::kRow.className, L"BASESKIRTRUZEZADUV",
                                      L"BaseSkirt_Ruzezaduv.Entity"};
+  SELVAR_EXPORT static ZcRxClass* desc();
   static constexpr const FamilyData& kFamily = kBaseSkirtRuzezaduvFamily;
 };

@@ -92,3 +92,5 @@ void BaseSkirt_Vedavezudazid_sketch::drawPoints() {
        {L"T", L"T1", L"T2", L"T3", L"T4", L"T5", L"T6", L"T7", L"D", L"D1", L"D2", L"B", L"B1", L"B2"})
     drawPointLabel(name);
 }
+
+SELVAR_DEFINE_EXPORTED_DESC(BaseSkirt_Vedavezudazid)

@@ -41,5 +41,6 @@ class BaseSkirt_Vedavezudazid
  public:
   static constexpr GridClassRow kRow{L"BaseSkirt_Vedavezudazid", BaseSkirt::kRow.className,
                                      L"BASESKIRTVEDAVEZUDAZID", L"BaseSkirt_Vedavezudazid.Entity"};
+  SELVAR_EXPORT static ZcRxClass* desc();
   static constexpr const FamilyData& kFamily = kBaseSkirtVedavezudazidFamily;
 };

@@ -156,3 +156,5 @@ void BaseSkirt_Virura_sketch::drawPoints() {
                               L"T4", L"T5", L"T6"})
     drawPointLabel(name);
 }
+
+SELVAR_DEFINE_EXPORTED_DESC(BaseSkirt_Virura)

@@ -66,5 +66,6 @@ class BaseSkirt_Virura : public GridFamily<BaseSkirt_Virura, BaseSkirt, BaseSkir
  public:
   static constexpr GridClassRow kRow{L"BaseSkirt_Virura", BaseSkirt::kRow.className, L"BASESKIRTVIRURA",
                                      L"BaseSkirt_Virura.Entity"};
+  SELVAR_EXPORT static ZcRxClass* desc();
   static constexpr const FamilyData& kFamily = kBaseSkirtViruraFamily;
 };

@@ -195,3 +195,44 @@ TEST_F(ModuleTest, ProxyPlaceholderCarriesTheModulesTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The modules beside this one link against these descriptors by the
+// classes' own names; no other class's is exported.
+TEST_F(ModuleTest, ExportsTheDescriptorsOfItsDocumentedClassesOnly) {
+  ASSERT_TRUE(load());
+  HMODULE module = GetModuleHandle(L"SelvarDB.zrx");
+  ASSERT_NE(module, nullptr);
+  const auto exported = [&](const std::string& name) {
+    const std::string symbol = "_ZN" + std::to_string(name.size()) + name + "4descEv";
+    return reinterpret_cast<ZcRxClass* (*)()>(GetProcAddress(module, symbol.c_str()));
+  };
+  for (const std::string name :
+       {"DynamicGridEnt", "BaseSkirt", "BaseSkirt_Apuzo", "BaseSkirt_Ignatowski", "BaseSkirt_Ruzezaduv",
+        "BaseSkirt_Virura", "BaseSkirt_Vedavezudazid", "BaseTrousers", "BaseTrousers_Aldrich",
+        "BaseTrousers_Virura", "BaseTrousers_Vedavezudazid"}) {
+    const auto desc = exported(name);
+    ASSERT_NE(desc, nullptr) << name;
+    ZcRxClass* registered = ZcRxClass::cast(zcrxClassDictionary()->at(std::wstring(name.begin(), name.end()).c_str()));
+    ASSERT_NE(registered, nullptr) << name;
+    EXPECT_EQ(desc(), registered) << name;
+  }
+  for (const std::string name : {"Skirt_Bell", "Leggins", "Jeans", "Blouse"}) EXPECT_EQ(exported(name), nullptr) << name;
+}
+
+// Unloading forgets every cached descriptor: asked afterwards, a class
+// that is gone has none (a kept pointer would name a deleted class).
+TEST(ModuleUnload, ForgetsEveryDescriptor) {
+  initApp(nullptr);
+  for (GridRegistrationOf registration : gridClassesInRegistrationOrder())
+    ASSERT_NE(registration().desc(), nullptr) << CString(registration().row().className).toUtf8();
+  unloadApp();
+  for (GridRegistrationOf registration : gridClassesInRegistrationOrder()) {
+    EXPECT_FALSE(isRegistered(registration().row().className)) << CString(registration().row().className).toUtf8();
+    EXPECT_EQ(registration().desc(), nullptr) << CString(registration().row().className).toUtf8();
+  }
+  zcCommandLineTake();
+}
+
+}  // namespace

@@ -11,5 +11,6 @@ class BaseTrousers : public GridClass<BaseTrousers, DynamicGridEnt> {
  public:
   static constexpr GridClassRow kRow{L"BaseTrousers", L"DynamicGridEnt", L"BASETROUSERS",
                                      L"SelvarDB.BaseTrousers"};
+  SELVAR_EXPORT static ZcRxClass* desc();
   BaseTrousers() { typeName = kRow.className; }
 };

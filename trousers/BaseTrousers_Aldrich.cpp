@@ -222,3 +222,5 @@ void BaseTrousers_Aldrich_sketch::drawPoints() {
     if (hasPoint(name)) drawPointLabel(name);
   }
 }
+
+SELVAR_DEFINE_EXPORTED_DESC(BaseTrousers_Aldrich)

@@ -58,5 +58,6 @@ class BaseTrousers_Aldrich : public GridFamily<BaseTrousers_Aldrich, BaseTrouser
  public:
   static constexpr GridClassRow kRow{L"BaseTrousers_Aldrich", BaseTrousers::kRow.className, L"BASETROUSERSALDRICH",
                                      L"BaseTrousers_Aldrich.Entity"};
+  SELVAR_EXPORT static ZcRxClass* desc();
   static constexpr const FamilyData& kFamily = kBaseTrousersAldrichFamily;
 };

@@ -176,3 +176,5 @@ void BaseTrousers_Vedavezudazid_sketch::drawPoints() {
         L"K2", L"K3", L"K4", L"K5",  L"K6", L"T6", L"T7", L"T8", L"T9", L"T9'", L"U1", L"U3"})
     drawPointLabel(name);
 }
+
+SELVAR_DEFINE_EXPORTED_DESC(BaseTrousers_Vedavezudazid)

@@ -49,5 +49,6 @@ class BaseTrousers_Vedavezudazid
  public:
   static constexpr GridClassRow kRow{L"BaseTrousers_Vedavezudazid", BaseTrousers::kRow.className,
                                      L"BASETROUSERVEDAVEZUDAZID", L"BaseTrousers_Vedavezudazid.Entity"};
+  SELVAR_EXPORT static ZcRxClass* desc();
   static constexpr const FamilyData& kFamily = kBaseTrousersVedavezudazidFamily;
 };

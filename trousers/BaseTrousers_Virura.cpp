@@ -238,3 +238,5 @@ void BaseTrousers_Virura_sketch::drawPoints() {
         L"32", L"33", L"33a", L"34",   L"34a", L"35",  L"36", L"37",  L"37'", L"37''", L"38", L"39"})
     drawPointLabel(name);
 }
+
+SELVAR_DEFINE_EXPORTED_DESC(BaseTrousers_Virura)

@@ -44,5 +44,6 @@ class BaseTrousers_Virura
  public:
   static constexpr GridClassRow kRow{L"BaseTrousers_Virura", BaseTrousers::kRow.className, L"BASETROUSERSVIRURA",
                                      L"BaseTrousers_Virura.Entity"};
+  SELVAR_EXPORT static ZcRxClass* desc();
   static constexpr const FamilyData& kFamily = kBaseTrousersViruraFamily;
 };

@@ -352,3 +352,163 @@ TEST_F(DrawingUtilitiesTest, GroupsAreFoundThroughTheEntitysReactors) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- inserting a drawing file
+
+#include "TempFolder.h"
+#include "TestGrid.h"
+
+namespace {
+
+// A drawing file as the host program's reader would give it: a layer of
+// its own and two grids; or a refusal. The paths asked for are kept.
+class BlockLoadingTest : public DrawingUtilitiesTest {
+ protected:
+  void SetUp() override {
+    DrawingUtilitiesTest::SetUp();
+    DynamicGridEnt::rxInit();
+    TestGrid::rxInit();
+    folder.write("skirt.sdwg", "a drawing");
+    zcdbSetDrawingFileReader([this](const std::wstring& path, ZcDbDatabase*& drawing) {
+      asked.push_back(path);
+      drawing = nullptr;
+      if (readerRefuses) return Zcad::eCorruptData;
+      drawing = new ZcDbDatabase(true, true);
+      ZcDbLayerTable* layers = nullptr;
+      drawing->getLayerTable(layers, ZcDb::kForWrite);
+      auto* layer = new ZcDbLayerTableRecord;
+      layer->setName(L"Kontur");
+      ZcCmColor green;
+      green.setColorIndex(3);
+      layer->setColor(green);
+      layers->add(layer);
+      layer->close();
+      layers->close();
+      for (const ZcGePoint3d& base : kBases) {
+        auto* grid = new TestGrid;
+        grid->setBasePoint(base);
+        EXPECT_EQ(appendToBlock(grid, modelSpaceId(drawing)), Zcad::eOk);
+        grid->setLayer(L"Kontur");
+        grid->close();
+      }
+      return Zcad::eOk;
+    });
+  }
+  void TearDown() override {
+    zcdbSetDrawingFileReader(nullptr);
+    TestGrid::registration().unload();
+    DynamicGridEnt::registration().unload();
+    DrawingUtilitiesTest::TearDown();
+  }
+
+  static inline const ZcGePoint3d kBases[] = {ZcGePoint3d(1.0 / 3.0, 2, 0), ZcGePoint3d(-5, 7.25, 1)};
+  TempFolder folder;
+  std::vector<std::wstring> asked;
+  bool readerRefuses = false;
+};
+
+TEST_F(BlockLoadingTest, ADrawingFileGivenByPathBecomesABlock) {
+  UI_Block block(L"Spódnica", false);
+  EXPECT_EQ(block.loadFromFile(folder.text("skirt.sdwg")), Zcad::eOk);
+  EXPECT_EQ(asked, std::vector<std::wstring>{folder.text("skirt.sdwg").str()});
+  EXPECT_EQ(block.recordName(), CString(L"Spódnica"));
+  ZcDbObjectIdArray ids;
+  ASSERT_EQ(block.entityIds(ids), Zcad::eOk);
+  ASSERT_EQ(ids.length(), 2);
+  for (int i = 0; i < 2; ++i) {
+    TestGrid* grid = nullptr;
+    ASSERT_EQ(zcdbOpenObject(grid, ids[i], ZcDb::kForRead), Zcad::eOk);
+    EXPECT_TRUE(grid->getBasePoint() == kBases[i]);  // copied through its filing
+    EXPECT_EQ(grid->layer(), CString(L"Kontur"));
+    grid->close();
+  }
+  ZcDbLayerTableRecord* layer = nullptr;
+  ZcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db->getLayerTable(layers, ZcDb::kForRead), Zcad::eOk);
+  ASSERT_EQ(layers->getAt(L"Kontur", layer, ZcDb::kForRead), Zcad::eOk);
+  layers->close();
+  EXPECT_EQ(layer->color().colorIndex(), 3);
+  layer->close();
+  EXPECT_TRUE(UI_Block(L"*Model_Space", false).entityIds(ids) == Zcad::eOk && ids.length() == 2);
+
+  // A block that is there is not loaded again.
+  EXPECT_EQ(UI_Block(L"spódnica", false).loadFromFile(folder.text("skirt.sdwg")), Zcad::eOk);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
+// Only a path given as such is read: nothing is made of the block's name,
+// and what the reader or the drawing refuses leaves no block behind.
+TEST_F(BlockLoadingTest, WhatCannotBeReadIsRefusedAndLeavesNoBlock) {
+  folder.write("Spodnica.dwg", "a drawing");
+  folder.write("bad.dxf", "not a drawing");
+  struct Case {
+    const char* name;
+    CString path;
+    bool refuse;
+    bool withReader;
+    Zcad::ErrorStatus status;
+    std::size_t reads;
+  };
+  const Case cases[] = {
+      {"NoPath", L"", false, true, Zcad::eFileNotFound, 0},
+      {"NoSuchFile", folder.text("missing.sdwg"), false, true, Zcad::eFileNotFound, 0},
+      // The folder of "<folder>/Spodnica.dwg": never completed by the name.
+      {"FolderOfABlockNamedFile", folder.text("") + L"/", false, true, Zcad::eFileNotFound, 0},
+      {"RefusedByTheReader", folder.text("bad.dxf"), true, true, Zcad::eCorruptData, 1},
+      {"NoReader", folder.text("skirt.sdwg"), false, false, Zcad::eNotImplementedYet, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    asked.clear();
+    readerRefuses = c.refuse;
+    if (!c.withReader) zcdbSetDrawingFileReader(nullptr);
+    UI_Block block(L"Spodnica", false);
+    EXPECT_EQ(block.loadFromFile(c.path), c.status);
+    EXPECT_EQ(asked.size(), c.reads);
+    EXPECT_TRUE(block.record.isNull());
+    EXPECT_EQ(blocks(), Names{});
+  }
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
+TEST_F(BlockLoadingTest, InvisibleAttributesStayInvisibleInTheBlock) {
+  const ZcDbObjectId block = addBlock(L"Metka");
+  const auto definition = [](const wchar_t* tag, bool invisible) {
+    auto* d = new ZcDbAttributeDefinition;
+    d->setTag(tag);
+    d->setInvisible(invisible);
+    return d;
+  };
+  const ZcDbObjectId first = addEntity(definition(L"ROZMIAR", false), block);
+  const ZcDbObjectId last = addEntity(definition(L"rozmiar", false), block);
+  const ZcDbObjectId other = addEntity(definition(L"INNY", false), block);
+
+  UI_BlockLoader loader(L"unused", L"Metka");
+  loader.source = new ZcDbDatabase(true, true);
+  loader.sourceModelSpace = modelSpaceId(loader.source);
+  addEntity(definition(L"Rozmiar", true), loader.sourceModelSpace);
+  addEntity(definition(L"INNY", false), loader.sourceModelSpace);
+
+  ZcDbObjectId found;
+  EXPECT_EQ(loader.findAttributeDefinition(L"rOzMiAr", found), Zcad::eOk);
+  EXPECT_EQ(found, last);  // of several, the last
+  ZcDbObjectId none;
+  EXPECT_EQ(loader.findAttributeDefinition(L"BRAK", none), Zcad::eOk);
+  EXPECT_TRUE(none.isNull());
+
+  EXPECT_EQ(loader.copyInvisibleAttributes(), Zcad::eOk);
+  const auto invisible = [](ZcDbObjectId id) {
+    ZcDbAttributeDefinition* d = nullptr;
+    EXPECT_EQ(zcdbOpenObject(d, id, ZcDb::kForRead), Zcad::eOk);
+    const bool result = d && d->isInvisible();
+    if (d) d->close();
+    return result;
+  };
+  EXPECT_FALSE(invisible(first));
+  EXPECT_TRUE(invisible(last));
+  EXPECT_FALSE(invisible(other));
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "Proxy.h"
@@ -207,6 +208,25 @@ TEST_F(GridEntityTest, ValuesThatAreNotFiniteAreRefused) {
   expectPoint(grid->getBasePoint(), 1, 2, 3);
   grid->setMeasurementValue(L"w", std::nan(""));
   EXPECT_EQ(grid->getMeasurement(L"w"), 100.0);
+
+  // The bulk path (placement, filing) refuses them too; finite values of
+  // the same table still go in.
+  Measurements table;
+  table.setValue(L"w", INFINITY);
+  table.setValue(L"h", 75.0);
+  table.setValue(L"d", -std::numeric_limits<double>::infinity());
+  grid->setMeasurements(table);
+  EXPECT_EQ(grid->getMeasurement(L"w"), 100.0);
+  EXPECT_EQ(grid->getMeasurement(L"h"), 75.0);
+  EXPECT_FALSE(grid->gridCalculator()->getMeasurements().hasValue(L"d"));
+
+  // A grip dragged to a point that is not finite does not move the grid,
+  // and says so.
+  ZcDbIntArray indices{0};
+  EXPECT_EQ(grid->moveGripPointsAt(indices, ZcGeVector3d(std::nan(""), 0, 0)), Zcad::eInvalidInput);
+  EXPECT_EQ(grid->moveGripPointsAt(indices, ZcGeVector3d(1e308, 0, 0)), Zcad::eOk);
+  EXPECT_EQ(grid->moveGripPointsAt(indices, ZcGeVector3d(1e308, 0, 0)), Zcad::eInvalidInput);
+  expectPoint(grid->getBasePoint(), 1 + 1e308, 2, 3);
 }
 
 TEST_F(GridEntityTest, ProxyGraphicsDrawThePlaceholder) {

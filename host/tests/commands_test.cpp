@@ -93,7 +93,17 @@ TEST_F(HostCommandTest, GripsAndSnapsAreTheGridsNamedPoints) {
 TEST_F(HostCommandTest, GripMoveDragsTheGridByTheOffset) {
   EXPECT_PRINTED(run(L"GRIPMOVE", {handles_[1], L"3", L"5,-5"}), L"Moved grip 3 of entity " + handles_[1]);
   EXPECT_TRUE(baseOf(handles_[1]) == ZcGePoint3d(105, 195, 0));
-  EXPECT_PRINTED(run(L"GRIPMOVE", {handles_[1], L"4"}), L"has grips 0 to 3");
+  // A grip number out of range is asked again.
+  const std::wstring again = run(L"GRIPMOVE", {handles_[1], L"4", L"0", L"1,1"});
+  EXPECT_PRINTED(again, L"has grips 0 to 3.\nGrip number: 0\n");
+  EXPECT_PRINTED(again, L"Moved grip 0 of entity " + handles_[1] + L" by 1, 1, 0.");
+  // Success only when the grid moved: the second drag would take it past
+  // the largest number, and the grid refuses it.
+  EXPECT_PRINTED(run(L"GRIPMOVE", {handles_[1], L"0", L"1e308,0"}), L"Moved grip 0");
+  const std::wstring refused = run(L"GRIPMOVE", {handles_[1], L"0", L"1e308,0"});
+  EXPECT_PRINTED(refused, L"Grip 0 of entity " + handles_[1] + L" does not move: eInvalidInput.");
+  EXPECT_EQ(refused.find(L"Moved"), std::wstring::npos);
+  EXPECT_TRUE(baseOf(handles_[1]) == ZcGePoint3d(106 + 1e308, 196, 0));
 }
 
 TEST_F(HostCommandTest, TransformationsMoveTheBasePoint) {
@@ -103,19 +113,27 @@ TEST_F(HostCommandTest, TransformationsMoveTheBasePoint) {
     ZcGePoint3d base;
     const wchar_t* printed;
   } cases[] = {
-      {L"MOVE", {L"0,0", L"@10,-5"}, ZcGePoint3d(110, 195, 0), L"moved"},
-      {L"ROTATE", {L"0,0", L"90"}, ZcGePoint3d(-200, 100, 0), L"rotated"},
-      {L"SCALE", {L"0,0", L"2"}, ZcGePoint3d(200, 400, 0), L"scaled"},
-      {L"MIRROR", {L"0,0", L"0,1"}, ZcGePoint3d(-100, 200, 0), L"mirrored"},
-      {L"SCALE", {L"0,0", L"0"}, ZcGePoint3d(100, 200, 0), L"The scale factor must be above 0."},
-      {L"MIRROR", {L"5,5", L"5,5"}, ZcGePoint3d(100, 200, 0), L"two points apart"},
+      {L"MOVE", {L"0,0", L"@10,-5"}, ZcGePoint3d(110, 195, 0), L"Entity A moved."},
+      // The grid goes along with its base point only, and says so.
+      {L"ROTATE", {L"0,0", L"90"}, ZcGePoint3d(-200, 100, 0),
+       L"Entity A: base point moved to -200, 100, 0; the grid keeps its orientation and size."},
+      {L"SCALE", {L"0,0", L"2"}, ZcGePoint3d(200, 400, 0),
+       L"Entity A: base point moved to 200, 400, 0; the grid keeps its orientation and size."},
+      {L"MIRROR", {L"0,0", L"0,1"}, ZcGePoint3d(-100, 200, 0),
+       L"Entity A: base point moved to -100, 200, 0; the grid keeps its orientation and size."},
+      {L"ROTATE", {L"0,0", L"360"}, ZcGePoint3d(100, 200, 0), L"Entity A rotated."},
+      // A wrong answer is asked again.
+      {L"SCALE", {L"0,0", L"0", L"-1", L"0.5"}, ZcGePoint3d(50, 100, 0), L"The scale factor must be above 0."},
+      {L"MIRROR", {L"5,5", L"5,5", L"5,6"}, ZcGePoint3d(-90, 200, 0), L"two points apart"},
+      {L"SCALE", {L"0,0", L"0", L"0", L"0", L"0", L"0"}, ZcGePoint3d(100, 200, 0), L"Too many invalid answers"},
   };
   for (const auto& c : cases) {
     handles_.clear();
     SetUp();
     std::vector<std::wstring> answers{handles_[1]};
     answers.insert(answers.end(), c.answers.begin(), c.answers.end());
-    EXPECT_PRINTED(run(c.command, answers), c.printed);
+    const std::wstring printed = run(c.command, answers);
+    EXPECT_PRINTED(printed, c.printed);
     const ZcGePoint3d base = baseOf(handles_[1]);
     EXPECT_NEAR(base.x, c.base.x, 1e-9) << host::utf8(c.command);
     EXPECT_NEAR(base.y, c.base.y, 1e-9) << host::utf8(c.command);
@@ -142,7 +160,7 @@ TEST_F(HostCommandTest, FileAndModuleCommandsExplainWhatTheyRefuse) {
       {L"LOAD", {L"/nonexistent/NoSuchModule.zrx"}},
   };
   const wchar_t* const expected[] = {
-      L"name the file with .sdwg", L"The drawing is unchanged.", L"name the file with .svg or .png",
+      L"name the file with .sdwg", L"The drawing is unchanged.", L"name the file with .svg, .png or .pdf",
       L"NoSuchModule.zrx is not loaded.", L"Unable to load /nonexistent/NoSuchModule.zrx",
   };
   for (std::size_t i = 0; i < std::size(cases); ++i)

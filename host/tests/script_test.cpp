@@ -117,7 +117,7 @@ TEST_F(ScriptTest, LoadsTheModuleOfACommandOnDemand) {
                            "\nUNLOAD\nHostDemandMod.zrx\nMODULES\nHOSTDEMOLOKAL\nMODULES\n",
                        false);
   EXPECT_OUTPUT(run, "Unloaded HostDemandMod.zrx.\nCommand: MODULES\n0 modules loaded.\n");
-  EXPECT_OUTPUT(run, "Command: HOSTDEMOLOKAL\nHostDemo ran.\nCommand: MODULES\n1 modules loaded.\n");
+  EXPECT_OUTPUT(run, "Command: HOSTDEMOLOKAL\nHostDemo ran.\nCommand: MODULES\n1 module loaded.\n");
 }
 
 // A drawing holding entities of a module that is not loaded loads it
@@ -313,6 +313,107 @@ TEST_F(ScriptTest, OpeningGridsLoadsTheirModule) {
   EXPECT_OUTPUT(run, "Loaded SelvarDB.zrx for the drawing's classes.");
   EXPECT_OUTPUT(run, "Opened skirt.dxf: 1 entities.");
   EXPECT_NO_OUTPUT(run, "proxies");
+}
+
+}  // namespace
+
+namespace {
+
+// A skirt grid of the database module beside the sample, or a skip.
+#define NEEDS_THE_SKIRT_SAMPLE()                                                                             \
+  do {                                                                                                       \
+    const std::string sample = std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt " + kDist; \
+    const int made = std::system(sample.c_str());                                                            \
+    if (WIFEXITED(made) && WEXITSTATUS(made) == 3) GTEST_SKIP() << "the skirt families are not built yet";   \
+    ASSERT_EQ(made, 0);                                                                                      \
+  } while (false)
+
+TEST_F(ScriptTest, MessagesSayWhatHappened) {
+  NEEDS_THE_SKIRT_SAMPLE();
+  writeFile(path("notes.txt"), "not a drawing\n");
+  fs::create_directory(path("views.svg"));
+  const HostRun run = host(
+      "MODULES\nOPEN\nnotes.txt\nOPEN\nskirt.dxf\nGRIPS\nzz\nlast\nLIST\nlast\n"
+      "ROTATE\nlast\n0,0\n90\nSCALE\nlast\n0,0\n-2\n2\nMIRROR\nlast\n0,0\n1,0\nMOVE\nlast\n0,0\n1,1\n"
+      "GRIPMOVE\nlast\n0\n1e308,0\nGRIPMOVE\nlast\n0\n1e308,0\nVIEW\nviews.svg\nVIEW\nnowhere/view.svg\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_OUTPUT(run, "Command: MODULES\n1 module loaded.\n");
+  EXPECT_OUTPUT(run, "Cannot open notes.txt: not a drawing file. The drawing is unchanged.\n");
+  // A mistyped handle is asked again; coordinates at 4 decimals.
+  EXPECT_OUTPUT(run, "\"zz\" is neither a handle (hex) nor Last.\nSelect entity (handle or Last): last\n");
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("\n  [0-9]+: -?[0-9]+(\\.[0-9]{1,4})?, -?[0-9]+(\\.[0-9]{1,4})?, 0\n")))
+      << run.output;
+  EXPECT_FALSE(std::regex_search(run.output, std::regex("\n  [0-9]+: [^\n]*[0-9]\\.[0-9]{5}"))) << run.output;
+  // The listing keeps the grid's own format.
+  EXPECT_OUTPUT(run, "base , X=0.3333333333333333  Y=      250  Z=        0\n");
+  // What the grid does with a transformation, said as it is.
+  EXPECT_OUTPUT(run, "Entity 7: base point moved to -250, 0.3333, 0; the grid keeps its orientation and size.\n");
+  EXPECT_OUTPUT(run, "The scale factor must be above 0.\nScale factor: 2\n"
+                     "Entity 7: base point moved to -500, 0.6667, 0; the grid keeps its orientation and size.\n");
+  EXPECT_OUTPUT(run, "Entity 7: base point moved to -500, -0.6667, 0; the grid keeps its orientation and size.\n");
+  EXPECT_OUTPUT(run, "Entity 7 moved.\n");
+  EXPECT_NO_OUTPUT(run, "rotated");
+  // A grip move the grid refuses is no success.
+  EXPECT_OUTPUT(run, "Moved grip 0 of entity 7 by 1e+308, 0, 0.\n");
+  EXPECT_OUTPUT(run, "Grip 0 of entity 7 does not move: eInvalidInput.\n");
+  EXPECT_OUTPUT(run, "Cannot write the view views.svg: it is a folder.\n");
+  EXPECT_OUTPUT(run, "Cannot write the view nowhere/view.svg: there is no folder nowhere.\n");
+  // Whatever a module printed last, the prompt starts a line.
+  EXPECT_FALSE(std::regex_search(run.output, std::regex("[^\n]Command: "))) << run.output;
+}
+
+// A command that gives up on its answers stops the script there: what was
+// meant as its answers never runs as commands. A cancel the script gives
+// itself is its own doing, and the script goes on.
+TEST_F(ScriptTest, ACommandThatGivesUpStopsTheScript) {
+  const struct {
+    const char* name;
+    std::string script;
+    const char* stopped;
+  } cases[] = {
+      {"MistypedHandles", "OPEN\nsample.dxf\nLIST\nzz\nyy\nxx\nww\nvv\nENTITIES\n",
+       "Script stopped at line 8: LIST was cancelled.\n"},
+      {"NoGripsToMove", "OPEN\nsample.dxf\nGRIPMOVE\nC\n0\n1,1\nENTITIES\n",
+       "Entity C offers no grips.\nScript stopped at line 4: GRIPMOVE was cancelled.\n"},
+  };
+  for (const auto& c : cases) {
+    const HostRun run = host(c.script, false);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_OUTPUT(run, c.stopped) << c.name;
+    EXPECT_NO_OUTPUT(run, "Command: ENTITIES") << c.name;
+    EXPECT_NO_OUTPUT(run, "Unknown command") << c.name;
+  }
+  const HostRun cancelled = host("OPEN\nsample.dxf\nMOVE\n*Cancel*\nENTITIES\n", false);
+  EXPECT_EQ(cancelled.status, 0);
+  EXPECT_OUTPUT(cancelled, "*Cancel*\nCommand: ENTITIES\n");
+}
+
+double pdfPageSide(const std::string& pdf, int side) {
+  std::smatch box;
+  if (!std::regex_search(pdf, box, std::regex("/MediaBox *\\[ *0 +0 +([0-9.]+) +([0-9.]+) *\\]"))) return -1;
+  return std::stod(box[side + 1]);
+}
+
+// Views print at 1:1: the PDF's page in millimetres is the drawn extent in
+// drawing units, as the SVG states it.
+TEST_F(ScriptTest, ViewsPrintAtOneToOne) {
+  NEEDS_THE_SKIRT_SAMPLE();
+  if (::access(ZCHOST_PNG_CONVERTER, X_OK) != 0) GTEST_SKIP() << "rsvg-convert is not installed";
+  const HostRun run = host("OPEN\nskirt.dxf\nVIEW\nskirt.svg\nVIEW\nskirt.pdf\nVIEW\nPaper\nskirt.png\n");
+  EXPECT_OUTPUT(run, "Wrote the view skirt.pdf: 1 entities");
+  EXPECT_OUTPUT(run, "Wrote the view skirt.png: 1 entities");
+  std::smatch size;
+  const std::string svg = file("skirt.svg");
+  ASSERT_TRUE(std::regex_search(svg, size, std::regex("width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\" viewBox=\"[-0-9.]+ [-0-9.]+ ([0-9.]+) ([0-9.]+)\"")))
+      << svg.substr(0, 300);
+  EXPECT_EQ(size[1], size[3]);
+  EXPECT_EQ(size[2], size[4]);
+  const std::string pdf = file("skirt.pdf");
+  ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
+  constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+  EXPECT_NEAR(pdfPageSide(pdf, 0) / kPointsPerMillimetre, std::stod(size[1]), 0.5);
+  EXPECT_NEAR(pdfPageSide(pdf, 1) / kPointsPerMillimetre, std::stod(size[2]), 0.5);
+  EXPECT_EQ(file("skirt.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 }  // namespace

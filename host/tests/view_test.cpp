@@ -87,3 +87,92 @@ TEST_F(GridViewTest, AnEmptyDrawingIsAnEmptyView) {
 }
 
 }  // namespace
+
+namespace {
+
+host::EntityDrawing drawingOf(std::vector<ZcGiPrimitive> primitives) {
+  host::EntityDrawing d;
+  d.primitives = std::move(primitives);
+  return d;
+}
+
+ZcGiPrimitive textAt(const ZcGePoint3d& at, ZcGiAttachmentPoint attachment, const wchar_t* text,
+                     const ZcGeVector3d& direction = ZcGeVector3d::kXAxis) {
+  ZcGiPrimitive p;
+  p.kind = ZcGiPrimitive::kText;
+  p.position = at;
+  p.attachment = attachment;
+  p.direction = direction;
+  p.height = 10.0;
+  p.text = text;
+  return p;
+}
+
+ZcGiPrimitive lineOf(const ZcGePoint3d& a, const ZcGePoint3d& b) {
+  ZcGiPrimitive p;
+  p.kind = ZcGiPrimitive::kPolyline;
+  p.points.append(a);
+  p.points.append(b);
+  return p;
+}
+
+// The view's bounds are what is drawn: a text covers the box its
+// attachment puts it in (width 7 per character of height 10), and no more.
+TEST(ViewBounds, TextsCoverTheBoxTheirAttachmentGivesThem) {
+  const struct {
+    const char* name;
+    ZcGiPrimitive text;
+    double minX, minY, maxX, maxY;
+  } cases[] = {
+      {"BottomLeft", textAt({0, 0, 0}, kZcGiBottomLeft, L"Tekst"), 0, 0, 35, 10},
+      {"TopRight", textAt({0, 0, 0}, kZcGiTopRight, L"Tekst"), -35, -10, 0, 0},
+      {"MiddleCenter", textAt({0, 0, 0}, kZcGiMiddleCenter, L"Tekst"), -17.5, -5, 17.5, 5},
+      {"Turned", textAt({0, 0, 0}, kZcGiBottomLeft, L"Tekst", ZcGeVector3d::kYAxis), -10, 0, 0, 35},
+      {"TwoLines", textAt({0, 0, 0}, kZcGiTopLeft, L"Te\\Pkst"), 0, -10 - 10 / 0.7 * 1.25, 21, 0},
+  };
+  for (const auto& c : cases) {
+    const host::ViewBounds b = host::boundsOf({drawingOf({c.text})});
+    ASSERT_TRUE(b.any) << c.name;
+    EXPECT_NEAR(b.minX, c.minX, 1e-9) << c.name;
+    EXPECT_NEAR(b.minY, c.minY, 1e-9) << c.name;
+    EXPECT_NEAR(b.maxX, c.maxX, 1e-9) << c.name;
+    EXPECT_NEAR(b.maxY, c.maxY, 1e-9) << c.name;
+  }
+}
+
+// Sized in millimetres, one drawing unit each, from the drawn extent: a
+// label at the left end of a line adds no strip to the left.
+TEST(ViewSize, IsTheDrawnExtentInMillimetres) {
+  const std::string svg = host::drawingToSvg(
+      {drawingOf({lineOf({0, 0, 0}, {700, 0, 0}), lineOf({0, 0, 0}, {0, -500, 0}),
+                  textAt({0, 0, 0}, kZcGiBottomLeft, L"Przód")})});
+  EXPECT_NE(svg.find("width=\"700mm\" height=\"510mm\" viewBox=\"0 -10 700 510\""), std::string::npos) << svg;
+}
+
+TEST_F(GridViewTest, PaperKeepsThePartsApartOnWhite) {
+  ZcDbDatabase db;
+  hosttest::appendGrid(db, {ZcGePoint3d(0, 0, 0), 100.0, 50.0, L"0", 1, 2});  // front in yellow
+  const std::string paper = host::drawingToSvg(host::drawModelSpace(&db), host::ViewTheme::kPaper);
+  const std::string screen = host::drawingToSvg(host::drawModelSpace(&db), host::ViewTheme::kScreen);
+  EXPECT_NE(paper.find("fill=\"#FFFFFF\""), std::string::npos);
+  EXPECT_NE(screen.find("fill=\"#1F2329\""), std::string::npos);
+  // By block: black on paper, white on the screen.
+  EXPECT_NE(paper.find("points=\"0,0 100,0\" stroke=\"#000000\""), std::string::npos);
+  EXPECT_NE(screen.find("points=\"0,0 100,0\" stroke=\"#FFFFFF\""), std::string::npos);
+  // Yellow is darkened on paper but stays yellow, apart from the back's
+  // colour; a dark colour is kept as it is.
+  const auto strokeOf = [](const std::string& svg, const std::string& color) {
+    const std::size_t at = svg.find("data-color=\"" + color + "\"");
+    const std::size_t stroke = svg.find("stroke=\"#", at);
+    return svg.substr(stroke + 9, 6);
+  };
+  const std::string yellow = strokeOf(paper, "2");
+  EXPECT_EQ(strokeOf(screen, "2"), "FFFF00");
+  EXPECT_EQ(yellow.substr(0, 4), yellow.substr(0, 2) + yellow.substr(0, 2));  // red = green
+  EXPECT_EQ(yellow.substr(4), "00");
+  EXPECT_LT(std::stoi(yellow.substr(0, 2), nullptr, 16), 0xC0);
+  EXPECT_NE(yellow, strokeOf(paper, "142"));
+  EXPECT_EQ(strokeOf(paper, "142"), rgb(142).substr(1));
+}
+
+}  // namespace

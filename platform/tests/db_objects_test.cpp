@@ -758,3 +758,49 @@ TEST(DbDocument, TheCurrentDocumentHoldsTheWorkingDrawingAndCountsLocks) {
 }
 
 }  // namespace
+
+namespace {
+
+ZcDbObjectId blockNamed(const ZcDbDatabase& db, const wchar_t* name) {
+  ZcDbBlockTable* table = nullptr;
+  ZcDbObjectId id;
+  if (db.getBlockTable(table, ZcDb::kForRead) != Zcad::eOk) return id;
+  table->getAt(name, id);
+  table->close();
+  return id;
+}
+
+// A drawing whose entities cannot be copied (the stand-in's own
+// temporaries are not filed) is not inserted at all; a file is read only
+// into a bare database, and only through the host's reader.
+TEST(DrawingFiles, WhatCannotBeCopiedOrReadLeavesTheDatabaseAsItWas) {
+  ZcDbDatabase target(true, true), source(true, true);
+  ZcDbBlockTableRecord* model = nullptr;
+  ASSERT_EQ(zcdbOpenObject(model, blockNamed(source, L"*Model_Space"), ZcDb::kForWrite), Zcad::eOk);
+  auto* circle = new ZcDbCircle();
+  ASSERT_EQ(model->appendZcDbEntity(circle), Zcad::eOk);
+  circle->close();
+  model->close();
+  ZcDbObjectId blockId;
+  EXPECT_EQ(target.insert(blockId, L"Kolo", &source), Zcad::eNotApplicable);
+  EXPECT_TRUE(blockNamed(target, L"Kolo").isNull());
+  EXPECT_EQ(target.insert(blockId, L"Bad/Name", &source), Zcad::eInvalidInput);
+  EXPECT_EQ(target.insert(blockId, L"Self", &target), Zcad::eInvalidInput);
+  EXPECT_EQ(target.insert(blockId, L"*Model_Space", &source), Zcad::eDuplicateKey);
+
+  ZcDbDatabase bare(false, true);
+  EXPECT_EQ(bare.readDwgFile(L"/any/drawing.sdwg"), Zcad::eNotImplementedYet);
+  int reads = 0;
+  zcdbSetDrawingFileReader([&reads](const std::wstring&, ZcDbDatabase*& drawing) {
+    ++reads;
+    drawing = nullptr;
+    return Zcad::eCorruptData;
+  });
+  EXPECT_EQ(target.readDwgFile(L"/any/drawing.sdwg"), Zcad::eNotApplicable);  // not bare
+  EXPECT_EQ(bare.readDwgFile(L"/any/drawing.sdwg"), Zcad::eCorruptData);
+  EXPECT_TRUE(blockNamed(bare, L"*Model_Space").isNull());
+  EXPECT_EQ(reads, 1);
+  zcdbSetDrawingFileReader(nullptr);
+}
+
+}  // namespace

@@ -202,6 +202,41 @@ TEST_F(InputTest, TranscriptKeepsPromptsAndAnswers) {
   EXPECT_TRUE(zcedInputTakeTranscript().empty());
 }
 
+TEST_F(InputTest, PromptStartsOnANewLine) {
+  zcedInputPushLines({L"a", L"b"});
+  zcutPrintf(L"half a line");
+  std::wstring line;
+  EXPECT_EQ(zcedGetLine(L"Command: ", line), RTNORM);
+  EXPECT_EQ(zcedGetLine(L"Next: ", line), RTNORM);
+  EXPECT_EQ(zcCommandLineTake(), L"half a line\nCommand: a\nNext: b\n");
+}
+
+// A host tells a command the user cancelled from one that gave up on its
+// answers, and a script's line number from the lines read.
+TEST_F(InputTest, TellsWhyInputWasCancelledAndCountsTheLinesRead) {
+  struct Case {
+    std::vector<std::wstring> lines;
+    ZcedCancel reason;
+    std::size_t linesRead;
+  };
+  const Case cases[] = {
+      {{L"7"}, ZcedCancel::kNone, 1},
+      {{L"*Cancel*", L"7"}, ZcedCancel::kAnswered, 1},
+      {{L"x", L"\x1b"}, ZcedCancel::kAnswered, 2},
+      {repeated(L"x", ZCED_MAX_ATTEMPTS), ZcedCancel::kGaveUp, static_cast<std::size_t>(ZCED_MAX_ATTEMPTS)},
+      {{L"x"}, ZcedCancel::kEnded, 1},
+  };
+  for (const Case& c : cases) {
+    zcedInputReset();
+    zcedInputPushLines(c.lines);
+    int value = 0;
+    zcedGetInt(L"N: ", &value);
+    EXPECT_EQ(zcedInputTakeCancel(), c.reason) << c.lines.size();
+    EXPECT_EQ(zcedInputTakeCancel(), ZcedCancel::kNone);
+    EXPECT_EQ(zcedInputLinesRead(), c.linesRead);
+  }
+}
+
 // ---------------------------------------------------------------- scripts
 
 TEST_F(InputTest, ScriptTextGivesOneAnswerPerLine) {

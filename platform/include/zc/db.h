@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -520,6 +521,26 @@ class ZcDbDatabase : public ZcRxObject {
   ZcCmColor cecolor() const { return cecolor_; }
   Zcad::ErrorStatus setCecolor(const ZcCmColor& color);
 
+  // Reads a drawing file into this database, which must be new and bare
+  // (built without a default drawing): its layers and the entities of its
+  // model space, each copied through its own filing. The file is read by
+  // the reader the host program registers (zcdbSetDrawingFileReader), in
+  // one of the host's formats: eNotImplementedYet without a reader,
+  // eNotApplicable for a database that is not bare or for entities whose
+  // class cannot make a copy, else the reader's or the copy's status. A
+  // file that is refused leaves the database bare. The share mode,
+  // code-page conversion and password are the host's and unused.
+  Zcad::ErrorStatus readDwgFile(const wchar_t* fileName, int shareMode = 0, bool allowCPConversion = false,
+                                const wchar_t* password = nullptr);
+  // Inserts the model space of `source` as a new block `blockName`: each
+  // entity copied through its own filing, the layers they need added.
+  // eInvalidInput for no source or an invalid name, eDuplicateKey for a
+  // block that is there already, eNotApplicable when an entity's class
+  // cannot make a copy (nothing is inserted then). The source is left as
+  // it was whether it is preserved or not.
+  Zcad::ErrorStatus insert(ZcDbObjectId& blockId, const wchar_t* blockName, ZcDbDatabase* source,
+                           bool preserveSourceDatabase = true);
+
   // The object of a handle: eKeyNotFound for a handle the database never gave.
   Zcad::ErrorStatus getZcDbObjectId(ZcDbObjectId& id, const ZcDbHandle& handle) const;
   // The next handle to be given.
@@ -530,6 +551,7 @@ class ZcDbDatabase : public ZcRxObject {
   friend class ZcDbDbAccess;
   friend class ZcDbObject;
   ZcDbObjectId idOf(std::uint64_t handle) const { return ZcDbObjectId(serial_, handle); }
+  void buildDefaultDrawing();
 
   std::uint64_t serial_;
   std::vector<ZcDbObject*> objects_;  // by handle; [0] is unused
@@ -538,6 +560,13 @@ class ZcDbDatabase : public ZcRxObject {
   bool noDocument_;
   bool destroying_ = false;
 };
+
+// Reads a drawing file of the host's formats into a new database that the
+// caller then owns; eOk with `drawing` set, or a status with it null.
+using ZcDbDrawingFileReader = std::function<Zcad::ErrorStatus(const std::wstring& path, ZcDbDatabase*& drawing)>;
+// The host program's reader for ZcDbDatabase::readDwgFile (an empty
+// function removes it).
+void zcdbSetDrawingFileReader(ZcDbDrawingFileReader reader);
 
 class ZcDbHostApplicationServices {
  public:

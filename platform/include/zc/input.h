@@ -40,6 +40,8 @@ inline constexpr const wchar_t* ZCED_ESCAPE_ANSWER = L"\x1b";
 // How often one input call asks before it gives up with RTCAN; a wrong
 // answer from a script must not keep a command waiting forever.
 inline constexpr int ZCED_MAX_ATTEMPTS = 5;
+// What is said when they have run out.
+inline constexpr const wchar_t* ZCED_GAVE_UP_MESSAGE = L"Too many invalid answers; cancelled.";
 
 // Sets the input bits and the keywords (separated by blanks) of the next
 // input call only. Returns RTNORM.
@@ -92,9 +94,21 @@ void zcedInputPushScript(const std::wstring& text);
 Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path);
 
 bool zcedInputEnded();
+
+// Why input calls were cancelled: an answer that cancels ("*Cancel*", the
+// terminal's Escape or Ctrl-C), too many answers that did not fit, or the
+// end of input.
+enum class ZcedCancel { kNone, kAnswered, kGaveUp, kEnded };
+// The last cancel since the previous take (kNone when there was none), and
+// forgets it. A host checks it after each command.
+ZcedCancel zcedInputTakeCancel();
+// The lines the queue has handed out (commands and answers alike); in a
+// session that is one script, the number of the line read last.
+std::size_t zcedInputLinesRead();
 std::size_t zcedInputPending();
 // Forgets the waiting lines, the reader, the end of input, the settings of
-// zcedInitGet and the transcript (a new session).
+// zcedInitGet, the last cancel, the lines read and the transcript (a new
+// session, which starts at the start of a line).
 void zcedInputReset();
 
 // One question and its answer as given ("*Cancel*" included); no answer

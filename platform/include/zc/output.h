@@ -26,3 +26,11 @@ const std::wstring& zcCommandLinePeek();
 // A listener that sees each printed text as it is printed (the host program
 // echoes it to the terminal); an empty function removes it.
 void zcCommandLineSetListener(std::function<void(const std::wstring&)> listener);
+
+// Whether the command line stands at the start of a line: nothing printed
+// yet, or the last text printed ended with "\n". A prompt starts on a new
+// line whatever was printed before it.
+bool zcCommandLineAtLineStart();
+// The line was ended outside the command line (a terminal echoes the
+// typed answer and its Enter).
+void zcCommandLineLineEnded();

@@ -1,4 +1,5 @@
 // The database, its symbol tables and records, the dictionary and groups.
+#include <memory>
 #include <set>
 #include <string>
 
@@ -83,8 +84,11 @@ ZcDbDatabase::ZcDbDatabase(bool buildDefaultDrawing, bool noDocument)
   blockTable_ = ZcDbDbAccess::add(this, new ZcDbBlockTable, ZcDbObjectId::kNull, Added::kPermanent);
   layerTable_ = ZcDbDbAccess::add(this, new ZcDbLayerTable, ZcDbObjectId::kNull, Added::kPermanent);
   groups_ = ZcDbDbAccess::add(this, new ZcDbDictionary, ZcDbObjectId::kNull, Added::kPermanent);
-  if (!buildDefaultDrawing) return;
+  if (buildDefaultDrawing) this->buildDefaultDrawing();
+}
 
+void ZcDbDatabase::buildDefaultDrawing() {
+  using Added = ZcDbDbAccess::Added;
   auto addRecord = [this](ZcDbObjectId tableId, ZcDbSymbolTableRecord* record,
                                  const wchar_t* name) {
     ZcDbDbAccess::setName(record, name);
@@ -95,6 +99,151 @@ ZcDbDatabase::ZcDbDatabase(bool buildDefaultDrawing, bool noDocument)
   addRecord(blockTable_, new ZcDbBlockTableRecord, kModelSpace);
   addRecord(blockTable_, new ZcDbBlockTableRecord, kPaperSpace);
   clayer_ = addRecord(layerTable_, new ZcDbLayerTableRecord, kLayerZero);
+}
+
+// ---------------------------------------------------------------- drawing files
+
+namespace {
+
+ZcDbDrawingFileReader& drawingFileReader() {
+  static ZcDbDrawingFileReader reader;
+  return reader;
+}
+
+std::vector<ZcDbObjectId> entitiesOfBlock(ZcDbObjectId blockId) {
+  std::vector<ZcDbObjectId> ids;
+  if (const auto* block = ZcDbDbAccess::objectOf<ZcDbBlockTableRecord>(blockId))
+    for (ZcDbObjectId id : ZcDbDbAccess::entities(block))
+      if (const ZcDbObject* o = ZcDbDbAccess::objectOf(id); o && !o->isErased()) ids.push_back(id);
+  return ids;
+}
+
+ZcDbObjectId modelSpaceOf(const ZcDbDatabase* db) {
+  return ZcDbDbAccess::findRecord(db->blockTableId(), kModelSpace);
+}
+
+// Whether every entity's class can make a copy of it: a copy is made by
+// the class and filled by filing, as a drawing file would.
+bool copyable(const std::vector<ZcDbObjectId>& ids) {
+  for (ZcDbObjectId id : ids) {
+    const ZcDbObject* o = ZcDbDbAccess::objectOf(id);
+    const ZcRxClass* cls = o ? o->isA() : nullptr;
+    std::unique_ptr<ZcRxObject> made(cls ? cls->create() : nullptr);
+    if (!ZcDbEntity::cast(made.get())) return false;
+  }
+  return true;
+}
+
+// The source's layers that the target lacks, with their colours.
+void copyLayers(const ZcDbDatabase* source, ZcDbDatabase* target) {
+  const auto* table = ZcDbDbAccess::objectOf<ZcDbLayerTable>(source->layerTableId());
+  ZcDbLayerTable* into = nullptr;
+  if (!table || target->getLayerTable(into, ZcDb::kForWrite) != Zcad::eOk) return;
+  for (ZcDbObjectId id : ZcDbDbAccess::records(table)) {
+    ZcDbLayerTableRecord* layer = nullptr;
+    if (zcdbOpenObject(layer, id, ZcDb::kForRead) != Zcad::eOk) continue;
+    CString name;
+    layer->getName(name);
+    const ZcCmColor color = layer->color();
+    layer->close();
+    if (into->has(name)) continue;
+    auto* record = new ZcDbLayerTableRecord;
+    record->setName(name);
+    record->setColor(color);
+    if (into->add(record) == Zcad::eOk) record->close();
+    else delete record;
+  }
+  into->close();
+}
+
+// Copies the entities to the end of a block of another database.
+Zcad::ErrorStatus copyEntities(const std::vector<ZcDbObjectId>& ids, ZcDbObjectId targetBlock) {
+  ZcDbBlockTableRecord* target = nullptr;
+  Zcad::ErrorStatus es = zcdbOpenObject(target, targetBlock, ZcDb::kForWrite);
+  if (es != Zcad::eOk) return es;
+  for (ZcDbObjectId id : ids) {
+    ZcDbEntity* entity = nullptr;
+    if ((es = zcdbOpenObject(entity, id, ZcDb::kForRead)) != Zcad::eOk) break;
+    ZcDbMemoryDwgFiler filer;
+    es = entity->dwgOutFields(&filer);
+    ZcDbEntity* copy = ZcDbEntity::cast(entity->isA()->create());
+    entity->close();
+    if (es != Zcad::eOk || !copy) {
+      delete copy;
+      es = es != Zcad::eOk ? es : Zcad::eNotApplicable;
+      break;
+    }
+    if ((es = target->appendZcDbEntity(copy)) != Zcad::eOk) {
+      delete copy;
+      break;
+    }
+    filer.rewind();
+    es = copy->dwgInFields(&filer);
+    copy->close();
+    if (es != Zcad::eOk) break;
+  }
+  target->close();
+  return es;
+}
+
+}  // namespace
+
+void zcdbSetDrawingFileReader(ZcDbDrawingFileReader reader) { drawingFileReader() = std::move(reader); }
+
+Zcad::ErrorStatus ZcDbDatabase::readDwgFile(const wchar_t* fileName, int, bool, const wchar_t*) {
+  if (!drawingFileReader()) return Zcad::eNotImplementedYet;
+  if (!fileName) return Zcad::eInvalidInput;
+  if (!modelSpaceOf(this).isNull()) return Zcad::eNotApplicable;
+  ZcDbDatabase* read = nullptr;
+  Zcad::ErrorStatus es = drawingFileReader()(fileName, read);
+  std::unique_ptr<ZcDbDatabase> source(read);
+  if (es != Zcad::eOk) return es;
+  if (!source) return Zcad::eNullPtr;
+  const std::vector<ZcDbObjectId> ids = entitiesOfBlock(modelSpaceOf(source.get()));
+  if (!copyable(ids)) return Zcad::eNotApplicable;
+  buildDefaultDrawing();
+  copyLayers(source.get(), this);
+  return copyEntities(ids, modelSpaceOf(this));
+}
+
+Zcad::ErrorStatus ZcDbDatabase::insert(ZcDbObjectId& blockId, const wchar_t* blockName, ZcDbDatabase* source,
+                                       bool) {
+  if (!source || source == this || !ZcDbDbAccess::isValidSymbolName(blockName)) return Zcad::eInvalidInput;
+  if (!ZcDbDbAccess::findRecord(blockTable_, blockName).isNull()) return Zcad::eDuplicateKey;
+  const std::vector<ZcDbObjectId> ids = entitiesOfBlock(modelSpaceOf(source));
+  if (!copyable(ids)) return Zcad::eNotApplicable;
+  ZcDbBlockTable* table = nullptr;
+  Zcad::ErrorStatus es = getBlockTable(table, ZcDb::kForWrite);
+  if (es != Zcad::eOk) return es;
+  auto* block = new ZcDbBlockTableRecord;
+  ZcDbObjectId id;
+  if ((es = block->setName(blockName)) != Zcad::eOk || (es = table->add(id, block)) != Zcad::eOk) {
+    delete block;
+    table->close();
+    return es;
+  }
+  block->close();
+  table->close();
+  copyLayers(source, this);
+  es = copyEntities(ids, id);
+  if (es != Zcad::eOk) {
+    // Nothing half inserted stays in the drawing.
+    for (ZcDbObjectId copied : entitiesOfBlock(id)) {
+      ZcDbObject* o = nullptr;
+      if (zcdbOpenObject(o, copied, ZcDb::kForWrite) == Zcad::eOk) {
+        o->erase();
+        o->close();
+      }
+    }
+    ZcDbObject* o = nullptr;
+    if (zcdbOpenObject(o, id, ZcDb::kForWrite) == Zcad::eOk) {
+      o->erase();
+      o->close();
+    }
+    return es;
+  }
+  blockId = id;
+  return Zcad::eOk;
 }
 
 ZcDbDatabase::~ZcDbDatabase() {

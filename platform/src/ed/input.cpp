@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "ed_internal.h"
 #include "zc/output.h"
@@ -30,6 +31,8 @@ struct InputState {
   Settings next;
   std::wstring lastKeyword;
   std::deque<ZcedExchange> transcript;
+  ZcedCancel cancel = ZcedCancel::kNone;
+  std::size_t linesRead = 0;
 };
 
 InputState& state() {
@@ -74,10 +77,14 @@ Answer readAnswer(const wchar_t* prompt) {
   InputState& st = state();
   ZcedExchange exchange{prompt ? prompt : L"", std::nullopt};
   if (st.ended) {
+    st.cancel = ZcedCancel::kEnded;
     record(std::move(exchange));
     return {AnswerKind::kEnded, {}};
   }
-  if (!exchange.prompt.empty()) zcutPrintf(L"%s", exchange.prompt.c_str());
+  if (!exchange.prompt.empty()) {
+    if (!zcCommandLineAtLineStart()) zcutPrintf(L"\n");
+    zcutPrintf(L"%s", exchange.prompt.c_str());
+  }
   std::optional<std::wstring> line;
   bool queued = false;
   if (!st.pending.empty()) {
@@ -93,15 +100,20 @@ Answer readAnswer(const wchar_t* prompt) {
   }
   if (!line) {
     st.ended = true;
+    st.cancel = ZcedCancel::kEnded;
     zcutPrintf(L"\n");
     record(std::move(exchange));
     return {AnswerKind::kEnded, {}};
   }
+  ++st.linesRead;
+  // A typed answer ended its line on the terminal.
+  if (!queued) zcCommandLineLineEnded();
   stripLineEnd(*line);
   exchange.answer = *line;
   record(std::move(exchange));
   const std::wstring_view bare = trim(*line);
   if (bare == ZCED_CANCEL_ANSWER || bare == ZCED_ESCAPE_ANSWER) {
+    st.cancel = ZcedCancel::kAnswered;
     zcutPrintf(L"%s\n", ZCED_CANCEL_ANSWER);
     return {AnswerKind::kCancel, {}};
   }
@@ -122,7 +134,8 @@ int askLoop(const wchar_t* prompt, Handle handle) {
     if (a.kind != AnswerKind::kText) return RTCAN;
     if (std::optional<int> result = handle(a.text)) return *result;
   }
-  say(L"Too many invalid answers; cancelled.");
+  say(ZCED_GAVE_UP_MESSAGE);
+  state().cancel = ZcedCancel::kGaveUp;
   return RTCAN;
 }
 
@@ -427,9 +440,16 @@ Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path) {
 
 bool zcedInputEnded() { return state().ended; }
 
+ZcedCancel zcedInputTakeCancel() { return std::exchange(state().cancel, ZcedCancel::kNone); }
+
+std::size_t zcedInputLinesRead() { return state().linesRead; }
+
 std::size_t zcedInputPending() { return state().pending.size(); }
 
-void zcedInputReset() { state() = InputState{}; }
+void zcedInputReset() {
+  state() = InputState{};
+  zcCommandLineLineEnded();
+}
 
 std::vector<ZcedExchange> zcedInputTakeTranscript() {
   auto& t = state().transcript;

@@ -13,6 +13,11 @@ std::wstring& capture() {
   return text;
 }
 
+bool& atLineStart() {
+  static bool start = true;
+  return start;
+}
+
 std::function<void(const std::wstring&)>& listener() {
   static std::function<void(const std::wstring&)> f;
   return f;
@@ -23,6 +28,7 @@ std::function<void(const std::wstring&)>& listener() {
 int zcutPrintfV(const wchar_t* format, va_list args) {
   const std::wstring text = zcFormatV(format, args);
   capture() += text;
+  if (!text.empty()) atLineStart() = text.back() == L'\n';
   // A copy, so that a listener that replaces itself stays alive for this call.
   if (auto notify = listener()) notify(text);
   return static_cast<int>(text.size());
@@ -41,3 +47,7 @@ std::wstring zcCommandLineTake() { return std::exchange(capture(), std::wstring(
 const std::wstring& zcCommandLinePeek() { return capture(); }
 
 void zcCommandLineSetListener(std::function<void(const std::wstring&)> f) { listener() = std::move(f); }
+
+bool zcCommandLineAtLineStart() { return atLineStart(); }
+
+void zcCommandLineLineEnded() { atLineStart() = true; }

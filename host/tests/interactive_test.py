@@ -1,0 +1,115 @@
+"""zchost typed at a terminal (a pseudo-terminal): Escape cancels what is
+asked, and OPEN, QUIT and Ctrl-D ask before unsaved changes are lost."""
+import argparse
+import os
+import pty
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 20.0
+
+
+class Session:
+    def __init__(self, program, folder):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(folder)
+            os.environ["HOME"] = folder  # the history file goes there
+            os.environ["TERM"] = "dumb"
+            os.execv(program, [program, "--no-modules"])
+        self.seen = ""
+
+    def expect(self, text):
+        deadline = time.monotonic() + TIMEOUT
+        while text not in self.seen:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+                raise AssertionError("waited for %r; the terminal shows:\n%s" % (text, self.seen))
+            try:
+                chunk = os.read(self.fd, 4096)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                raise AssertionError("zchost ended before %r:\n%s" % (text, self.seen))
+            self.seen += chunk.decode("utf-8", "replace")
+        # The next expectation looks at what comes after this one.
+        self.seen = self.seen[self.seen.index(text) + len(text):]
+
+    def send(self, keys):
+        time.sleep(0.05)  # Escape alone is told from a key's sequence by a pause
+        os.write(self.fd, keys.encode())
+
+    def answer(self, prompt, keys):
+        self.expect(prompt)
+        self.send(keys)
+
+    def status(self):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                return os.waitstatus_to_exitcode(status)
+            try:
+                if select.select([self.fd], [], [], 0.1)[0]:
+                    os.read(self.fd, 4096)
+            except OSError:
+                pass
+        os.kill(self.pid, 9)
+        raise AssertionError("zchost did not end")
+
+
+QUESTION = "The drawing has unsaved changes. Discard them? [Yes/No] <No>: "
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--zchost", required=True)
+    parser.add_argument("--sample-program", required=True)
+    args = parser.parse_args()
+    folder = tempfile.mkdtemp(prefix="zchost-tty-")
+    try:
+        subprocess.run([args.sample_program, folder], check=True, stdout=subprocess.DEVNULL)
+        s = Session(os.path.abspath(args.zchost), folder)
+        s.answer("Command: ", "OPEN\r")
+        s.answer("Drawing to open", "sample.dxf\r")
+        s.expect("Opened sample.dxf")
+        # Escape cancels at any prompt; nothing is changed yet, so QUIT
+        # would not ask.
+        s.answer("Command: ", "LIST\r")
+        s.answer("Select entity (handle or Last): ", "\x1b")
+        s.expect("*Cancel*")
+        s.answer("Command: ", "ERASE\r")
+        s.answer("Select entity (handle or Last): ", "8\r")
+        s.expect("Erased entity 8.")
+        # Now each way of losing the change asks first; "No" keeps it.
+        for keys in ("QUIT\r", "\x04"):
+            s.answer("Command: ", keys)
+            s.answer(QUESTION, "No\r")
+            s.expect("The drawing is kept (SAVE saves it).")
+        s.answer("Command: ", "OPEN\r")
+        s.answer("Drawing to open", "sample.dxf\r")
+        s.answer(QUESTION, "\r")  # the default is No
+        s.expect("The drawing is kept")
+        s.answer("Command: ", "OPEN\r")
+        s.answer("Drawing to open", "sample.dxf\r")
+        s.answer(QUESTION, "Yes\r")
+        s.expect("Opened sample.dxf")
+        # Opened afresh: nothing to lose, QUIT leaves at once.
+        s.answer("Command: ", "QUIT\r")
+        status = s.status()
+        if status != 0:
+            raise AssertionError("zchost ended with %d" % status)
+        if QUESTION in s.seen:
+            raise AssertionError("asked though nothing was changed:\n" + s.seen)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    print("interactive session as expected")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,3 @@
+#include "BaseSkirt.h"
+
+SELVAR_DEFINE_EXPORTED_DESC(BaseSkirt)

@@ -1,0 +1,3 @@
+#include "BaseTrousers.h"
+
+SELVAR_DEFINE_EXPORTED_DESC(BaseTrousers)
