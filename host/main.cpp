@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Console.h"
+#include "DialogForm.h"
 #include "HostCommands.h"
 #include "Terminal.h"
 #include "Text.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
 
   host::consoleOutput().install();
   host::registerHostCommands();
+  host::installDialogForms();
 
   std::unique_ptr<host::Terminal> terminal;
   if (!script.empty() && script != "-") {
