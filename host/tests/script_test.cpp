@@ -91,7 +91,8 @@ TEST_F(ScriptTest, StartsWithTheModulesBesideIt) {
   const HostRun run = host("HELP\nMODULES\nQUIT\nHELP\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output.rfind("Loaded SelvarDB.zrx.\n", 0), 0u) << run.output;
-  EXPECT_OUTPUT(run, "Module commands:\n  TKos");
+  EXPECT_OUTPUT(run, "Module commands:\n  SKIRT");  // the interface module's group is searched first
+  EXPECT_OUTPUT(run, "\n  TKos ");
   EXPECT_OUTPUT(run, kDist + "/SelvarDB.zrx\n");
   EXPECT_EQ(run.output.find("Command: HELP"), run.output.rfind("Command: HELP"));  // nothing after QUIT
 }

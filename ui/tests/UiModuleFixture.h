@@ -76,6 +76,8 @@ class UiModuleFixture : public ::testing::Test {
     ASSERT_EQ(zcDocManager->newDrawing(), Zcad::eOk);
     zcedInputReset();
     zcCommandLineTake();
+    presenter.shows.clear();
+    presenter.hiddenCount = presenter.closedCount = 0;
     zcSetDialogPresenter(&presenter);
     zcSetHostLanguage(L"");
   }

@@ -147,7 +147,7 @@ TEST_F(GridDialog, CancelDuringTheDragDeletesTheGridAndTheDialogComesBack) {
   install();
   ASSERT_TRUE(loadUi());
   const std::size_t live = zcrxLiveAllocations();
-  run(L"SelvarGrids", {L"1 = 1", L"2 = 11", L"click 1", L"hover 3,3", L"*Cancel*", L"show", L"click 2"});
+  run(L"SelvarGrids", {L"1 = 1", L"2 = 9", L"click 1", L"hover 3,3", L"*Cancel*", L"show", L"click 2"});
   EXPECT_TRUE(entities().empty());
   EXPECT_EQ(zcrxLiveAllocations(), live);
   EXPECT_EQ(presenter.hiddenCount, 1);

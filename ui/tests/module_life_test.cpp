@@ -47,8 +47,7 @@ TEST_F(UiModuleLife, LoadsTheDatabaseModuleBesideItAndUnloadsItAgainTwice) {
       EXPECT_STREQ(byGlobal->localName(), names[1]);
       EXPECT_EQ(byGlobal->commandFlags(), ZCRX_CMD_MODAL);
     }
-    auto order = groupCommands();
-    std::reverse(order.begin(), order.end());  // search order is newest first
+    const auto order = groupCommands();
     ASSERT_EQ(order.size(), std::size(kCommands));
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], kCommands[i][0]);
     EXPECT_TRUE(libraryLoaded(L"Selvar_LP.dll"));
