@@ -1,4 +1,5 @@
 // The interface module's texts by number, in Polish and English. The
+// drafting methods are named alone: the group row tells the garment. The
 // language follows the host's language setting ("pl..." is Polish, anything
 // else or nothing English). Built a second time, for tests only, with each
 // text being "T" and its number.
@@ -22,11 +23,11 @@ constexpr UiTextRow kTexts[] = {
     {47007, L"Measurements", L"Wymiary"},
     {47008, L"Skirts", L"Spódnice"},
     {47009, L"Trousers", L"Spodnie"},
-    {47011, L"Base skirt, Vedavezudazid", L"Spódnica podstawowa, Vedavezudazid"},
-    {47012, L"Virura", L"Virura"},
-    {47013, L"Aldrich", L"Aldrich"},
-    {47014, L"Base skirt, Apuzo", L"Spódnica podstawowa, Apuzo"},
-    {47015, L"Base skirt, Ruzezaduv", L"Spódnica podstawowa, Ruzezaduv"},
+    {47011, L"Vedavezudazid method", L"Metoda Vedavezudazid"},
+    {47012, L"Virura method", L"Metoda Virura"},
+    {47013, L"Aldrich method", L"Metoda Aldrich"},
+    {47014, L"Apuzo method", L"Metoda Apuzo"},
+    {47015, L"Ruzezaduv method", L"Metoda Ruzezaduv"},
     {47016, L"Full circle skirt", L"Spódnica z koła"},
     {47017, L"Half circle skirt", L"Spódnica z półkola"},
     {47018, L"Quarter circle skirt", L"Spódnica z ćwierci koła"},
@@ -35,9 +36,9 @@ constexpr UiTextRow kTexts[] = {
     {47021, L"Construction grids", L"Siatki konstrukcyjne"},
     {47023, L"Leggings", L"Legginsy"},
     {47024, L"Bell skirt", L"Spódnica dzwon"},
-    {47025, L"Base skirt, Ignatowski", L"Spódnica podstawowa, Ignatowski"},
+    {47025, L"Ignatowski method", L"Metoda Ignatowski"},
     {47026, L"Banana skirt", L"Spódnica banan"},
-    {47027, L"Vedavezudazid", L"Vedavezudazid"},
+    {47027, L"Vedavezudazid method", L"Metoda Vedavezudazid"},
     {47028, L"Blouses, dresses, shirt, kimono", L"Bluzki, sukienki, koszula, kimono"},
     {47029, L"Jeans", L"Dżinsy"},
     {47030, L"Base blouse", L"Bluzka podstawowa"},

@@ -125,6 +125,8 @@ class CDialog : public CWnd {
  public:
   // The dialog of a template found through the resource chain.
   explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+  // The dialog of a template held in memory (not looked up).
+  explicit CDialog(const ZcDialogTemplate& dialogTemplate, CWnd* parent = nullptr);
   ~CDialog() override;
 
   // Builds the windows, exchanges data, initialises, then runs the modal
@@ -160,6 +162,7 @@ class CDialog : public CWnd {
   bool perform(const std::wstring& action);
 
   UINT templateId_;
+  const ZcDialogTemplate* indirect_ = nullptr;
   const ZcDialogTemplate* template_ = nullptr;
   std::vector<std::unique_ptr<CWnd>> own_;  // the controls nobody bound
   std::vector<CWnd*> controls_;             // template order

@@ -77,7 +77,7 @@ class CMFCPropertyGridProperty {
   int GetOptionCount() const { return static_cast<int>(options_.size()); }
   const wchar_t* GetOption(int index) const;
   // The option the user chose last or that SetValue matched; -1 when none.
-  int GetSelectedOption() const { return selected_; }
+  int GetSelectedOption() const;
   // Whether the user may type a value (else only an option can be chosen).
   void AllowEdit(BOOL allow = TRUE) { allowEdit_ = allow != FALSE; }
   BOOL IsAllowEdit() const { return allowEdit_; }

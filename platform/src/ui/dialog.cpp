@@ -114,10 +114,13 @@ void CRichEditCtrl::ReplaceSel(const wchar_t* text, BOOL) {
 
 CDialog::CDialog(UINT templateId, CWnd*) : templateId_(templateId) {}
 
+CDialog::CDialog(const ZcDialogTemplate& dialogTemplate, CWnd*)
+    : templateId_(dialogTemplate.id), indirect_(&dialogTemplate) {}
+
 CDialog::~CDialog() { destroyWindows(); }
 
 bool CDialog::createWindows() {
-  template_ = zcFindDialogTemplate(templateId_);
+  template_ = indirect_ ? indirect_ : zcFindDialogTemplate(templateId_);
   if (!template_) return false;
   SetWindowText(template_->caption);
   created_ = true;

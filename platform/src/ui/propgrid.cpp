@@ -11,8 +11,10 @@ namespace {
 // A whole number text with "." as the decimal point, nothing else around it
 // but blanks.
 bool readDouble(const CString& text, double& value) {
+  CString trimmed = text;
+  trimmed.Trim();
   std::string ascii;
-  for (wchar_t c : CString(text).Trim().str()) {
+  for (wchar_t c : trimmed.str()) {
     if (c <= 0 || c > 0x7e) return false;
     ascii += static_cast<char>(c);
   }
@@ -91,6 +93,14 @@ BOOL CMFCPropertyGridProperty::AddOption(const wchar_t* option, BOOL insertUniqu
 void CMFCPropertyGridProperty::RemoveAllOptions() {
   options_.clear();
   selected_ = -1;
+}
+
+int CMFCPropertyGridProperty::GetSelectedOption() const {
+  if (selected_ >= 0 || !value_.isText()) return selected_;
+  // A value given before its options: the first option of that text.
+  for (std::size_t i = 0; i < options_.size(); ++i)
+    if (options_[i] == value_.text()) return static_cast<int>(i);
+  return -1;
 }
 
 const wchar_t* CMFCPropertyGridProperty::GetOption(int index) const {
@@ -182,7 +192,7 @@ bool CMFCPropertyGridCtrl::userChoose(CMFCPropertyGridProperty* row, int index) 
   if (!row || row->GetWndList() != this || row->IsGroup() || !row->IsEnabled()) return false;
   if (index < 0 || index >= row->GetOptionCount()) return false;
   const COleVariant before = row->GetValue();
-  const int selectedBefore = row->selected_;
+  const int selectedBefore = row->GetSelectedOption();
   row->value_ = COleVariant(CString(row->GetOption(index)));
   row->selected_ = index;
   if (!(row->value_ == before) || selectedBefore != index) OnPropertyChanged(row);
