@@ -1,7 +1,6 @@
 #include "GridDialog.h"
 
 #include <charconv>
-#include <cmath>
 #include <string>
 
 #include "GridCatalogue.h"
@@ -12,25 +11,6 @@
 #include "zc/doc.h"
 
 namespace {
-
-// Strictly a number: blanks around it, "," or "." as the decimal point.
-bool readNumber(CString text, double& value) {
-  text.Trim();
-  text.Replace(L',', L'.');
-  std::string ascii;
-  for (wchar_t c : text.str()) {
-    if (c <= 0 || c > 0x7e) return false;
-    ascii += static_cast<char>(c);
-  }
-  if (ascii.empty()) return false;
-  const char* first = ascii.data() + (ascii[0] == '+' ? 1 : 0);
-  const char* last = ascii.data() + ascii.size();
-  double v = 0.0;
-  auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
-  if (ec != std::errc() || end != last || !std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
 
 // Makes this module's resources current for a scope.
 class UiResources {
@@ -68,11 +48,10 @@ CString UI_PropertiesProperty::FormatProperty() {
 
 BOOL UI_PropertiesProperty::TextToVar(const CString& text) {
   if (!GetValue().isDouble()) return CMFCPropertyGridProperty::TextToVar(text);
-  if (CString(text).Trim() == FormatProperty()) return TRUE;
-  double value = 0.0;
-  if (!readNumber(text, value)) return FALSE;
-  SetValue(COleVariant(value));
-  return TRUE;
+  CString typed = text;
+  if (typed.Trim() == FormatProperty()) return TRUE;
+  typed.Replace(L',', L'.');
+  return CMFCPropertyGridProperty::TextToVar(typed);
 }
 
 void Combo_Property::setOptions(const CStringArray& texts, const std::vector<int>& ids) {
