@@ -117,7 +117,9 @@ CDialog::CDialog(UINT templateId, CWnd*) : templateId_(templateId) {}
 CDialog::CDialog(const ZcDialogTemplate& dialogTemplate, CWnd*)
     : templateId_(dialogTemplate.id), indirect_(&dialogTemplate) {}
 
-CDialog::~CDialog() { destroyWindows(); }
+// DoModal destroyed the windows; the bound controls, members of a derived
+// dialog, are gone by now and must not be called.
+CDialog::~CDialog() = default;
 
 bool CDialog::createWindows() {
   template_ = indirect_ ? indirect_ : zcFindDialogTemplate(templateId_);
