@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Console.h"
+#include "DialogForm.h"
 #include "DrawingFiles.h"
 #include "HostCommands.h"
 #include "Terminal.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   host::consoleOutput().install();
   host::registerHostCommands();
   host::registerDrawingFileReader();
+  host::installDialogForms();
 
   std::unique_ptr<host::Terminal> terminal;
   if (!script.empty() && script != "-") {

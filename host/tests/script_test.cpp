@@ -91,7 +91,8 @@ TEST_F(ScriptTest, StartsWithTheModulesBesideIt) {
   const HostRun run = host("HELP\nMODULES\nQUIT\nHELP\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output.rfind("Loaded SelvarDB.zrx.\n", 0), 0u) << run.output;
-  EXPECT_OUTPUT(run, "Module commands:\n  TKos");
+  EXPECT_OUTPUT(run, "Module commands:\n  SKIRT");  // the interface module's group is searched first
+  EXPECT_OUTPUT(run, "\n  TKos ");
   EXPECT_OUTPUT(run, kDist + "/SelvarDB.zrx\n");
   EXPECT_EQ(run.output.find("Command: HELP"), run.output.rfind("Command: HELP"));  // nothing after QUIT
 }
@@ -333,10 +334,11 @@ TEST_F(ScriptTest, MessagesSayWhatHappened) {
   writeFile(path("notes.txt"), "not a drawing\n");
   fs::create_directory(path("views.svg"));
   const HostRun run = host(
-      "MODULES\nOPEN\nnotes.txt\nOPEN\nskirt.dxf\nGRIPS\nzz\nlast\nLIST\nlast\n"
+      "UNLOAD\nSelvar_Ui.zrx\nMODULES\nOPEN\nnotes.txt\nOPEN\nskirt.dxf\nGRIPS\nzz\nlast\nLIST\nlast\n"
       "ROTATE\nlast\n0,0\n90\nSCALE\nlast\n0,0\n-2\n2\nMIRROR\nlast\n0,0\n1,0\nMOVE\nlast\n0,0\n1,1\n"
       "GRIPMOVE\nlast\n0\n1e308,0\nGRIPMOVE\nlast\n0\n1e308,0\nVIEW\nviews.svg\nVIEW\nnowhere/view.svg\n");
   EXPECT_EQ(run.status, 0);
+  // The database module alone: the count in the singular.
   EXPECT_OUTPUT(run, "Command: MODULES\n1 module loaded.\n");
   EXPECT_OUTPUT(run, "Cannot open notes.txt: not a drawing file. The drawing is unchanged.\n");
   // A mistyped handle is asked again; coordinates at 4 decimals.

@@ -3,7 +3,8 @@
 // A text command line has no pointer to move, so a typed point stands for
 // both the last move and the pick: each drag step asks the sampler, which
 // asks for a point; once a point has been typed, the drag ends with it
-// accepted.
+// accepted. A point typed "hover x,y[,z]" is where the pointer passes: a
+// sample, and the drag goes on.
 #pragma once
 
 #include <cstddef>

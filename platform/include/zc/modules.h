@@ -9,6 +9,7 @@
 // "\" is read as "/" in every path.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,32 @@ inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
 struct ZcStringResource {
   unsigned id;
   const wchar_t* text;
+};
+
+// A dialog resource, kept as C++ data in the module: the dialog's caption,
+// font and size in dialog units, and its controls in tab order. A module's
+// table is a null-terminated array of pointers, read once at load:
+//   ZC_MODULE_EXPORT const ZcDialogTemplate* const* zcModuleDialogTable();
+struct ZcDialogSetting {  // a control's initialisation data
+  const wchar_t* name;
+  const wchar_t* value;
+};
+struct ZcDialogItemTemplate {
+  int id;
+  const wchar_t* windowClass;  // "button", "RichEdit20W", "MfcPropertyGrid", ...
+  const wchar_t* text;
+  short x, y, cx, cy;
+  DWORD style;
+  std::span<const ZcDialogSetting> settings = {};
+};
+struct ZcDialogTemplate {
+  unsigned id;
+  const wchar_t* caption;
+  const wchar_t* fontName;
+  int fontSize;
+  DWORD style;
+  short cx, cy;
+  std::span<const ZcDialogItemTemplate> items;
 };
 
 // ---------------------------------------------------------------- dynamic linker
@@ -131,6 +158,11 @@ void zcPushResourceHandle(HINSTANCE module);
 // Restores the module current before the last push; false when there was
 // no push.
 bool zcPopResourceHandle();
+
+// The dialog template of that id: the current resource module's first,
+// then the other modules' in load order (the resource chain); null when
+// none has it.
+const ZcDialogTemplate* zcFindDialogTemplate(unsigned id);
 
 // ---------------------------------------------------------------- demand loading
 

@@ -303,10 +303,17 @@ int askValue(const wchar_t* prompt, const Settings& s, const wchar_t* complaint,
 }  // namespace
 
 int zced_detail::readPoint(const wchar_t* prompt, const ZcGePoint3d* base, bool accept3d,
-                           ZcGePoint3d& point) {
+                           ZcGePoint3d& point, bool* hover) {
   const Settings s{RSG_NONULL, {}};
-  const int result = askValue(prompt, s, L"Invalid point.",
-                              [&](std::wstring_view text) { return parsePoint(text, base, point); });
+  if (hover) *hover = false;
+  const std::wstring_view word = kHoverWord;
+  const int result = askValue(prompt, s, L"Invalid point.", [&](std::wstring_view text) {
+    if (hover && text.size() > word.size() && isPrefixNoCase(word, text) && isBlank(text[word.size()])) {
+      *hover = parsePoint(text.substr(word.size()), base, point);
+      return *hover;
+    }
+    return parsePoint(text, base, point);
+  });
   if (result == RTNORM && !accept3d) point.z = 0.0;
   return result;
 }

@@ -30,10 +30,12 @@ ZcEdJig::DragStatus ZcEdJig::acquire(ZcGePoint3d& point, const ZcGePoint3d* base
   const bool accept3d = (controls_ & kAccept3dCoordinates) != 0;
   const wchar_t* prompt = prompt_.IsEmpty() ? kDefaultPrompt : prompt_.GetString();
   ZcGePoint3d typed;
-  if (zced_detail::readPoint(prompt, basePoint, accept3d, typed) != RTNORM)
+  bool hover = false;
+  if (zced_detail::readPoint(prompt, basePoint, accept3d, typed, &hover) != RTNORM)
     return kCancel;
   point = typed;
-  pointTyped_ = true;
+  // A point passed over is a sample; a typed one is also the pick.
+  pointTyped_ = !hover;
   return kNormal;
 }
 

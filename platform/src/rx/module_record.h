@@ -20,6 +20,7 @@ struct HINSTANCE__ {
   int busy = 0;           // running the module's own code (entry point, DllMain)
   int (*entryPoint)(int, void*) = nullptr;
   std::map<unsigned, std::wstring> strings;
+  std::map<unsigned, const ZcDialogTemplate*> dialogs;
 };
 
 namespace zcrx_detail {

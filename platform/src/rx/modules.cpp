@@ -29,6 +29,7 @@ using DllMainFunc = BOOL (*)(HINSTANCE, DWORD, void*);
 using EntryPointFunc = int (*)(int, void*);
 using ApiVersionFunc = int (*)();
 using StringTableFunc = const ZcStringResource* (*)();
+using DialogTableFunc = const ZcDialogTemplate* const* (*)();
 
 // Never destroyed: modules may still be loaded when the process ends.
 struct LinkerState {
@@ -162,6 +163,18 @@ void readStringTable(HINSTANCE__* m) {
   }
 }
 
+void readDialogTable(HINSTANCE__* m) {
+  auto table = symbol<DialogTableFunc>(m->handle, "zcModuleDialogTable");
+  const ZcDialogTemplate* const* entries = nullptr;
+  try {
+    entries = table ? table() : nullptr;
+  } catch (...) {
+    entries = nullptr;
+  }
+  if (!entries) return;
+  for (std::size_t i = 0; i < kMaxStringResources && entries[i]; ++i) m->dialogs.emplace(entries[i]->id, entries[i]);
+}
+
 void removeRecord(HINSTANCE__* m) {
   zcrx_detail::forgetResourceHandle(m);
   auto& modules = linker().modules;
@@ -221,6 +234,7 @@ HINSTANCE__* openLibrary(const std::wstring& path, bool needEntryPoint, std::wst
   HINSTANCE__* m = record.get();
   linker().modules.push_back(std::move(record));
   readStringTable(m);
+  readDialogTable(m);
   if (!callDllMain(m, DLL_PROCESS_ATTACH)) {
     removeRecord(m);
     ::dlclose(handle);

@@ -65,3 +65,16 @@ bool CString::LoadString(unsigned id) {
   s_ = *text;
   return true;
 }
+
+const ZcDialogTemplate* zcFindDialogTemplate(unsigned id) {
+  auto findDialog = [id](HINSTANCE__* m) -> const ZcDialogTemplate* {
+    if (!m) return nullptr;
+    auto it = m->dialogs.find(id);
+    return it == m->dialogs.end() ? nullptr : it->second;
+  };
+  if (const ZcDialogTemplate* found = findDialog(liveModule(AfxGetResourceHandle()))) return found;
+  for (HINSTANCE__* m : zcrx_detail::moduleRecords()) {
+    if (const ZcDialogTemplate* found = findDialog(m)) return found;
+  }
+  return nullptr;
+}

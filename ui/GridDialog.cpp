@@ -1,0 +1,216 @@
+#include "GridDialog.h"
+
+#include <charconv>
+#include <string>
+
+#include "GridCatalogue.h"
+#include "GridPlacement.h"
+#include "HelpAndBibliography.h"
+#include "UiModule.h"
+#include "UiTexts.h"
+#include "zc/doc.h"
+
+namespace {
+
+// Makes this module's resources current for a scope.
+class UiResources {
+ public:
+  UiResources() { zcDocManager->pushResourceHandle(uiModuleInstance()); }
+  ~UiResources() { zcDocManager->popResourceHandle(); }
+  UiResources(const UiResources&) = delete;
+  UiResources& operator=(const UiResources&) = delete;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- rows
+
+void UI_PropertiesGrid::OnDestroy() {
+  RemoveAll();
+  CMFCPropertyGridCtrl::OnDestroy();
+}
+
+CString UI_PropertiesProperty::FormatProperty() {
+  if (!GetValue().isDouble()) return CMFCPropertyGridProperty::FormatProperty();
+  const double value = GetValue().dblVal();
+  char buffer[512];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (ec != std::errc()) return CMFCPropertyGridProperty::FormatProperty();
+  std::string text(buffer, end);
+  const std::size_t point = text.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+  if (decimals < precision_) {
+    if (point == std::string::npos) text += '.';
+    text.append(static_cast<std::size_t>(precision_ - decimals), '0');
+  }
+  return CString(text.c_str());
+}
+
+BOOL UI_PropertiesProperty::TextToVar(const CString& text) {
+  if (!GetValue().isDouble()) return CMFCPropertyGridProperty::TextToVar(text);
+  CString typed = text;
+  if (typed.Trim() == FormatProperty()) return TRUE;
+  typed.Replace(L',', L'.');
+  return CMFCPropertyGridProperty::TextToVar(typed);
+}
+
+void Combo_Property::setOptions(const CStringArray& texts, const std::vector<int>& ids) {
+  RemoveAllOptions();
+  ids_.clear();
+  for (int i = 0; i < texts.GetSize(); ++i) {
+    if (AddOption(texts[i], TRUE)) ids_.push_back(i < static_cast<int>(ids.size()) ? ids[static_cast<std::size_t>(i)] : -1);
+  }
+  AllowEdit(FALSE);
+}
+
+int Combo_Property::selectedId() const {
+  const int option = GetSelectedOption();
+  return option >= 0 && option < static_cast<int>(ids_.size()) ? ids_[static_cast<std::size_t>(option)] : -1;
+}
+
+// ---------------------------------------------------------------- the grid
+
+Grid_grid::Grid_grid() {
+  onMessage(kGroupChosenMessage, [this](WPARAM, LPARAM) -> LRESULT {
+    fillModelCombo(groupRow() ? groupRow()->selectedId() : -1);
+    return 1;
+  });
+  onMessage(kModelChosenMessage, [this](WPARAM, LPARAM) -> LRESULT {
+    refreshMeasurements();
+    return 1;
+  });
+}
+
+void Grid_grid::PreSubclassWindow() {
+  CRect rect;
+  GetWindowRect(&rect);
+  buildRows(rect.Width());
+  UI_PropertiesGrid::PreSubclassWindow();
+}
+
+void Grid_grid::buildRows(int widthInPixels) {
+  SetLeftColumnWidth(static_cast<int>(widthInPixels * kLeftColumnShare));
+  RemoveAll();
+  auto* group = new Combo_Property(uiText(ui_text::kGroupRow), kGroupRowId);
+  CStringArray names;
+  std::vector<int> ids;
+  for (const CatalogueGroup& g : catalogueGroups()) {
+    names.Add(uiText(g.nameText));
+    ids.push_back(g.id);
+  }
+  group->setOptions(names, ids);
+  groupIndex_ = AddProperty(group);
+  modelIndex_ = AddProperty(new Combo_Property(uiText(ui_text::kModelRow), kModelRowId));
+  modelRow()->AllowEdit(FALSE);
+  measurementsIndex_ = AddProperty(new CMFCPropertyGridProperty(uiText(ui_text::kMeasurementsGroup), kMeasurementsRowId));
+}
+
+Combo_Property* Grid_grid::groupRow() const { return static_cast<Combo_Property*>(GetProperty(groupIndex_)); }
+Combo_Property* Grid_grid::modelRow() const { return static_cast<Combo_Property*>(GetProperty(modelIndex_)); }
+CMFCPropertyGridProperty* Grid_grid::measurementsGroup() const { return GetProperty(measurementsIndex_); }
+
+void Grid_grid::OnPropertyChanged(CMFCPropertyGridProperty* row) {
+  if (row && row == groupRow()) SendMessage(kGroupChosenMessage);
+  else if (row && row == modelRow()) SendMessage(kModelChosenMessage);
+  UI_PropertiesGrid::OnPropertyChanged(row);
+}
+
+void Grid_grid::fillModelCombo(int groupId) {
+  Combo_Property* models = modelRow();
+  if (!models) return;
+  CStringArray names;
+  std::vector<int> ids;
+  for (const CatalogueEntry& entry : catalogueEntries()) {
+    if (entry.group != groupId) continue;
+    names.Add(uiText(entry.modelText));
+    ids.push_back(entry.model);
+  }
+  if (names.IsEmpty()) return;
+  models->setOptions(names, ids);
+  models->SetValue(COleVariant(names[0]));
+  refreshMeasurements();
+}
+
+void Grid_grid::refreshMeasurements() {
+  CMFCPropertyGridProperty* group = measurementsGroup();
+  if (!group) return;
+  while (group->GetSubItemsCount() > 0) {
+    CMFCPropertyGridProperty* row = group->GetSubItem(0);
+    group->RemoveSubItem(row, TRUE);
+  }
+  group->Expand(FALSE);
+  const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
+  if (!entry) return;
+  addMeasurementRows(familyMeasurements(entry->family));
+}
+
+void Grid_grid::addMeasurementRows(const Measurements& measurements) {
+  CMFCPropertyGridProperty* group = measurementsGroup();
+  for (const auto& [key, value] : measurements.values()) {
+    // Hidden values ("_dt1", the section's own name) get no row.
+    if (key.IsEmpty() || key[0] == L'_') continue;
+    auto* row = new UI_PropertiesProperty(key, value);
+    row->setPrecision(0);
+    group->AddSubItem(row);
+  }
+  group->Expand(TRUE);
+  ExpandAll(FALSE);
+  ExpandAll(TRUE);
+}
+
+int Grid_grid::selectedGroupId() const { return groupRow() ? groupRow()->selectedId() : -1; }
+int Grid_grid::selectedModelId() const { return modelRow() ? modelRow()->selectedId() : -1; }
+
+Measurements Grid_grid::readMeasurementRows() const {
+  Measurements table;
+  CMFCPropertyGridProperty* group = measurementsGroup();
+  for (int i = 0; group && i < group->GetSubItemsCount(); ++i) {
+    const CMFCPropertyGridProperty* row = group->GetSubItem(i);
+    if (row->GetValue().isDouble()) table.setValue(row->GetName(), row->GetValue().dblVal());
+  }
+  return table;
+}
+
+DynamicGridEnt* Grid_grid::makeEntityFromGrid() {
+  const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
+  if (!entry) return nullptr;
+  DynamicGridEnt* grid = createGrid(entry->className, familyMeasurements(entry->family));
+  // Key by key: the file's hidden values stay, the rows overwrite the rest.
+  if (grid) grid->setMeasurements(readMeasurementRows());
+  return grid;
+}
+
+// ---------------------------------------------------------------- the dialog
+
+SelvarGrids_dlg::SelvarGrids_dlg() : CZdUiDialog(kGridDialogResource) {
+  onClicked(IDOK, [this] { onOkClicked(); });
+  onClicked(kBibliographyButtonId, [] { showBibliography(); });
+}
+
+void SelvarGrids_dlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Control(dx, kGridControlId, grid_);
+  CZdUiDialog::DoDataExchange(dx);
+}
+
+BOOL SelvarGrids_dlg::OnInitDialog() {
+  CZdUiDialog::OnInitDialog();
+  SetWindowText(uiText(ui_text::kGridDialogTitle));
+  if (CWnd* cancel = GetDlgItem(IDCANCEL)) cancel->SetWindowText(uiText(ui_text::kCancelButton));
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->SetWindowText(uiText(ui_text::kOkButton));
+  return TRUE;
+}
+
+void SelvarGrids_dlg::onOkClicked() {
+  DynamicGridJig jig(grid_.makeEntityFromGrid());
+  if (!jig.grid()) return;
+  BeginEditorCommand();
+  jig.prepare(ZcGePoint3d::kOrigin);
+  jig.place();
+  CompleteEditorCommand(true);
+}
+
+void onGridsCommand() {
+  const UiResources resources;
+  SelvarGrids_dlg dialog;
+  dialog.DoModal();
+}

@@ -1,0 +1,112 @@
+// The grid dialog: the catalogue of every garment by group and model, the
+// chosen garment's measurements in a property grid for editing, and OK to
+// place the garment with a drag while the dialog stays open.
+#pragma once
+
+#include <vector>
+
+#include "DynamicGridEnt.h"
+#include "Measurements.h"
+#include "zc/dialog.h"
+#include "zc/propgrid.h"
+
+inline constexpr UINT kGridDialogResource = 38101;
+inline constexpr int kGridControlId = 38102;
+inline constexpr int kBibliographyButtonId = 38203;
+inline constexpr UINT kGroupChosenMessage = WM_USER + 201;  // 1225
+inline constexpr UINT kModelChosenMessage = WM_USER + 202;  // 1226
+
+// Removes its rows before its window goes.
+class UI_PropertiesGrid : public CMFCPropertyGridCtrl {
+ protected:
+  void OnDestroy() override;
+};
+
+// One measurement row.
+class UI_PropertiesProperty : public CMFCPropertyGridProperty {
+ public:
+  UI_PropertiesProperty(const CString& key, double value) : CMFCPropertyGridProperty(key, COleVariant(value)) {}
+  // The value in the shortest text that reads back exactly, with at least
+  // `precision` decimals.
+  CString FormatProperty() override;
+  // A number with "," or "." as the decimal point; the text the row shows,
+  // given back unchanged, keeps the value as it is.
+  BOOL TextToVar(const CString& text) override;
+  virtual void setPrecision(int decimals) { precision_ = decimals; }
+
+ private:
+  int precision_ = 2;
+};
+
+// A drop-down row whose options carry ids: the choice is read back by id,
+// never by its text.
+class Combo_Property : public CMFCPropertyGridProperty {
+ public:
+  Combo_Property(const CString& name, DWORD_PTR rowId) : CMFCPropertyGridProperty(name, COleVariant(L""), nullptr, rowId) {}
+  // Replaces the options (equal texts once, the first one's id kept) and
+  // forbids free text.
+  virtual void setOptions(const CStringArray& texts, const std::vector<int>& ids);
+  // The id of the option chosen, or -1.
+  int selectedId() const;
+
+ private:
+  std::vector<int> ids_;
+};
+
+class Grid_grid : public UI_PropertiesGrid {
+ public:
+  // The share of the control's width that the names take.
+  static constexpr double kLeftColumnShare = 0.3;
+  // Ids of the top-level rows (kept in each row's data).
+  static constexpr DWORD_PTR kGroupRowId = 1;
+  static constexpr DWORD_PTR kModelRowId = 2;
+  static constexpr DWORD_PTR kMeasurementsRowId = 3;
+
+  Grid_grid();
+
+  // The ids of the group and model chosen; -1 when none is.
+  int selectedGroupId() const;
+  int selectedModelId() const;
+  // A new grid of the chosen garment holding the rows' values, owned by
+  // the caller; null without a garment to place.
+  DynamicGridEnt* makeEntityFromGrid();
+  // The measurement rows as a table.
+  Measurements readMeasurementRows() const;
+
+  // Builds the rows for a control of that pixel width (the window's own
+  // width when bound to a dialog).
+  void buildRows(int widthInPixels);
+
+ protected:
+  void PreSubclassWindow() override;
+  void OnPropertyChanged(CMFCPropertyGridProperty* row) override;
+
+ private:
+  Combo_Property* groupRow() const;
+  Combo_Property* modelRow() const;
+  CMFCPropertyGridProperty* measurementsGroup() const;
+  void fillModelCombo(int groupId);
+  void refreshMeasurements();
+  void addMeasurementRows(const Measurements& measurements);
+
+  int groupIndex_ = -1;
+  int modelIndex_ = -1;
+  int measurementsIndex_ = -1;
+};
+
+class SelvarGrids_dlg : public CZdUiDialog {
+ public:
+  SelvarGrids_dlg();
+  Grid_grid& grid() { return grid_; }
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
+
+ private:
+  void onOkClicked();
+
+  Grid_grid grid_;
+};
+
+void onGridsCommand();

@@ -1,0 +1,114 @@
+#include "GridPlacement.h"
+
+#include "KWordSelector.h"
+#include "UiModule.h"
+#include "zc/output.h"
+
+ZcRxClass* gridClass(const wchar_t* className) {
+  ZcRxDictionary* classes = zcrxClassDictionary();
+  return classes ? ZcRxClass::cast(classes->at(className)) : nullptr;
+}
+
+DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measurements) {
+  ZcRxObject* object = nullptr;
+  try {
+    if (!gridClass(DynamicGridEnt::kRow.className)) {
+      zcutPrintf(L"\nThe grid database module %s is not loaded: no grid is placed.\n", kDatabaseModuleFileName);
+      return nullptr;
+    }
+    ZcRxClass* desc = gridClass(className);
+    object = desc ? desc->create() : nullptr;
+    DynamicGridEnt* grid = asDynamicGridEnt(object);
+    if (!grid) {
+      delete object;
+      zcutPrintf(L"\nThe grid %s is not available in this build: nothing is placed.\n", className);
+      return nullptr;
+    }
+    grid->setMeasurements(measurements);
+    return grid;
+  } catch (...) {
+    delete object;
+    zcutPrintf(L"\nThe grid %s could not be created: nothing is placed.\n", className);
+    return nullptr;
+  }
+}
+
+GridJig::~GridJig() { deleteGrid(); }
+
+void GridJig::deleteGrid() {
+  delete grid_;
+  grid_ = nullptr;
+}
+
+void GridJig::prepare(const ZcGePoint3d& basePoint) {
+  if (!grid_) return;
+  try {
+    grid_->setDatabaseDefaults();
+    grid_->setBasePoint(basePoint);
+  } catch (...) {
+    deleteGrid();
+  }
+}
+
+ZcEdJig::DragStatus GridJig::sampler() {
+  try {
+    setUserInputControls(static_cast<UserInputControls>(kSamplerControls));
+    ZcGePoint3d point;
+    const DragStatus status = acquirePoint(point);
+    if (status != kNormal) return status;
+    if (!grid_ || lastPoint_.distanceTo(point) <= kMinimumMove) return kNoChange;
+    grid_->setBasePoint(point);
+    lastPoint_ = point;
+    return kNormal;
+  } catch (...) {
+    return kNoChange;
+  }
+}
+
+bool GridJig::update() {
+  try {
+    if (grid_) grid_->setBasePoint(lastPoint_);
+  } catch (...) {
+  }
+  return true;
+}
+
+bool GridJig::place() {
+  if (!grid_) return false;
+  bool placed = false;
+  try {
+    placed = drag() == kNormal && !append().isNull();
+  } catch (...) {
+    placed = false;
+  }
+  if (placed) grid_ = nullptr;  // the drawing's now
+  else deleteGrid();
+  return placed;
+}
+
+KeywordGridJig::KeywordGridJig(const PlacementCommand& command, const ZcGePoint3d& basePoint) {
+  try {
+    KWordSelector selector(uiText(command.promptText));
+    for (const PlacementKeyword& row : command.keywords) selector.addKeyword(row.keyword);
+    if (selector.getKeyword() != kword_status::kNormal) return;
+    const int index = selector.indexOfKeyword(selector.chosenKeyword());
+    if (index < 0 || index >= static_cast<int>(command.keywords.size())) return;
+    const PlacementKeyword& row = command.keywords[static_cast<std::size_t>(index)];
+    setGrid(createGrid(row.className, familyMeasurements(row.family)));
+    prepare(basePoint);
+  } catch (...) {
+    // Nothing is created; the destructor deletes a grid made before the throw.
+  }
+}
+
+namespace {
+template <typename Jig>
+void placeByKeyword() {
+  Jig jig(ZcGePoint3d::kOrigin);
+  jig.place();
+}
+}  // namespace
+
+void onSkirtCommand() { placeByKeyword<BaseSkirtJig>(); }
+void onCircleSkirtCommand() { placeByKeyword<CircleSkirtJig>(); }
+void onTrousersCommand() { placeByKeyword<BaseTrousersJig>(); }

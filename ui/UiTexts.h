@@ -1,0 +1,20 @@
+// The numbers of the texts the interface module shows, each asked for from
+// the text library "Selvar_LP.dll"; the module itself holds none of them.
+#pragma once
+
+namespace ui_text {
+inline constexpr int kMethodPrompt = 38103;       // before the list of drafting methods
+inline constexpr int kCircleKindPrompt = 38104;   // before the list of circle kinds
+inline constexpr int kGroupRow = 47005;           // the garment group row
+inline constexpr int kModelRow = 47006;           // the garment row
+inline constexpr int kMeasurementsGroup = 47007;  // the rows of measurements
+inline constexpr int kSkirts = 47008;
+inline constexpr int kTrousers = 47009;
+inline constexpr int kTops = 47028;               // blouses, dresses, shirt, kimono
+inline constexpr int kCancelButton = 47019;
+inline constexpr int kOkButton = 47020;
+inline constexpr int kGridDialogTitle = 47021;
+inline constexpr int kBibliographyTitle = 47101;
+// Garment names, 47011-47018, 47023-47027 and 47029-47036, are in the
+// garment catalogue.
+}  // namespace ui_text

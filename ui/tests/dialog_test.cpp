@@ -1,0 +1,229 @@
+// The grid dialog driven as a user drives it, through the input queue:
+// every garment of the catalogue, edits of the measurement rows, several
+// placements while it is open, the bibliography and the help command.
+#include <fstream>
+#include <optional>
+
+#include "GridCatalogue.h"
+#include "UiModuleFixture.h"
+
+namespace {
+
+using GridDialog = UiModuleFixture;
+
+// Row numbers of the form: the group row, the model row, the group of
+// measurements and its rows.
+constexpr const wchar_t* kGroupRow = L"1";
+constexpr const wchar_t* kModelRow = L"2";
+
+std::wstring number(int n) { return std::to_wstring(n); }
+
+// The option numbers of an entry in the group and model rows.
+std::pair<int, int> optionNumbers(const CatalogueEntry& entry) {
+  int group = 0;
+  for (const CatalogueGroup& g : catalogueGroups()) {
+    ++group;
+    if (g.id == entry.group) break;
+  }
+  int model = 0;
+  for (const CatalogueEntry& e : catalogueEntries()) {
+    if (e.group != entry.group) continue;
+    ++model;
+    if (&e == &entry) break;
+  }
+  return {group, model};
+}
+
+bool registered(const wchar_t* className) {
+  ZcRxDictionary* classes = zcrxClassDictionary();
+  return classes && classes->at(className) != nullptr;
+}
+
+// Each entry once through the dialog: a registered class is placed with the
+// section's values as its rows showed them; another says so in one line and
+// leaves nothing. With the test texts and without any text library alike.
+TEST_F(GridDialog, EveryCatalogueEntryPlacesItsGridOrSaysItIsMissing) {
+  for (TextLibrary library : {TextLibrary::kTestTexts, TextLibrary::kAbsent}) {
+    TearDown();
+    SetUp();
+    install(library);
+    ASSERT_TRUE(loadUi());
+    for (const CatalogueEntry& entry : catalogueEntries()) {
+      SCOPED_TRACE(CString(entry.className).toUtf8());
+      const auto [group, model] = optionNumbers(entry);
+      presenter.shows.clear();
+      const std::size_t before = entities().size();
+      const std::size_t live = zcrxLiveAllocations();
+      const std::wstring printed = run(L"SelvarGrids", {std::wstring(kGroupRow) + L" = " + number(group),
+                                                         std::wstring(kModelRow) + L" = " + number(model),
+                                                         L"click 1", L"250,100", L"cancel"});
+      // The form after the model was chosen: the section's keys, none hidden.
+      ASSERT_GE(presenter.shows.size(), 3u);
+      const ShownDialog& shown = presenter.shows[2];
+      const Measurements expected = familyMeasurements(entry.family);
+      std::vector<std::wstring> keys;
+      for (const auto& [key, value] : expected.values())
+        if (key[0] != L'_') keys.push_back(key.str());
+      ASSERT_EQ(shown.rows.size(), 3 + keys.size());
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(shown.rows[3 + i].name, keys[i]);
+        EXPECT_EQ(shown.rows[3 + i].depth, 1);
+      }
+      const auto ids = entities();
+      if (registered(entry.className)) {
+        ASSERT_FALSE(keys.empty()) << "the shipped defaults have the section";
+        ASSERT_EQ(ids.size(), before + 1);
+        withGrid(ids.back(), [&](const std::wstring& className, DynamicGridEnt* grid) {
+          EXPECT_EQ(className, entry.className);
+          // The hidden values come along too.
+          for (const auto& [key, value] : expected.values()) EXPECT_EQ(grid->getMeasurement(key), value) << key.toUtf8();
+          EXPECT_EQ(grid->getBasePoint(), ZcGePoint3d(250, 100, 0));
+        });
+      } else {
+        EXPECT_EQ(ids.size(), before);
+        EXPECT_EQ(zcrxLiveAllocations(), live);
+        EXPECT_NE(printed.find(L"The grid " + std::wstring(entry.className) + L" is not available in this build"),
+                  std::wstring::npos);
+      }
+    }
+  }
+}
+
+TEST_F(GridDialog, ShowsTheTextsAndChoosingAGroupSelectsItsFirstModel) {
+  install();
+  ASSERT_TRUE(loadUi());
+  run(L"SelvarGrids", {L"T47005 = t47009", L"cancel"});
+  ASSERT_EQ(presenter.shows.size(), 2u);
+  const ShownDialog& empty = presenter.shows[0];
+  EXPECT_EQ(empty.title, L"T47021");
+  ASSERT_EQ(empty.rows.size(), 3u);
+  EXPECT_EQ(empty.rows[0].name, L"T47005");
+  EXPECT_EQ(empty.rows[0].options, (std::vector<std::wstring>{L"T47008", L"T47009", L"T47028"}));
+  EXPECT_EQ(empty.rows[1].name, L"T47006");
+  EXPECT_TRUE(empty.rows[1].options.empty());
+  EXPECT_EQ(empty.rows[2].name, L"T47007");
+  const std::vector<std::pair<int, std::wstring>> buttons = {{1, L"T47020"}, {2, L"T47019"}, {38203, L"?"}};
+  for (const auto& button : buttons)
+    EXPECT_NE(std::find(empty.controls.begin(), empty.controls.end(), button), empty.controls.end());
+
+  const ShownDialog& trousers = presenter.shows[1];
+  EXPECT_EQ(trousers.rows[1].value, L"T47012");
+  EXPECT_EQ(trousers.rows[1].options,
+            (std::vector<std::wstring>{L"T47012", L"T47027", L"T47013", L"T47023", L"T47029"}));
+  const Measurements virura = familyMeasurements(findCatalogueEntry(catalogue::kTrousersGroup, 2)->family);
+  std::size_t shownKeys = 0;
+  for (const auto& [key, value] : virura.values()) shownKeys += key[0] != L'_';
+  EXPECT_EQ(trousers.rows.size(), 3u + shownKeys);
+  EXPECT_EQ(presenter.closedCount, 1);
+}
+
+TEST_F(GridDialog, EditedValuesReadBackExactlyAndTwoOksGiveTwoGrids) {
+  install();
+  ASSERT_TRUE(loadUi());
+  run(L"SelvarGrids", {L"1 = 1", L"2 = 2", L"ot = 62,5", L"click 1", L"10,10", L"ot = 62.5", L"choose obt = 101.25",
+                       L"click 1", L"hover 20,20", L"30,30", L"cancel"});
+  // The row shows 62.5, not a rounded 62 or 63.
+  const ShownDialog& edited = presenter.shows[3];
+  auto ot = std::find_if(edited.rows.begin(), edited.rows.end(), [](const ShownRow& r) { return r.name == L"ot"; });
+  ASSERT_NE(ot, edited.rows.end());
+  EXPECT_EQ(ot->value, L"62.5");
+  EXPECT_EQ(presenter.hiddenCount, 2);
+
+  const auto ids = entities();
+  ASSERT_EQ(ids.size(), 2u);
+  ASSERT_NE(ids[0], ids[1]);
+  withGrid(ids[0], [](const std::wstring&, DynamicGridEnt* grid) {
+    EXPECT_EQ(grid->getMeasurement(L"ot"), 62.5);
+    EXPECT_EQ(grid->getBasePoint(), ZcGePoint3d(10, 10, 0));
+  });
+  withGrid(ids[1], [](const std::wstring&, DynamicGridEnt* grid) {
+    EXPECT_EQ(grid->getMeasurement(L"ot"), 62.5);
+    EXPECT_EQ(grid->getMeasurement(L"obt"), 101.25);
+    EXPECT_EQ(grid->getBasePoint(), ZcGePoint3d(30, 30, 0));
+  });
+}
+
+TEST_F(GridDialog, CancelDuringTheDragDeletesTheGridAndTheDialogComesBack) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const std::size_t live = zcrxLiveAllocations();
+  run(L"SelvarGrids", {L"1 = 1", L"2 = 9", L"click 1", L"hover 3,3", L"*Cancel*", L"show", L"click 2"});
+  EXPECT_TRUE(entities().empty());
+  EXPECT_EQ(zcrxLiveAllocations(), live);
+  EXPECT_EQ(presenter.hiddenCount, 1);
+  // After the drag the dialog is shown again, and "show" shows it once more.
+  EXPECT_EQ(presenter.shows.size(), 5u);
+  EXPECT_EQ(presenter.closedCount, 1);
+  // OK without a garment chosen does nothing; wrong actions run out.
+  run(L"SelvarGrids", {L"click 1", L"nonsense", L"9 = 1", L"click Nothing", L"2 = 1", L"x", L"y"});
+  EXPECT_TRUE(entities().empty());
+  EXPECT_EQ(presenter.closedCount, 2);
+}
+
+struct BibliographyCase {
+  const char* name;
+  std::optional<std::string> bytes;
+  const wchar_t* text;
+};
+
+TEST_F(GridDialog, TheQuestionMarkShowsTheBibliography) {
+  const BibliographyCase cases[] = {
+      {"shipped", std::nullopt, nullptr},
+      {"absent", std::string("-"), L""},
+      {"empty", std::string(), L""},
+      {"three lines", std::string("\xFF\xFE" "A\0\r\0\n\0B\0\n\0\x06\x01\0", 14), L"A\nB\nĆ"},
+  };
+  for (const BibliographyCase& c : cases) {
+    TearDown();
+    SetUp();
+    install();
+    const fs::path file = folder / "Config" / "Bibliography.txt";
+    if (c.bytes && *c.bytes == "-") fs::remove(file);
+    else if (c.bytes) std::ofstream(file, std::ios::binary) << *c.bytes;
+    ASSERT_TRUE(loadUi());
+    const std::wstring printed = run(L"SelvarGrids", {L"click ?", L"click 1", L"cancel"});
+    const auto shown = std::find_if(presenter.shows.begin(), presenter.shows.end(),
+                                    [](const ShownDialog& d) { return d.templateId == 38201; });
+    ASSERT_NE(shown, presenter.shows.end()) << c.name;
+    EXPECT_EQ(shown->title, L"T47101");
+    auto box = std::find_if(shown->controls.begin(), shown->controls.end(),
+                            [](const auto& control) { return control.first == 38202; });
+    ASSERT_NE(box, shown->controls.end());
+    if (!c.text) {
+      EXPECT_NE(box->second.find(L"Base skirt, Virura"), std::wstring::npos) << c.name;
+      EXPECT_EQ(std::count(box->second.begin(), box->second.end(), L'\n'), 21) << "one line per method";
+    } else {
+      EXPECT_EQ(box->second, c.text) << c.name;
+      const bool failed = printed.find(L"Failed to load: " + file.wstring()) != std::wstring::npos;
+      EXPECT_EQ(failed, box->second.empty()) << c.name;
+      if (!box->second.empty()) {
+        EXPECT_NE(printed.find(c.text), std::wstring::npos) << c.name;
+      }
+    }
+    EXPECT_EQ(presenter.closedCount, 2) << "the bibliography, then the grid dialog";
+  }
+}
+
+TEST_F(GridDialog, HelpOpensTheDocumentByItsFullPathOrSaysItIsMissing) {
+  install();
+  std::vector<std::wstring> opened;
+  zcSetDocumentOpener([&](const std::wstring& document) {
+    opened.push_back(document);
+    return true;
+  });
+  ASSERT_TRUE(loadUi());
+  const fs::path document = folder / "Norvalith_Selvar_Grids.pdf";
+  EXPECT_NE(run(L"Norvalith:KT:Help", {}).find(document.wstring() + L" missing !"), std::wstring::npos);
+  EXPECT_TRUE(opened.empty());
+
+  std::ofstream(document) << "%PDF-1.4\n";
+  EXPECT_EQ(run(L"Norvalith:KT:Pomoc", {}), L"");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(fs::path(opened[0]), document);
+
+  // The opener fails: one line says so.
+  zcSetDocumentOpener([](const std::wstring&) { return false; });
+  EXPECT_NE(run(L"Norvalith:KT:Help", {}).find(L"could not be opened"), std::wstring::npos);
+}
+
+}  // namespace

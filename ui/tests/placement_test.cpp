@@ -1,0 +1,94 @@
+// The three placement commands over every keyword: the grid created, its
+// measurements, its place, and nothing left behind when the drag does not
+// end with a pick.
+#include "GridCatalogue.h"
+#include "UiModuleFixture.h"
+
+namespace {
+
+struct CommandCase {
+  const wchar_t* command;
+  const PlacementCommand& (*table)();
+};
+
+const CommandCase kCommandCases[] = {
+    {L"SKIRT", &skirtCommand},
+    {L"CircleSkirt", &circleSkirtCommand},
+    {L"SelvarTrousers", &trousersCommand},
+};
+
+using Placement = UiModuleFixture;
+
+TEST_F(Placement, EveryKeywordPlacesItsGridWithTheDefaultsOnAPick) {
+  install();
+  ASSERT_TRUE(loadUi());
+  for (const CommandCase& c : kCommandCases) {
+    for (const PlacementKeyword& row : c.table().keywords) {
+      SCOPED_TRACE(CString(row.keyword).toUtf8());
+      const std::size_t before = entities().size();
+      // A sample on the way, then the pick.
+      run(c.command, {row.keyword, L"hover 5,5", L"120,-40,3"});
+      const auto ids = entities();
+      ASSERT_EQ(ids.size(), before + 1);
+      const Measurements expected = familyMeasurements(row.family);
+      ASSERT_FALSE(expected.isEmpty()) << "the shipped defaults have the section";
+      withGrid(ids.back(), [&](const std::wstring& className, DynamicGridEnt* grid) {
+        EXPECT_EQ(className, row.className);
+        ASSERT_NE(grid, nullptr);
+        for (const auto& [key, value] : expected.values()) EXPECT_EQ(grid->getMeasurement(key), value) << key.toUtf8();
+        EXPECT_EQ(grid->getBasePoint(), ZcGePoint3d(120, -40, 3));
+      });
+    }
+  }
+}
+
+TEST_F(Placement, CancelOrEndOfInputLeavesNothing) {
+  install();
+  ASSERT_TRUE(loadUi());
+  for (const CommandCase& c : kCommandCases) {
+    const wchar_t* keyword = c.table().keywords.front().keyword;
+    const std::vector<std::vector<std::wstring>> sessions = {
+        {L"*Cancel*"},                          // at the prompt
+        {keyword, L"*Cancel*"},                 // during the drag
+        {keyword, L"hover 1,1", L"*Cancel*"},   // after a sample
+        {keyword},                              // input ends during the drag
+        {L"notAKeyword", L"", L"x", L"y", L"z"},// wrong answers run out
+    };
+    for (const auto& answers : sessions) {
+      const std::size_t live = zcrxLiveAllocations();
+      run(c.command, answers);
+      EXPECT_TRUE(entities().empty()) << CString(c.command).toUtf8();
+      EXPECT_EQ(zcrxLiveAllocations(), live) << CString(c.command).toUtf8() << " " << answers.size();
+      zcedInputReset();
+    }
+  }
+}
+
+TEST_F(Placement, ASampleCloserThanTheMinimumChangesNothing) {
+  install();
+  ASSERT_TRUE(loadUi());
+  // The first sample at the origin itself is no move; the pick there places
+  // the grid where it was made.
+  run(L"SKIRT", {L"wgApuzzo", L"hover 0.00005,0", L"0,0"});
+  const auto ids = entities();
+  ASSERT_EQ(ids.size(), 1u);
+  withGrid(ids.back(), [](const std::wstring& className, DynamicGridEnt* grid) {
+    EXPECT_EQ(className, L"BaseSkirt_Apuzo");
+    EXPECT_EQ(grid->getBasePoint(), ZcGePoint3d::kOrigin);
+  });
+}
+
+TEST_F(Placement, TheDatabaseModuleUnloadedAndLoadedAgainIsFoundAfresh) {
+  install();
+  ASSERT_TRUE(loadUi());
+  run(L"SKIRT", {L"wgViruraa", L"1,1"});
+  ASSERT_EQ(zcDocManager->newDrawing(), Zcad::eOk);
+  ASSERT_TRUE(zcrxDynamicLinker()->unloadModule(L"SelvarDB.zrx", false));
+  const std::wstring printed = run(L"SKIRT", {L"wgViruraa", L"1,1"});
+  EXPECT_NE(printed.find(L"not loaded"), std::wstring::npos);
+  ASSERT_TRUE(zcrxDynamicLinker()->loadModule(path("SelvarDB.zrx").c_str(), false));
+  run(L"SKIRT", {L"wgViruraa", L"2,2"});
+  ASSERT_EQ(entities().size(), 1u);
+}
+
+}  // namespace

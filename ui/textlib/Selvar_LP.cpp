@@ -1,0 +1,75 @@
+// The interface module's texts by number, in Polish and English. The
+// drafting methods are named alone: the group row tells the garment. The
+// language follows the host's language setting ("pl..." is Polish, anything
+// else or nothing English). Built a second time, for tests only, with each
+// text being "T" and its number.
+#include "zc/modules.h"
+#include "zc/shell.h"
+#include "zc/string.h"
+
+namespace {
+
+struct UiTextRow {
+  int number;
+  const wchar_t* english;
+  const wchar_t* polish;
+};
+
+constexpr UiTextRow kTexts[] = {
+    {38103, L"Drafting method", L"Metoda konstrukcji"},
+    {38104, L"Circle skirt", L"Spódnica z koła"},
+    {47005, L"Garment group", L"Grupa odzieży"},
+    {47006, L"Garment", L"Model"},
+    {47007, L"Measurements", L"Wymiary"},
+    {47008, L"Skirts", L"Spódnice"},
+    {47009, L"Trousers", L"Spodnie"},
+    {47011, L"Vedavezudazid method", L"Metoda Vedavezudazid"},
+    {47012, L"Virura method", L"Metoda Virura"},
+    {47013, L"Aldrich method", L"Metoda Aldrich"},
+    {47014, L"Apuzo method", L"Metoda Apuzo"},
+    {47015, L"Ruzezaduv method", L"Metoda Ruzezaduv"},
+    {47016, L"Full circle skirt", L"Spódnica z koła"},
+    {47017, L"Half circle skirt", L"Spódnica z półkola"},
+    {47018, L"Quarter circle skirt", L"Spódnica z ćwierci koła"},
+    {47019, L"Close", L"Zamknij"},
+    {47020, L"Place", L"Wstaw"},
+    {47021, L"Construction grids", L"Siatki konstrukcyjne"},
+    {47023, L"Leggings", L"Legginsy"},
+    {47024, L"Bell skirt", L"Spódnica dzwon"},
+    {47025, L"Ignatowski method", L"Metoda Ignatowski"},
+    {47026, L"Banana skirt", L"Spódnica banan"},
+    {47027, L"Vedavezudazid method", L"Metoda Vedavezudazid"},
+    {47028, L"Blouses, dresses, shirt, kimono", L"Bluzki, sukienki, koszula, kimono"},
+    {47029, L"Jeans", L"Dżinsy"},
+    {47030, L"Base blouse", L"Bluzka podstawowa"},
+    {47031, L"Simple blouse", L"Bluzka prosta"},
+    {47032, L"Base dress", L"Sukienka podstawowa"},
+    {47033, L"Base shirt", L"Koszula podstawowa"},
+    {47034, L"Kimono", L"Kimono"},
+    {47035, L"Blouse without darts", L"Bluzka bez zaszewek"},
+    {47036, L"Princess-line blouse", L"Bluzka z cięciem księżniczki"},
+    {47101, L"Drafting methods", L"Metody konstrukcji"},
+};
+
+[[maybe_unused]] bool polish() {
+  const std::wstring language = zcHostLanguage();
+  return language.size() >= 2 && zcNamesEqualNoCase(std::wstring_view(language).substr(0, 2), L"pl");
+}
+
+}  // namespace
+
+// Fills the text of that number; FALSE, with the text left as it is, for a
+// number without one.
+ZC_MODULE_EXPORT BOOL SetUp(int number, CString* text) {
+  if (!text) return FALSE;
+  for (const UiTextRow& row : kTexts) {
+    if (row.number != number) continue;
+#ifdef SELVAR_LP_TEST_TEXTS
+    text->Format(L"T%d", number);
+#else
+    *text = polish() ? row.polish : row.english;
+#endif
+    return TRUE;
+  }
+  return FALSE;
+}
