@@ -10,6 +10,6 @@
 class BaseTrousers : public GridClass<BaseTrousers, DynamicGridEnt> {
  public:
   static constexpr GridClassRow kRow{L"BaseTrousers", L"DynamicGridEnt", L"BASETROUSERS",
-                                     L"SelvarDB.BaseTrousers"};
+                                     nullptr};
   BaseTrousers() { typeName = kRow.className; }
 };

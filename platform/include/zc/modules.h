@@ -131,6 +131,9 @@ void zcPushResourceHandle(HINSTANCE module);
 // Restores the module current before the last push; false when there was
 // no push.
 bool zcPopResourceHandle();
+// One string resource of the given module only (no chain); false when the
+// module is not loaded or lacks the text.
+bool zcLoadModuleString(HINSTANCE module, unsigned id, std::wstring& text);
 
 // ---------------------------------------------------------------- demand loading
 

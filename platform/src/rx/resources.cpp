@@ -65,3 +65,10 @@ bool CString::LoadString(unsigned id) {
   s_ = *text;
   return true;
 }
+
+bool zcLoadModuleString(HINSTANCE module, unsigned id, std::wstring& text) {
+  const std::wstring* found = findIn(liveModule(module), id);
+  if (!found) return false;
+  text = *found;
+  return true;
+}
