@@ -246,8 +246,8 @@ inline constexpr std::wstring_view kZcClassesKey = L"Software\\Classes";
 // named value, `NoRemove` and `ForceRemove` marks; quoted texts with ''
 // for an apostrophe). `%NAME%` inside the script is replaced by the first
 // replacement of that name; an unknown name fails with DISP_E_EXCEPTION.
-// The root "HKCR" is the classes view, or with `perUser` the current user's
-// classes key. Unregistering deletes what the script names: named values,
+// The root "HKCR" is the machine's classes key, or with `perUser` the
+// current user's. Unregistering deletes what the script names: named values,
 // ForceRemove keys with their subkeys, unmarked keys once empty of subkeys
 // (never "AppID", "CLSID", "Interface", "TypeLib" and the like).
 struct ZcRegistrarReplacement {
@@ -384,8 +384,8 @@ struct ITypeLib : IUnknown {
 };
 
 // Registers the library of the module at `modulePath` under "TypeLib" (and
-// its interfaces under "Interface") in the classes view or, `perUser`, the
-// current user's classes; unregistering removes those keys.
+// its interfaces under "Interface") in the machine's classes or, `perUser`,
+// the current user's; unregistering removes those keys.
 HRESULT zcRegisterTypeLib(const ZcTypeLibraryDesc& library, std::wstring_view modulePath, bool perUser);
 HRESULT zcUnRegisterTypeLib(const GUID& libid, std::uint16_t major, std::uint16_t minor, bool perUser);
 // Loads a registered library from the module its registration names.

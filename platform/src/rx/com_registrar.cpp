@@ -199,7 +199,7 @@ HRESULT zcRegistrarRun(std::wstring_view script, bool registering,
   if (const HRESULT hr = substitute(script, replacements, text); FAILED(hr)) return hr;
   std::vector<Token> tokens;
   if (!tokenize(text, tokens)) return DISP_E_EXCEPTION;
-  const ZcRegRoot root = perUser ? ZcRegRoot::CurrentUser : ZcRegRoot::ClassesRoot;
-  Runner runner(std::move(tokens), registering, root, perUser ? std::wstring(kZcClassesKey) : std::wstring());
+  const ZcRegRoot root = perUser ? ZcRegRoot::CurrentUser : ZcRegRoot::LocalMachine;
+  Runner runner(std::move(tokens), registering, root, std::wstring(kZcClassesKey));
   return runner.run();
 }

@@ -181,11 +181,9 @@ std::wstring libraryKey(const GUID& libid, std::uint16_t major, std::uint16_t mi
   return L"TypeLib\\" + zcGuidToString(libid) + L"\\" + versionText(major, minor);
 }
 
-// The classes key of the current user or the classes view.
-ZcRegRoot rootFor(bool perUser) { return perUser ? ZcRegRoot::CurrentUser : ZcRegRoot::ClassesRoot; }
-std::wstring pathFor(bool perUser, const std::wstring& path) {
-  return perUser ? std::wstring(kZcClassesKey) + L"\\" + path : path;
-}
+// The classes key of the current user or of the machine.
+ZcRegRoot rootFor(bool perUser) { return perUser ? ZcRegRoot::CurrentUser : ZcRegRoot::LocalMachine; }
+std::wstring pathFor(bool, const std::wstring& path) { return std::wstring(kZcClassesKey) + L"\\" + path; }
 
 // The automation marshaller of dual interfaces.
 constexpr std::wstring_view kOleAutomationProxy = L"{00020424-0000-0000-C000-000000000046}";
