@@ -40,6 +40,13 @@ std::wstring hresultText(HRESULT hr) {
   return wide(text);
 }
 
+std::wstring failureText(HRESULT hr) {
+  if (hr == DISP_E_UNKNOWNNAME) return L"no such row";
+  if (hr == DISP_E_TYPEMISMATCH) return L"not a value of the row's kind";
+  if (hr == DISP_E_OVERFLOW) return L"out of range";
+  return L"";
+}
+
 std::wstring numberText(double value) {
   char text[40];
   std::snprintf(text, sizeof text, "%.10g", value);
@@ -106,41 +113,48 @@ std::wstring valueText(const Wrapper& w, const ZcPropertyDesc& p) {
   }
 }
 
+// The row of a property, or its element rows.
+void printProperty(const Wrapper& w, const ZcPropertyDesc& p) {
+  BOOL editable = FALSE;
+  w.extension->Editable(p.id, &editable);
+  const wchar_t* mark = editable ? L"" : L" (read-only)";
+  const std::vector<std::pair<std::wstring, DWORD>> rows = elementRows(w, p.id);
+  if (rows.empty()) {
+    std::wstring options;
+    for (const auto& [text, cookie] : choices(w, p.id)) options += (options.empty() ? L" [" : L"|") + text;
+    if (!options.empty()) options += L"]";
+    zcutPrintf(L"  %-18s %s%s%s\n", p.name.c_str(), valueText(w, p).c_str(), options.c_str(), mark);
+    return;
+  }
+  for (const auto& [text, cookie] : rows) {
+    ZcVariant value;
+    const HRESULT hr = w.expander->GetElementValue(p.id, cookie, &value);
+    zcutPrintf(L"  %-18s %s%s\n", text.c_str(),
+               SUCCEEDED(hr) && value.vt == VT_R8 ? numberText(value.dblVal).c_str() : L"?", mark);
+  }
+}
+
+LONG categoryOf(const Wrapper& w, DISPID id) {
+  LONG category = 0;
+  w.categories->MapPropertyToCategory(id, &category);
+  return category;
+}
+
 void printRows(const Wrapper& w) {
   const std::vector<ZcPropertyDesc>& properties = w.typeInfo->desc().properties;
   std::vector<LONG> categories;
-  for (const ZcPropertyDesc& p : properties) {
-    LONG category = 0;
-    w.categories->MapPropertyToCategory(p.id, &category);
-    if (std::find(categories.begin(), categories.end(), category) == categories.end()) categories.push_back(category);
-  }
+  for (const ZcPropertyDesc& p : properties)
+    if (std::find(categories.begin(), categories.end(), categoryOf(w, p.id)) == categories.end())
+      categories.push_back(categoryOf(w, p.id));
   for (LONG category : categories) {
     BSTR name = nullptr;
     w.categories->GetCategoryName(category, zcrxProductLCID(), &name);
     zcutPrintf(L"[%s]\n", name ? name : L"");
     SysFreeString(name);
     for (const ZcPropertyDesc& p : properties) {
-      LONG c = 0;
       BOOL shown = FALSE;
-      w.categories->MapPropertyToCategory(p.id, &c);
-      if (c != category || w.extension->ShowProperty(p.id, &shown) != S_OK || !shown) continue;
-      BOOL editable = FALSE;
-      w.extension->Editable(p.id, &editable);
-      const wchar_t* mark = editable ? L"" : L" (read-only)";
-      const std::vector<std::pair<std::wstring, DWORD>> rows = elementRows(w, p.id);
-      if (rows.empty()) {
-        std::wstring options;
-        for (const auto& [text, cookie] : choices(w, p.id)) options += (options.empty() ? L" [" : L"|") + text;
-        if (!options.empty()) options += L"]";
-        zcutPrintf(L"  %-18s %s%s%s\n", p.name.c_str(), valueText(w, p).c_str(), options.c_str(), mark);
-        continue;
-      }
-      for (const auto& [text, cookie] : rows) {
-        ZcVariant value;
-        const HRESULT hr = w.expander->GetElementValue(p.id, cookie, &value);
-        zcutPrintf(L"  %-18s %s%s\n", text.c_str(),
-                   SUCCEEDED(hr) && value.vt == VT_R8 ? numberText(value.dblVal).c_str() : L"?", mark);
-      }
+      if (categoryOf(w, p.id) == category && w.extension->ShowProperty(p.id, &shown) == S_OK && shown)
+        printProperty(w, p);
     }
   }
 }
@@ -169,10 +183,12 @@ HRESULT colorOfIndex(const std::wstring& text, VARIANT& out) {
 
 // Edits one row by its name (a property or an element row), reporting what
 // the wrapper answers.
-HRESULT editRow(const Wrapper& w, const std::wstring& row, const std::wstring& text, std::wstring& error) {
+HRESULT editRow(const Wrapper& w, const std::wstring& row, const std::wstring& text, std::wstring& error,
+                const ZcPropertyDesc*& edited) {
   for (const ZcPropertyDesc& p : w.typeInfo->desc().properties)
     for (const auto& [name, cookie] : elementRows(w, p.id))
       if (equalNoCase(name, row)) {
+        edited = &p;
         ZcVariant value(text.c_str());
         const HRESULT hr = w.expander->SetElementValue(p.id, cookie, value);
         IErrorInfo* info = nullptr;
@@ -192,6 +208,7 @@ HRESULT editRow(const Wrapper& w, const std::wstring& row, const std::wstring& t
   for (const ZcPropertyDesc& p : w.typeInfo->desc().properties)
     if (p.id == id) property = &p;
   if (!property) return DISP_E_UNKNOWNNAME;
+  edited = property;
   ZcVariant value(text.c_str());
   std::uint16_t kind = DISPATCH_PROPERTYPUT;
   if (property->type == ZcPropertyType::kEnum) {
@@ -250,14 +267,16 @@ void showPalette(ZcDbObjectId id) {
       std::wstring text;
       if (!askLine(L"New value: ", text)) break;
       std::wstring error;
-      const HRESULT hr = editRow(w, row, text, error);
+      const ZcPropertyDesc* edited = nullptr;
+      const HRESULT hr = editRow(w, row, text, error, edited);
       if (FAILED(hr)) {
-        zcutPrintf(L"%s: not changed (%s%s%s).\n", row.c_str(), error.c_str(), error.empty() ? L"" : L" ",
+        if (error.empty()) error = failureText(hr);
+        zcutPrintf(L"%s: not changed (%s%s%s).\n", row.c_str(), error.c_str(), error.empty() ? L"" : L", code ",
                    hresultText(hr).c_str());
         continue;
       }
       w.base->OnModified();
-      printRows(w);
+      printProperty(w, *edited);
       printRedraw(id);
     }
   }
