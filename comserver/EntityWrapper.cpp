@@ -183,12 +183,8 @@ class CCoEntityTemplate final : public IZcadEntity,
     AddRef();
     return S_OK;
   }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
+  ULONG AddRef() override { return refs_.add(); }
+  ULONG Release() override { return refs_.release(this); }
 
   // ------------------------------------------------------------ IDispatch
   HRESULT GetTypeInfoCount(UINT* count) override {
@@ -617,7 +613,7 @@ class CCoEntityTemplate final : public IZcadEntity,
 
   const WrapperDef& def_;
   ZcComPtr<ITypeInfo> typeInfo_;
-  ULONG refs_ = 0;
+  ZcRefCount refs_;
   ZcDbObjectId id_;
   ZcComPtr<IDispatch> application_;
   ZcConnectionPoint objectEvents_;

@@ -6,6 +6,62 @@ namespace {
 constexpr DISPID kBackIdsInMapOnly[] = {103, 113};
 constexpr std::span<const DISPID> kNoExtraMapIds;
 
+// The six of most wrappers.
+constexpr PartProperty kSixParts[] = {
+    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
+    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
+    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
+    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
+    {112, Part::kFrontColor, L"Kolor przodu ."},
+    {113, Part::kBackColor, L"Kolor tyłu."},
+};
+
+// Four, without the back: the wrappers of grids whose back the palette does not reach.
+constexpr PartProperty kFourParts[] = {
+    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
+    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
+    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
+    {112, Part::kFrontColor, L"Kolor przodu ."},
+};
+
+// Six, with the two base trousers' own help texts.
+constexpr PartProperty kTrouserParts[] = {
+    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
+    {102, Part::kVisFront, L"Włącz/Wyłącz przód"},
+    {103, Part::kVisBack, L"Włącz/Wyłącz tył"},
+    {111, Part::kConstructionColor, L"Kolor konstrukcji."},
+    {112, Part::kFrontColor, L"Kolor przodu."},
+    {113, Part::kBackColor, L"Kolor tyłu."},
+};
+
+// Four; the front is the whole circle ("formę").
+constexpr PartProperty kFullCircleParts[] = {
+    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
+    {102, Part::kVisFront, L"Włącz/Wyłącz formę "},
+    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
+    {112, Part::kFrontColor, L"Kolor formy."},
+};
+
+// As the full circle's, without the trailing blank.
+constexpr PartProperty kHalfCircleParts[] = {
+    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
+    {102, Part::kVisFront, L"Włącz/Wyłącz formę"},
+    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
+    {112, Part::kFrontColor, L"Kolor formy."},
+};
+
+// Eight: the front and back are wedges 1 and 3, wedges 2 and 4 have their own colours.
+constexpr PartProperty kBellParts[] = {
+    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
+    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
+    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
+    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
+    {112, Part::kFrontColor, L"Kolor klina 1."},
+    {113, Part::kWedge2Color, L"Kolor klina 2 ."},
+    {114, Part::kBackColor, L"Kolor klina 3 ."},
+    {115, Part::kWedge4Color, L"Kolor klina 4."},
+};
+
 constexpr MeasurementProperty kBaseSkirt_ApuzoMeasurements[] = {
     {L"AB", nullptr, L"wysokość linii bioder od linii talii D'D1' - długość zaszewki przodu", nullptr, 1.0},
     {L"AC", nullptr, L"Długość spódnicy", nullptr, 1.0},
@@ -16,39 +72,20 @@ constexpr MeasurementProperty kBaseSkirt_ApuzoMeasurements[] = {
     {L"FF1", nullptr, L"długość zakładki tyłu", nullptr, 1.0},
     {L"DpD1p", L"D'D1'", L"długość zaszewki przodu", nullptr, 1.0},
 };
-constexpr PartProperty kBaseSkirt_ApuzoParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kBaseSkirt_IgnatowskiMeasurements[] = {
     {L"ZWo", nullptr, L"wzrost", nullptr, 1.0},
     {L"ot", nullptr, L"obwód talii.", nullptr, 1.0},
     {L"ob", nullptr, L"obwód bioder.", nullptr, 1.0},
 };
-constexpr PartProperty kBaseSkirt_IgnatowskiParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-};
+
 constexpr MeasurementProperty kBaseSkirt_RuzezaduvMeasurements[] = {
     {L"ZW", nullptr, L"Wzrost", L"Wzrost.", 1.0},
     {L"ot", nullptr, L"obwód pasa.", nullptr, 1.0},
     {L"ob", nullptr, L"obwód obwód bioder.", nullptr, 1.0},
     {L"dk1", nullptr, L"dodatek konstrukcyjny długości spódnicy, gdzie wartość 0mm odpowiada wysokości linii dołu spódnicy na linii kolan", nullptr, 1.0},
 };
-constexpr PartProperty kBaseSkirt_RuzezaduvParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kBaseSkirt_ViruraMeasurements[] = {
     {L"ZWo", nullptr, L"wzrost", nullptr, 1.0},
     {L"ot", nullptr, L"obwód pasa", nullptr, 1.0},
@@ -63,14 +100,7 @@ constexpr MeasurementProperty kBaseSkirt_ViruraMeasurements[] = {
     {L"szp", nullptr, L"szerokość zaszewki przodu", nullptr, 1.0},
     {L"dk1", nullptr, L"dodatek konstrukcyjny do szerokości spódnicy na linii bioder", nullptr, 1.0},
 };
-constexpr PartProperty kBaseSkirt_ViruraParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kBaseSkirt_VedavezudazidMeasurements[] = {
     {L"ZWo", nullptr, L"Wzrost", L"Wzrost.", 1.0},
     {L"ot", nullptr, L"obwód pasa.", nullptr, 1.0},
@@ -81,14 +111,7 @@ constexpr MeasurementProperty kBaseSkirt_VedavezudazidMeasurements[] = {
     {L"dk1", nullptr, L"dodatek konstrukcyjny do obwodu talii przeznaczony na luz odzieżowy", nullptr, 1.0},
     {L"dt1", nullptr, L"dodatek technologiczny do obwodu talii, przeznaczony na skurcz podczas wszywania paska", nullptr, 1.0},
 };
-constexpr PartProperty kBaseSkirt_VedavezudazidParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kBaseTrousers_AldrichMeasurements[] = {
     {L"ot", nullptr, L"obwód talii.", nullptr, 1.0},
     {L"ob", L"ob.", L"obwód bioder.", nullptr, 1.0},
@@ -97,14 +120,7 @@ constexpr MeasurementProperty kBaseTrousers_AldrichMeasurements[] = {
     {L"ZTv", nullptr, L"zewnętrzna długość nogawki", nullptr, 1.0},
     {L"SN", nullptr, L"szerokość dołu nogawki", nullptr, 1.0},
 };
-constexpr PartProperty kBaseTrousers_AldrichParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kBaseTrousers_ViruraMeasurements[] = {
     {L"ot", nullptr, L"obwód talii.", nullptr, 1.0},
     {L"ob", L"ob.", L"obwód bioder.", nullptr, 1.0},
@@ -134,14 +150,7 @@ constexpr MeasurementProperty kBaseTrousers_ViruraMeasurements[] = {
     {L"ZT", nullptr, L"długość zaszewki tyłu.", nullptr, 1.0},
     {L"DK6", nullptr, L"dodatek konstrukcyjny długości wewnętrznej linii nogawki tyłu.", nullptr, 1.0},
 };
-constexpr PartProperty kBaseTrousers_ViruraParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód"},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył"},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji."},
-    {112, Part::kFrontColor, L"Kolor przodu."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kBaseTrousers_VedavezudazidMeasurements[] = {
     {L"ZWo", nullptr, L"wzrost.", nullptr, 1.0},
     {L"ot", nullptr, L"obwód talii.", nullptr, 1.0},
@@ -156,14 +165,7 @@ constexpr MeasurementProperty kBaseTrousers_VedavezudazidMeasurements[] = {
     {L"ZT", nullptr, L"długość zaszewki tyłu.", nullptr, 1.0},
     {L"dk", L"DK", L"dodatek konstrukcyjne do wyliczenia zebrania w zaszewkach, na który składa się: wyrównanie linii podkroju talii + luz w obwodzi talii + dodatek technologczny do wszywania paska.", nullptr, 1.0},
 };
-constexpr PartProperty kBaseTrousers_VedavezudazidParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód"},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył"},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji."},
-    {112, Part::kFrontColor, L"Kolor przodu."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kBlouseBaseMeasurements[] = {
     {L"ZWo", nullptr, L"wzrost", nullptr, 1.0},
     {L"opx", nullptr, L"obwód klatki piersiowej", nullptr, 1.0},
@@ -189,14 +191,7 @@ constexpr MeasurementProperty kBlouseBaseMeasurements[] = {
     {L"DK4", L"dK4", L"dodatek konstrukcyjny do szerokości rękawa", nullptr, 1.0},
     {L"dK5", nullptr, L"wielkość zwęźająca szerokość rękawa na linii dołu, względem szerokości na linii łokcia", nullptr, 1.0},
 };
-constexpr PartProperty kBlouseBaseParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kBlouseSimpleMeasurements[] = {
     {L"ZWo", nullptr, L"wzrost", nullptr, 1.0},
     {L"opx", nullptr, L"obwód obwód klatki piersiowej.", nullptr, 1.0},
@@ -211,14 +206,7 @@ constexpr MeasurementProperty kBlouseSimpleMeasurements[] = {
     {L"RvN", nullptr, L"długość rękawa", nullptr, 1.0},
     {L"SDR", nullptr, L"szerokość dołu rękawa", nullptr, 1.0},
 };
-constexpr PartProperty kBlouseSimpleParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kDressBaseMeasurements[] = {
     {L"ZWo", nullptr, L"wzrost", nullptr, 1.0},
     {L"opx", nullptr, L"obwód klatki piersiowej.", nullptr, 1.0},
@@ -241,36 +229,19 @@ constexpr MeasurementProperty kDressBaseMeasurements[] = {
     {L"DK3", L"dK3", L"regulacja szerokości rękawa na linii łokcia - przód [1 - 1,5]", nullptr, 1.0},
     {L"DK4", L"dK4", L"regulacja szerokości rękawa na linii łokcia - tył [1 - 1,5] ", nullptr, 1.0},
 };
-constexpr PartProperty kDressBaseParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kFullCircleMeasurements[] = {
     {L"ot", nullptr, L"obwód talii.", nullptr, 1.0},
     {L"DS", nullptr, L"długość spódnicy.", nullptr, 1.0},
     {L"dk", nullptr, L"dodatek konstrukcyjny do obwodu talii", nullptr, 1.0},
 };
-constexpr PartProperty kFullCircleParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz formę "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor formy."},
-};
+
 constexpr MeasurementProperty kHalfCircleMeasurements[] = {
     {L"ot", nullptr, L"obwód talii.", nullptr, 1.0},
     {L"DS", nullptr, L"długość spódnicy.", nullptr, 1.0},
     {L"dk", nullptr, L"dodatek konstrukcyjny do obwodu talii", nullptr, 1.0},
 };
-constexpr PartProperty kHalfCircleParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz formę"},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor formy."},
-};
+
 constexpr MeasurementProperty kJeansMeasurements[] = {
     {L"ZWo", nullptr, L"wzrost", nullptr, 1.0},
     {L"ot", nullptr, L"obwód talii.", nullptr, 1.0},
@@ -286,14 +257,7 @@ constexpr MeasurementProperty kJeansMeasurements[] = {
     {L"SKP", nullptr, L"szerokość kieszeni przodu", nullptr, 1.0},
     {L"GKP", nullptr, L"głębokość kieszeni przodu.", nullptr, 1.0},
 };
-constexpr PartProperty kJeansParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kKimonoMeasurements[] = {
     {L"ZWo", nullptr, L"wzrost", nullptr, 1.0},
     {L"opx", nullptr, L"obwód klatki piersiowej", nullptr, 1.0},
@@ -308,14 +272,7 @@ constexpr MeasurementProperty kKimonoMeasurements[] = {
     {L"SL", nullptr, L"poszerzenie podkroju szyi typu 'łódka'", nullptr, 1.0},
     {L"GL", nullptr, L"głębokość podkroju szyi typu 'łódka'", nullptr, 1.0},
 };
-constexpr PartProperty kKimonoParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kLegginsMeasurements[] = {
     {L"ot", nullptr, L"obwód talii.", nullptr, 1.0},
     {L"ob", L"ob.", L"obwód bioder.", nullptr, 1.0},
@@ -332,12 +289,7 @@ constexpr MeasurementProperty kLegginsMeasurements[] = {
     {L"DT", L"dT", L"dodatek technologiczny na wyskość gumy w talii.", nullptr, 1.0},
     {L"Shrink", nullptr, L"wykurcz na elastyczność podaj wartość w % .", nullptr, 100.0},
 };
-constexpr PartProperty kLegginsParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-};
+
 constexpr MeasurementProperty kNoTuckMeasurements[] = {
     {L"ZWo", nullptr, L"wzrost", nullptr, 1.0},
     {L"opx", nullptr, L"obwód klatki piersiowej", nullptr, 1.0},
@@ -350,14 +302,7 @@ constexpr MeasurementProperty kNoTuckMeasurements[] = {
     {L"Rvh", nullptr, L"regulacja wysokości główki rękawa", nullptr, 1.0},
     {L"DKr", nullptr, L"dodatek konstrukcyjny regulujący wysokość kuli rękawa", nullptr, 1.0},
 };
-constexpr PartProperty kNoTuckParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kPrincesseMeasurements[] = {
     {L"ZWo", nullptr, L"wzrost", nullptr, 1.0},
     {L"opx2", nullptr, L"obwód klatki piersiowej nad piersiami", nullptr, 1.0},
@@ -365,27 +310,13 @@ constexpr MeasurementProperty kPrincesseMeasurements[] = {
     {L"ot", nullptr, L"obwód talii", nullptr, 1.0},
     {L"ob", nullptr, L"obwód bioder", nullptr, 1.0},
 };
-constexpr PartProperty kPrincesseParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kQuarterCircleMeasurements[] = {
     {L"ot", nullptr, L"obwód talii.", nullptr, 1.0},
     {L"DS", nullptr, L"długość spódnicy.", nullptr, 1.0},
     {L"dk", nullptr, L"dodatek konstrukcyjny do obwodu talii", nullptr, 1.0},
 };
-constexpr PartProperty kQuarterCircleParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kShirtBaseMeasurements[] = {
     {L"ZWo", nullptr, L"wzrost", nullptr, 1.0},
     {L"opx", nullptr, L"obwód klatki piersiowej.", nullptr, 1.0},
@@ -411,14 +342,7 @@ constexpr MeasurementProperty kShirtBaseMeasurements[] = {
     {L"Mor", nullptr, L"mankiet - obwód.", nullptr, 1.0},
     {L"Mz", nullptr, L"mankiet - zapięcie.", nullptr, 1.0},
 };
-constexpr PartProperty kShirtBaseParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-    {113, Part::kBackColor, L"Kolor tyłu."},
-};
+
 constexpr MeasurementProperty kSkirt_BananaMeasurements[] = {
     {L"ZWo", nullptr, L"wzrost", nullptr, 1.0},
     {L"ot", nullptr, L"obwód talii.", nullptr, 1.0},
@@ -426,12 +350,7 @@ constexpr MeasurementProperty kSkirt_BananaMeasurements[] = {
     {L"obt2", nullptr, L"obwód nad biodrami (obwód mierzyć pomiędzy obwodem talii a obwodem bioder właściwym).", nullptr, 1.0},
     {L"DS", L"DS.", L"długość spódnicy.", nullptr, 1.0},
 };
-constexpr PartProperty kSkirt_BananaParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor przodu ."},
-};
+
 constexpr MeasurementProperty kSkirt_BellMeasurements[] = {
     {L"ZW", nullptr, L"wzrost", nullptr, 1.0},
     {L"ot", nullptr, L"obwód talii.", nullptr, 1.0},
@@ -439,40 +358,30 @@ constexpr MeasurementProperty kSkirt_BellMeasurements[] = {
     {L"dk1", nullptr, L"dodatek konst. do długości spódnicy.", nullptr, 1.0},
     {L"dK2", L"dk2", L"poszerzenie klinów na dole spódnicy.", nullptr, 1.0},
 };
-constexpr PartProperty kSkirt_BellParts[] = {
-    {101, Part::kVisConstruction, L"Włącz/Wyłącz konstrukcję "},
-    {102, Part::kVisFront, L"Włącz/Wyłącz przód "},
-    {103, Part::kVisBack, L"Włącz/Wyłącz tył "},
-    {111, Part::kConstructionColor, L"Kolor konstrukcji ."},
-    {112, Part::kFrontColor, L"Kolor klina 1."},
-    {113, Part::kWedge2Color, L"Kolor klina 2 ."},
-    {114, Part::kBackColor, L"Kolor klina 3 ."},
-    {115, Part::kWedge4Color, L"Kolor klina 4."},
-};
 
 constexpr WrapperDef kWrappers[] = {
-    {L"BaseSkirt_Apuzo", L"BaseSkirt_Apuzo", L"BaseSkirt_Apuzo", zcGuid(L"{91230C3E-A679-4260-91F4-0BE7C1090FC4}"), zcGuid(L"{7C86582E-5794-4919-85FA-408320805B73}"), 2006, L"Failed to create skirt.", -25, true, kBaseSkirt_ApuzoMeasurements, kBaseSkirt_ApuzoParts, kNoExtraMapIds},
-    {L"BaseSkirt_Ignatowski", L"BaseSkirt_Ignatowski", L"BaseSkirt_Ignatowski", zcGuid(L"{1C2EB521-51BF-4D9E-9F6D-933A320E1144}"), zcGuid(L"{50B0F701-11A8-4E20-8A38-1F7E198BFA3B}"), 2015, L"Failed to create skirt.", -25, true, kBaseSkirt_IgnatowskiMeasurements, kBaseSkirt_IgnatowskiParts, kBackIdsInMapOnly},
-    {L"BaseSkirt_Ruzezaduv", L"BaseSkirt_Ruzezaduv", L"BaseSkirt_Ruzezaduv", zcGuid(L"{511DBB0A-0394-42C6-B65A-F9BE2B43B429}"), zcGuid(L"{3C1D0155-69AD-4719-9427-D1F02873C602}"), 2007, L"Failed to create skirt.", -25, true, kBaseSkirt_RuzezaduvMeasurements, kBaseSkirt_RuzezaduvParts, kNoExtraMapIds},
-    {L"BaseSkirt_Virura", L"BaseSkirt_Virura", L"BaseSkirt_Virura", zcGuid(L"{1EE7EB49-6FCB-4F8C-A58F-1FCD8A5F4792}"), zcGuid(L"{DF4BCE40-2E82-48AF-AB13-0798C458E480}"), 2003, L"Failed to create skirt.", -25, false, kBaseSkirt_ViruraMeasurements, kBaseSkirt_ViruraParts, kNoExtraMapIds},
-    {L"BaseSkirt_Vedavezudazid", L"BaseSkirt_Vedavezudazid", L"BaseSkirt_Vedavezudazid", zcGuid(L"{D9ED1385-4D0E-40B1-BFB1-BD41B36981F2}"), zcGuid(L"{4C83BF08-39EB-40BA-8EFE-84DD5231FD3E}"), 2002, L"Failed to create skirt.", -25, false, kBaseSkirt_VedavezudazidMeasurements, kBaseSkirt_VedavezudazidParts, kNoExtraMapIds},
-    {L"BaseTrousers_Aldrich", L"BaseTrousers_Aldrich", L"BaseTrousers_Aldrich", zcGuid(L"{2CE9A1DA-1BB4-447A-A156-716B084AA361}"), zcGuid(L"{41531192-B359-4F13-BF29-72151ACDFB7B}"), 2013, L"Failed to create Base Trousers.", 1, true, kBaseTrousers_AldrichMeasurements, kBaseTrousers_AldrichParts, kNoExtraMapIds},
-    {L"BaseTrousers_Virura", L"BaseTrousers_Virura", L"BaseTrousers_Virura", zcGuid(L"{54AF8350-0116-4DE2-B3ED-28BC643CD9BB}"), zcGuid(L"{38FADD2A-8D14-4329-A5DB-CE3D30A7580F}"), 2012, L"Failed to create Base Trousers.", 1, true, kBaseTrousers_ViruraMeasurements, kBaseTrousers_ViruraParts, kNoExtraMapIds},
-    {L"BaseTrousers_Vedavezudazid", L"BaseTrousers_Vedavezudazid", L"BaseTrousers_Vedavezudazid", zcGuid(L"{2D0FBA78-2DFA-4DDE-A70F-F10DCE75D2DE}"), zcGuid(L"{BEB74D4A-4237-4E29-9644-3D9CE510E82F}"), 2011, L"Failed to create Base Trousers.", 1, true, kBaseTrousers_VedavezudazidMeasurements, kBaseTrousers_VedavezudazidParts, kNoExtraMapIds},
-    {L"BlouseBase", L"BlouseBase", L"BlouseBase", zcGuid(L"{BE2C564F-ECD5-4D91-A5F2-53FAECA89421}"), zcGuid(L"{300EC173-2A49-46F9-B49E-12CC6A3ECFDB}"), 2019, L"Failed to create Base blouse.", 1, true, kBlouseBaseMeasurements, kBlouseBaseParts, kNoExtraMapIds},
-    {L"BlouseSimple", L"BlouseSimple", L"BlouseSimple", zcGuid(L"{51AD3FB7-8E13-4AA5-983F-EB3DE194A911}"), zcGuid(L"{8DD6CE64-893C-4BB8-B9B5-AF1D292D9A12}"), 2020, L"Failed to create Simple Blouse.", 1, true, kBlouseSimpleMeasurements, kBlouseSimpleParts, kNoExtraMapIds},
-    {L"DressBase", L"DressBase", L"DressBase", zcGuid(L"{B0F59F1B-6CC0-47DA-834F-1E2C0F33D015}"), zcGuid(L"{7AF9D4CE-6895-4558-88DA-C92165886D83}"), 2022, L"Failed to create Base dress.", 1, true, kDressBaseMeasurements, kDressBaseParts, kNoExtraMapIds},
+    {L"BaseSkirt_Apuzo", L"BaseSkirt_Apuzo", L"BaseSkirt_Apuzo", zcGuid(L"{91230C3E-A679-4260-91F4-0BE7C1090FC4}"), zcGuid(L"{7C86582E-5794-4919-85FA-408320805B73}"), 2006, L"Failed to create skirt.", -25, true, kBaseSkirt_ApuzoMeasurements, kSixParts, kNoExtraMapIds},
+    {L"BaseSkirt_Ignatowski", L"BaseSkirt_Ignatowski", L"BaseSkirt_Ignatowski", zcGuid(L"{1C2EB521-51BF-4D9E-9F6D-933A320E1144}"), zcGuid(L"{50B0F701-11A8-4E20-8A38-1F7E198BFA3B}"), 2015, L"Failed to create skirt.", -25, true, kBaseSkirt_IgnatowskiMeasurements, kFourParts, kBackIdsInMapOnly},
+    {L"BaseSkirt_Ruzezaduv", L"BaseSkirt_Ruzezaduv", L"BaseSkirt_Ruzezaduv", zcGuid(L"{511DBB0A-0394-42C6-B65A-F9BE2B43B429}"), zcGuid(L"{3C1D0155-69AD-4719-9427-D1F02873C602}"), 2007, L"Failed to create skirt.", -25, true, kBaseSkirt_RuzezaduvMeasurements, kSixParts, kNoExtraMapIds},
+    {L"BaseSkirt_Virura", L"BaseSkirt_Virura", L"BaseSkirt_Virura", zcGuid(L"{1EE7EB49-6FCB-4F8C-A58F-1FCD8A5F4792}"), zcGuid(L"{DF4BCE40-2E82-48AF-AB13-0798C458E480}"), 2003, L"Failed to create skirt.", -25, false, kBaseSkirt_ViruraMeasurements, kSixParts, kNoExtraMapIds},
+    {L"BaseSkirt_Vedavezudazid", L"BaseSkirt_Vedavezudazid", L"BaseSkirt_Vedavezudazid", zcGuid(L"{D9ED1385-4D0E-40B1-BFB1-BD41B36981F2}"), zcGuid(L"{4C83BF08-39EB-40BA-8EFE-84DD5231FD3E}"), 2002, L"Failed to create skirt.", -25, false, kBaseSkirt_VedavezudazidMeasurements, kSixParts, kNoExtraMapIds},
+    {L"BaseTrousers_Aldrich", L"BaseTrousers_Aldrich", L"BaseTrousers_Aldrich", zcGuid(L"{2CE9A1DA-1BB4-447A-A156-716B084AA361}"), zcGuid(L"{41531192-B359-4F13-BF29-72151ACDFB7B}"), 2013, L"Failed to create Base Trousers.", 1, true, kBaseTrousers_AldrichMeasurements, kSixParts, kNoExtraMapIds},
+    {L"BaseTrousers_Virura", L"BaseTrousers_Virura", L"BaseTrousers_Virura", zcGuid(L"{54AF8350-0116-4DE2-B3ED-28BC643CD9BB}"), zcGuid(L"{38FADD2A-8D14-4329-A5DB-CE3D30A7580F}"), 2012, L"Failed to create Base Trousers.", 1, true, kBaseTrousers_ViruraMeasurements, kTrouserParts, kNoExtraMapIds},
+    {L"BaseTrousers_Vedavezudazid", L"BaseTrousers_Vedavezudazid", L"BaseTrousers_Vedavezudazid", zcGuid(L"{2D0FBA78-2DFA-4DDE-A70F-F10DCE75D2DE}"), zcGuid(L"{BEB74D4A-4237-4E29-9644-3D9CE510E82F}"), 2011, L"Failed to create Base Trousers.", 1, true, kBaseTrousers_VedavezudazidMeasurements, kTrouserParts, kNoExtraMapIds},
+    {L"BlouseBase", L"BlouseBase", L"BlouseBase", zcGuid(L"{BE2C564F-ECD5-4D91-A5F2-53FAECA89421}"), zcGuid(L"{300EC173-2A49-46F9-B49E-12CC6A3ECFDB}"), 2019, L"Failed to create Base blouse.", 1, true, kBlouseBaseMeasurements, kSixParts, kNoExtraMapIds},
+    {L"BlouseSimple", L"BlouseSimple", L"BlouseSimple", zcGuid(L"{51AD3FB7-8E13-4AA5-983F-EB3DE194A911}"), zcGuid(L"{8DD6CE64-893C-4BB8-B9B5-AF1D292D9A12}"), 2020, L"Failed to create Simple Blouse.", 1, true, kBlouseSimpleMeasurements, kSixParts, kNoExtraMapIds},
+    {L"DressBase", L"DressBase", L"DressBase", zcGuid(L"{B0F59F1B-6CC0-47DA-834F-1E2C0F33D015}"), zcGuid(L"{7AF9D4CE-6895-4558-88DA-C92165886D83}"), 2022, L"Failed to create Base dress.", 1, true, kDressBaseMeasurements, kSixParts, kNoExtraMapIds},
     {L"FullCircle", L"FullCircle_Skirt", L"FullCircle_Skirt", zcGuid(L"{4610E0DF-8210-4944-9A70-D11290DEAD69}"), zcGuid(L"{B438CAB6-EBB3-4F87-A8DC-0F43BF8695BF}"), 2008, L"Failed to create skirt.", -25, true, kFullCircleMeasurements, kFullCircleParts, kNoExtraMapIds},
     {L"HalfCircle", L"HalfCircle_Skirt", L"HalfCircle_Skirt", zcGuid(L"{CB09261C-7AD0-4A9A-B250-961C1A3B50F4}"), zcGuid(L"{CA5E9038-7C1A-4353-AFC6-631CAECA326D}"), 2009, L"Failed to create skirt.", -25, true, kHalfCircleMeasurements, kHalfCircleParts, kNoExtraMapIds},
-    {L"Jeans", L"Jeans", L"Jeans", zcGuid(L"{12985E46-20D6-4283-AB81-F985C0C2AF52}"), zcGuid(L"{5518D43F-B160-40C3-9D38-539250545DF4}"), 2018, L"Failed to create Jeans.", 1, true, kJeansMeasurements, kJeansParts, kNoExtraMapIds},
-    {L"Kimono", L"Kimono", L"Kimono", zcGuid(L"{4A47A5C5-05F2-449A-A8FF-D9A43D03457A}"), zcGuid(L"{A44EE49F-D8FF-426F-86C8-D591ED68A8A3}"), 2023, L"Failed to create Kimono.", 1, true, kKimonoMeasurements, kKimonoParts, kNoExtraMapIds},
-    {L"Leggins", L"Leggins", L"Leggins", zcGuid(L"{CFFC09A6-B51E-4A19-95CC-DC9258AF50EF}"), zcGuid(L"{0D805B94-19D7-458C-87CE-C3968902EC65}"), 2014, L"Failed to create Leggins.", 1, true, kLegginsMeasurements, kLegginsParts, kBackIdsInMapOnly},
-    {L"NoTuck", L"NoTuck", L"BlouseNoTuck", zcGuid(L"{33016044-B6CB-423F-B15F-B11592456A8B}"), zcGuid(L"{E36F2AE4-1F03-48B1-92F7-2208758D245D}"), 2025, L"Failed to create NoTuck blouse.", 1, true, kNoTuckMeasurements, kNoTuckParts, kNoExtraMapIds},
-    {L"Princesse", L"Princesse", L"Princesse", zcGuid(L"{6CDAD4F3-39D8-4B3C-9B76-6F7EA8B8F783}"), zcGuid(L"{4BC19A0A-61CC-4DB0-8681-035B2583C466}"), 2024, L"Failed to create blouse princesse.", 1, true, kPrincesseMeasurements, kPrincesseParts, kNoExtraMapIds},
-    {L"QuarterCircle", L"QuarterCircle_Skirt", L"QuarterCircle_Skirt", zcGuid(L"{90307D2F-2934-495C-AA6D-B697E845358D}"), zcGuid(L"{149DCB62-30A7-4A22-90BF-AB9BBC2A45D5}"), 2010, L"Failed to create skirt.", -25, true, kQuarterCircleMeasurements, kQuarterCircleParts, kNoExtraMapIds},
-    {L"ShirtBase", L"ShirtBase", L"ShirtBase", zcGuid(L"{030D0633-78DE-40D6-9C9E-5A48DFEE7BC3}"), zcGuid(L"{5127DF9F-3FAB-44B8-AAB5-0CA208C61314}"), 2021, L"Failed to create Shirt base.", 1, true, kShirtBaseMeasurements, kShirtBaseParts, kNoExtraMapIds},
-    {L"Skirt_Banana", L"Skirt_Banana", L"Skirt_Banana", zcGuid(L"{0CBC0F9D-3B8C-4145-A873-4F6E8BA959C6}"), zcGuid(L"{7CDE3C80-E391-40A2-9A43-D0C5B3EF8A5C}"), 2016, L"Failed to create skirt.", -25, true, kSkirt_BananaMeasurements, kSkirt_BananaParts, kNoExtraMapIds},
-    {L"Skirt_Bell", L"Skirt_Bell", L"Skirt_Bell", zcGuid(L"{43C6924B-A8B0-4174-8D39-1D4D9CC4BD2E}"), zcGuid(L"{25200677-1BA0-4CA4-8EE0-E936D41E9EE0}"), 2017, L"Failed to create skirt.", -25, true, kSkirt_BellMeasurements, kSkirt_BellParts, kNoExtraMapIds},
+    {L"Jeans", L"Jeans", L"Jeans", zcGuid(L"{12985E46-20D6-4283-AB81-F985C0C2AF52}"), zcGuid(L"{5518D43F-B160-40C3-9D38-539250545DF4}"), 2018, L"Failed to create Jeans.", 1, true, kJeansMeasurements, kSixParts, kNoExtraMapIds},
+    {L"Kimono", L"Kimono", L"Kimono", zcGuid(L"{4A47A5C5-05F2-449A-A8FF-D9A43D03457A}"), zcGuid(L"{A44EE49F-D8FF-426F-86C8-D591ED68A8A3}"), 2023, L"Failed to create Kimono.", 1, true, kKimonoMeasurements, kSixParts, kNoExtraMapIds},
+    {L"Leggins", L"Leggins", L"Leggins", zcGuid(L"{CFFC09A6-B51E-4A19-95CC-DC9258AF50EF}"), zcGuid(L"{0D805B94-19D7-458C-87CE-C3968902EC65}"), 2014, L"Failed to create Leggins.", 1, true, kLegginsMeasurements, kFourParts, kBackIdsInMapOnly},
+    {L"NoTuck", L"NoTuck", L"BlouseNoTuck", zcGuid(L"{33016044-B6CB-423F-B15F-B11592456A8B}"), zcGuid(L"{E36F2AE4-1F03-48B1-92F7-2208758D245D}"), 2025, L"Failed to create NoTuck blouse.", 1, true, kNoTuckMeasurements, kSixParts, kNoExtraMapIds},
+    {L"Princesse", L"Princesse", L"Princesse", zcGuid(L"{6CDAD4F3-39D8-4B3C-9B76-6F7EA8B8F783}"), zcGuid(L"{4BC19A0A-61CC-4DB0-8681-035B2583C466}"), 2024, L"Failed to create blouse princesse.", 1, true, kPrincesseMeasurements, kSixParts, kNoExtraMapIds},
+    {L"QuarterCircle", L"QuarterCircle_Skirt", L"QuarterCircle_Skirt", zcGuid(L"{90307D2F-2934-495C-AA6D-B697E845358D}"), zcGuid(L"{149DCB62-30A7-4A22-90BF-AB9BBC2A45D5}"), 2010, L"Failed to create skirt.", -25, true, kQuarterCircleMeasurements, kSixParts, kNoExtraMapIds},
+    {L"ShirtBase", L"ShirtBase", L"ShirtBase", zcGuid(L"{030D0633-78DE-40D6-9C9E-5A48DFEE7BC3}"), zcGuid(L"{5127DF9F-3FAB-44B8-AAB5-0CA208C61314}"), 2021, L"Failed to create Shirt base.", 1, true, kShirtBaseMeasurements, kSixParts, kNoExtraMapIds},
+    {L"Skirt_Banana", L"Skirt_Banana", L"Skirt_Banana", zcGuid(L"{0CBC0F9D-3B8C-4145-A873-4F6E8BA959C6}"), zcGuid(L"{7CDE3C80-E391-40A2-9A43-D0C5B3EF8A5C}"), 2016, L"Failed to create skirt.", -25, true, kSkirt_BananaMeasurements, kFourParts, kNoExtraMapIds},
+    {L"Skirt_Bell", L"Skirt_Bell", L"Skirt_Bell", zcGuid(L"{43C6924B-A8B0-4174-8D39-1D4D9CC4BD2E}"), zcGuid(L"{25200677-1BA0-4CA4-8EE0-E936D41E9EE0}"), 2017, L"Failed to create skirt.", -25, true, kSkirt_BellMeasurements, kBellParts, kNoExtraMapIds},
 };
 
 }  // namespace

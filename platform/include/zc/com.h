@@ -78,6 +78,41 @@ struct IClassFactory : IUnknown {
   virtual HRESULT LockServer(BOOL lock) = 0;
 };
 
+// The reference count of a COM object that deletes itself at zero.
+class ZcRefCount {
+ public:
+  ULONG add() { return ++count_; }
+  template <class T>
+  ULONG release(T* self) {
+    const ULONG left = --count_;
+    if (!left) delete self;
+    return left;
+  }
+
+ private:
+  ULONG count_ = 0;
+};
+
+// IUnknown of an object reached through one interface: QueryInterface
+// answers IUnknown and the listed ids with the `Primary` pointer.
+template <class Primary, const IID&... kIids>
+class ZcComObject : public Primary {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid != IID_IUnknown && ((iid != kIids) && ...)) return E_NOINTERFACE;
+    *out = static_cast<Primary*>(this);
+    this->AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return refs_.add(); }
+  ULONG Release() override { return refs_.release(this); }
+
+ private:
+  ZcRefCount refs_;
+};
+
 // An interface pointer that holds one reference.
 template <class T>
 class ZcComPtr {

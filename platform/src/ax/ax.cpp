@@ -130,22 +130,8 @@ ZcAxDocLock::~ZcAxDocLock() {
 
 namespace {
 
-class ColorObject final : public IZcadZcCmColor {
+class ColorObject final : public ZcComObject<IZcadZcCmColor, IID_IDispatch, IID_IZcadZcCmColor> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IZcadZcCmColor) return E_NOINTERFACE;
-    *out = static_cast<IZcadZcCmColor*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
   // Reached through its typed interface only.
   HRESULT GetTypeInfoCount(UINT* count) override {
     if (!count) return E_POINTER;
@@ -193,7 +179,6 @@ class ColorObject final : public IZcadZcCmColor {
     *out = SysAllocString(value ? value : L"");
     return *out ? S_OK : E_OUTOFMEMORY;
   }
-  ULONG refs_ = 0;
   ZcCmColor color_;
 };
 

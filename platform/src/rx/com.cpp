@@ -252,28 +252,13 @@ std::map<std::wstring, HMODULE>& loadedServers() {
 }
 
 // A host class answers only for IClassFactory through this small factory.
-class HostClassFactory final : public IClassFactory {
+class HostClassFactory final : public ZcComObject<IClassFactory, IID_IClassFactory> {
  public:
   explicit HostClassFactory(ZcComClassFactory create) : create_(create) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
-    *out = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override { return create_(outer, iid, out); }
   HRESULT LockServer(BOOL) override { return S_OK; }
  private:
   ZcComClassFactory create_;
-  ULONG refs_ = 0;
 };
 
 }  // namespace

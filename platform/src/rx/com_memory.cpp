@@ -271,22 +271,12 @@ HRESULT VariantChangeType(VARIANT* to, const VARIANT* from, std::uint16_t, VARTY
 
 namespace {
 
-class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
+class ErrorInfo final : public ZcComObject<IErrorInfo, IID_IErrorInfo>, public ICreateErrorInfo {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IErrorInfo) *out = static_cast<IErrorInfo*>(this);
-    else return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
+  // One identity for both interfaces.
+  HRESULT QueryInterface(REFIID iid, void** out) override { return ZcComObject::QueryInterface(iid, out); }
+  ULONG AddRef() override { return ZcComObject::AddRef(); }
+  ULONG Release() override { return ZcComObject::Release(); }
   HRESULT GetGUID(GUID* guid) override {
     if (!guid) return E_INVALIDARG;
     *guid = guid_;
@@ -314,7 +304,6 @@ class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
     *out = SysAllocString(text.c_str());
     return *out ? S_OK : E_OUTOFMEMORY;
   }
-  ULONG refs_ = 0;
   GUID guid_{};
   std::wstring source_;
   std::wstring description_;

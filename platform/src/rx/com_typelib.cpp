@@ -18,32 +18,10 @@ std::wstring folded(std::wstring_view text) {
   return k;
 }
 
-// Counted object with one interface besides IUnknown.
-template <class Interface, const IID& kIid>
-class Counted : public Interface {
- public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != kIid) return E_NOINTERFACE;
-    *out = static_cast<Interface*>(this);
-    this->AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
- private:
-  ULONG refs_ = 0;
-};
-
 inline constexpr IID kIidTypeInfo = zcGuid(L"{00020401-0000-0000-C000-000000000046}");
 inline constexpr IID kIidTypeLib = zcGuid(L"{00020402-0000-0000-C000-000000000046}");
 
-class TypeInfo final : public Counted<ITypeInfo, kIidTypeInfo> {
+class TypeInfo final : public ZcComObject<ITypeInfo, kIidTypeInfo> {
  public:
   explicit TypeInfo(ZcInterfaceDesc desc) : desc_(std::move(desc)) {}
   const ZcInterfaceDesc& desc() const override { return desc_; }
@@ -142,7 +120,7 @@ class TypeInfo final : public Counted<ITypeInfo, kIidTypeInfo> {
   ZcInterfaceDesc desc_;
 };
 
-class TypeLib final : public Counted<ITypeLib, kIidTypeLib> {
+class TypeLib final : public ZcComObject<ITypeLib, kIidTypeLib> {
  public:
   explicit TypeLib(ZcTypeLibraryDesc desc) : desc_(std::move(desc)) { foldNames(); }
   const ZcTypeLibraryDesc& desc() const override { return desc_; }
