@@ -137,8 +137,7 @@ class ZcComPtr {
 // ---------------------------------------------------------------- task allocator and texts
 
 // The task allocator tags each block with the kind that allocated it; a block
-// freed by the other kind's call, or twice, is counted as a mismatch and not
-// freed.
+// freed by the other kind's call is counted as a mismatch and not freed.
 void* CoTaskMemAlloc(std::size_t size);
 void CoTaskMemFree(void* block);
 
@@ -153,7 +152,7 @@ UINT SysStringLen(BSTR text);
 struct ZcComAllocations {
   long taskBlocks = 0;  // live CoTaskMemAlloc blocks
   long texts = 0;       // live BSTRs
-  long mismatches = 0;  // frees of the wrong kind, double frees, foreign pointers
+  long mismatches = 0;  // blocks freed by the other kind's call
 };
 ZcComAllocations zcComAllocations();
 
