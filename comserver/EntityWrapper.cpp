@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwchar>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "DynamicGridEnt.h"
@@ -87,10 +88,7 @@ bool isVisibility(Part part) { return accessOf(part).getVisibility != nullptr; }
 class EntityAccess {
  public:
   EntityAccess(const ZcDbObjectId& id, ZcDb::OpenMode mode, bool lockDocument, const wchar_t* className) {
-    if (lockDocument) {
-      lock_ = new (std::nothrow) ZcAxDocLock(id);
-      if (!lock_ || lock_->lockStatus() != Zcad::eOk) return;
-    }
+    if (lockDocument && lock_.emplace(id).lockStatus() != Zcad::eOk) return;
     ZcRxClass* cls = currentClass(className);
     if (!cls) return;
     ZcDbObject* o = nullptr;
@@ -103,7 +101,6 @@ class EntityAccess {
   }
   ~EntityAccess() {
     if (object_) object_->close();
-    delete lock_;
   }
   EntityAccess(const EntityAccess&) = delete;
   EntityAccess& operator=(const EntityAccess&) = delete;
@@ -111,7 +108,7 @@ class EntityAccess {
   explicit operator bool() const { return object_ != nullptr; }
 
  private:
-  ZcAxDocLock* lock_ = nullptr;
+  std::optional<ZcAxDocLock> lock_;  // released after the close
   ZcDbObject* object_ = nullptr;
 };
 
