@@ -149,6 +149,24 @@ TEST_F(RegistrationTest, ALongPathWithAnApostropheIsRegisteredAsItIs) {
   std::filesystem::remove_all(std::filesystem::temp_directory_path() / "selvar com it's");
 }
 
+TEST_F(RegistrationTest, AFailingWrapperIsReportedAndTheOthersAreRegistered) {
+  Server server(path);
+  const WrapperDef& broken = wrapperDefs()[2];
+  zcFaultKnobs().deniedRegistryKey = zcGuidToString(broken.clsid);
+  const HRESULT hr = server.call("SetUp");
+  zcFaultKnobs() = ZcFaultKnobs();
+  EXPECT_EQ(hr, E_ACCESSDENIED);
+  for (const WrapperDef& def : wrapperDefs()) {
+    CLSID found{};
+    const std::wstring progId = std::wstring(def.progIdBase) + L".Entity";
+    EXPECT_EQ(CLSIDFromProgID(progId.c_str(), &found), S_OK) << utf8(progId);
+    const bool classKey = zcRegKeyExists(ZcRegRoot::CurrentUser, std::wstring(kZcClassesKey) + L"\\CLSID\\" +
+                                                                     zcGuidToString(def.clsid) + L"\\InprocServer32");
+    EXPECT_EQ(classKey, &def != &broken) << utf8(progId);
+  }
+  EXPECT_EQ(typeLibraryPath(ZcRegRoot::CurrentUser), path);
+}
+
 TEST(Registrar, ScriptsNameOnlyReplacementsThatExistAndKeepSystemKeys) {
   const ZcRegistrarReplacement replacements[] = {{L"X", L"first"}, {L"X", L"second"}};
   EXPECT_EQ(zcRegistrarRun(L"HKCR { K = s '%X%' }", true, replacements, true), S_OK);

@@ -489,5 +489,7 @@ struct ZcFaultKnobs {
   bool allocation = false;    // CoTaskMemAlloc and the BSTR allocations: null
   bool colorObject = false;   // the host colour object's creation: E_OUTOFMEMORY
   bool typeLibrary = false;   // LoadRegTypeLib: TYPE_E_CANTLOADLIBRARY
+  // Registry writes to a key whose path contains this text: E_ACCESSDENIED.
+  std::wstring deniedRegistryKey;
 };
 ZcFaultKnobs& zcFaultKnobs();

@@ -103,17 +103,24 @@ void dump(const RegNode& node, const std::wstring& path, std::vector<std::wstrin
   }
 }
 
+bool denied(const Place& place) {
+  const std::wstring& key = zcFaultKnobs().deniedRegistryKey;
+  return !key.empty() && folded(place.path).find(folded(key)) != std::wstring::npos;
+}
+
 }  // namespace
 
 HRESULT zcRegCreateKey(ZcRegRoot root, std::wstring_view path) {
   if (parts(path).empty()) return E_INVALIDARG;
   const Place place = writePlace(root, path);
+  if (denied(place)) return E_ACCESSDENIED;
   create(*place.tree, place.path);
   return S_OK;
 }
 
 HRESULT zcRegSetValue(ZcRegRoot root, std::wstring_view path, std::wstring_view name, std::wstring_view value) {
   const Place place = writePlace(root, path);
+  if (denied(place)) return E_ACCESSDENIED;
   RegNode* node = create(*place.tree, place.path);
   node->values[folded(name)] = {std::wstring(name), std::wstring(value)};
   return S_OK;

@@ -120,8 +120,9 @@ class Runner {
     }
     if (registering_) {
       if (forceRemove) zcRegDeleteTree(root_, path);
-      zcRegCreateKey(root_, path);
-      if (hasDefault) zcRegSetValue(root_, path, L"", defaultValue);
+      HRESULT hr = zcRegCreateKey(root_, path);
+      if (SUCCEEDED(hr) && hasDefault) hr = zcRegSetValue(root_, path, L"", defaultValue);
+      if (FAILED(hr)) return hr;
     }
     if (peek().kind == Token::kOpen) {
       next();
@@ -141,8 +142,8 @@ class Runner {
     if (next().kind != Token::kEquals) return DISP_E_EXCEPTION;
     std::wstring text;
     if (const HRESULT hr = stringValue(text); FAILED(hr)) return hr;
-    if (registering_) zcRegSetValue(root_, parent, name.text, text);
-    else zcRegDeleteValue(root_, parent, name.text);
+    if (registering_) return zcRegSetValue(root_, parent, name.text, text);
+    zcRegDeleteValue(root_, parent, name.text);
     return S_OK;
   }
 
