@@ -41,7 +41,7 @@ class DynamicGridEnt : public ZcDbEntity, public DynamicGrid {
   static constexpr int kDxfBasePointGroup = 10;
 
   static constexpr GridClassRow kRow{L"DynamicGridEnt", L"AcDbEntity", L"DYNAMICGRID",
-                                     L"SelvarDB.DynamicGridEnt"};
+                                     nullptr};
   static GridClassRegistration& registration();
   static ZcRxObject* pseudoConstructor();
   static void rxInit() { registration().rxInit(); }

@@ -1,6 +1,7 @@
 #include "GridRegistration.h"
 
 #include <cwchar>
+#include <vector>
 
 #include "zc/com.h"
 #include "zc/modules.h"
@@ -33,12 +34,15 @@ bool findClassId(const wchar_t* progId, CLSID& classId) {
 // Loads the COM server from the database module's folder and lets it
 // register itself for the current user.
 void registerComServer() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD length =
-      GetModuleFileName(GetModuleHandle(GridClassRegistration::kModuleFileName), path, MAX_PATH);
+  // The module's path, however long.
+  HMODULE module = GetModuleHandle(GridClassRegistration::kModuleFileName);
+  std::vector<wchar_t> path(MAX_PATH);
+  DWORD length = 0;
+  while ((length = GetModuleFileName(module, path.data(), static_cast<DWORD>(path.size()))) >= path.size() - 1)
+    path.resize(path.size() * 2);
   const size_t nameLength = std::wcslen(GridClassRegistration::kModuleFileName);
-  if (length < nameLength || length >= MAX_PATH) return;
-  std::wstring serverPath(path, length - nameLength);
+  if (length < nameLength) return;
+  std::wstring serverPath(path.data(), length - nameLength);
   serverPath += GridClassRegistration::kComServerFileName;
   HMODULE server = LoadLibraryW(serverPath.c_str());
   if (!server) return;

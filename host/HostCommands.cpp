@@ -13,6 +13,7 @@
 
 #include "Drawing.h"
 #include "DrawingFiles.h"
+#include "Palette.h"
 #include "ProxyEntity.h"
 #include "SvgView.h"
 #include "Text.h"
@@ -617,6 +618,16 @@ void quitCommand() {
   if (mayDiscardChanges()) gQuit = true;
 }
 
+void propertiesCommand() {
+  ZcDbObjectId id;
+  {
+    Opened<ZcDbEntity> entity;
+    if (!askEntity(entity, ZcDb::kForRead)) return;
+    id = entity->objectId();
+  }
+  showPalette(id);
+}
+
 struct CommandEntry {
   HostCommandInfo info;
   ZcRxFunctionPtr function;
@@ -639,6 +650,7 @@ const std::vector<CommandEntry>& commandTable() {
       {{L"SCALE", L"scales an entity about a base point"}, &scaleCommand},
       {{L"MIRROR", L"mirrors an entity in a line"}, &mirrorCommand},
       {{L"ERASE", L"erases an entity"}, &eraseCommand},
+      {{L"PROPERTIES", L"shows an entity's property palette and edits its rows by name"}, &propertiesCommand},
       {{L"EXPLODE", L"explodes an entity into its parts, where it can"}, &explodeCommand},
       {{L"REGEN", L"regenerates the drawing and counts what each entity draws"}, &regenCommand},
       {{L"VIEW", L"writes a view of the drawing as .svg or .png"}, &viewCommand},

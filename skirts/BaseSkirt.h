@@ -10,7 +10,7 @@
 
 class BaseSkirt : public GridClass<BaseSkirt, DynamicGridEnt> {
  public:
-  static constexpr GridClassRow kRow{L"BaseSkirt", L"DynamicGridEnt", L"BASESKIRT", L"SelvarDB.BaseSkirt"};
+  static constexpr GridClassRow kRow{L"BaseSkirt", L"DynamicGridEnt", L"BASESKIRT", nullptr};
   SELVAR_EXPORT static ZcRxClass* desc();
   BaseSkirt() { typeName = kRow.className; }
 };

@@ -10,6 +10,7 @@
 #include "DynamicGridEnt.h"
 #include "module/SelvarDB.h"
 #include "zc/gi.h"
+#include "zc/com.h"
 #include "zc/db.h"
 #include "zc/ed.h"
 #include "zc/input.h"
@@ -78,7 +79,7 @@ TEST_F(ModuleTest, LoadRegistersUnloadRemovesAndLoadingAgainWorks) {
     EXPECT_TRUE(zcrxServiceIsRegistered(kSelvarService));
     ASSERT_NE(zcedRegCmds(), nullptr);
     EXPECT_NE(zcedRegCmds()->lookupGlobalCmd(kSelfTestCommand), nullptr);
-    // Without the COM server beside it, the load is silent.
+    // The load is silent.
     EXPECT_EQ(zcCommandLineTake(), L"");
 
     ASSERT_TRUE(zcrxDynamicLinker()->unloadModule(kModulePath.c_str(), false));
@@ -101,19 +102,31 @@ TEST_F(ModuleTest, FoundUnderAnyLetterCaseAndWritesItsDemandLoadEntry) {
     }
 }
 
-TEST_F(ModuleTest, EveryGridReportsNoWrapperWithoutTheComServer) {
+TEST_F(ModuleTest, EveryGridWithAWrapperFindsItsClassIdThroughTheServerBesideIt) {
   ASSERT_TRUE(load());
   ZcRxDictionary* classes = zcrxClassDictionary();
-  for (const std::wstring& name : registeredNames()) {
-    ZcRxClass* descriptor = ZcRxClass::cast(classes->at(name.c_str()));
+  for (GridRegistrationOf registration : gridClassesInRegistrationOrder()) {
+    const GridClassRow& row = registration().row();
+    ZcRxClass* descriptor = ZcRxClass::cast(classes->at(row.className));
     ASSERT_NE(descriptor, nullptr);
     ZcRxObject* object = descriptor->create();
-    ASSERT_NE(object, nullptr) << CString(name).toUtf8();
-    auto* entity = static_cast<ZcDbObject*>(object);
+    ASSERT_NE(object, nullptr) << CString(row.className).toUtf8();
     CLSID id{};
-    EXPECT_EQ(entity->getClassID(&id), Zcad::eNotImplementedYet) << CString(name).toUtf8();
+    const Zcad::ErrorStatus es = static_cast<ZcDbObject*>(object)->getClassID(&id);
+    if (row.progId) {
+      CLSID expected{};
+      EXPECT_EQ(CLSIDFromProgID(row.progId, &expected), S_OK) << CString(row.progId).toUtf8();
+      EXPECT_EQ(es, Zcad::eOk) << CString(row.className).toUtf8();
+      EXPECT_EQ(id, expected) << CString(row.className).toUtf8();
+    } else {
+      // The abstract classes have no wrapper and are not looked up.
+      EXPECT_EQ(es, Zcad::eNotImplementedYet) << CString(row.className).toUtf8();
+    }
     delete object;
   }
+  // The server beside the module registered itself for the current user.
+  EXPECT_TRUE(zcRegKeyExists(ZcRegRoot::CurrentUser, L"Software\\Classes\\Jeans.Entity"));
+  EXPECT_FALSE(zcRegKeyExists(ZcRegRoot::LocalMachine, L"Software\\Classes\\Jeans.Entity"));
 }
 
 }  // namespace

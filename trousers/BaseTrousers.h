@@ -10,7 +10,7 @@
 class BaseTrousers : public GridClass<BaseTrousers, DynamicGridEnt> {
  public:
   static constexpr GridClassRow kRow{L"BaseTrousers", L"DynamicGridEnt", L"BASETROUSERS",
-                                     L"SelvarDB.BaseTrousers"};
+                                     nullptr};
   SELVAR_EXPORT static ZcRxClass* desc();
   BaseTrousers() { typeName = kRow.className; }
 };

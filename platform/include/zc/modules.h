@@ -158,6 +158,9 @@ void zcPushResourceHandle(HINSTANCE module);
 // Restores the module current before the last push; false when there was
 // no push.
 bool zcPopResourceHandle();
+// One string resource of the given module only (no chain); false when the
+// module is not loaded or lacks the text.
+bool zcLoadModuleString(HINSTANCE module, unsigned id, std::wstring& text);
 
 // The dialog template of that id: the current resource module's first,
 // then the other modules' in load order (the resource chain); null when

@@ -1,5 +1,6 @@
 // The host's one document and its document manager.
 #include "zc/doc.h"
+#include "zc/com.h"
 #include "zc/modules.h"
 
 ZcApDocument::~ZcApDocument() { delete database_; }
@@ -24,6 +25,7 @@ ZcApDocument* ZcApDocManager::document(const ZcDbDatabase* database) const {
 Zcad::ErrorStatus ZcApDocManager::lockDocument(ZcApDocument* document, ZcAp::DocLockMode mode,
                                                const wchar_t*, const wchar_t*, bool) {
   if (!document) return Zcad::eNullPtr;
+  if (zcFaultKnobs().documentLock) return Zcad::eNotApplicable;
   if (document != current_ || (mode != ZcAp::kRead && mode != ZcAp::kWrite)) {
     return Zcad::eInvalidInput;
   }

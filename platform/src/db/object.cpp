@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "db_internal.h"
+#include "zc/com.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ Zcad::ErrorStatus ZcDbObject::getClassID(CLSID*) const { return Zcad::eNotImplem
 Zcad::ErrorStatus zcdbOpenObject(ZcDbObject*& object, ZcDbObjectId id, ZcDb::OpenMode mode,
                                  bool openErased) {
   object = nullptr;
+  if (zcFaultKnobs().openObject) return Zcad::eWasOpenForWrite;
   if (id.isNull()) return Zcad::eNullPtr;
   if (!id.database()) return Zcad::eNoDatabase;
   ZcDbObject* o = ZcDbDbAccess::objectOf(id);

@@ -78,3 +78,10 @@ const ZcDialogTemplate* zcFindDialogTemplate(unsigned id) {
   }
   return nullptr;
 }
+
+bool zcLoadModuleString(HINSTANCE module, unsigned id, std::wstring& text) {
+  const std::wstring* found = findIn(liveModule(module), id);
+  if (!found) return false;
+  text = *found;
+  return true;
+}

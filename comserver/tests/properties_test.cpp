@@ -1,0 +1,388 @@
+// Every measurement property of every wrapper, reached as the palette and
+// automation reach it: late-bound by name, written into exactly its entity
+// key (remapped where the key is not the name), scaled where the palette
+// shows a percentage.
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "ServerFixture.h"
+
+namespace {
+
+struct MeasurementRow {
+  const wchar_t* wrapper;  // the wrapper's stem
+  const wchar_t* property;
+  const wchar_t* key;      // the entity's measurement key
+  double scale;            // palette units per entity unit
+};
+
+// All 231 measurement properties.
+const MeasurementRow kMeasurements[] = {
+    {L"BaseSkirt_Apuzo", L"AB", L"AB", 1.0},
+    {L"BaseSkirt_Apuzo", L"AC", L"AC", 1.0},
+    {L"BaseSkirt_Apuzo", L"ot", L"ot", 1.0},
+    {L"BaseSkirt_Apuzo", L"ob", L"ob", 1.0},
+    {L"BaseSkirt_Apuzo", L"DD1", L"DD1", 1.0},
+    {L"BaseSkirt_Apuzo", L"CF", L"CF", 1.0},
+    {L"BaseSkirt_Apuzo", L"FF1", L"FF1", 1.0},
+    {L"BaseSkirt_Apuzo", L"DpD1p", L"D'D1'", 1.0},
+    {L"BaseSkirt_Ignatowski", L"ZWo", L"ZWo", 1.0},
+    {L"BaseSkirt_Ignatowski", L"ot", L"ot", 1.0},
+    {L"BaseSkirt_Ignatowski", L"ob", L"ob", 1.0},
+    {L"BaseSkirt_Ruzezaduv", L"ZW", L"ZW", 1.0},
+    {L"BaseSkirt_Ruzezaduv", L"ot", L"ot", 1.0},
+    {L"BaseSkirt_Ruzezaduv", L"ob", L"ob", 1.0},
+    {L"BaseSkirt_Ruzezaduv", L"dk1", L"dk1", 1.0},
+    {L"BaseSkirt_Virura", L"ZWo", L"ZWo", 1.0},
+    {L"BaseSkirt_Virura", L"ot", L"ot", 1.0},
+    {L"BaseSkirt_Virura", L"obt", L"obt", 1.0},
+    {L"BaseSkirt_Virura", L"TB", L"TB", 1.0},
+    {L"BaseSkirt_Virura", L"TD", L"TD", 1.0},
+    {L"BaseSkirt_Virura", L"dzp", L"dzp", 1.0},
+    {L"BaseSkirt_Virura", L"dzt", L"dzt", 1.0},
+    {L"BaseSkirt_Virura", L"uzp", L"uzp", 1.0},
+    {L"BaseSkirt_Virura", L"swb", L"swb", 1.0},
+    {L"BaseSkirt_Virura", L"szt", L"szt", 1.0},
+    {L"BaseSkirt_Virura", L"szp", L"szp", 1.0},
+    {L"BaseSkirt_Virura", L"dk1", L"dk1", 1.0},
+    {L"BaseSkirt_Vedavezudazid", L"ZWo", L"ZWo", 1.0},
+    {L"BaseSkirt_Vedavezudazid", L"ot", L"ot", 1.0},
+    {L"BaseSkirt_Vedavezudazid", L"obt", L"obt", 1.0},
+    {L"BaseSkirt_Vedavezudazid", L"TD", L"TD", 1.0},
+    {L"BaseSkirt_Vedavezudazid", L"dzp", L"dzp", 1.0},
+    {L"BaseSkirt_Vedavezudazid", L"dzt", L"dzt", 1.0},
+    {L"BaseSkirt_Vedavezudazid", L"dk1", L"dk1", 1.0},
+    {L"BaseSkirt_Vedavezudazid", L"dt1", L"dt1", 1.0},
+    {L"BaseTrousers_Aldrich", L"ot", L"ot", 1.0},
+    {L"BaseTrousers_Aldrich", L"ob", L"ob.", 1.0},
+    {L"BaseTrousers_Aldrich", L"WB", L"WB", 1.0},
+    {L"BaseTrousers_Aldrich", L"WS", L"WS", 1.0},
+    {L"BaseTrousers_Aldrich", L"ZTv", L"ZTv", 1.0},
+    {L"BaseTrousers_Aldrich", L"SN", L"SN", 1.0},
+    {L"BaseTrousers_Virura", L"ot", L"ot", 1.0},
+    {L"BaseTrousers_Virura", L"ob", L"ob.", 1.0},
+    {L"BaseTrousers_Virura", L"obp", L"obp", 1.0},
+    {L"BaseTrousers_Virura", L"obt", L"obt", 1.0},
+    {L"BaseTrousers_Virura", L"ZTv", L"ZTv", 1.0},
+    {L"BaseTrousers_Virura", L"ZUo", L"ZUo", 1.0},
+    {L"BaseTrousers_Virura", L"ND", L"ND", 1.0},
+    {L"BaseTrousers_Virura", L"WT", L"WT", 1.0},
+    {L"BaseTrousers_Virura", L"WS", L"WS", 1.0},
+    {L"BaseTrousers_Virura", L"WD", L"WD", 1.0},
+    {L"BaseTrousers_Virura", L"dk1", L"DK1", 1.0},
+    {L"BaseTrousers_Virura", L"WPD", L"WPD", 1.0},
+    {L"BaseTrousers_Virura", L"MPP1", L"MPP1", 1.0},
+    {L"BaseTrousers_Virura", L"MPP2", L"MPP2", 1.0},
+    {L"BaseTrousers_Virura", L"MLT", L"MLT", 1.0},
+    {L"BaseTrousers_Virura", L"GZP", L"GZP", 1.0},
+    {L"BaseTrousers_Virura", L"DT", L"DT", 1.0},
+    {L"BaseTrousers_Virura", L"DK3", L"DK3", 1.0},
+    {L"BaseTrousers_Virura", L"MLK", L"MLK", 1.0},
+    {L"BaseTrousers_Virura", L"ZP", L"ZP", 1.0},
+    {L"BaseTrousers_Virura", L"LZT", L"LZT", 1.0},
+    {L"BaseTrousers_Virura", L"LBT", L"LBT", 1.0},
+    {L"BaseTrousers_Virura", L"DK4", L"DK4", 1.0},
+    {L"BaseTrousers_Virura", L"MPT", L"MPT", 1.0},
+    {L"BaseTrousers_Virura", L"GZT", L"GZT", 1.0},
+    {L"BaseTrousers_Virura", L"ZT", L"ZT", 1.0},
+    {L"BaseTrousers_Virura", L"DK6", L"DK6", 1.0},
+    {L"BaseTrousers_Vedavezudazid", L"ZWo", L"ZWo", 1.0},
+    {L"BaseTrousers_Vedavezudazid", L"ot", L"ot", 1.0},
+    {L"BaseTrousers_Vedavezudazid", L"obt", L"obt", 1.0},
+    {L"BaseTrousers_Vedavezudazid", L"ZTv", L"ZTv", 1.0},
+    {L"BaseTrousers_Vedavezudazid", L"ZUo", L"ZUo", 1.0},
+    {L"BaseTrousers_Vedavezudazid", L"ZKo", L"ZKo", 1.0},
+    {L"BaseTrousers_Vedavezudazid", L"SN", L"SN", 1.0},
+    {L"BaseTrousers_Vedavezudazid", L"SP", L"SP", 1.0},
+    {L"BaseTrousers_Vedavezudazid", L"a", L"a", 1.0},
+    {L"BaseTrousers_Vedavezudazid", L"ZP", L"ZP", 1.0},
+    {L"BaseTrousers_Vedavezudazid", L"ZT", L"ZT", 1.0},
+    {L"BaseTrousers_Vedavezudazid", L"dk", L"DK", 1.0},
+    {L"BlouseBase", L"ZWo", L"ZWo", 1.0},
+    {L"BlouseBase", L"opx", L"opx", 1.0},
+    {L"BlouseBase", L"dKopx", L"dKopx", 1.0},
+    {L"BlouseBase", L"ot", L"ot", 1.0},
+    {L"BlouseBase", L"obt", L"obt", 1.0},
+    {L"BlouseBase", L"dKobt", L"dKobt", 1.0},
+    {L"BlouseBase", L"SyTy", L"SyTy", 1.0},
+    {L"BlouseBase", L"SySvXp", L"SySvXp", 1.0},
+    {L"BlouseBase", L"SySvXpTp", L"SySvXpTp", 1.0},
+    {L"BlouseBase", L"os", L"os", 1.0},
+    {L"BlouseBase", L"dk1", L"dK1", 1.0},
+    {L"BlouseBase", L"dKpp", L"dKpp", 1.0},
+    {L"BlouseBase", L"DB", L"DB", 1.0},
+    {L"BlouseBase", L"szp", L"SZP", 1.0},
+    {L"BlouseBase", L"szt", L"SZT", 1.0},
+    {L"BlouseBase", L"swb", L"SWB", 1.0},
+    {L"BlouseBase", L"ZPD", L"ZPD", 1.0},
+    {L"BlouseBase", L"ZTG", L"ZTG", 1.0},
+    {L"BlouseBase", L"ZTD", L"ZTD", 1.0},
+    {L"BlouseBase", L"RvNv", L"RvNv", 1.0},
+    {L"BlouseBase", L"DK3", L"dK3", 1.0},
+    {L"BlouseBase", L"DK4", L"dK4", 1.0},
+    {L"BlouseBase", L"dK5", L"dK5", 1.0},
+    {L"BlouseSimple", L"ZWo", L"ZWo", 1.0},
+    {L"BlouseSimple", L"opx", L"opx", 1.0},
+    {L"BlouseSimple", L"ot", L"ot", 1.0},
+    {L"BlouseSimple", L"obt", L"obt", 1.0},
+    {L"BlouseSimple", L"RvRv", L"RvRv", 1.0},
+    {L"BlouseSimple", L"dk1", L"dK1", 1.0},
+    {L"BlouseSimple", L"dK2", L"dK2", 1.0},
+    {L"BlouseSimple", L"DK3", L"dK3", 1.0},
+    {L"BlouseSimple", L"DK4", L"dK4", 1.0},
+    {L"BlouseSimple", L"RX1", L"RX1", 1.0},
+    {L"BlouseSimple", L"RvN", L"RvN", 1.0},
+    {L"BlouseSimple", L"SDR", L"SDR", 1.0},
+    {L"DressBase", L"ZWo", L"ZWo", 1.0},
+    {L"DressBase", L"opx", L"opx", 1.0},
+    {L"DressBase", L"ot", L"ot", 1.0},
+    {L"DressBase", L"obt", L"obt", 1.0},
+    {L"DressBase", L"RvNv", L"RvNv", 1.0},
+    {L"DressBase", L"SR", L"SR", 1.0},
+    {L"DressBase", L"SD", L"SD", 1.0},
+    {L"DressBase", L"DD", L"DD", 1.0},
+    {L"DressBase", L"dk1", L"dK1", 1.0},
+    {L"DressBase", L"dt1", L"dT1", 1.0},
+    {L"DressBase", L"dK2", L"dK2", 1.0},
+    {L"DressBase", L"dKopx", L"dKopx", 1.0},
+    {L"DressBase", L"dKot", L"dKot", 1.0},
+    {L"DressBase", L"dKobt", L"dKobt", 1.0},
+    {L"DressBase", L"ZG1", L"ZG1", 1.0},
+    {L"DressBase", L"ZD1", L"ZD1", 1.0},
+    {L"DressBase", L"ZG2", L"ZG2", 1.0},
+    {L"DressBase", L"ZD2", L"ZD2", 1.0},
+    {L"DressBase", L"DK3", L"dK3", 1.0},
+    {L"DressBase", L"DK4", L"dK4", 1.0},
+    {L"FullCircle", L"ot", L"ot", 1.0},
+    {L"FullCircle", L"DS", L"DS", 1.0},
+    {L"FullCircle", L"dk", L"dk", 1.0},
+    {L"HalfCircle", L"ot", L"ot", 1.0},
+    {L"HalfCircle", L"DS", L"DS", 1.0},
+    {L"HalfCircle", L"dk", L"dk", 1.0},
+    {L"Jeans", L"ZWo", L"ZWo", 1.0},
+    {L"Jeans", L"ot", L"ot", 1.0},
+    {L"Jeans", L"obt", L"obt", 1.0},
+    {L"Jeans", L"ZTv", L"ZTv", 1.0},
+    {L"Jeans", L"ZUo", L"ZUo", 1.0},
+    {L"Jeans", L"ZKo", L"ZKo", 1.0},
+    {L"Jeans", L"SN", L"SN", 1.0},
+    {L"Jeans", L"dk", L"DK", 1.0},
+    {L"Jeans", L"a", L"a", 1.0},
+    {L"Jeans", L"SKT", L"SKT", 1.0},
+    {L"Jeans", L"PKT", L"PKT", 1.0},
+    {L"Jeans", L"SKP", L"SKP", 1.0},
+    {L"Jeans", L"GKP", L"GKP", 1.0},
+    {L"Kimono", L"ZWo", L"ZWo", 1.0},
+    {L"Kimono", L"opx", L"opx", 1.0},
+    {L"Kimono", L"os", L"os", 1.0},
+    {L"Kimono", L"SyTy", L"SyTy", 1.0},
+    {L"Kimono", L"RvRv", L"RvRv", 1.0},
+    {L"Kimono", L"RvNv", L"RvNv", 1.0},
+    {L"Kimono", L"LB", L"LB", 1.0},
+    {L"Kimono", L"SR", L"SR", 1.0},
+    {L"Kimono", L"KNR", L"KNR", 1.0},
+    {L"Kimono", L"PP", L"PP", 1.0},
+    {L"Kimono", L"SL", L"SL", 1.0},
+    {L"Kimono", L"GL", L"GL", 1.0},
+    {L"Leggins", L"ot", L"ot", 1.0},
+    {L"Leggins", L"ob", L"ob.", 1.0},
+    {L"Leggins", L"ol", L"ol", 1.0},
+    {L"Leggins", L"oh", L"oh", 1.0},
+    {L"Leggins", L"ZTv", L"ZTv", 1.0},
+    {L"Leggins", L"ZUo", L"ZUo", 1.0},
+    {L"Leggins", L"WS", L"WS", 1.0},
+    {L"Leggins", L"WL", L"WL", 1.0},
+    {L"Leggins", L"WD", L"WD", 1.0},
+    {L"Leggins", L"dk1", L"dK1", 1.0},
+    {L"Leggins", L"dK2", L"dK2", 1.0},
+    {L"Leggins", L"DK3", L"dK3", 1.0},
+    {L"Leggins", L"DT", L"dT", 1.0},
+    {L"Leggins", L"Shrink", L"Shrink", 100.0},
+    {L"NoTuck", L"ZWo", L"ZWo", 1.0},
+    {L"NoTuck", L"opx", L"opx", 1.0},
+    {L"NoTuck", L"ot", L"ot", 1.0},
+    {L"NoTuck", L"obt", L"obt", 1.0},
+    {L"NoTuck", L"dKopx", L"DKopx", 1.0},
+    {L"NoTuck", L"Rv1", L"Rv1", 1.0},
+    {L"NoTuck", L"Rv2", L"Rv2", 1.0},
+    {L"NoTuck", L"SP", L"Sp", 1.0},
+    {L"NoTuck", L"Rvh", L"Rvh", 1.0},
+    {L"NoTuck", L"DKr", L"DKr", 1.0},
+    {L"Princesse", L"ZWo", L"ZWo", 1.0},
+    {L"Princesse", L"opx2", L"opx2", 1.0},
+    {L"Princesse", L"opx", L"opx", 1.0},
+    {L"Princesse", L"ot", L"ot", 1.0},
+    {L"Princesse", L"ob", L"ob", 1.0},
+    {L"QuarterCircle", L"ot", L"ot", 1.0},
+    {L"QuarterCircle", L"DS", L"DS", 1.0},
+    {L"QuarterCircle", L"dk", L"dk", 1.0},
+    {L"ShirtBase", L"ZWo", L"ZWo", 1.0},
+    {L"ShirtBase", L"opx", L"opx", 1.0},
+    {L"ShirtBase", L"ot", L"ot", 1.0},
+    {L"ShirtBase", L"obt", L"obt", 1.0},
+    {L"ShirtBase", L"DB", L"DB", 1.0},
+    {L"ShirtBase", L"DR", L"DR", 1.0},
+    {L"ShirtBase", L"Slz", L"Slz", 1.0},
+    {L"ShirtBase", L"SR", L"SR", 1.0},
+    {L"ShirtBase", L"dKopx", L"dKopx", 1.0},
+    {L"ShirtBase", L"dKot", L"dKot", 1.0},
+    {L"ShirtBase", L"dKobt", L"dKobt", 1.0},
+    {L"ShirtBase", L"dK5", L"dK5", 1.0},
+    {L"ShirtBase", L"DK6", L"dK6", 1.0},
+    {L"ShirtBase", L"ZG1", L"ZG1", 1.0},
+    {L"ShirtBase", L"ZD1", L"ZD1", 1.0},
+    {L"ShirtBase", L"ZG2", L"ZG2", 1.0},
+    {L"ShirtBase", L"ZD2", L"ZD2", 1.0},
+    {L"ShirtBase", L"Kws", L"Kws", 1.0},
+    {L"ShirtBase", L"Kwk", L"Kwk", 1.0},
+    {L"ShirtBase", L"Kmk", L"Kmk", 1.0},
+    {L"ShirtBase", L"Mw", L"Mw", 1.0},
+    {L"ShirtBase", L"Mor", L"Mor", 1.0},
+    {L"ShirtBase", L"Mz", L"Mz", 1.0},
+    {L"Skirt_Banana", L"ZWo", L"ZWo", 1.0},
+    {L"Skirt_Banana", L"ot", L"ot", 1.0},
+    {L"Skirt_Banana", L"obt", L"obt", 1.0},
+    {L"Skirt_Banana", L"obt2", L"obt2", 1.0},
+    {L"Skirt_Banana", L"DS", L"DS.", 1.0},
+    {L"Skirt_Bell", L"ZW", L"ZW", 1.0},
+    {L"Skirt_Bell", L"ot", L"ot", 1.0},
+    {L"Skirt_Bell", L"ob", L"ob", 1.0},
+    {L"Skirt_Bell", L"dk1", L"dk1", 1.0},
+    {L"Skirt_Bell", L"dK2", L"dk2", 1.0},
+};
+
+// Keys an entity derives from a written one (its calculator's own rule):
+// they may change with it.
+const std::set<std::pair<std::wstring, std::wstring>> kDerivedKeys = {
+    {L"BaseSkirt_Virura", L"swb"}, {L"BaseSkirt_Virura", L"szt"}, {L"BaseSkirt_Virura", L"szp"},
+    {L"BaseSkirt_Virura", L"BB1"}, {L"BaseSkirt_Virura", L"t"},   {L"BaseSkirt_Vedavezudazid", L"bb1"},
+    {L"BaseSkirt_Vedavezudazid", L"t"},
+};
+
+using MeasurementPropertiesTest = ServerFixture;
+
+Measurements::Map measurementsOf(ZcDbObjectId id) {
+  return ServerFixture::withGrid(id, [](DynamicGridEnt* g) { return g->gridCalculator()->getMeasurements().values(); });
+}
+
+TEST_F(MeasurementPropertiesTest, TheTableCoversEveryWrapperInOrder) {
+  std::size_t row = 0;
+  for (const WrapperDef& def : wrapperDefs())
+    for (const MeasurementProperty& m : def.measurements) {
+      ASSERT_LT(row, std::size(kMeasurements));
+      const MeasurementRow& r = kMeasurements[row++];
+      EXPECT_EQ(std::wstring(r.wrapper), def.stem);
+      EXPECT_EQ(std::wstring(r.property), m.name);
+    }
+  EXPECT_EQ(row, std::size(kMeasurements));
+  EXPECT_EQ(row, 231u);
+}
+
+TEST_F(MeasurementPropertiesTest, APutByNameWritesExactlyItsKeyAndTheGetReadsItBack) {
+  for (const MeasurementRow& r : kMeasurements) {
+    SCOPED_TRACE(utf8(std::wstring(r.wrapper) + L"." + r.property));
+    const WrapperDef& def = wrapperNamed(r.wrapper);
+    const ZcDbObjectId id = addGrid(def.entityClass);
+    if (id.isNull()) {
+      ASSERT_FALSE(isRegisteredClass(def.entityClass));
+      continue;  // the class-less case is the creation test's
+    }
+    ZcComPtr<IDispatch> w = wrapper(def, id);
+    ASSERT_TRUE(w);
+    const Measurements::Map before = measurementsOf(id);
+    constexpr double kShown = 37.25;
+    ASSERT_EQ(putDouble(w.get(), r.property, kShown), S_OK);
+    const Measurements::Map after = measurementsOf(id);
+    ASSERT_TRUE(after.count(r.key));
+    EXPECT_DOUBLE_EQ(after.at(r.key), kShown / r.scale);
+    for (const auto& [key, value] : after) {
+      if (key.str() == r.key || kDerivedKeys.count({r.wrapper, key.str()})) continue;
+      const auto was = before.find(key);
+      EXPECT_TRUE(was != before.end() && was->second == value) << "changed too: " << key.toUtf8();
+    }
+    if (std::wstring(r.key) != r.property) {
+      EXPECT_EQ(after.count(r.property), 0u) << "the property's name became a key";
+    }
+    EXPECT_DOUBLE_EQ(getDouble(w.get(), r.property), after.at(r.key) * r.scale);
+  }
+}
+
+TEST_F(MeasurementPropertiesTest, NamesAreFoundIgnoringCaseAndAbsentNamesAreUnknown) {
+  for (const WrapperDef& def : wrapperDefs()) {
+    ZcComPtr<IDispatch> w = wrapper(def, addGrid(def.entityClass));
+    if (!w) continue;
+    for (std::size_t k = 0; k < def.measurements.size(); ++k) {
+      std::wstring upper = def.measurements[k].name;
+      for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
+      const OLECHAR* names[] = {upper.c_str()};
+      DISPID id = DISPID_UNKNOWN;
+      EXPECT_EQ(w->GetIDsOfNames(IID{}, names, 1, 0, &id), S_OK) << utf8(upper);
+      // Measurement names that differ only in case across the library
+      // share one form; the DISPID is this interface's own.
+      EXPECT_EQ(id, kFirstMeasurementId + static_cast<DISPID>(k)) << utf8(upper);
+    }
+    const OLECHAR* absent[] = {L"NoSuchProperty"};
+    DISPID id = 0;
+    EXPECT_EQ(w->GetIDsOfNames(IID{}, absent, 1, 0, &id), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(id, DISPID_UNKNOWN);
+  }
+}
+
+TEST_F(MeasurementPropertiesTest, ShrinkIsAPercentageOfTheEntitysFraction) {
+  const WrapperDef& def = wrapperNamed(L"Leggins");
+  const ZcDbObjectId id = addGrid(def.entityClass);
+  ASSERT_FALSE(id.isNull());
+  ZcComPtr<IDispatch> w = wrapper(def, id);
+  auto shrink = [&] { return withGrid(id, [](DynamicGridEnt* g) { return g->getMeasurement(L"Shrink"); }); };
+  EXPECT_EQ(getDouble(w.get(), L"Shrink"), 0.0);  // a grid without the key
+  ASSERT_EQ(putDouble(w.get(), L"Shrink", 20), S_OK);
+  EXPECT_DOUBLE_EQ(shrink(), 0.2);
+  EXPECT_EQ(getDouble(w.get(), L"Shrink"), 20.0);
+  ASSERT_EQ(putDouble(w.get(), L"Shrink", 7), S_OK);
+  EXPECT_EQ(shrink(), 0.07);
+  EXPECT_EQ(getDouble(w.get(), L"Shrink"), 0.07 * 100.0);  // scaled both ways, never held as typed
+  ASSERT_EQ(putDouble(w.get(), L"Shrink", 0), S_OK);
+  EXPECT_EQ(shrink(), 0.0);
+}
+
+TEST_F(MeasurementPropertiesTest, ValuesThatCannotBeAMeasurementAreRefusedAndChangeNothing) {
+  const WrapperDef& def = wrapperNamed(L"Leggins");
+  const ZcDbObjectId id = addGrid(def.entityClass);
+  ZcComPtr<IDispatch> w = wrapper(def, id);
+  ASSERT_EQ(putDouble(w.get(), L"ot", 700), S_OK);
+  ASSERT_EQ(putDouble(w.get(), L"Shrink", 10), S_OK);
+  const Measurements::Map before = measurementsOf(id);
+  struct Case {
+    const wchar_t* property;
+    double value;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : {Case{L"ot", std::nan("")}, Case{L"ot", inf}, Case{L"ot", -inf}, Case{L"Shrink", 100},
+                        Case{L"Shrink", 150}, Case{L"Shrink", -1}, Case{L"Shrink", std::nan("")}}) {
+    std::wstring error;
+    EXPECT_EQ(putDouble(w.get(), c.property, c.value, &error), DISP_E_EXCEPTION) << utf8(c.property) << c.value;
+    EXPECT_EQ(error, L"Invalid argument.");
+  }
+  EXPECT_EQ(measurementsOf(id), before);
+  // Zero and negative lengths stay the user's choice.
+  EXPECT_EQ(putDouble(w.get(), L"ot", 0), S_OK);
+  EXPECT_EQ(putDouble(w.get(), L"WD", -5), S_OK);
+  EXPECT_EQ(getDouble(w.get(), L"WD"), -5.0);
+}
+
+TEST_F(MeasurementPropertiesTest, TextAndIntegerArgumentsAreCoercedToTheDoubleTheyName) {
+  const WrapperDef& def = wrapperNamed(L"BaseSkirt_Apuzo");
+  ZcComPtr<IDispatch> w = wrapper(def, addGrid(def.entityClass));
+  ZcVariant text(L" 612.5 ");
+  EXPECT_EQ(zcDispatchPut(w.get(), L"DpD1p", text), S_OK);
+  EXPECT_EQ(getDouble(w.get(), L"DpD1p"), 612.5);
+  ZcVariant whole(LONG{80});
+  EXPECT_EQ(zcDispatchPut(w.get(), L"DpD1p", whole), S_OK);
+  EXPECT_EQ(getDouble(w.get(), L"DpD1p"), 80.0);
+  ZcVariant garbage(L"80mm");
+  EXPECT_EQ(zcDispatchPut(w.get(), L"DpD1p", garbage), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(getDouble(w.get(), L"DpD1p"), 80.0);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The property palette end to end: the real zchost opens a drawing with a
+// grid of every family that has a wrapper, lists each grid's rows, edits a
+// measurement and a switch (the grid redraws), and the edited measurement
+// comes back from both drawing formats.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return output;
+}
+
+struct Grid {
+  std::string handle;
+  std::string className;
+};
+
+class PaletteScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zchost-palette-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    std::istringstream listed(run(std::string(ZCHOST_PALETTE_DRAWING) + " '" + dir_.string() + "' '" +
+                                  ZCHOST_DIST + "'"));
+    for (Grid g; listed >> g.handle >> g.className;) grids_.push_back(g);
+    ASSERT_FALSE(grids_.empty());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  std::string host(const std::string& script) {
+    std::ofstream(dir_ / "script.txt") << script;
+    return run("cd '" + dir_.string() + "' && '" + ZCHOST_PROGRAM + "' script.txt 2>&1");
+  }
+  // The palette's listing of one grid: the text from its heading to the
+  // next prompt.
+  static std::string listing(const std::string& output, const std::string& handle, std::size_t from = 0) {
+    const std::size_t start = output.find("Properties of " + handle + " (", from);
+    if (start == std::string::npos) return {};
+    return output.substr(start, output.find("Row to edit", start) - start);
+  }
+  // The first row under the measurement category and its value.
+  static std::pair<std::string, std::string> firstMeasurement(const std::string& list) {
+    std::smatch m;
+    static const std::regex row(R"(\[Wymiary\]\n  (\S+) +(\S+)\n)");
+    if (!std::regex_search(list, m, row)) return {};
+    return {m[1], m[2]};
+  }
+  static int redrawn(const std::string& output, const std::string& handle, std::size_t& from) {
+    const std::string mark = "Redrawn " + handle + ": ";
+    const std::size_t at = output.find(mark, from);
+    if (at == std::string::npos) return -1;
+    from = at + mark.size();
+    return std::stoi(output.substr(from));
+  }
+
+  fs::path dir_;
+  std::vector<Grid> grids_;
+};
+
+TEST_F(PaletteScriptTest, EveryGridsPaletteListsEditsRedrawsAndItsEditIsFiled) {
+  // First look: every palette opens with its three categories.
+  std::string script = "OPEN\ngrids.dxf\n";
+  for (const Grid& g : grids_) script += "PROPERTIES\n" + g.handle + "\n\n";
+  const std::string first = host(script + "QUIT\n");
+  std::map<std::string, std::pair<std::string, std::string>> edited;
+  for (const Grid& g : grids_) {
+    SCOPED_TRACE(g.className);
+    const std::string list = listing(first, g.handle);
+    ASSERT_FALSE(list.empty()) << first;
+    for (const char* part : {"[Geometria]\n  Base X", "  Normal Z           1 (read-only)", "[Wymiary]\n",
+                             "[Widoczność]\n  VisConstruction    Pokaż [Pokaż|Ukryj]", "  FrontColor         colour"})
+      EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
+    const auto [name, value] = firstMeasurement(list);
+    ASSERT_FALSE(name.empty()) << list;
+    edited[g.handle] = {name, std::to_string(std::stod(value) + 10.5)};
+  }
+
+  // Edits: a measurement, then hiding the front, which draws less.
+  script = "OPEN\ngrids.dxf\n";
+  for (const Grid& g : grids_)
+    script += "PROPERTIES\n" + g.handle + "\n" + edited[g.handle].first + "\n" + edited[g.handle].second +
+              "\nVisFront\nUkryj\nBase Q\n1\n\n";
+  script += "SAVE\nedited.dxf\nSAVE\nedited.sdwg\n";
+  for (const char* file : {"edited.dxf", "edited.sdwg"}) {
+    script += std::string("OPEN\n") + file + "\n";
+    for (const Grid& g : grids_) script += "PROPERTIES\n" + g.handle + "\n\n";
+  }
+  const std::string second = host(script + "QUIT\n");
+  std::size_t at = 0;
+  for (const Grid& g : grids_) {
+    SCOPED_TRACE(g.className);
+    const int afterMeasurement = redrawn(second, g.handle, at);
+    const int afterHiding = redrawn(second, g.handle, at);
+    EXPECT_GT(afterMeasurement, 0) << second;
+    EXPECT_LT(afterHiding, afterMeasurement);
+    EXPECT_NE(second.find("Base Q: not changed (no such row"), std::string::npos);
+  }
+  const std::size_t dxf = second.find("Opened edited.dxf");
+  const std::size_t sdwg = second.find("Opened edited.sdwg");
+  ASSERT_NE(dxf, std::string::npos) << second;
+  ASSERT_NE(sdwg, std::string::npos) << second;
+  for (const Grid& g : grids_)
+    for (std::size_t from : {dxf, sdwg}) {
+      const std::string list = listing(second, g.handle, from);
+      const auto [name, value] = firstMeasurement(list);
+      EXPECT_EQ(name, edited[g.handle].first) << g.className;
+      EXPECT_DOUBLE_EQ(std::stod(value.empty() ? "0" : value), std::stod(edited[g.handle].second)) << g.className;
+    }
+}
+
+}  // namespace
