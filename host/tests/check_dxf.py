@@ -59,8 +59,9 @@ def check_file(path):
         common = subclass(entity, "AcDbEntity")
         entity_layer = next((t.value for t in common if t.code == 8), None) if common else None
         check(entity_layer == layer, f"{path}: grid layer {entity_layer}")
-        check(entity.proxy_graphic is not None and entity.proxy_graphic[:4] == b"ZPG1",
-              f"{path}: grid {entity.dxf.handle} has no proxy graphics")
+        graphic = entity.proxy_graphic
+        check(graphic is not None and int.from_bytes(graphic[:4], "little") == len(graphic),
+              f"{path}: grid {entity.dxf.handle} has no proxy graphics in the standard layout")
         data = subclass(entity, "HostTestGridType")
         check(data is not None, f"{path}: grid {entity.dxf.handle} has no data")
         if data is None:
