@@ -109,8 +109,17 @@ class Builder {
         return fail(L"it is damaged (" + entityName(o) + L" belongs to block " + hexTextW(o.owner) +
                     L", which the file does not have)");
       if (o.data.kind == Payload::Kind::kNone) return fail(L"it is damaged (" + entityName(o) + L" has no data)");
+      if (!isEntityTypeName(typeNameOf(o)))
+        return fail(L"it is damaged (" + entityName(o) + L" has no usable entity type name)");
     }
     return true;
+  }
+
+  // The name a DXF file gives the entity's type (see HostProxyEntity).
+  std::wstring typeNameOf(const ObjectRecord& o) const {
+    if (!o.dxfName.empty()) return o.dxfName;
+    const ClassRecord* c = fileClassOf(o);
+    return c && !c->dxfName.empty() ? c->dxfName : upperAscii(o.className);
   }
 
   // The class record the file gives an entity, if any.
@@ -119,10 +128,23 @@ class Builder {
     return o.className.empty() ? image_.classWithDxfName(o.dxfName) : nullptr;
   }
 
+  // The class by the name the file gives, else by the entity's DXF name: a
+  // class that a loaded module provides is never kept as a proxy (its
+  // proxy would be written back under a name that the class then reads).
   ZcRxClass* classOf(const ObjectRecord& o) const {
-    if (!o.className.empty()) return registeredClass(o.className);
-    if (const ClassRecord* c = image_.classWithDxfName(o.dxfName)) return registeredClass(c->name);
-    return registeredClassWithDxfName(o.dxfName);
+    if (ZcRxClass* cls = filedClass(registeredClass(o.className))) return cls;
+    if (ZcRxClass* cls = filedClass(registeredClassWithDxfName(o.dxfName))) return cls;
+    if (const ClassRecord* c = image_.classWithDxfName(o.dxfName)) return filedClass(registeredClass(c->name));
+    return nullptr;
+  }
+
+  // A class whose entities the host files: a custom entity class. The
+  // platform's own classes (and the host's proxy) would make an entity that
+  // no file can hold; theirs is kept as read.
+  static ZcRxClass* filedClass(ZcRxClass* cls) {
+    if (!cls || cls == ZcDbEntity::desc() || cls == HostProxyEntity::desc() || !cls->isDerivedFrom(ZcDbEntity::desc()))
+      return nullptr;
+    return *cls->appName() || *cls->dxfName() ? cls : nullptr;
   }
 
   // A class's application string names its module file ("SelvarDB|..." for

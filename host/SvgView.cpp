@@ -346,6 +346,24 @@ bool convertSvgToPng(const std::string& svgPath, const std::string& pngPath, std
   return true;
 }
 
+namespace {
+
+// Whether the view's frame (the drawing's extent with its margin) is made
+// of finite numbers: grids of huge measurements draw finite points whose
+// extent is not.
+bool viewExtentIsFinite(const std::vector<EntityDrawing>& drawings) {
+  Bounds bounds;
+  for (const EntityDrawing& d : drawings)
+    for (const ZcGiPrimitive& p : d.primitives) addBounds(p, bounds);
+  if (!bounds.any) return true;
+  const double width = bounds.maxX - bounds.minX, height = bounds.maxY - bounds.minY;
+  const double margin = std::max(width, height) * kMargin;
+  return std::isfinite(width + 2.0 * margin) && std::isfinite(height + 2.0 * margin) &&
+         std::isfinite(bounds.minX - margin) && std::isfinite(bounds.maxY + margin);
+}
+
+}  // namespace
+
 bool writeView(const std::wstring& path) {
   const std::wstring ext = extensionOf(path);
   if (ext != L".svg" && ext != L".png") {
@@ -353,6 +371,10 @@ bool writeView(const std::wstring& path) {
     return false;
   }
   const std::vector<EntityDrawing> drawings = drawModelSpace(currentDrawing());
+  if (!viewExtentIsFinite(drawings)) {
+    zcutPrintf(L"Cannot write the view %s: the drawing's extent is too large to show.\n", path.c_str());
+    return false;
+  }
   const std::string svg = drawingToSvg(drawings);
   std::size_t primitives = 0;
   for (const EntityDrawing& d : drawings) primitives += d.primitives.size();

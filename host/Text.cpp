@@ -87,6 +87,12 @@ std::wstring extensionOf(const std::wstring& path) {
 }
 
 std::string utf8(std::wstring_view text) { return zcWideToUtf8(text); }
+std::wstring upperAscii(std::wstring text) {
+  for (wchar_t& c : text)
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  return text;
+}
+
 std::wstring wide(std::string_view text) { return zcUtf8ToWide(text); }
 
 }  // namespace host

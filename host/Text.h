@@ -30,6 +30,8 @@ std::wstring hexTextW(std::uint64_t value);
 std::wstring_view trimmed(std::wstring_view s);
 std::string_view trimmed(std::string_view s);
 bool equalNoCase(std::wstring_view a, std::wstring_view b);
+// ASCII letters in upper case, everything else as it is.
+std::wstring upperAscii(std::wstring text);
 // The file extension in lower case with its dot (".dxf"), or "".
 std::wstring extensionOf(const std::wstring& path);
 
