@@ -192,14 +192,7 @@ void textRecord(RecordWriter& w, const ZcGePoint3d& position, const ZcGiPrimitiv
 // its position, a multi-line one ("\P" between lines) laid out about its
 // attachment point.
 void textRecords(RecordWriter& w, const ZcGiPrimitive& p) {
-  std::vector<std::wstring> lines;
-  const std::wstring text = p.text.str();
-  for (std::size_t start = 0;;) {
-    const std::size_t at = text.find(L"\\P", start);
-    lines.push_back(text.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start));
-    if (at == std::wstring::npos) break;
-    start = at + 2;
-  }
+  const std::vector<std::wstring> lines = textLines(p.text.str());
   if (lines.size() == 1 && p.attachment == kZcGiBottomLeft) {
     textRecord(w, p.position, p, lines.front());
     return;

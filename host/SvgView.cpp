@@ -194,14 +194,7 @@ std::string textElement(const ZcGiPrimitive& p, const std::string& fill) {
   static const char* const kBaselines[] = {"hanging", "middle", "alphabetic"};
   const int row = attachment / 3;
   // Lines of a multi-line text ("\P"): the block sits on its attachment.
-  std::vector<std::wstring> lines;
-  const std::wstring text = p.text.str();
-  for (std::size_t start = 0;;) {
-    const std::size_t at = text.find(L"\\P", start);
-    lines.push_back(text.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start));
-    if (at == std::wstring::npos) break;
-    start = at + 2;
-  }
+  const std::vector<std::wstring> lines = textLines(p.text.str());
   const double lineStep = size * 1.25;
   const double firstLine = row == 0 ? 0.0 : row == 1 ? -lineStep * (lines.size() - 1) / 2.0 : -lineStep * (lines.size() - 1);
   const std::string x = svgX(p.position.x), y = svgY(p.position.y);

@@ -123,7 +123,9 @@ def resave(zchost, source, target):
     check(run.returncode == 0 and os.path.exists(target), f"zchost did not save {target}:\n{output}")
 
 
-def main():
+def arguments():
+    """The programs and folders the CTest command line names; the work
+    folder is made."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--zchost", required=True)
     parser.add_argument("--sample-program", required=True)
@@ -131,6 +133,18 @@ def main():
     parser.add_argument("--dist", required=True)
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
+    return args
+
+
+def report():
+    for f in failures:
+        print("FAILED:", f)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+def main():
+    args = arguments()
     subprocess.run([args.sample_program, args.work], check=True)
     sample = os.path.join(args.work, "sample.dxf")
     saved = os.path.join(args.work, "saved-by-zchost.dxf")
@@ -149,10 +163,7 @@ def main():
         for path in (os.path.join(args.work, "skirt.dxf"), skirt_saved):
             if os.path.exists(path):
                 check_skirt_file(path)
-    for f in failures:
-        print("FAILED:", f)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
+    return report()
 
 
 if __name__ == "__main__":

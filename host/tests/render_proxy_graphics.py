@@ -6,13 +6,13 @@ time limit. Each garment family's grid must show its placeholder: the 500
 by 700 rectangle hanging from its base point and the label in it; a grid of
 a base class, which draws nothing, has no proxy graphics."""
 
-import argparse
 import os
 import signal
 import subprocess
 import sys
 
 import ezdxf
+from check_dxf import arguments, check, report, resave
 from ezdxf.addons.drawing.debug_backend import BasicBackend
 from ezdxf.addons.drawing.frontend import Frontend
 from ezdxf.addons.drawing.properties import RenderContext
@@ -23,14 +23,6 @@ LABEL_OFFSET = (10.0, -350.0)
 LABEL_PREFIX = "Norvalith"
 RENDER_SECONDS = 60
 TOLERANCE = 1e-6
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
 
 class GridBackend(BasicBackend):
     """Records what is drawn under the top-level entity it belongs to."""
@@ -122,32 +114,18 @@ def read_manifest(path):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--zchost", required=True)
-    parser.add_argument("--sample-program", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--dist", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.work, exist_ok=True)
+    args = arguments()
     subprocess.run([args.sample_program, args.work, "--families", args.dist], check=True)
     grids = read_manifest(os.path.join(args.work, "families.txt"))
     check(any(draws for _, _, _, draws in grids), "no grid class draws a placeholder")
     sample = os.path.join(args.work, "families.dxf")
     saved = os.path.join(args.work, "families-saved-by-zchost.dxf")
-    if os.path.exists(saved):
-        os.remove(saved)
-    script = f"OPEN\n{sample}\nSAVE\n{saved}\nQUIT\n"
-    run = subprocess.run([args.zchost, "-"], input=script.encode(), capture_output=True, timeout=120)
-    check(run.returncode == 0 and os.path.exists(saved),
-          f"zchost did not save {saved}:\n{run.stdout.decode('utf-8', 'replace')}")
+    resave(args.zchost, sample, saved)
     for path, as_written in ((sample, True), (saved, False)):
         if os.path.exists(path):
             check_file(path, grids, as_written)
     print(f"{len(grids)} grid classes, {sum(1 for g in grids if g[3])} with a placeholder")
-    for f in failures:
-        print("FAILED:", f)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
+    return report()
 
 
 if __name__ == "__main__":
