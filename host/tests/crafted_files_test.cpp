@@ -126,6 +126,18 @@ std::string binaryWithColors(const ZcCmColor* layerColor, const ZcCmColor* curre
   return binaryOf(db);
 }
 
+// A binary drawing of one test grid of the given colour.
+std::string binaryWithGridColored(const ZcCmColor& color) {
+  ZcDbDatabase db;
+  const ZcDbObjectId id = hosttest::appendGrid(db, hosttest::kSampleGrids[1]);
+  ZcDbEntity* entity = nullptr;
+  if (zcdbOpenObject(entity, id, ZcDb::kForWrite) == Zcad::eOk) {
+    entity->setColor(color);
+    entity->close();
+  }
+  return binaryOf(db);
+}
+
 ZcCmColor colorOf(ZcCm::ColorMethod method) {
   ZcCmColor c;
   c.setColorMethod(method);
@@ -153,6 +165,16 @@ void isTheTestGrid(const ZcDbDatabase& db) {
 
 Check currentColorIs(ZcCmColor expected) {
   return [expected](const ZcDbDatabase& db) { EXPECT_EQ(db.cecolor().color(), expected.color()); };
+}
+
+Check gridColorIs(ZcCmColor expected) {
+  return [expected](const ZcDbDatabase& db) {
+    const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(db));
+    ASSERT_EQ(ids.size(), 1u);
+    host::Opened<ZcDbEntity> entity;
+    ASSERT_EQ(entity.open(ids[0], ZcDb::kForRead), Zcad::eOk);
+    EXPECT_EQ(entity->color().color(), expected.color());
+  };
 }
 
 Check handlesBeyond(std::uint64_t handle) {
@@ -233,6 +255,12 @@ const CraftedFile kCraftedFiles[] = {
        return binaryWithColors(nullptr, &orange);
      },
      Verdict::kOpens, "", currentColorIs(rgb(250, 120, 3))},
+    {"BinaryGridWithoutColour", DrawingFormat::kBinary, [] { return binaryWithGridColored(colorOf(ZcCm::kNone)); },
+     Verdict::kOpens, "", gridColorIs(colorOf(ZcCm::kNone))},
+    {"BinaryGridByBlock", DrawingFormat::kBinary, [] { return binaryWithGridColored(colorOf(ZcCm::kByBlock)); },
+     Verdict::kOpens, "", gridColorIs(colorOf(ZcCm::kByBlock))},
+    {"BinaryGridTrueColour", DrawingFormat::kBinary, [] { return binaryWithGridColored(rgb(1, 2, 3)); },
+     Verdict::kOpens, "", gridColorIs(rgb(1, 2, 3))},
     {"DxfCurrentColourOutOfRange", DrawingFormat::kDxf,
      [] { return dxf("  9\n$CECOLOR\n 62\n300\n", kGridClass, kGrid); }, Verdict::kRefused, "current colour", {}},
     {"DxfHandleSeedAboveEveryHandle", DrawingFormat::kDxf,
