@@ -17,6 +17,8 @@ namespace {
 
 // The colour index of no colour (ZcCmEntityColor::colorIndex of kNone).
 constexpr std::uint16_t kColorIndexNone = 257;
+// The header variable of the current colour's RGB value (after $CECOLOR).
+constexpr const char* kCurrentRgbVariable = "$ZCHOST_CECOLOR_RGB";
 
 // ---------------------------------------------------------------- writing
 
@@ -99,7 +101,12 @@ class DxfDrawingWriter {
     w_.group(9, "$CECOLOR");
     const ZcCmColor& cecolor = db_->cecolor();
     w_.integer(62, cecolor.colorIndex());  // 257 for none, as the reader takes it
-    if (cecolor.colorMethod() == ZcCm::kByTrueColor) w_.integer(420, rgbOf(cecolor));
+    // A header variable holds one value: the RGB value of a true colour has
+    // one of its own, which other readers pass over.
+    if (cecolor.colorMethod() == ZcCm::kByTrueColor) {
+      w_.group(9, kCurrentRgbVariable);
+      w_.integer(420, rgbOf(cecolor));
+    }
     w_.group(9, "$INSUNITS");
     w_.integer(70, 4);  // millimetres
     w_.group(9, "$MEASUREMENT");
@@ -564,6 +571,7 @@ class DxfDrawingReader {
   }
 
   bool header() {
+    std::optional<long long> currentRgb;
     while (pos_ < g_.size() && !atZero("ENDSEC")) {
       const DxfGroup& group = g_[pos_++];
       if (group.code != 9) continue;
@@ -573,17 +581,25 @@ class DxfDrawingReader {
         image_.currentLayer = decodeDxfText(value.value);
       } else if (group.value == "$CECOLOR" && value.code == 62) {
         if (!currentColor()) return false;
+      } else if (group.value == kCurrentRgbVariable && value.code == 420) {
+        currentRgb = parseInteger(value.value, 0, 0xFFFFFF);
+        if (!currentRgb) return failAt(value, L"not a colour");
       } else if (group.value == "$HANDSEED" && value.code == 5) {
         // It counts the file's own objects too (tables, block ends): at
         // least one past every handle the drawing gave out.
         if (!handleOf(value, image_.handseed)) return false;
       }
     }
+    if (currentRgb) {
+      ZcCmColor color;
+      color.setRGB(static_cast<std::uint8_t>(*currentRgb >> 16), static_cast<std::uint8_t>(*currentRgb >> 8),
+                   static_cast<std::uint8_t>(*currentRgb));
+      image_.currentColor = color;
+    }
     return endOfSection();
   }
 
-  // $CECOLOR: 62 the index (256 by layer, 0 by block, 257 none), then 420
-  // the RGB value of a true colour.
+  // $CECOLOR: 62 the index (256 by layer, 0 by block, 257 none).
   bool currentColor() {
     const DxfGroup& group = g_[pos_];
     const auto index = parseInteger(group.value, 0, 257);
@@ -593,12 +609,6 @@ class DxfDrawingReader {
     else if (*index == ZcCm::kColorIndexByBlock) color.setColorMethod(ZcCm::kByBlock);
     else if (*index == kColorIndexNone) color.setColorMethod(ZcCm::kNone);
     else color.setColorIndex(static_cast<std::uint16_t>(*index));
-    if (pos_ + 1 < g_.size() && g_[pos_ + 1].code == 420) {
-      const auto rgb = parseInteger(g_[pos_ + 1].value, 0, 0xFFFFFF);
-      if (!rgb) return failAt(g_[pos_ + 1], L"not a colour");
-      color.setRGB(static_cast<std::uint8_t>(*rgb >> 16), static_cast<std::uint8_t>(*rgb >> 8),
-                   static_cast<std::uint8_t>(*rgb));
-    }
     image_.currentColor = color;
     return true;
   }

@@ -18,6 +18,7 @@ GRIDS = [
     ((100.0, 200.0, 0.0), 80.0, 120.0, "0"),
 ]
 BARE_GRID_BASE = (10.0, 20.0, 0.0)
+CURRENT_RGB = 0x0A64C8
 
 failures = []
 
@@ -84,6 +85,9 @@ def check_file(path):
         check(data is not None and tuple(data[2].value) == BARE_GRID_BASE, f"{path}: bare grid data {data}")
 
     check(doc.layers.get("Konstrukcja").dxf.color == 3, f"{path}: layer colour")
+    # The sample's current colour: its nearest index and its RGB value.
+    check(0 < doc.header.get("$CECOLOR", 0) < 256 and doc.header.get("$ZCHOST_CECOLOR_RGB") == CURRENT_RGB,
+          f"{path}: current colour {doc.header.get('$CECOLOR')} {doc.header.get('$ZCHOST_CECOLOR_RGB')}")
     groups = list(doc.groups)
     check(len(groups) == 1 and groups[0][0] == "GRIDS" and len(groups[0][1]) == 2
           and groups[0][1].dxf.description == "both grids" and not groups[0][1].dxf.unnamed,

@@ -2,7 +2,8 @@
 // the end-to-end tests open in the host program and that a standard DXF
 // reader checks.
 //   zchost_sample_drawing <folder>
-//       sample.dxf and sample.sdwg: test grids (see HostTestSupport.h)
+//       sample.dxf and sample.sdwg: test grids (see HostTestSupport.h), the
+//       current colour an RGB value
 //   zchost_sample_drawing <folder> --skirt <module folder>
 //       skirt.dxf and skirt.sdwg: one grid of the database module's
 //       "BaseSkirt_Virura", created through its class descriptor with the
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr int kNoSkirtClass = 3;
+constexpr std::uint32_t kCurrentRgb = 0x0A64C8;  // see check_dxf.py
 const ZcGePoint3d kSkirtBase(1.0 / 3.0, 250.0, 0.0);
 
 bool writeBoth(const ZcDbDatabase& db, const std::string& folder, const char* stem) {
@@ -138,5 +140,9 @@ int main(int argc, char** argv) {
   hosttest::TestClasses classes;
   ZcDbDatabase db;
   hosttest::buildSampleDrawing(db);
+  // A current colour that DXF states in two header variables.
+  ZcCmColor current;
+  current.setRGB(kCurrentRgb >> 16, (kCurrentRgb >> 8) & 0xFF, kCurrentRgb & 0xFF);
+  db.setCecolor(current);
   return writeBoth(db, argv[1], "sample") ? 0 : 1;
 }
