@@ -33,7 +33,8 @@ constexpr std::uint32_t kRawRgb = 0xC2;
 constexpr std::uint32_t kRawIndex = 0xC3;
 constexpr std::uint32_t kRawNone = 0xC8;
 
-constexpr std::size_t kRecordHeaderSize = 8;
+constexpr std::size_t kHeaderSize = 8;        // total byte count, record count
+constexpr std::size_t kRecordHeaderSize = 8;  // byte count, type
 constexpr std::size_t kAlignment = 4;
 constexpr std::size_t kPointSize = 24;
 // Multi-line text laid out as separate lines: the line pitch and a
@@ -111,7 +112,7 @@ class RecordWriter {
   }
   std::vector<std::uint8_t> bytes() {
     ByteWriter out;
-    out.u32(static_cast<std::uint32_t>(kRecordHeaderSize + records_.bytes().size()));
+    out.u32(static_cast<std::uint32_t>(kHeaderSize + records_.bytes().size()));
     out.u32(count_);
     out.raw(records_.bytes().data(), records_.bytes().size());
     return std::move(out.bytes());
