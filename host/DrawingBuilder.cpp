@@ -109,17 +109,8 @@ class Builder {
         return fail(L"it is damaged (" + entityName(o) + L" belongs to block " + hexTextW(o.owner) +
                     L", which the file does not have)");
       if (o.data.kind == Payload::Kind::kNone) return fail(L"it is damaged (" + entityName(o) + L" has no data)");
-      if (!isEntityTypeName(typeNameOf(o)))
-        return fail(L"it is damaged (" + entityName(o) + L" has no usable entity type name)");
     }
     return true;
-  }
-
-  // The name a DXF file gives the entity's type (see HostProxyEntity).
-  std::wstring typeNameOf(const ObjectRecord& o) const {
-    if (!o.dxfName.empty()) return o.dxfName;
-    const ClassRecord* c = fileClassOf(o);
-    return c && !c->dxfName.empty() ? c->dxfName : upperAscii(o.className);
   }
 
   // The class record the file gives an entity, if any.
@@ -403,6 +394,12 @@ class Builder {
       record.dxfName = o.dxfName;
     }
     auto* proxy = new HostProxyEntity(record, std::move(ancestors), o.data, o.proxyGraphics);
+    // The name it is written under in DXF.
+    if (!isEntityTypeName(proxy->dxfName())) {
+      delete proxy;
+      fail(L"it is damaged (" + entityName(o) + L" has no usable entity type name)");
+      return nullptr;
+    }
     if (o.data.kind == Payload::Kind::kDwg) {
       ZcDbMemoryDwgFiler filer;
       if (filer.fromBytes(o.data.dwg) != Zcad::eOk || proxy->dwgInFields(&filer) != Zcad::eOk) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "Bytes.h"
 #include "DrawingFiles.h"
 #include "HostTestSupport.h"
 #include "ProxyEntity.h"
@@ -77,6 +78,29 @@ std::string binaryWithKept(const wchar_t* className, const wchar_t* dxfName, hos
   record.appName = L"Test";
   append(db, new host::HostProxyEntity(record, {}, std::move(data), {}));
   return binaryOf(db);
+}
+
+host::Payload keptDxfData() {
+  host::Payload p;
+  p.kind = host::Payload::Kind::kDxf;
+  p.dxf = {{100, "AcDbEntity"}, {8, "0"}};
+  return p;
+}
+
+// The class table's DXF name of a kept entity is a structure record's name,
+// while the entity's own is usable: the name the entity is written under
+// in DXF is its class record's.
+std::string binaryWithClassNamedSection() {
+  std::string bytes = binaryWithKept(L"Kept", L"KEPTGRD", keptDxfData());
+  const std::string from("\x07\0\0\0KEPTGRD", 11);
+  const std::size_t at = bytes.find(from);
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return bytes;
+  bytes.replace(at + 4, 7, "SECTION");
+  const std::size_t body = bytes.size() - 4;
+  const std::uint32_t crc = host::crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), body);
+  for (int i = 0; i < 4; ++i) bytes[body + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i));
+  return bytes;
 }
 
 host::Payload dwgPayload(std::vector<std::uint8_t> bytes) {
@@ -217,14 +241,10 @@ const CraftedFile kCraftedFiles[] = {
               "  0\nENDSEC\n  0\nEOF\n";
      },
      Verdict::kRefused, "entity type name", {}},
-    {"BinaryEntityNamedEndblk", DrawingFormat::kBinary,
-     [] {
-       host::Payload p;
-       p.kind = host::Payload::Kind::kDxf;
-       p.dxf = {{100, "AcDbEntity"}, {8, "0"}};
-       return binaryWithKept(L"Kept", L"ENDBLK", p);
-     },
+    {"BinaryEntityNamedEndblk", DrawingFormat::kBinary, [] { return binaryWithKept(L"Kept", L"ENDBLK", keptDxfData()); },
      Verdict::kRefused, "entity type name", {}},
+    {"BinaryClassRecordNamedSection", DrawingFormat::kBinary, binaryWithClassNamedSection, Verdict::kRefused,
+     "entity type name", {}},
     {"BinaryLayerColourByBlock", DrawingFormat::kBinary,
      [] {
        const ZcCmColor byBlock = colorOf(ZcCm::kByBlock);
@@ -312,10 +332,7 @@ TEST(CraftedFileWriterTest, RefusesToWriteAnEntityNamedAfterAStructureRecord) {
   host::ClassRecord record;
   record.name = L"Kept";
   record.dxfName = L"EOF";
-  host::Payload p;
-  p.kind = host::Payload::Kind::kDxf;
-  p.dxf = {{100, "AcDbEntity"}, {8, "0"}};
-  append(db, new host::HostProxyEntity(record, {}, p, {}));
+  append(db, new host::HostProxyEntity(record, {}, keptDxfData(), {}));
   std::string bytes;
   host::SaveSummary summary;
   std::wstring error;
