@@ -12,7 +12,10 @@ function(selvar_module target file_name)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${target} PRIVATE zcplatform)
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  # Sanitizer runtimes come from the program that loads the module.
+  if(NOT SELVAR_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()
 
 # A test executable of GoogleTest cases, registered with CTest.

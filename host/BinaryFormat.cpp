@@ -216,7 +216,10 @@ bool readBinaryDrawing(const std::vector<std::uint8_t>& bytes, DrawingImage& ima
         o.name = wide(r.text());
         const std::uint32_t raw = r.u32();
         const std::wstring colorName = wide(r.text()), bookName = wide(r.text());
-        if (r.ok() && o.color.setColor(raw) != Zcad::eOk) {
+        // A layer's colour is an index or an RGB value: by layer, by block
+        // or none mean nothing for a layer, and DXF cannot state them.
+        if (r.ok() && (o.color.setColor(raw) != Zcad::eOk ||
+                       (o.color.colorMethod() != ZcCm::kByColorIndex && o.color.colorMethod() != ZcCm::kByTrueColor))) {
           error = L"it is damaged (layer " + o.name + L" has no valid colour)";
           return false;
         }

@@ -93,6 +93,7 @@ class ByteReader {
     if (ok_ && itemSize > 0 && n > left() / itemSize) ok_ = false;
     return ok_ ? n : 0;
   }
+  bool skip(std::size_t n) { return take(n); }
   void fail() { ok_ = false; }
 
  private:

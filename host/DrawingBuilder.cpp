@@ -119,10 +119,23 @@ class Builder {
     return o.className.empty() ? image_.classWithDxfName(o.dxfName) : nullptr;
   }
 
+  // The class by the name the file gives, else by the entity's DXF name: a
+  // class that a loaded module provides is never kept as a proxy (its
+  // proxy would be written back under a name that the class then reads).
   ZcRxClass* classOf(const ObjectRecord& o) const {
-    if (!o.className.empty()) return registeredClass(o.className);
-    if (const ClassRecord* c = image_.classWithDxfName(o.dxfName)) return registeredClass(c->name);
-    return registeredClassWithDxfName(o.dxfName);
+    if (ZcRxClass* cls = filedClass(registeredClass(o.className))) return cls;
+    if (ZcRxClass* cls = filedClass(registeredClassWithDxfName(o.dxfName))) return cls;
+    if (const ClassRecord* c = image_.classWithDxfName(o.dxfName)) return filedClass(registeredClass(c->name));
+    return nullptr;
+  }
+
+  // A class whose entities the host files: a custom entity class. The
+  // platform's own classes (and the host's proxy) would make an entity that
+  // no file can hold; theirs is kept as read.
+  static ZcRxClass* filedClass(ZcRxClass* cls) {
+    if (!cls || cls == ZcDbEntity::desc() || cls == HostProxyEntity::desc() || !cls->isDerivedFrom(ZcDbEntity::desc()))
+      return nullptr;
+    return *cls->appName() || *cls->dxfName() ? cls : nullptr;
   }
 
   // A class's application string names its module file ("SelvarDB|..." for
@@ -381,6 +394,12 @@ class Builder {
       record.dxfName = o.dxfName;
     }
     auto* proxy = new HostProxyEntity(record, std::move(ancestors), o.data, o.proxyGraphics);
+    // The name it is written under in DXF.
+    if (!isEntityTypeName(proxy->dxfName())) {
+      delete proxy;
+      fail(L"it is damaged (" + entityName(o) + L" has no usable entity type name)");
+      return nullptr;
+    }
     if (o.data.kind == Payload::Kind::kDwg) {
       ZcDbMemoryDwgFiler filer;
       if (filer.fromBytes(o.data.dwg) != Zcad::eOk || proxy->dwgInFields(&filer) != Zcad::eOk) {

@@ -1,5 +1,6 @@
 #include "DxfFormat.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,21 +15,23 @@ namespace host {
 
 namespace {
 
+// The colour index of no colour (ZcCmEntityColor::colorIndex of kNone).
+constexpr std::uint16_t kColorIndexNone = 257;
+// The header variable of the current colour's RGB value (after $CECOLOR).
+constexpr const char* kCurrentRgbVariable = "$ZCHOST_CECOLOR_RGB";
+
 // ---------------------------------------------------------------- writing
 
-std::wstring upper(std::wstring text) {
-  for (wchar_t& c : text)
-    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-  return text;
-}
+std::wstring dxfNameOf(const ClassRecord& c) { return c.dxfName.empty() ? upperAscii(c.name) : c.dxfName; }
 
-std::wstring dxfNameOf(const ClassRecord& c) { return c.dxfName.empty() ? upper(c.name) : c.dxfName; }
-
-// Colour index for a table record: a layer has a colour of its own.
+// Colour index for a table record: a layer has a colour of its own (the
+// builder and the readers give it no other).
 int layerColorIndex(const ZcCmColor& color) {
   const int index = color.colorIndex();
   return index >= 1 && index <= 255 ? index : 7;
 }
+
+long long rgbOf(const ZcCmColor& color) { return (color.red() << 16) | (color.green() << 8) | color.blue(); }
 
 class DxfDrawingWriter {
  public:
@@ -96,7 +99,14 @@ class DxfDrawingWriter {
     w_.group(9, "$CLAYER");
     w_.group(8, currentLayerName());
     w_.group(9, "$CECOLOR");
-    w_.integer(62, db_->cecolor().colorIndex());
+    const ZcCmColor& cecolor = db_->cecolor();
+    w_.integer(62, cecolor.colorIndex());  // 257 for none, as the reader takes it
+    // A header variable holds one value: the RGB value of a true colour has
+    // one of its own, which other readers pass over.
+    if (cecolor.colorMethod() == ZcCm::kByTrueColor) {
+      w_.group(9, kCurrentRgbVariable);
+      w_.integer(420, rgbOf(cecolor));
+    }
     w_.group(9, "$INSUNITS");
     w_.integer(70, 4);  // millimetres
     w_.group(9, "$MEASUREMENT");
@@ -179,8 +189,7 @@ class DxfDrawingWriter {
       w_.group(2, layer.name);
       w_.integer(70, 0);
       w_.integer(62, layerColorIndex(layer.color));
-      if (layer.color.colorMethod() == ZcCm::kByTrueColor)
-        w_.integer(420, (layer.color.red() << 16) | (layer.color.green() << 8) | layer.color.blue());
+      if (layer.color.colorMethod() == ZcCm::kByTrueColor) w_.integer(420, rgbOf(layer.color));
       w_.group(6, "Continuous");
       w_.integer(370, -3);
     }
@@ -316,6 +325,11 @@ class DxfDrawingWriter {
       case EntityFiling::kNothing:
       case EntityFiling::kPlatform:
         break;
+    }
+    if (!isEntityTypeName(dxfName)) {
+      error_ = L"entity " + hexTextW(entity.handle().value()) + L" has no usable entity type name (\"" + dxfName +
+               L"\")";
+      return false;
     }
     w_.group(0, dxfName);
     w_.handle(5, entity.handle().value());
@@ -512,6 +526,7 @@ class DxfDrawingReader {
     }
     if (!ended) return fail(L"it ends before its end marker (EOF): it is truncated");
     resolveGroups();
+    resolveHandseed();
     return true;
   }
 
@@ -556,27 +571,46 @@ class DxfDrawingReader {
   }
 
   bool header() {
+    std::optional<long long> currentRgb;
     while (pos_ < g_.size() && !atZero("ENDSEC")) {
       const DxfGroup& group = g_[pos_++];
       if (group.code != 9) continue;
       if (pos_ >= g_.size()) break;
       const DxfGroup& value = g_[pos_];
-      // $HANDSEED counts the file's own objects too: the drawing's seed
-      // follows from its objects instead.
       if (group.value == "$CLAYER" && value.code == 8) {
         image_.currentLayer = decodeDxfText(value.value);
       } else if (group.value == "$CECOLOR" && value.code == 62) {
-        // 256 and 0 are the by-layer and by-block methods, not indices.
-        const auto index = parseInteger(value.value, 0, 256);
-        ZcCmColor color;
-        const Zcad::ErrorStatus es = !index           ? Zcad::eInvalidInput
-                                     : *index == 256 ? color.setColorMethod(ZcCm::kByLayer)
-                                     : *index == 0   ? color.setColorMethod(ZcCm::kByBlock)
-                                                     : color.setColorIndex(static_cast<std::uint16_t>(*index));
-        if (es == Zcad::eOk) image_.currentColor = color;
+        if (!currentColor()) return false;
+      } else if (group.value == kCurrentRgbVariable && value.code == 420) {
+        currentRgb = parseInteger(value.value, 0, 0xFFFFFF);
+        if (!currentRgb) return failAt(value, L"not a colour");
+      } else if (group.value == "$HANDSEED" && value.code == 5) {
+        // It counts the file's own objects too (tables, block ends): at
+        // least one past every handle the drawing gave out.
+        if (!handleOf(value, image_.handseed)) return false;
       }
     }
+    if (currentRgb) {
+      ZcCmColor color;
+      color.setRGB(static_cast<std::uint8_t>(*currentRgb >> 16), static_cast<std::uint8_t>(*currentRgb >> 8),
+                   static_cast<std::uint8_t>(*currentRgb));
+      image_.currentColor = color;
+    }
     return endOfSection();
+  }
+
+  // $CECOLOR: 62 the index (256 by layer, 0 by block, 257 none).
+  bool currentColor() {
+    const DxfGroup& group = g_[pos_];
+    const auto index = parseInteger(group.value, 0, 257);
+    if (!index) return failAt(group, L"not a current colour");
+    ZcCmColor color;
+    if (*index == ZcCm::kColorIndexByLayer) color.setColorMethod(ZcCm::kByLayer);
+    else if (*index == ZcCm::kColorIndexByBlock) color.setColorMethod(ZcCm::kByBlock);
+    else if (*index == kColorIndexNone) color.setColorMethod(ZcCm::kNone);
+    else color.setColorIndex(static_cast<std::uint16_t>(*index));
+    image_.currentColor = color;
+    return true;
   }
 
   bool classes() {
@@ -602,13 +636,16 @@ class DxfDrawingReader {
     while (pos_ < g_.size() && !atZero("ENDSEC")) {
       if (!atZero("TABLE")) return failAt(g_[pos_], L"a table was expected");
       std::string type;
-      for (const DxfGroup* group : record())
+      const std::vector<const DxfGroup*> table = record();
+      for (const DxfGroup* group : table)
         if (group->code == 2) type = group->value;
+      if (!noteFileOnly(table)) return false;
       while (pos_ < g_.size() && !atZero("ENDTAB")) {
         if (!atZero(type.c_str())) return failAt(g_[pos_], L"a " + wide(type) + L" record was expected");
         const std::vector<const DxfGroup*> items = record();
         if (type == "LAYER" && !layer(items)) return false;
         if (type == "BLOCK_RECORD" && !blockRecord(items)) return false;
+        if (type != "LAYER" && type != "BLOCK_RECORD" && !noteFileOnly(items)) return false;
       }
       if (pos_ >= g_.size()) return fail(L"it ends inside a table: it is truncated");
       ++pos_;  // ENDTAB
@@ -671,6 +708,7 @@ class DxfDrawingReader {
     while (pos_ < g_.size() && !atZero("ENDSEC")) {
       if (!atZero("BLOCK")) return failAt(g_[pos_], L"a block was expected");
       const std::vector<const DxfGroup*> begin = record();
+      if (!noteFileOnly(begin)) return false;
       std::uint64_t owner = 0;
       std::wstring name;
       for (const DxfGroup* group : begin) {
@@ -685,7 +723,7 @@ class DxfDrawingReader {
         if (!entity(owner)) return false;
       }
       if (!atZero("ENDBLK")) return truncatedOr(L"a block without its end");
-      record();
+      if (!noteFileOnly(record())) return false;
     }
     return endOfSection();
   }
@@ -794,6 +832,7 @@ class DxfDrawingReader {
           ownerSeen = true;
         }
       }
+      if (type != "GROUP") fileOnly_.push_back(handle);
       if (type == "DICTIONARY") {
         Dictionary d{handle, owner, {}};
         std::wstring key;
@@ -822,6 +861,31 @@ class DxfDrawingReader {
       }
     }
     return endOfSection();
+  }
+
+  // The handle of a record that only the file has (a table, a block's
+  // begin and end, a dictionary, a layout), noted when it states one.
+  bool noteFileOnly(const std::vector<const DxfGroup*>& items) {
+    for (const DxfGroup* group : items) {
+      if (group->code != 5 && group->code != 105) continue;
+      std::uint64_t handle = 0;
+      if (!handleOf(*group, handle)) return false;
+      fileOnly_.push_back(handle);
+      break;
+    }
+    return true;
+  }
+
+  // The drawing's handle seed: $HANDSEED, which counts the file's own
+  // records too. Where those lie above every object the drawing keeps (as
+  // this host writes them, from the drawing's seed on), the first of them
+  // is the drawing's seed: another round trip gives the same handles.
+  void resolveHandseed() {
+    if (image_.handseed == 0) return;
+    std::uint64_t kept = 0;
+    for (const ObjectRecord& o : image_.objects) kept = std::max(kept, o.handle);
+    for (std::uint64_t h : fileOnly_)
+      if (h > kept && h < image_.handseed) image_.handseed = h;
   }
 
   // A group's key is its entry in the group dictionary ("ACAD_GROUP" of
@@ -856,6 +920,7 @@ class DxfDrawingReader {
   std::size_t pos_ = 0;
   std::map<std::wstring, std::uint64_t> blockRecords_;
   std::vector<Dictionary> dictionaries_;
+  std::vector<std::uint64_t> fileOnly_;
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Drawings as ASCII DXF (version AC1024, UTF-8).
 //
 // What the host writes: HEADER ($ACADVER, $HANDSEED, the current layer and
-// colour, units), CLASSES (one record per custom class of the drawing's
-// entities and their custom parents, from the class descriptors), TABLES
+// colour, units; the RGB value of a true current colour in
+// $ZCHOST_CECOLOR_RGB, since a header variable holds one value), CLASSES
+// (one record per custom class of the drawing's entities and their custom
+// parents, from the class descriptors), TABLES
 // (VPORT, LTYPE, LAYER, STYLE, VIEW, UCS, APPID, DIMSTYLE, BLOCK_RECORD),
 // BLOCKS (model space, paper space and the drawing's blocks with their
 // entities), ENTITIES (model and paper space), OBJECTS (the root
@@ -14,7 +16,10 @@
 // ProxyGraphics.h) as 92 and 310 groups at the end of the "AcDbEntity"
 // part. Handles of the drawing's objects are theirs; the objects that only
 // the file has (tables, block begin and end, layouts) get handles from the
-// drawing's handle seed on.
+// drawing's handle seed on. Reading takes $HANDSEED as the drawing's seed,
+// down to the first of those file-only handles above every object it keeps,
+// so that an erased object's handle is not given out again and a second
+// round trip writes the same file.
 //
 // Kept data of a class no module provides goes back as it was read: its
 // DXF groups unchanged, or, when it was read from the binary format, its

@@ -26,7 +26,21 @@ void appendGroupCode(std::string& out, int code) {
   out += '\n';
 }
 
+// Records of the file's structure: an entity of one of these names would
+// end its section or block.
+constexpr const wchar_t* kStructureRecords[] = {L"SECTION", L"ENDSEC", L"TABLE", L"ENDTAB", L"BLOCK",
+                                                L"ENDBLK",  L"CLASS",  L"EOF"};
+
 }  // namespace
+
+bool isEntityTypeName(std::wstring_view name) {
+  if (name.empty() || trimmed(name).size() != name.size()) return false;
+  for (wchar_t c : name)
+    if ((c >= 0 && c < 0x20) || c == 0x7F) return false;
+  for (const wchar_t* reserved : kStructureRecords)
+    if (equalNoCase(name, reserved)) return false;
+  return true;
+}
 
 std::string encodeDxfText(std::wstring_view text) {
   std::wstring escaped;

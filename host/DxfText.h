@@ -21,6 +21,10 @@ namespace host {
 
 std::string encodeDxfText(std::wstring_view text);
 std::wstring decodeDxfText(std::string_view text);
+// Whether `name` can stand as an entity's type (its 0 group): not empty, not
+// the name of a record of the file's structure (SECTION, ENDBLK, EOF, ...),
+// without control characters or surrounding spaces.
+bool isEntityTypeName(std::wstring_view name);
 // A real as DXF writes it: round-trip exact, always with a decimal point
 // or exponent; with `precision` >= 0, that many decimal places.
 std::string dxfRealText(double value, int precision = -1);

@@ -1,6 +1,7 @@
 #include "ProxyEntity.h"
 
 #include "ProxyGraphics.h"
+#include "Text.h"
 #include "zc/output.h"
 
 namespace host {
@@ -15,11 +16,7 @@ HostProxyEntity::HostProxyEntity(ClassRecord original, std::vector<ClassRecord> 
       graphics_(std::move(graphics)) {}
 
 std::wstring HostProxyEntity::dxfName() const {
-  if (!original_.dxfName.empty()) return original_.dxfName;
-  std::wstring upper = original_.name;
-  for (wchar_t& c : upper)
-    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-  return upper;
+  return original_.dxfName.empty() ? upperAscii(original_.name) : original_.dxfName;
 }
 
 bool HostProxyEntity::worldDraw(ZcGiWorldDraw* worldDraw) {

@@ -1,5 +1,8 @@
 #include "ProxyGraphics.h"
 
+#include <cmath>
+#include <string>
+
 #include "Bytes.h"
 #include "Text.h"
 
@@ -7,10 +10,38 @@ namespace host {
 
 namespace {
 
-constexpr char kMagic[4] = {'Z', 'P', 'G', '1'};
+enum RecordType : std::uint32_t {
+  kCircleRecord = 2,
+  kArcRecord = 4,
+  kThreePointArcRecord = 5,
+  kPolylineRecord = 6,
+  kPolygonRecord = 7,
+  kTextRecord = 10,
+  kColorRecord = 14,
+  kMarkerRecord = 19,
+  kFillRecord = 20,
+  kTrueColorRecord = 22,
+  kPolylineWithNormalRecord = 32,
+  kUnicodeTextRecord = 36,
+};
+
+// Colour methods of the raw colour in a true-colour record. These are the
+// layout's own numbers, not the platform's.
+constexpr std::uint32_t kRawByLayer = 0xC0;
+constexpr std::uint32_t kRawByBlock = 0xC1;
+constexpr std::uint32_t kRawRgb = 0xC2;
+constexpr std::uint32_t kRawIndex = 0xC3;
+constexpr std::uint32_t kRawNone = 0xC8;
+
+constexpr std::size_t kHeaderSize = 8;        // total byte count, record count
+constexpr std::size_t kRecordHeaderSize = 8;  // byte count, type
+constexpr std::size_t kAlignment = 4;
 constexpr std::size_t kPointSize = 24;
-// Kind, colour and fill: the least a primitive takes.
-constexpr std::size_t kPrimitiveHeaderSize = 6;
+// Multi-line text laid out as separate lines: the line pitch and a
+// character's width, as shares of the text height (a reader measures the
+// text with a font of its own).
+constexpr double kLineSpacing = 5.0 / 3.0;
+constexpr double kCharacterWidth = 0.8;
 
 void point(ByteWriter& w, const ZcGePoint3d& p) {
   w.real(p.x);
@@ -31,127 +62,328 @@ ZcGeVector3d vector(ByteReader& r) {
   return {x, y, z};
 }
 
-void points(ByteWriter& w, const ZcGePoint3dArray& list) {
-  w.u32(static_cast<std::uint32_t>(list.length()));
-  for (const ZcGePoint3d& p : list) point(w, p);
+void utf16(ByteWriter& w, const std::wstring& text) {
+  for (const wchar_t c : text) {
+    const auto code = static_cast<std::uint32_t>(c);
+    if (code > 0xFFFF) {
+      w.u16(static_cast<std::uint16_t>(0xD800 + ((code - 0x10000) >> 10)));
+      w.u16(static_cast<std::uint16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    } else {
+      w.u16(static_cast<std::uint16_t>(code));
+    }
+  }
+  w.u16(0);
 }
-ZcGePoint3dArray points(ByteReader& r) {
-  ZcGePoint3dArray list;
-  const std::uint32_t n = r.count(kPointSize);
-  for (std::uint32_t i = 0; i < n && r.ok(); ++i) list.append(point(r));
-  return list;
+
+// Up to the two zero bytes; false when they are missing.
+bool utf16(ByteReader& r, std::wstring& text) {
+  std::vector<std::uint32_t> units;
+  for (std::uint32_t unit = r.u16(); r.ok() && unit != 0; unit = r.u16()) units.push_back(unit);
+  if (!r.ok()) return false;
+  text.clear();
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const std::uint32_t unit = units[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+      text += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00));
+    } else {
+      text += static_cast<wchar_t>(unit);
+    }
+  }
+  return true;
 }
+
+// The records with the header that counts them.
+class RecordWriter {
+ public:
+  ByteWriter& begin() {
+    data_ = ByteWriter();
+    return data_;
+  }
+  void end(RecordType type) {
+    while (data_.bytes().size() % kAlignment != 0) data_.u8(0);
+    records_.u32(static_cast<std::uint32_t>(kRecordHeaderSize + data_.bytes().size()));
+    records_.u32(type);
+    records_.raw(data_.bytes().data(), data_.bytes().size());
+    ++count_;
+  }
+  void value(RecordType type, std::uint32_t v) {
+    begin().u32(v);
+    end(type);
+  }
+  std::vector<std::uint8_t> bytes() {
+    ByteWriter out;
+    out.u32(static_cast<std::uint32_t>(kHeaderSize + records_.bytes().size()));
+    out.u32(count_);
+    out.raw(records_.bytes().data(), records_.bytes().size());
+    return std::move(out.bytes());
+  }
+
+ private:
+  ByteWriter records_, data_;
+  std::uint32_t count_ = 0;
+};
+
+// Writes the traits a primitive needs where they differ from those in
+// force. Fill is set before every filled primitive: some readers drop it
+// after each one.
+class TraitState {
+ public:
+  void apply(RecordWriter& w, const ZcGiPrimitive& p) {
+    const ZcCmEntityColor& color = p.traits.trueColor;
+    if (!colorSet_ || color != color_) {
+      writeColor(w, color);
+      color_ = color;
+      colorSet_ = true;
+    }
+    const bool filled = p.traits.fillType == kZcGiFillAlways;
+    if (filled || filled_) w.value(kFillRecord, filled ? 1 : 0);
+    filled_ = filled;
+    if (p.kind == ZcGiPrimitive::kPolyline) {
+      const ZcGsMarker marker = p.marker >= INT32_MIN && p.marker <= INT32_MAX ? p.marker : -1;
+      if (marker != marker_) w.value(kMarkerRecord, static_cast<std::uint32_t>(static_cast<std::int32_t>(marker)));
+      marker_ = marker;
+    }
+  }
+
+ private:
+  static void writeColor(RecordWriter& w, const ZcCmEntityColor& color) {
+    switch (color.colorMethod()) {
+      case ZcCm::kByTrueColor:
+        // The nearest index first, for readers without true colour.
+        w.value(kColorRecord, color.colorIndex());
+        w.value(kTrueColorRecord, kRawRgb << 24 | std::uint32_t{color.red()} << 16 |
+                                      std::uint32_t{color.green()} << 8 | color.blue());
+        break;
+      case ZcCm::kNone:
+        w.value(kTrueColorRecord, kRawNone << 24);
+        break;
+      default:
+        w.value(kColorRecord, color.colorIndex());
+        break;
+    }
+  }
+
+  ZcCmEntityColor color_;
+  bool colorSet_ = false;
+  bool filled_ = false;
+  ZcGsMarker marker_ = -1;
+};
+
+void polylineRecord(RecordWriter& w, const ZcGePoint3dArray& points, const ZcGeVector3d* normal) {
+  ByteWriter& d = w.begin();
+  d.u32(static_cast<std::uint32_t>(points.length()));
+  for (const ZcGePoint3d& p : points) point(d, p);
+  if (normal) vector(d, *normal);
+  w.end(normal ? kPolylineWithNormalRecord : kPolylineRecord);
+}
+
+void textRecord(RecordWriter& w, const ZcGePoint3d& position, const ZcGiPrimitive& p, const std::wstring& line) {
+  ByteWriter& d = w.begin();
+  point(d, position);
+  vector(d, p.normal);
+  vector(d, p.direction);
+  d.real(p.height);
+  d.real(1.0);  // width factor
+  d.real(0.0);  // oblique angle
+  utf16(d, line);
+  w.end(kUnicodeTextRecord);
+}
+
+// A text as lines, each with the start of its baseline: a one-line text at
+// its position, a multi-line one ("\P" between lines) laid out about its
+// attachment point.
+void textRecords(RecordWriter& w, const ZcGiPrimitive& p) {
+  const std::vector<std::wstring> lines = textLines(p.text.str());
+  if (lines.size() == 1 && p.attachment == kZcGiBottomLeft) {
+    textRecord(w, p.position, p, lines.front());
+    return;
+  }
+  ZcGeVector3d along = p.direction, normal = p.normal;
+  along.normalize();
+  normal.normalize();
+  const ZcGeVector3d up = normal.crossProduct(along);
+  const int attachment = static_cast<int>(p.attachment) - kZcGiTopLeft;
+  const int row = attachment / 3, column = attachment % 3;
+  const double step = p.height * kLineSpacing;
+  const double below = step * static_cast<double>(lines.size() - 1);
+  // From the attachment point to the first line's baseline.
+  const double first = row == 0 ? -p.height : row == 1 ? (p.height + below) / 2.0 - p.height : below;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const double width = kCharacterWidth * p.height * static_cast<double>(lines[i].size());
+    const double shift = column == 0 ? 0.0 : column == 1 ? -width / 2.0 : -width;
+    const ZcGePoint3d start = p.position + up * (first - step * static_cast<double>(i)) + along * shift;
+    textRecord(w, start, p, lines[i]);
+  }
+}
+
+ZcCmEntityColor indexColor(std::uint32_t index) {
+  ZcCmEntityColor color;
+  if (index <= 255) color.setColorIndex(static_cast<std::uint16_t>(index));  // 0 is by block
+  return color;                                                               // else by layer
+}
+
+ZcCmEntityColor rawColor(std::uint32_t raw) {
+  const std::uint32_t method = raw >> 24;
+  ZcCmEntityColor color;
+  if (method == kRawRgb)
+    color.setRGB(static_cast<std::uint8_t>(raw >> 16), static_cast<std::uint8_t>(raw >> 8), static_cast<std::uint8_t>(raw));
+  else if (method == kRawIndex && (raw & 0xFF) != 0)
+    color = indexColor(raw & 0xFF);
+  else if (method == kRawByBlock)
+    color.setColorMethod(ZcCm::kByBlock);
+  else if (method == kRawNone)
+    color.setColorMethod(ZcCm::kNone);
+  return color;  // by layer for kRawByLayer and anything unknown
+}
+
+// Reads the records; traits in force carry over to the primitives that
+// follow them.
+class RecordReader {
+ public:
+  bool read(std::uint32_t type, ByteReader& d, std::vector<ZcGiPrimitive>& out) {
+    ZcGiPrimitive p;
+    p.traits.trueColor = color_;
+    p.traits.colorIndex = color_.colorIndex();
+    p.traits.fillType = filled_ ? kZcGiFillAlways : kZcGiFillNever;
+    switch (type) {
+      case kColorRecord:
+        color_ = indexColor(d.u32());
+        return d.ok();
+      case kTrueColorRecord:
+        color_ = rawColor(d.u32());
+        return d.ok();
+      case kFillRecord:
+        filled_ = d.u32() != 0;
+        return d.ok();
+      case kMarkerRecord:
+        marker_ = static_cast<std::int32_t>(d.u32());
+        return d.ok();
+      case kPolylineRecord:
+      case kPolygonRecord:
+      case kPolylineWithNormalRecord: {
+        p.kind = ZcGiPrimitive::kPolyline;
+        const std::uint32_t n = d.count(kPointSize);
+        for (std::uint32_t i = 0; i < n && d.ok(); ++i) p.points.append(point(d));
+        if (type == kPolylineWithNormalRecord) p.normal = vector(d);
+        if (type == kPolygonRecord && n > 0) p.points.append(p.points.first());
+        p.marker = marker_;
+        break;
+      }
+      case kCircleRecord:
+        p.kind = ZcGiPrimitive::kCircle;
+        p.center = point(d);
+        p.radius = d.real();
+        p.normal = vector(d);
+        break;
+      case kThreePointArcRecord: {
+        p.kind = ZcGiPrimitive::kCircularArc;
+        const ZcGePoint3d a = point(d), b = point(d), c = point(d);
+        p.points = {a, b, c};
+        if (d.left() >= 4) {
+          const std::uint32_t arcType = d.u32();
+          if (arcType <= kZcGiArcChord) p.arcType = static_cast<ZcGiArcType>(arcType);
+        }
+        break;
+      }
+      case kArcRecord: {
+        p.kind = ZcGiPrimitive::kCircularArc;
+        const ZcGePoint3d center = point(d);
+        const double radius = d.real();
+        ZcGeVector3d normal = vector(d), u = vector(d);
+        const double sweep = d.real();
+        normal.normalize();
+        u.normalize();
+        const ZcGeVector3d v = normal.crossProduct(u);
+        const auto at = [&](double angle) { return center + (u * std::cos(angle) + v * std::sin(angle)) * radius; };
+        p.points = {at(0.0), at(sweep / 2.0), at(sweep)};
+        break;
+      }
+      case kTextRecord:
+      case kUnicodeTextRecord: {
+        p.kind = ZcGiPrimitive::kText;
+        p.position = point(d);
+        p.normal = vector(d);
+        p.direction = vector(d);
+        p.height = d.real();
+        d.real();  // width factor
+        d.real();  // oblique angle
+        std::wstring text;
+        if (type == kUnicodeTextRecord) {
+          if (!utf16(d, text)) return false;
+        } else {
+          std::string bytes;
+          for (std::uint8_t c = d.u8(); d.ok() && c != 0; c = d.u8()) bytes += static_cast<char>(c);
+          text = wide(bytes);
+        }
+        p.text = CString(text);
+        break;
+      }
+      default:
+        return true;  // a record this host does not draw
+    }
+    if (!d.ok()) return false;
+    out.push_back(std::move(p));
+    return true;
+  }
+
+ private:
+  ZcCmEntityColor color_;
+  bool filled_ = false;
+  ZcGsMarker marker_ = -1;
+};
 
 }  // namespace
 
 std::vector<std::uint8_t> encodeProxyGraphics(const std::vector<ZcGiPrimitive>& primitives) {
-  ByteWriter w;
-  w.raw(kMagic, sizeof kMagic);
-  w.u32(static_cast<std::uint32_t>(primitives.size()));
+  RecordWriter w;
+  TraitState traits;
   for (const ZcGiPrimitive& p : primitives) {
-    w.u8(static_cast<std::uint8_t>(p.kind));
-    w.u32(p.traits.trueColor.color());
-    w.u8(static_cast<std::uint8_t>(p.traits.fillType));
+    traits.apply(w, p);
     switch (p.kind) {
       case ZcGiPrimitive::kPolyline:
-        points(w, p.points);
-        vector(w, p.normal);
-        w.i64(static_cast<std::int64_t>(p.marker));
+        polylineRecord(w, p.points, p.normal.isZeroLength() ? nullptr : &p.normal);
         break;
-      case ZcGiPrimitive::kCircularArc:
-        for (int i = 0; i < 3; ++i) point(w, i < p.points.length() ? p.points[i] : ZcGePoint3d());
-        w.u8(static_cast<std::uint8_t>(p.arcType));
+      case ZcGiPrimitive::kCircularArc: {
+        ByteWriter& d = w.begin();
+        for (int i = 0; i < 3; ++i) point(d, i < p.points.length() ? p.points[i] : ZcGePoint3d());
+        d.u32(static_cast<std::uint32_t>(p.arcType));
+        w.end(kThreePointArcRecord);
         break;
-      case ZcGiPrimitive::kCircle:
-        point(w, p.center);
-        w.real(p.radius);
-        vector(w, p.normal);
+      }
+      case ZcGiPrimitive::kCircle: {
+        ByteWriter& d = w.begin();
+        point(d, p.center);
+        d.real(p.radius);
+        vector(d, p.normal);
+        w.end(kCircleRecord);
         break;
+      }
       case ZcGiPrimitive::kText:
-        point(w, p.position);
-        vector(w, p.normal);
-        vector(w, p.direction);
-        w.real(p.height);
-        w.u8(static_cast<std::uint8_t>(p.attachment));
-        w.text(utf8(p.text.view()));
+        textRecords(w, p);
         break;
       case ZcGiPrimitive::kEllipticalArc:
-        point(w, p.center);
-        vector(w, p.normal);
-        vector(w, p.majorAxis);
-        w.real(p.radiusRatio);
-        w.real(p.startAngle);
-        w.real(p.endAngle);
-        break;
       case ZcGiPrimitive::kSpline:
-        points(w, p.fitPoints);
-        vector(w, p.startTangent);
-        vector(w, p.endTangent);
+        polylineRecord(w, p.points, p.normal.isZeroLength() ? nullptr : &p.normal);
         break;
     }
   }
-  return std::move(w.bytes());
+  return w.bytes();
 }
 
 std::optional<std::vector<ZcGiPrimitive>> decodeProxyGraphics(const std::vector<std::uint8_t>& bytes) {
   ByteReader r(bytes.data(), bytes.size());
-  if (!r.rawEquals(kMagic, sizeof kMagic)) return std::nullopt;
-  const std::uint32_t count = r.count(kPrimitiveHeaderSize);
+  const std::uint32_t total = r.u32();
+  const std::uint32_t count = r.u32();
+  if (!r.ok() || total != bytes.size()) return std::nullopt;
   std::vector<ZcGiPrimitive> out;
-  for (std::uint32_t i = 0; i < count && r.ok(); ++i) {
-    ZcGiPrimitive p;
-    const std::uint8_t kind = r.u8();
-    if (kind > ZcGiPrimitive::kSpline || p.traits.trueColor.setColor(r.u32()) != Zcad::eOk) return std::nullopt;
-    p.kind = static_cast<ZcGiPrimitive::Kind>(kind);
-    p.traits.colorIndex = p.traits.trueColor.colorIndex();
-    const std::uint8_t fill = r.u8();
-    if (fill != kZcGiFillAlways && fill != kZcGiFillNever) return std::nullopt;
-    p.traits.fillType = static_cast<ZcGiFillType>(fill);
-    switch (p.kind) {
-      case ZcGiPrimitive::kPolyline:
-        p.points = points(r);
-        p.normal = vector(r);
-        p.marker = static_cast<ZcGsMarker>(r.i64());
-        break;
-      case ZcGiPrimitive::kCircularArc: {
-        const ZcGePoint3d a = point(r), b = point(r), c = point(r);
-        p.points = {a, b, c};
-        const std::uint8_t type = r.u8();
-        if (type > kZcGiArcChord) return std::nullopt;
-        p.arcType = static_cast<ZcGiArcType>(type);
-        break;
-      }
-      case ZcGiPrimitive::kCircle:
-        p.center = point(r);
-        p.radius = r.real();
-        p.normal = vector(r);
-        break;
-      case ZcGiPrimitive::kText: {
-        p.position = point(r);
-        p.normal = vector(r);
-        p.direction = vector(r);
-        p.height = r.real();
-        const std::uint8_t attachment = r.u8();
-        if (attachment < kZcGiTopLeft || attachment > kZcGiBottomRight) return std::nullopt;
-        p.attachment = static_cast<ZcGiAttachmentPoint>(attachment);
-        p.text = CString(wide(r.text()));
-        break;
-      }
-      case ZcGiPrimitive::kEllipticalArc:
-        p.center = point(r);
-        p.normal = vector(r);
-        p.majorAxis = vector(r);
-        p.radiusRatio = r.real();
-        p.startAngle = r.real();
-        p.endAngle = r.real();
-        break;
-      case ZcGiPrimitive::kSpline:
-        p.fitPoints = points(r);
-        p.startTangent = vector(r);
-        p.endTangent = vector(r);
-        break;
-    }
-    out.push_back(std::move(p));
+  RecordReader records;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t size = r.u32();
+    const std::uint32_t type = r.u32();
+    if (!r.ok() || size < kRecordHeaderSize || size - kRecordHeaderSize > r.left()) return std::nullopt;
+    ByteReader data(bytes.data() + r.position(), size - kRecordHeaderSize);
+    r.skip(size - kRecordHeaderSize);
+    if (!records.read(type, data, out)) return std::nullopt;
   }
   if (!r.atEnd()) return std::nullopt;
   return out;

@@ -1,23 +1,29 @@
 // Proxy graphics: what an entity draws for the proxy regeneration type,
-// kept with its filed data so that a host without the entity's module can
-// still show it.
+// kept with its filed data so that a program without the entity's module
+// (another DXF reader, or this host without the module) can still show it.
 //
-// Encoding (little-endian), this host's own:
-//   "ZPG1", primitive count (uint32), then each primitive:
-//     kind (uint8: 0 polyline, 1 three-point arc, 2 circle, 3 text,
-//           4 elliptical arc, 5 fitted spline),
-//     colour (uint32, the raw entity colour: method byte and index or RGB),
-//     fill (uint8: 1 always, 2 never),
-//     then by kind (points and vectors are three doubles):
-//       polyline  vertex count (uint32), vertices, normal, marker (int64)
-//       arc       start, point on the arc, end, arc type (uint8)
-//       circle    centre, radius, normal
-//       text      position, normal, direction, height, attachment (uint8),
-//                 text (uint32 byte count, UTF-8)
-//       ellipse   centre, normal, major axis, radius ratio, start and end
-//                 angle
-//       spline    fit point count (uint32), fit points, start and end
-//                 tangent
+// The standard binary layout that DXF readers decode (little-endian, every
+// record padded to a multiple of 4 bytes):
+//   total byte count (uint32), record count (uint32), then each record:
+//   its byte count with this header (uint32), its type (uint32), its data.
+// Records written (points and vectors are three doubles):
+//   14 colour            colour index (uint32: 0 by block, 256 by layer)
+//   22 true colour       raw colour (uint32: 0xC2 and RGB, 0xC8 none)
+//   20 fill              uint32, 1 when what follows is filled
+//   19 marker            the selection marker of the polylines that follow
+//    6 polyline          vertex count (uint32), vertices
+//   32 polyline, normal  vertex count (uint32), vertices, normal
+//    2 circle            centre, radius (double), normal
+//    5 three-point arc   start, point on the arc, end, arc type (uint32)
+//   36 text              baseline start, normal, direction, height, width
+//                        factor, oblique angle (doubles), UTF-16LE text
+//                        ended by two zero bytes
+// Elliptical arcs and splines go in as polylines through their sampled
+// points; a multi-line text as one text record per line, placed for its
+// attachment. Reading takes these records and also 4 (arc by centre,
+// radius, normal, start vector and sweep), 7 (closed polygon) and 10 (text
+// of one-byte characters); records of other types are skipped.
+//
 // In DXF the bytes go in group 92 (their count) and groups 310 (hex chunks
 // of at most 127 bytes) of the entity's common data.
 #pragma once

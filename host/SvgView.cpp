@@ -121,24 +121,11 @@ std::string escaped(std::wstring_view text) {
 
 void addPoint(ViewBounds& b, const ZcGePoint3d& p) { b.add(p.x, p.y); }
 
-// The lines of a text: "\P" breaks a line.
-std::vector<std::wstring> textLines(const ZcGiPrimitive& p) {
-  std::vector<std::wstring> lines;
-  const std::wstring text = p.text.str();
-  for (std::size_t start = 0;;) {
-    const std::size_t at = text.find(L"\\P", start);
-    lines.push_back(text.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start));
-    if (at == std::wstring::npos) break;
-    start = at + 2;
-  }
-  return lines;
-}
-
 // The box a text covers, on its own axes from its position: the
 // attachment's column puts the position at the box's left, middle or
 // right, its row at the top, middle or bottom.
 void addTextBounds(const ZcGiPrimitive& p, ViewBounds& b) {
-  const std::vector<std::wstring> lines = textLines(p);
+  const std::vector<std::wstring> lines = textLines(p.text.str());
   std::size_t longest = 0;
   for (const std::wstring& line : lines) longest = std::max(longest, line.size());
   const double width = p.height * kCharacterWidth * static_cast<double>(longest);
@@ -237,8 +224,8 @@ std::string textElement(const ZcGiPrimitive& p, const std::string& fill) {
   static const char* const kAnchors[] = {"start", "middle", "end"};
   static const char* const kBaselines[] = {"hanging", "middle", "alphabetic"};
   const int row = attachment / 3;
-  // Lines of a multi-line text: the block sits on its attachment.
-  const std::vector<std::wstring> lines = textLines(p);
+  // Lines of a multi-line text ("\P"): the block sits on its attachment.
+  const std::vector<std::wstring> lines = textLines(p.text.str());
   const double lineStep = size * kLineSpacing;
   const double firstLine = row == 0 ? 0.0 : row == 1 ? -lineStep * (lines.size() - 1) / 2.0 : -lineStep * (lines.size() - 1);
   const std::string x = svgX(p.position.x), y = svgY(p.position.y);
@@ -444,6 +431,13 @@ bool convert(const std::string& svgPath, const std::vector<std::string>& options
   return true;
 }
 
+// Whether what is drawn has an extent of finite numbers: grids of huge
+// measurements draw finite points whose extent is not.
+bool viewExtentIsFinite(const std::vector<EntityDrawing>& drawings) {
+  const ViewBounds b = boundsOf(drawings);
+  return !b.any || (std::isfinite(b.width()) && std::isfinite(b.height()));
+}
+
 // Where the view cannot go, said in one line before anything is drawn.
 bool viewTargetWritable(const std::wstring& path, std::wstring& error) {
   const std::string name = utf8(path);
@@ -480,6 +474,10 @@ bool writeView(const std::wstring& path, ViewTheme theme) {
   }
   if (theme == ViewTheme::kByFile) theme = ext == L".pdf" ? ViewTheme::kPaper : ViewTheme::kScreen;
   const std::vector<EntityDrawing> drawings = drawModelSpace(currentDrawing());
+  if (!viewExtentIsFinite(drawings)) {
+    zcutPrintf(L"Cannot write the view %s: the drawing's extent is too large to show.\n", path.c_str());
+    return false;
+  }
   const std::string svg = drawingToSvg(drawings, theme);
   std::size_t primitives = 0;
   for (const EntityDrawing& d : drawings) primitives += d.primitives.size();

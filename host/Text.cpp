@@ -104,6 +104,22 @@ std::wstring extensionOf(const std::wstring& path) {
 }
 
 std::string utf8(std::wstring_view text) { return zcWideToUtf8(text); }
+std::vector<std::wstring> textLines(const std::wstring& text) {
+  std::vector<std::wstring> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t at = text.find(L"\\P", start);
+    lines.push_back(text.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start));
+    if (at == std::wstring::npos) return lines;
+    start = at + 2;
+  }
+}
+
+std::wstring upperAscii(std::wstring text) {
+  for (wchar_t& c : text)
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  return text;
+}
+
 std::wstring wide(std::string_view text) { return zcUtf8ToWide(text); }
 
 }  // namespace host

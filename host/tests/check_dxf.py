@@ -18,6 +18,7 @@ GRIDS = [
     ((100.0, 200.0, 0.0), 80.0, 120.0, "0"),
 ]
 BARE_GRID_BASE = (10.0, 20.0, 0.0)
+CURRENT_RGB = 0x0A64C8
 
 failures = []
 
@@ -59,8 +60,9 @@ def check_file(path):
         common = subclass(entity, "AcDbEntity")
         entity_layer = next((t.value for t in common if t.code == 8), None) if common else None
         check(entity_layer == layer, f"{path}: grid layer {entity_layer}")
-        check(entity.proxy_graphic is not None and entity.proxy_graphic[:4] == b"ZPG1",
-              f"{path}: grid {entity.dxf.handle} has no proxy graphics")
+        graphic = entity.proxy_graphic
+        check(graphic is not None and int.from_bytes(graphic[:4], "little") == len(graphic),
+              f"{path}: grid {entity.dxf.handle} has no proxy graphics in the standard layout")
         data = subclass(entity, "HostTestGridType")
         check(data is not None, f"{path}: grid {entity.dxf.handle} has no data")
         if data is None:
@@ -83,6 +85,9 @@ def check_file(path):
         check(data is not None and tuple(data[2].value) == BARE_GRID_BASE, f"{path}: bare grid data {data}")
 
     check(doc.layers.get("Konstrukcja").dxf.color == 3, f"{path}: layer colour")
+    # The sample's current colour: its nearest index and its RGB value.
+    check(0 < doc.header.get("$CECOLOR", 0) < 256 and doc.header.get("$ZCHOST_CECOLOR_RGB") == CURRENT_RGB,
+          f"{path}: current colour {doc.header.get('$CECOLOR')} {doc.header.get('$ZCHOST_CECOLOR_RGB')}")
     groups = list(doc.groups)
     check(len(groups) == 1 and groups[0][0] == "GRIDS" and len(groups[0][1]) == 2
           and groups[0][1].dxf.description == "both grids" and not groups[0][1].dxf.unnamed,
@@ -122,7 +127,9 @@ def resave(zchost, source, target):
     check(run.returncode == 0 and os.path.exists(target), f"zchost did not save {target}:\n{output}")
 
 
-def main():
+def arguments():
+    """The programs and folders the CTest command line names; the work
+    folder is made."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--zchost", required=True)
     parser.add_argument("--sample-program", required=True)
@@ -130,6 +137,18 @@ def main():
     parser.add_argument("--dist", required=True)
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
+    return args
+
+
+def report():
+    for f in failures:
+        print("FAILED:", f)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+def main():
+    args = arguments()
     subprocess.run([args.sample_program, args.work], check=True)
     sample = os.path.join(args.work, "sample.dxf")
     saved = os.path.join(args.work, "saved-by-zchost.dxf")
@@ -148,10 +167,7 @@ def main():
         for path in (os.path.join(args.work, "skirt.dxf"), skirt_saved):
             if os.path.exists(path):
                 check_skirt_file(path)
-    for f in failures:
-        print("FAILED:", f)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
+    return report()
 
 
 if __name__ == "__main__":

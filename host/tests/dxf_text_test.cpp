@@ -1,9 +1,11 @@
 // DXF at the level of groups, and the proxy graphics encoding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "Bytes.h"
 #include "DxfText.h"
 #include "HostTestSupport.h"
 #include "ProxyGraphics.h"
@@ -132,7 +134,9 @@ class ProxyGraphicsTest : public ::testing::Test {
   hosttest::TestClasses classes_;
 };
 
-TEST_F(ProxyGraphicsTest, EveryKindOfPrimitiveSurvivesEncodingAndReplay) {
+// Lines, texts, arcs and circles come back as drawn; elliptical arcs and
+// splines as polylines through the points they were drawn with.
+TEST_F(ProxyGraphicsTest, PrimitivesComeBackAsDrawnCurvesAsPolylines) {
   HostTestGrid grid;
   Measurements m;
   m.setValue(L"w", 40.0);
@@ -141,41 +145,135 @@ TEST_F(ProxyGraphicsTest, EveryKindOfPrimitiveSurvivesEncodingAndReplay) {
   grid.setBasePoint(ZcGePoint3d(5, 6, 0));
   ZcGiRecordingWorldDraw drawn;
   grid.worldDraw(&drawn);  // lines, a text, an arc, a spline and an elliptical arc
+  {
+    ZcGiWorldGeometry& g = drawn.geometry();
+    ZcGiSubEntityTraits& t = drawn.subEntityTraits();
+    t.setTrueColor(ZcCmEntityColor(10, 200, 30));
+    t.setFillType(kZcGiFillAlways);
+    g.circle(ZcGePoint3d(1, 2, 0), 3.5, ZcGeVector3d(0, 0, 1));
+    t.setFillType(kZcGiFillNever);
+    t.setTrueColor(ZcCmEntityColor(ZcCm::kByBlock));
+    const ZcGePoint3d marked[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+    const ZcGeVector3d normal(0, 0, 1);
+    g.polyline(3, marked, &normal, 42);
+    t.setColor(3);
+    g.text(ZcGePoint3d(7, 8, 0), normal, ZcGeVector3d(0, 1, 0), 2.5, 1.0, 0.0, L"Zażółć \U0001F9F5");
+  }
   const std::vector<ZcGiPrimitive>& original = drawn.primitives();
-  ASSERT_GE(original.size(), 6u);
+  ASSERT_GE(original.size(), 9u);
 
   const auto decoded = host::decodeProxyGraphics(host::encodeProxyGraphics(original));
   ASSERT_TRUE(decoded);
   ZcGiRecordingWorldDraw replayed;
   host::replayProxyGraphics(*decoded, replayed);
   ASSERT_EQ(replayed.primitives().size(), original.size());
+  EXPECT_EQ(replayed.rejectedCount(), 0u);
   for (std::size_t i = 0; i < original.size(); ++i) {
     const ZcGiPrimitive &a = original[i], &b = replayed.primitives()[i];
-    EXPECT_EQ(a.kind, b.kind) << i;
+    const bool curve = a.kind == ZcGiPrimitive::kSpline || a.kind == ZcGiPrimitive::kEllipticalArc;
+    EXPECT_EQ(b.kind, curve ? ZcGiPrimitive::kPolyline : a.kind) << i;
     EXPECT_EQ(a.traits.trueColor, b.traits.trueColor) << i;
-    EXPECT_EQ(a.points.length(), b.points.length()) << i;
-    for (int k = 0; k < a.points.length() && k < b.points.length(); ++k) EXPECT_TRUE(a.points[k] == b.points[k]) << i;
+    EXPECT_EQ(a.traits.fillType, b.traits.fillType) << i;
+    ASSERT_EQ(a.points.length(), b.points.length()) << i;
+    for (int k = 0; k < a.points.length(); ++k) EXPECT_TRUE(a.points[k] == b.points[k]) << i;
     EXPECT_EQ(a.text, b.text) << i;
+    if (a.kind == ZcGiPrimitive::kPolyline) {
+      EXPECT_EQ(a.marker, b.marker) << i;
+    }
+    if (a.kind == ZcGiPrimitive::kText) {
+      EXPECT_TRUE(a.position == b.position && a.direction == b.direction) << i;
+      EXPECT_EQ(a.height, b.height) << i;
+    }
+    if (a.kind == ZcGiPrimitive::kCircle) {
+      EXPECT_TRUE(a.center == b.center && a.radius == b.radius) << i;
+    }
   }
-  EXPECT_EQ(replayed.rejectedCount(), 0u);
 }
 
-TEST_F(ProxyGraphicsTest, DamagedBytesDecodeToNothing) {
-  HostTestGrid grid;
-  Measurements m;
-  m.setValue(L"w", 40.0);
-  grid.setMeasurements(m);
+// A multi-line text goes as one baseline-anchored line per text line, the
+// lines stacked from the attachment point down the text's up direction.
+TEST_F(ProxyGraphicsTest, MultiLineTextBecomesOneTextPerLine) {
   ZcGiRecordingWorldDraw drawn;
-  grid.worldDraw(&drawn);
-  ASSERT_FALSE(drawn.primitives().empty());
+  drawn.geometry().mtext(ZcGePoint3d(100, 50, 0), ZcGeVector3d(0, 0, 1), ZcGeVector3d(1, 0, 0), 3.0, kZcGiTopLeft,
+                         L"first\\Psecond\\Pthird");
+  const auto decoded = host::decodeProxyGraphics(host::encodeProxyGraphics(drawn.primitives()));
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->size(), 3u);
+  const wchar_t* const lines[] = {L"first", L"second", L"third"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const ZcGiPrimitive& p = (*decoded)[i];
+    EXPECT_EQ(p.text, lines[i]);
+    EXPECT_EQ(p.attachment, kZcGiBottomLeft);
+    EXPECT_DOUBLE_EQ(p.position.x, 100.0);
+    // Below the top: each line one pitch lower than the one before.
+    EXPECT_LT(p.position.y, 50.0);
+    if (i > 0) {
+      EXPECT_LT(p.position.y, (*decoded)[i - 1].position.y);
+    }
+  }
+}
+
+// The layout: a header with the total size and the record count, records
+// of a size (at least their own header) that is a multiple of four.
+TEST_F(ProxyGraphicsTest, RecordsFollowTheStandardLayout) {
+  ZcGiRecordingWorldDraw drawn;
+  const ZcGePoint3d line[] = {{0, 0, 0}, {10, 0, 0}};
+  drawn.geometry().polyline(2, line);
+  drawn.geometry().text(ZcGePoint3d(), ZcGeVector3d(0, 0, 1), ZcGeVector3d(1, 0, 0), 2.0, 1.0, 0.0, L"abc");
   const std::vector<std::uint8_t> bytes = host::encodeProxyGraphics(drawn.primitives());
-  for (std::size_t cut : {std::size_t{0}, std::size_t{3}, bytes.size() / 2, bytes.size() - 1}) {
+  host::ByteReader r(bytes.data(), bytes.size());
+  EXPECT_EQ(r.u32(), bytes.size());
+  const std::uint32_t count = r.u32();
+  std::vector<std::uint32_t> types;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t size = r.u32();
+    types.push_back(r.u32());
+    ASSERT_GE(size, 8u);
+    EXPECT_EQ(size % 4, 0u);
+    r.skip(size - 8);
+  }
+  EXPECT_TRUE(r.atEnd());
+  // The colour in force (by index 7), the polyline, the text in UTF-16.
+  EXPECT_EQ(types, (std::vector<std::uint32_t>{14, 6, 36}));
+}
+
+TEST_F(ProxyGraphicsTest, DamagedBytesDecodeToNothingUnknownRecordsAreSkipped) {
+  ZcGiRecordingWorldDraw drawn;
+  const ZcGePoint3d line[] = {{0, 0, 0}, {10, 0, 0}};
+  drawn.geometry().polyline(2, line);
+  const std::vector<std::uint8_t> bytes = host::encodeProxyGraphics(drawn.primitives());
+  for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{8}, bytes.size() / 2, bytes.size() - 1}) {
     const std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>(cut));
     EXPECT_FALSE(host::decodeProxyGraphics(truncated)) << cut;
   }
   std::vector<std::uint8_t> longer = bytes;
   longer.push_back(0);
   EXPECT_FALSE(host::decodeProxyGraphics(longer));
+
+  // One more record: of a type this host does not draw, of size zero, of a
+  // size past the end.
+  const auto withRecord = [&](std::uint32_t size, std::uint32_t type, std::vector<std::uint8_t> data) {
+    host::ByteWriter w;
+    w.u32(static_cast<std::uint32_t>(bytes.size() + 8 + data.size()));
+    w.u32(host::ByteReader(bytes.data() + 4, 4).u32() + 1);
+    w.raw(bytes.data() + 8, bytes.size() - 8);
+    w.u32(size);
+    w.u32(type);
+    w.raw(data.data(), data.size());
+    return w.bytes();
+  };
+  const auto skipped = host::decodeProxyGraphics(withRecord(16, 1, std::vector<std::uint8_t>(8)));
+  ASSERT_TRUE(skipped);
+  EXPECT_EQ(skipped->size(), 1u);
+  EXPECT_FALSE(host::decodeProxyGraphics(withRecord(0, 6, {})));
+  EXPECT_FALSE(host::decodeProxyGraphics(withRecord(4, 6, {})));
+  EXPECT_FALSE(host::decodeProxyGraphics(withRecord(64, 6, std::vector<std::uint8_t>(8))));
+  // A polyline of five vertices in a record of four data bytes; a text
+  // without its end.
+  EXPECT_FALSE(host::decodeProxyGraphics(withRecord(12, 6, {5, 0, 0, 0})));
+  std::vector<std::uint8_t> unended(84, 'a');
+  std::fill(unended.begin(), unended.begin() + 72, 0);
+  EXPECT_FALSE(host::decodeProxyGraphics(withRecord(8 + 84, 36, unended)));
 }
 
 }  // namespace

@@ -2,13 +2,22 @@
 // the end-to-end tests open in the host program and that a standard DXF
 // reader checks.
 //   zchost_sample_drawing <folder>
-//       sample.dxf and sample.sdwg: test grids (see HostTestSupport.h)
+//       sample.dxf and sample.sdwg: test grids (see HostTestSupport.h), the
+//       current colour an RGB value
 //   zchost_sample_drawing <folder> --skirt <module folder>
 //       skirt.dxf and skirt.sdwg: one grid of the database module's
 //       "BaseSkirt_Virura", created through its class descriptor with the
 //       defaults file's measurements, as the interface module creates one;
 //       exit code 3 when the module has no such class yet
+//   zchost_sample_drawing <folder> --families <module folder>
+//       families.dxf: one grid of every grid class the database module
+//       registers, side by side; families.txt lists them, one line each:
+//       DXF name, handle (hex), base point x and y, and whether the grid
+//       draws anything for proxy graphics ("draws": a garment family's
+//       placeholder; "blank": a base class). Each grid has its family's
+//       measurements.
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "DrawingFiles.h"
@@ -20,6 +29,7 @@
 namespace {
 
 constexpr int kNoSkirtClass = 3;
+constexpr std::uint32_t kCurrentRgb = 0x0A64C8;  // see check_dxf.py
 const ZcGePoint3d kSkirtBase(1.0 / 3.0, 250.0, 0.0);
 
 bool writeBoth(const ZcDbDatabase& db, const std::string& folder, const char* stem) {
@@ -62,16 +72,77 @@ int writeSkirt(const std::string& folder, const std::string& moduleFolder) {
   return written ? 0 : 1;
 }
 
+// A grid with its family's measurements (built-in defaults and the
+// defaults file), as a filed grid whose file states none gets them: its own
+// data up to its base point read back in.
+void giveFamilyMeasurements(DynamicGridEnt& grid) {
+  ZcDbMemoryDxfFiler out, in;
+  if (grid.dxfOutFields(&out) != Zcad::eOk) return;
+  for (const ZcDbMemoryDxfFiler::Item& item : out.items()) {
+    in.writeItem(item.value);
+    if (item.value.restype == 10) break;
+  }
+  grid.dxfInFields(&in);
+}
+
+// A grid of each class derived from the grids' root class, created through
+// its descriptor, with its family's measurements.
+int writeFamilies(const std::string& folder, const std::string& moduleFolder) {
+  ZcRxDynamicLinker* linker = zcrxDynamicLinker();
+  if (!linker || !linker->loadModule(host::wide(moduleFolder + "/SelvarDB.zrx").c_str(), false)) return 1;
+  const ZcRxClass* root = host::registeredClass(L"DynamicGridEnt");
+  if (!root) return 1;
+  std::vector<ZcRxClass*> classes;
+  for (const auto& [name, object] : zcrxClassDictionary()->entries())
+    if (ZcRxClass* cls = ZcRxClass::cast(object); cls && cls->isDerivedFrom(root)) classes.push_back(cls);
+  std::ofstream manifest(folder + "/families.txt");
+  bool written = false;
+  {
+    ZcDbDatabase db;
+    ZcDbBlockTableRecord* model = nullptr;
+    if (zcdbOpenObject(model, hosttest::modelSpaceOf(db), ZcDb::kForWrite) != Zcad::eOk) return 1;
+    constexpr double kSpacing = 1000.0;
+    double x = 0.0;
+    for (ZcRxClass* cls : classes) {
+      DynamicGridEnt* grid = asDynamicGridEnt(cls->create());
+      if (!grid) continue;
+      const ZcGePoint3d base(x, 0.0, 0.0);
+      x += kSpacing;
+      grid->setBasePoint(base);
+      giveFamilyMeasurements(*grid);
+      ZcGiRecordingWorldDraw proxy(kZcGiSaveWorldDrawForProxy);
+      grid->worldDraw(&proxy);
+      ZcDbObjectId id;
+      if (model->appendZcDbEntity(id, grid) != Zcad::eOk) {
+        delete grid;
+        continue;
+      }
+      grid->close();
+      manifest << host::utf8(cls->dxfName()) << ' ' << host::hexText(id.handle().value()) << ' '
+               << host::realText(base.x) << ' ' << host::realText(base.y) << ' '
+               << (proxy.primitives().empty() ? "blank" : "draws") << '\n';
+    }
+    model->close();
+    written = writeBoth(db, folder, "families");
+  }
+  return written && manifest.good() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[2]) == "--skirt") return writeSkirt(argv[1], argv[3]);
+  if (argc == 4 && std::string(argv[2]) == "--families") return writeFamilies(argv[1], argv[3]);
   if (argc != 2) {
-    std::fputs("usage: zchost_sample_drawing <folder> [--skirt <module folder>]\n", stderr);
+    std::fputs("usage: zchost_sample_drawing <folder> [--skirt|--families <module folder>]\n", stderr);
     return 2;
   }
   hosttest::TestClasses classes;
   ZcDbDatabase db;
   hosttest::buildSampleDrawing(db);
+  // A current colour that DXF states in two header variables.
+  ZcCmColor current;
+  current.setRGB(kCurrentRgb >> 16, (kCurrentRgb >> 8) & 0xFF, kCurrentRgb & 0xFF);
+  db.setCecolor(current);
   return writeBoth(db, argv[1], "sample") ? 0 : 1;
 }

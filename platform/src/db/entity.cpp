@@ -12,6 +12,7 @@ constexpr int kDxfSubclassMarker = 100;
 constexpr int kDxfLayer = 8;
 constexpr int kDxfColorIndex = 62;
 constexpr int kDxfTrueColor = 420;
+constexpr int kDxfColorIndexNone = 257;
 constexpr std::int32_t kRgbMask = 0xFFFFFF;
 
 // Listing layout: the columns of the host's entity listing.
@@ -226,8 +227,11 @@ Zcad::ErrorStatus ZcDbEntity::dxfInFields(ZcDbDxfFiler* filer) {
         layer = item.resval.rstring;
         break;
       case kDxfColorIndex:
-        valid = item.resval.rint >= 0 &&
-                color.setColorIndex(static_cast<std::uint16_t>(item.resval.rint)) == Zcad::eOk;
+        // 257 is no colour, as colorIndex() and the writer above give it.
+        valid = item.resval.rint == kDxfColorIndexNone
+                    ? color.setColorMethod(ZcCm::kNone) == Zcad::eOk
+                    : item.resval.rint >= 0 &&
+                          color.setColorIndex(static_cast<std::uint16_t>(item.resval.rint)) == Zcad::eOk;
         break;
       case kDxfTrueColor:
         color.setRGB(static_cast<std::uint8_t>(item.resval.rlong >> 16),

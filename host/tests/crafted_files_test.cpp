@@ -1,0 +1,363 @@
+// What OPEN accepts, SAVE writes back readable: crafted files, each opened,
+// saved in both formats and opened again, with the verdict expected; and
+// the view of a drawing whose extent is not finite.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "Bytes.h"
+#include "DrawingFiles.h"
+#include "HostTestSupport.h"
+#include "ProxyEntity.h"
+#include "SvgView.h"
+#include "Text.h"
+#include "zc/doc.h"
+#include "zc/filer.h"
+#include "zc/output.h"
+
+namespace {
+
+using host::DrawingFormat;
+
+// A DXF of a CLASSES section and an ENTITIES section, with a header when
+// one is given.
+std::string dxf(const std::string& header, const std::string& classes, const std::string& entities) {
+  std::string text;
+  if (!header.empty()) text += "  0\nSECTION\n  2\nHEADER\n" + header + "  0\nENDSEC\n";
+  text += "  0\nSECTION\n  2\nCLASSES\n" + classes + "  0\nENDSEC\n";
+  text += "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+  return text;
+}
+
+const std::string kGridClass =
+    "  0\nCLASS\n  1\nHOSTTESTGRID\n  2\nHostTestGrid\n  3\nTest\n 90\n0\n 91\n1\n280\n0\n281\n1\n";
+const std::string kGridClassWithoutName =
+    "  0\nCLASS\n  1\nHOSTTESTGRID\n  2\n\n  3\nTest\n 90\n0\n 91\n1\n280\n0\n281\n1\n";
+// A grid at handle 30: version, base point, w and h.
+const std::string kGridData = "100\nHostTestGridType\n 40\n1.0\n 10\n1.5\n 20\n2.5\n 30\n0.0\n 40\n70.0\n 40\n30.0\n";
+const std::string kGrid = "  0\nHOSTTESTGRID\n  5\n30\n100\nAcDbEntity\n  8\n0\n" + kGridData;
+
+std::string binaryOf(const ZcDbDatabase& db) {
+  std::string bytes;
+  host::SaveSummary summary;
+  std::wstring error;
+  EXPECT_TRUE(host::encodeDrawing(&db, DrawingFormat::kBinary, bytes, summary, error)) << host::utf8(error);
+  return bytes;
+}
+
+void append(ZcDbDatabase& db, ZcDbEntity* entity) {
+  ZcDbBlockTableRecord* model = nullptr;
+  ASSERT_EQ(zcdbOpenObject(model, hosttest::modelSpaceOf(db), ZcDb::kForWrite), Zcad::eOk);
+  ASSERT_EQ(model->appendZcDbEntity(entity), Zcad::eOk);
+  entity->close();
+  model->close();
+}
+
+// The DWG filer's byte form of a test grid (w 70), with one more value
+// after it when asked.
+std::vector<std::uint8_t> gridBytes(bool strayValue) {
+  HostTestGrid grid;
+  Measurements m;
+  m.setValue(L"w", 70.0);
+  grid.setMeasurements(m);
+  ZcDbMemoryDwgFiler filer;
+  grid.dwgOutFields(&filer);
+  if (strayValue) filer.writeDouble(5.0);
+  return filer.toBytes();
+}
+
+// A binary drawing holding one entity that the host keeps as the file
+// states it: class name, DXF name and data.
+std::string binaryWithKept(const wchar_t* className, const wchar_t* dxfName, host::Payload data) {
+  ZcDbDatabase db;
+  host::ClassRecord record;
+  record.name = className;
+  record.dxfName = dxfName;
+  record.appName = L"Test";
+  append(db, new host::HostProxyEntity(record, {}, std::move(data), {}));
+  return binaryOf(db);
+}
+
+host::Payload keptDxfData() {
+  host::Payload p;
+  p.kind = host::Payload::Kind::kDxf;
+  p.dxf = {{100, "AcDbEntity"}, {8, "0"}};
+  return p;
+}
+
+// The class table's DXF name of a kept entity is a structure record's name,
+// while the entity's own is usable: the name the entity is written under
+// in DXF is its class record's.
+std::string binaryWithClassNamedSection() {
+  std::string bytes = binaryWithKept(L"Kept", L"KEPTGRD", keptDxfData());
+  const std::string from("\x07\0\0\0KEPTGRD", 11);
+  const std::size_t at = bytes.find(from);
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return bytes;
+  bytes.replace(at + 4, 7, "SECTION");
+  const std::size_t body = bytes.size() - 4;
+  const std::uint32_t crc = host::crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), body);
+  for (int i = 0; i < 4; ++i) bytes[body + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i));
+  return bytes;
+}
+
+host::Payload dwgPayload(std::vector<std::uint8_t> bytes) {
+  host::Payload p;
+  p.kind = host::Payload::Kind::kDwg;
+  p.dwg = std::move(bytes);
+  return p;
+}
+
+// The handle of the grid erased last in the drawing that
+// kDrawingWithErasedGrid makes.
+std::uint64_t gErasedHandle = 0;
+
+std::string drawingWithErasedGrid(DrawingFormat format) {
+  ZcDbDatabase db;
+  hosttest::appendGrid(db, hosttest::kSampleGrids[1]);
+  const ZcDbObjectId erased = hosttest::appendGrid(db, hosttest::kSampleGrids[1]);
+  gErasedHandle = erased.handle().value();
+  ZcDbEntity* entity = nullptr;
+  if (zcdbOpenObject(entity, erased, ZcDb::kForWrite) == Zcad::eOk) {
+    entity->erase();
+    entity->close();
+  }
+  std::string bytes;
+  host::SaveSummary summary;
+  std::wstring error;
+  EXPECT_TRUE(host::encodeDrawing(&db, format, bytes, summary, error)) << host::utf8(error);
+  return bytes;
+}
+
+std::string binaryWithColors(const ZcCmColor* layerColor, const ZcCmColor* currentColor) {
+  ZcDbDatabase db;
+  if (layerColor) {
+    hosttest::addLayer(db, L"Kolor", 1);
+    ZcDbLayerTable* table = nullptr;
+    ZcDbLayerTableRecord* layer = nullptr;
+    if (db.getLayerTable(table, ZcDb::kForRead) == Zcad::eOk) {
+      if (table->getAt(L"Kolor", layer, ZcDb::kForWrite) == Zcad::eOk) {
+        layer->setColor(*layerColor);
+        layer->close();
+      }
+      table->close();
+    }
+  }
+  if (currentColor) db.setCecolor(*currentColor);
+  hosttest::appendGrid(db, hosttest::kSampleGrids[1]);
+  return binaryOf(db);
+}
+
+// A binary drawing of one test grid of the given colour.
+std::string binaryWithGridColored(const ZcCmColor& color) {
+  ZcDbDatabase db;
+  const ZcDbObjectId id = hosttest::appendGrid(db, hosttest::kSampleGrids[1]);
+  ZcDbEntity* entity = nullptr;
+  if (zcdbOpenObject(entity, id, ZcDb::kForWrite) == Zcad::eOk) {
+    entity->setColor(color);
+    entity->close();
+  }
+  return binaryOf(db);
+}
+
+ZcCmColor colorOf(ZcCm::ColorMethod method) {
+  ZcCmColor c;
+  c.setColorMethod(method);
+  return c;
+}
+ZcCmColor rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  ZcCmColor c;
+  c.setRGB(r, g, b);
+  return c;
+}
+
+// What must hold of the drawing each time it opens.
+using Check = std::function<void(const ZcDbDatabase&)>;
+
+void isTheTestGrid(const ZcDbDatabase& db) {
+  const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(db));
+  ASSERT_EQ(ids.size(), 1u);
+  host::Opened<ZcDbEntity> entity;
+  ASSERT_EQ(entity.open(ids[0], ZcDb::kForRead), Zcad::eOk);
+  EXPECT_EQ(host::HostProxyEntity::cast(entity.get()), nullptr) << "kept as a proxy";
+  DynamicGridEnt* grid = asDynamicGridEnt(entity.get());
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->getMeasurement(L"w"), 70.0);
+}
+
+Check currentColorIs(ZcCmColor expected) {
+  return [expected](const ZcDbDatabase& db) { EXPECT_EQ(db.cecolor().color(), expected.color()); };
+}
+
+Check gridColorIs(ZcCmColor expected) {
+  return [expected](const ZcDbDatabase& db) {
+    const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(db));
+    ASSERT_EQ(ids.size(), 1u);
+    host::Opened<ZcDbEntity> entity;
+    ASSERT_EQ(entity.open(ids[0], ZcDb::kForRead), Zcad::eOk);
+    EXPECT_EQ(entity->color().color(), expected.color());
+  };
+}
+
+Check handlesBeyond(std::uint64_t handle) {
+  return [handle](const ZcDbDatabase& db) { EXPECT_GT(db.handseed().value(), handle); };
+}
+
+enum class Verdict { kRefused, kOpens };
+
+struct CraftedFile {
+  const char* name;
+  DrawingFormat format;
+  std::function<std::string()> make;
+  Verdict verdict;
+  const char* why;  // refused: a part of the message
+  Check check;      // opens: what holds after each open
+};
+void PrintTo(const CraftedFile& f, std::ostream* out) { *out << f.name; }
+
+const CraftedFile kCraftedFiles[] = {
+    {"DxfClassWithoutNameFoundByItsDxfName", DrawingFormat::kDxf,
+     [] { return dxf("", kGridClassWithoutName, kGrid); }, Verdict::kOpens, "", isTheTestGrid},
+    {"DxfClassWithoutNameAndAStrayItemInTheData", DrawingFormat::kDxf,
+     [] { return dxf("", kGridClassWithoutName, kGrid + " 40\n5.0\n"); }, Verdict::kRefused, "data left over", {}},
+    {"DxfStrayItemInTheDataOfANamedClass", DrawingFormat::kDxf,
+     [] { return dxf("", kGridClass, kGrid + " 40\n5.0\n"); }, Verdict::kRefused, "data left over", {}},
+    {"BinaryClassWithoutNameFoundByItsDxfName", DrawingFormat::kBinary,
+     [] { return binaryWithKept(L"", L"HOSTTESTGRID", dwgPayload(gridBytes(false))); }, Verdict::kOpens, "",
+     isTheTestGrid},
+    {"BinaryDataTheClassCannotRead", DrawingFormat::kBinary,
+     [] { return binaryWithKept(L"", L"HOSTTESTGRID", dwgPayload(gridBytes(true))); }, Verdict::kRefused,
+     "data left over", {}},
+    {"BinaryWithoutAnyClassName", DrawingFormat::kBinary,
+     [] { return binaryWithKept(L"", L"", dwgPayload({})); }, Verdict::kRefused, "entity type name", {}},
+    {"DxfEntityNamedEndblk", DrawingFormat::kDxf,
+     [] { return dxf("", "", "  0\nENDBLK\n  5\n30\n100\nAcDbEntity\n  8\n0\n"); }, Verdict::kRefused,
+     "entity type name", {}},
+    {"DxfEntityNamedSectionInABlock", DrawingFormat::kDxf,
+     [] {
+       return "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB1\n  0\nSECTION\n  5\n31\n  8\n0\n  0\nENDBLK\n"
+              "  0\nENDSEC\n  0\nEOF\n";
+     },
+     Verdict::kRefused, "entity type name", {}},
+    {"BinaryEntityNamedEndblk", DrawingFormat::kBinary, [] { return binaryWithKept(L"Kept", L"ENDBLK", keptDxfData()); },
+     Verdict::kRefused, "entity type name", {}},
+    {"BinaryClassRecordNamedSection", DrawingFormat::kBinary, binaryWithClassNamedSection, Verdict::kRefused,
+     "entity type name", {}},
+    {"BinaryLayerColourByBlock", DrawingFormat::kBinary,
+     [] {
+       const ZcCmColor byBlock = colorOf(ZcCm::kByBlock);
+       return binaryWithColors(&byBlock, nullptr);
+     },
+     Verdict::kRefused, "colour", {}},
+    {"DxfLayerColourByBlock", DrawingFormat::kDxf,
+     [] {
+       return "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  5\n40\n  2\nKolor\n 62\n0\n"
+              "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+     },
+     Verdict::kRefused, "colour", {}},
+    {"BinaryCurrentColourNone", DrawingFormat::kBinary,
+     [] {
+       const ZcCmColor none = colorOf(ZcCm::kNone);
+       return binaryWithColors(nullptr, &none);
+     },
+     Verdict::kOpens, "", currentColorIs(colorOf(ZcCm::kNone))},
+    {"BinaryCurrentColourByBlock", DrawingFormat::kBinary,
+     [] {
+       const ZcCmColor byBlock = colorOf(ZcCm::kByBlock);
+       return binaryWithColors(nullptr, &byBlock);
+     },
+     Verdict::kOpens, "", currentColorIs(colorOf(ZcCm::kByBlock))},
+    {"BinaryCurrentTrueColour", DrawingFormat::kBinary,
+     [] {
+       const ZcCmColor orange = rgb(250, 120, 3);
+       return binaryWithColors(nullptr, &orange);
+     },
+     Verdict::kOpens, "", currentColorIs(rgb(250, 120, 3))},
+    {"BinaryGridWithoutColour", DrawingFormat::kBinary, [] { return binaryWithGridColored(colorOf(ZcCm::kNone)); },
+     Verdict::kOpens, "", gridColorIs(colorOf(ZcCm::kNone))},
+    {"BinaryGridByBlock", DrawingFormat::kBinary, [] { return binaryWithGridColored(colorOf(ZcCm::kByBlock)); },
+     Verdict::kOpens, "", gridColorIs(colorOf(ZcCm::kByBlock))},
+    {"BinaryGridTrueColour", DrawingFormat::kBinary, [] { return binaryWithGridColored(rgb(1, 2, 3)); },
+     Verdict::kOpens, "", gridColorIs(rgb(1, 2, 3))},
+    {"DxfCurrentColourOutOfRange", DrawingFormat::kDxf,
+     [] { return dxf("  9\n$CECOLOR\n 62\n300\n", kGridClass, kGrid); }, Verdict::kRefused, "current colour", {}},
+    {"DxfHandleSeedAboveEveryHandle", DrawingFormat::kDxf,
+     [] { return dxf("  9\n$HANDSEED\n  5\n80\n", kGridClass, kGrid); }, Verdict::kOpens, "", handlesBeyond(0x7F)},
+    {"DxfHandleSeedNotAHandle", DrawingFormat::kDxf,
+     [] { return dxf("  9\n$HANDSEED\n  5\nXYZ\n", kGridClass, kGrid); }, Verdict::kRefused, "not a handle", {}},
+    {"DxfGridErasedLast", DrawingFormat::kDxf, [] { return drawingWithErasedGrid(DrawingFormat::kDxf); },
+     Verdict::kOpens, "", [](const ZcDbDatabase& db) { handlesBeyond(gErasedHandle)(db); }},
+    {"BinaryGridErasedLast", DrawingFormat::kBinary, [] { return drawingWithErasedGrid(DrawingFormat::kBinary); },
+     Verdict::kOpens, "", [](const ZcDbDatabase& db) { handlesBeyond(gErasedHandle)(db); }},
+};
+
+class CraftedFileTest : public ::testing::TestWithParam<CraftedFile> {
+ protected:
+  void TearDown() override { zcCommandLineTake(); }
+  hosttest::TestClasses classes_;
+};
+
+TEST_P(CraftedFileTest, OpensAndReopensFromBothFormatsOrIsRefused) {
+  const CraftedFile& file = GetParam();
+  host::OpenSummary summary;
+  std::wstring error;
+  host::DatabasePtr db = host::decodeDrawing(file.make(), file.format, summary, error);
+  if (file.verdict == Verdict::kRefused) {
+    EXPECT_FALSE(db) << "opened";
+    EXPECT_NE(error.find(host::wide(file.why)), std::wstring::npos) << host::utf8(error);
+    return;
+  }
+  ASSERT_TRUE(db) << host::utf8(error);
+  file.check(*db);
+  for (DrawingFormat format : {DrawingFormat::kBinary, DrawingFormat::kDxf}) {
+    SCOPED_TRACE(format == DrawingFormat::kDxf ? "saved as DXF" : "saved as binary");
+    std::string saved;
+    host::SaveSummary saveSummary;
+    ASSERT_TRUE(host::encodeDrawing(db.get(), format, saved, saveSummary, error)) << host::utf8(error);
+    host::OpenSummary again;
+    host::DatabasePtr reopened = host::decodeDrawing(saved, format, again, error);
+    ASSERT_TRUE(reopened) << host::utf8(error);
+    file.check(*reopened);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CraftedFileTest, ::testing::ValuesIn(kCraftedFiles),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The writer never puts a structure record's name into a section or block.
+TEST(CraftedFileWriterTest, RefusesToWriteAnEntityNamedAfterAStructureRecord) {
+  ZcDbDatabase db;
+  host::ClassRecord record;
+  record.name = L"Kept";
+  record.dxfName = L"EOF";
+  append(db, new host::HostProxyEntity(record, {}, keptDxfData(), {}));
+  std::string bytes;
+  host::SaveSummary summary;
+  std::wstring error;
+  EXPECT_FALSE(host::encodeDrawing(&db, DrawingFormat::kDxf, bytes, summary, error));
+  EXPECT_NE(error.find(L"entity type name"), std::wstring::npos) << host::utf8(error);
+}
+
+// A grid whose measurements are too large for the view's frame: the view is
+// refused, no file is left, and nothing claims it was written.
+TEST(CraftedViewTest, ExtentThatIsNotFiniteIsRefused) {
+  hosttest::TestClasses classes;
+  auto* db = new ZcDbDatabase;
+  // Every point is finite; the distance between the two grids is not.
+  hosttest::appendGrid(*db, {ZcGePoint3d(-1.5e308, 0, 0), 1e300, 1e300, L"0", 1, 1});
+  hosttest::appendGrid(*db, {ZcGePoint3d(1.5e308, 0, 0), 1e300, 1e300, L"0", 1, 1});
+  ASSERT_EQ(zcDocManager->newDrawing(db), Zcad::eOk);
+  const std::wstring path =
+      host::wide(::testing::TempDir()) + L"zchost-huge-" + std::to_wstring(::getpid()) + L".svg";
+  zcCommandLineTake();
+  EXPECT_FALSE(host::writeView(path));
+  const std::wstring printed = zcCommandLineTake();
+  EXPECT_NE(printed.find(L"Cannot write the view"), std::wstring::npos) << host::utf8(printed);
+  EXPECT_EQ(printed.find(L"Wrote"), std::wstring::npos) << host::utf8(printed);
+  EXPECT_NE(::access(host::utf8(path).c_str(), F_OK), 0);
+  zcDocManager->newDrawing(nullptr);
+}
+
+}  // namespace
