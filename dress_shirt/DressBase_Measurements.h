@@ -2,9 +2,12 @@
 // part: the interface module reads the row too.
 #pragma once
 
+#include "ConstructionKeys.h"
 #include "FamilyData.h"
 
 namespace dress_keys {
+
+using namespace construction_allowance_keys;
 
 inline constexpr const wchar_t* kZWo = L"ZWo";      // body height
 inline constexpr const wchar_t* kOpx = L"opx";      // chest girth
@@ -29,49 +32,8 @@ inline constexpr const wchar_t* kDK4 = L"dK4";  // sleeve width at the elbow lin
 
 // Construction constants of the body ("_dt23" to "_dt28" and "_dt36" on
 // belong to the sleeve); the formulas say where each acts.
-inline constexpr const wchar_t* kDt1 = L"_dt1";
-inline constexpr const wchar_t* kDt2 = L"_dt2";
-inline constexpr const wchar_t* kDt3 = L"_dt3";
-inline constexpr const wchar_t* kDt4 = L"_dt4";
-inline constexpr const wchar_t* kDt5 = L"_dt5";
-inline constexpr const wchar_t* kDt6 = L"_dt6";
-inline constexpr const wchar_t* kDt7 = L"_dt7";
-inline constexpr const wchar_t* kDt8 = L"_dt8";
-inline constexpr const wchar_t* kDt9 = L"_dt9";
-inline constexpr const wchar_t* kDt10 = L"_dt10";
-inline constexpr const wchar_t* kDt11 = L"_dt11";
-inline constexpr const wchar_t* kDt12 = L"_dt12";
-inline constexpr const wchar_t* kDt13 = L"_dt13";
-inline constexpr const wchar_t* kDt14 = L"_dt14";
-inline constexpr const wchar_t* kDt15 = L"_dt15";
-inline constexpr const wchar_t* kDt16 = L"_dt16";
-inline constexpr const wchar_t* kDt17 = L"_dt17";
-inline constexpr const wchar_t* kDt18 = L"_dt18";
-inline constexpr const wchar_t* kDt19 = L"_dt19";
-inline constexpr const wchar_t* kDt20 = L"_dt20";
-inline constexpr const wchar_t* kDt21 = L"_dt21";
-inline constexpr const wchar_t* kDt22 = L"_dt22";
-inline constexpr const wchar_t* kDt23 = L"_dt23";
-inline constexpr const wchar_t* kDt24 = L"_dt24";
-inline constexpr const wchar_t* kDt25 = L"_dt25";
-inline constexpr const wchar_t* kDt26 = L"_dt26";
-inline constexpr const wchar_t* kDt27 = L"_dt27";
-inline constexpr const wchar_t* kDt28 = L"_dt28";
-inline constexpr const wchar_t* kDt29 = L"_dt29";
-inline constexpr const wchar_t* kDt30 = L"_dt30";
-inline constexpr const wchar_t* kDt31 = L"_dt31";
-inline constexpr const wchar_t* kDt32 = L"_dt32";
-inline constexpr const wchar_t* kDt33 = L"_dt33";
-inline constexpr const wchar_t* kDt34 = L"_dt34";  // width of the back armhole dart
-inline constexpr const wchar_t* kDt35 = L"_dt35";
+// "_dt34": width of the back armhole dart
 inline constexpr const wchar_t* kDoff = L"_doff";  // shoulder seam moved from the back to the front
-inline constexpr const wchar_t* kDt36 = L"_dt36";
-inline constexpr const wchar_t* kDt37 = L"_dt37";
-inline constexpr const wchar_t* kDt38 = L"_dt38";
-inline constexpr const wchar_t* kDt39 = L"_dt39";
-inline constexpr const wchar_t* kDt40 = L"_dt40";
-inline constexpr const wchar_t* kDt41 = L"_dt41";
-inline constexpr const wchar_t* kDt42 = L"_dt42";
 
 // The measurements filed, in their order: the position is the key, so
 // "_doff" stands between "_dt35" and "_dt36" for good.

@@ -4,9 +4,12 @@
 
 #include <span>
 
+#include "ConstructionKeys.h"
 #include "TrouserFamilyData.h"
 
 namespace jeans_keys {
+
+using namespace construction_allowance_keys;
 
 inline constexpr const wchar_t* kZWo = L"ZWo";  // body height (filed and listed only)
 inline constexpr const wchar_t* kOt = L"ot";    // waist circumference
@@ -22,18 +25,6 @@ inline constexpr const wchar_t* kPKT = L"PKT";  // back pocket position
 inline constexpr const wchar_t* kSKP = L"SKP";  // front pocket width
 inline constexpr const wchar_t* kGKP = L"GKP";  // front pocket depth
 // Construction allowances of the method ("_dt12" is filed only).
-inline constexpr const wchar_t* kDt1 = L"_dt1";
-inline constexpr const wchar_t* kDt2 = L"_dt2";
-inline constexpr const wchar_t* kDt3 = L"_dt3";
-inline constexpr const wchar_t* kDt4 = L"_dt4";
-inline constexpr const wchar_t* kDt5 = L"_dt5";
-inline constexpr const wchar_t* kDt6 = L"_dt6";
-inline constexpr const wchar_t* kDt7 = L"_dt7";
-inline constexpr const wchar_t* kDt8 = L"_dt8";
-inline constexpr const wchar_t* kDt9 = L"_dt9";
-inline constexpr const wchar_t* kDt10 = L"_dt10";
-inline constexpr const wchar_t* kDt11 = L"_dt11";
-inline constexpr const wchar_t* kDt12 = L"_dt12";
 inline constexpr const wchar_t* kBw = L"_bw";      // depth of the yoke line below T4
 inline constexpr const wchar_t* kBpo = L"_bpo";    // further drop of the back pocket
 inline constexpr const wchar_t* kBps0 = L"_bps0";  // width of the back pocket template

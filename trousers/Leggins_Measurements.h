@@ -2,9 +2,13 @@
 // part: the interface module reads the row too.
 #pragma once
 
+#include "ConstructionKeys.h"
+
 #include "TrouserFamilyData.h"
 
 namespace leggins_keys {
+
+using namespace construction_allowance_keys;
 
 inline constexpr const wchar_t* kOt = L"ot";    // waist circumference (filed and listed only)
 inline constexpr const wchar_t* kOb = L"ob.";   // hip circumference
@@ -22,11 +26,11 @@ inline constexpr const wchar_t* kDT = L"dT";    // height of the waist elastic
 // The shrink for elasticity as a fraction: girths and the seat height are
 // taken times (1 - Shrink).
 inline constexpr const wchar_t* kShrink = L"Shrink";
-inline constexpr const wchar_t* kDt1 = L"_dt1";  // back waist point in from the corner
-inline constexpr const wchar_t* kDt2 = L"_dt2";  // front waist point in from the corner
-inline constexpr const wchar_t* kDt3 = L"_dt3";  // knee points in from the inside legs
-inline constexpr const wchar_t* kDt4 = L"_dt4";  // hip level above the crotch level
-inline constexpr const wchar_t* kDt5 = L"_dt5";  // hem extended on each side
+// "_dt1": back waist point in from the corner
+// "_dt2": front waist point in from the corner
+// "_dt3": knee points in from the inside legs
+// "_dt4": hip level above the crotch level
+// "_dt5": hem extended on each side
 
 // The measurements filed, in their order: the position is the key.
 inline constexpr const wchar_t* kFilerOrder[] = {kOt,  kOb,  kOl, kOh,     kZTv, kZUo, kWS,  kWL,  kWD, kDK1,
