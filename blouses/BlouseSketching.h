@@ -8,12 +8,6 @@
 #include "DynamicGrid_sketch.h"
 #include "Printer.h"
 
-// A line from one named point to another.
-struct Segment {
-  const wchar_t* from;
-  const wchar_t* to;
-};
-
 class BlouseSketch : public DynamicGrid_sketch {
  public:
   // Every sleeve outline is drawn in this colour index, whatever the grid's
@@ -34,10 +28,6 @@ class BlouseSketch : public DynamicGrid_sketch {
   virtual void Sleeve() = 0;
 
  protected:
-  // The lines in their order; a missing name ends the drawing there.
-  void drawSegments(std::span<const Segment> segments) {
-    for (const Segment& s : segments) drawLine(s.from, s.to);
-  }
   void drawLabels(std::span<const wchar_t* const> names) {
     for (const wchar_t* name : names) drawPointLabel(name);
   }

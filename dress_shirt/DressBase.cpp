@@ -409,25 +409,11 @@ ZcGePoint3d DressBase_calculator::frontUnderarmEnd() {
 
 namespace {
 
-// Runs one drawing step; a failure inside ends the step with its line and
-// drawing goes on with the next.
-template <typename Work>
-void drawStep(const wchar_t* failureLine, Work&& work) {
-  try {
-    work();
-  } catch (...) {
-    printFailure(failureLine);
-  }
-}
 
 }  // namespace
 
 DressBase_calculator* DressBase_sketch::dressCalculator() const {
   return dynamic_cast<DressBase_calculator*>(calculator);
-}
-
-void DressBase_sketch::drawLines(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> lines) {
-  for (const auto& [a, b] : lines) drawLine(a, b);
 }
 
 void DressBase_sketch::draw() {
@@ -436,8 +422,8 @@ void DressBase_sketch::draw() {
 }
 
 void DressBase_sketch::drawConstruction() {
-  drawStep(L"falied to DressBase_calculator::drawConstruction", [this] {
-    drawLines({{L"S", L"D"},     {L"D", L"D2"},     {L"B7", L"B3"},   {L"T", L"T3"},    {L"P", L"P4"},
+  runOrReport(L"falied to DressBase_calculator::drawConstruction", [this] {
+    drawNamedLines({{L"S", L"D"},     {L"D", L"D2"},     {L"B7", L"B3"},   {L"T", L"T3"},    {L"P", L"P4"},
                {L"S", L"S1"},    {L"S2", L"S3"},    {L"R1", L"S3"},   {L"D2", L"S5"},   {L"S4", L"S5"},
                {L"S4", L"D8"},   {L"R2", L"B2"},    {L"P6", L"B5"},   {L"P5", L"B4"},   {L"C1p", L"B12"},
                {L"S1", L"B14"},  {L"P9", L"S10"},   {L"S9", L"R3"},   {L"P10", L"R3"},  {L"S6", L"S11"},
@@ -448,9 +434,9 @@ void DressBase_sketch::drawConstruction() {
 }
 
 void DressBase_sketch::drawFront() {
-  drawStep(L"falied to DressBase_calculator::drawFront", [this] {
+  runOrReport(L"falied to DressBase_calculator::drawFront", [this] {
     drawFrontDart();
-    drawLines({{L"S7", L"D2"}, {L"D2", L"D10"}, {L"B10", L"D10"}, {L"B10", L"T5p"}, {L"P6", L"T5p"},
+    drawNamedLines({{L"S7", L"D2"}, {L"D2", L"D10"}, {L"B10", L"D10"}, {L"B10", L"T5p"}, {L"P6", L"T5p"},
                {L"S10p", L"R3p"}, {L"S6p", L"S11p"}, {L"S11p", L"P9"}, {L"P9", L"S10p"}});
     DressBase_calculator* dress = dressCalculator();
     if (!dress) return;
@@ -465,9 +451,9 @@ void DressBase_sketch::drawFront() {
 }
 
 void DressBase_sketch::drawBack() {
-  drawStep(L"falied to DressBase::drawBack", [this] {
+  runOrReport(L"falied to DressBase::drawBack", [this] {
     drawBackDart();
-    drawLines({{L"S", L"T1"}, {L"T1", L"D1"}, {L"D1", L"D9"}, {L"D9", L"B9"}, {L"B9", L"T4p"}, {L"T4p", L"P5"},
+    drawNamedLines({{L"S", L"T1"}, {L"T1", L"D1"}, {L"D1", L"D9"}, {L"D9", L"B9"}, {L"B9", L"T4p"}, {L"T4p", L"P5"},
                {L"R1p", L"S3p"}});
     DressBase_calculator* dress = dressCalculator();
     if (!dress) return;
@@ -479,7 +465,7 @@ void DressBase_sketch::drawBack() {
     drawTangentArc(worldDraw, P5, P11, P5 + X);
     drawCentreArc(worldDraw, centre, P11, Ca);
     drawCentreArc(worldDraw, centre, Cb, R1p);
-    drawLines({{L"Ca", L"C1"}, {L"Cb", L"C1"}});
+    drawNamedLines({{L"Ca", L"C1"}, {L"Cb", L"C1"}});
     drawBackRotatedPart();
   });
 }
@@ -500,26 +486,26 @@ void DressBase_sketch::drawBackRotatedPart() {
 }
 
 void DressBase_sketch::drawFrontDart() {
-  drawStep(L"falied to DressBase_calculator::drawFrontDart", [this] {
-    drawLines({{L"P9", L"T6p"}, {L"P9", L"T6pp"}, {L"B8p", L"T6p"}, {L"B8pp", L"T6pp"}, {L"B8p", L"D8p"},
+  runOrReport(L"falied to DressBase_calculator::drawFrontDart", [this] {
+    drawNamedLines({{L"P9", L"T6p"}, {L"P9", L"T6pp"}, {L"B8p", L"T6p"}, {L"B8pp", L"T6pp"}, {L"B8p", L"D8p"},
                {L"B8pp", L"D8pp"}});
   });
 }
 
 void DressBase_sketch::drawBackDart() {
-  drawStep(L"falied to DressBase_calculator::drawBack", [this] {
-    drawLines({{L"T11", L"T9a"}, {L"T11", L"T9b"}, {L"T12", L"T9a"}, {L"T12", L"T9b"}, {L"T13", L"T10a"},
+  runOrReport(L"falied to DressBase_calculator::drawBack", [this] {
+    drawNamedLines({{L"T11", L"T9a"}, {L"T11", L"T9b"}, {L"T12", L"T9a"}, {L"T12", L"T9b"}, {L"T13", L"T10a"},
                {L"T13", L"T10b"}, {L"T14", L"T10a"}, {L"T14", L"T10b"}});
   });
 }
 
 void DressBase_sketch::Sleeve() {
   if (!worldDraw) return;
-  drawStep(L"Failed to draw Sleeve DressBase", [this] {
+  runOrReport(L"Failed to draw Sleeve DressBase", [this] {
     ZcCmColor sleeveColor;
     sleeveColor.setColorIndex(kSleeveColorIndex);
     useColor(sleeveColor);
-    drawLines({{L"R3pp", L"T3pp"}, {L"T3pp", L"N3"}, {L"N3", L"N2"}, {L"T4pp", L"N4"}, {L"T4pp", L"P6pp"},
+    drawNamedLines({{L"R3pp", L"T3pp"}, {L"T3pp", L"N3"}, {L"N3", L"N2"}, {L"T4pp", L"N4"}, {L"T4pp", L"P6pp"},
                {L"N2", L"T2pp"}, {L"Pppa", L"T2pp"}, {L"P1pp", L"R6"}, {L"R10", L"R11"}, {L"P6x", L"P6pp"}});
     const ZcGePoint3d P6x = getPoint(L"P6x"), P6pp = getPoint(L"P6pp");
     drawTangentArc(worldDraw, P6x, getPoint(L"P1pp"), P6x - X);
@@ -532,7 +518,7 @@ void DressBase_sketch::Sleeve() {
 }
 
 void DressBase_sketch::drawPoints() {
-  drawStep(L"falied to DressBase_calculator::drawPoints", [this] {
+  runOrReport(L"falied to DressBase_calculator::drawPoints", [this] {
     for (const wchar_t* name :
          {L"S",    L"D",    L"P",    L"T",    L"B",    L"T1",   L"B1",   L"D1",   L"P1",   L"P2",   L"P3",
           L"P4",   L"P5",   L"P6",   L"T3",   L"B3",   L"D2",   L"S1",   L"S2",   L"S3",   L"R",    L"R1",

@@ -114,7 +114,6 @@ class DressBase_sketch : public DynamicGrid_sketch {
 
  private:
   DressBase_calculator* dressCalculator() const;
-  void drawLines(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> lines);
 };
 
 class DressBase : public GridFamily<DressBase, Blouse, DressBase_calculator, DressBase_sketch> {

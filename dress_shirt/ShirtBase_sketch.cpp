@@ -7,14 +7,9 @@ namespace {
 
 const ZcGeVector3d X = ZcGeVector3d::kXAxis;
 
-struct Line {
-  const wchar_t* from;
-  const wchar_t* to;
-};
-
 // The bodice grid, the collar grid (from S-K), the sleeve grid (from R6-N),
 // the wristband grid (from M1-M5) and the axis of the first back dart.
-constexpr Line kConstructionLines[] = {
+constexpr Segment kConstructionLines[] = {
     {L"S", L"D"},      {L"D", L"D3"},     {L"S5", L"D2"},   {L"B6", L"B9"},    {L"T", L"T6"},    {L"P", L"P6"},
     {L"S", L"S1"},     {L"S2", L"S3"},    {L"S3", L"R2"},   {L"S1", L"B2"},    {L"P3", L"B3"},   {L"P4", L"B4"},
     {L"R3", L"P11"},   {L"R4", L"R5"},    {L"S10", L"P8"},  {L"S4", L"B7"},    {L"S4", L"S5"},   {L"S5", L"S7"},
@@ -27,7 +22,7 @@ constexpr Line kConstructionLines[] = {
 
 // The side seam, the hem with the button stand, the shoulder with its dart
 // (tip P8), and the front dart from P8 through the waist to the hem.
-constexpr Line kFrontLines[] = {
+constexpr Segment kFrontLines[] = {
     {L"P4", L"T4a"},  {L"T4a", L"B13"}, {L"D10", L"D3"},  {L"D3", L"S8p"},  {L"S8", L"S8p"},   {L"S6p", L"S11p"},
     {L"S11p", L"P8"}, {L"P8", L"S10p"}, {L"S10p", L"R3p"}, {L"P8", L"T11"}, {L"P8", L"T10"},   {L"T11", L"B11"},
     {L"B11", L"D11"}, {L"T10", L"B10"}, {L"B10", L"D10"}, {L"B13p", L"D10"}, {L"B13", L"B13p"},
@@ -35,18 +30,18 @@ constexpr Line kFrontLines[] = {
 
 // The centre back, the side seam, the armhole dart's legs, the shoulder, two
 // diamond-shaped waist darts and the hem.
-constexpr Line kBackLines[] = {
+constexpr Segment kBackLines[] = {
     {L"S", L"D1"},    {L"B12", L"T3a"}, {L"T3a", L"P3"},  {L"Cp", L"Ca"},   {L"Cp", L"Cb"},   {L"S3a", L"R2p"},
     {L"T17", L"T12"}, {L"T17", L"T13"}, {L"T18", L"T12"}, {L"T18", L"T13"}, {L"T19", L"T2a"}, {L"T19", L"T2b"},
     {L"T20", L"T2a"}, {L"T20", L"T2b"}, {L"D1", L"B12p"}, {L"B12p", L"B12"},
 };
 
-constexpr Line kSleeveLines[] = {{L"R12", L"N3p"}, {L"N3", L"N3p"}, {L"P17", L"P17p"}, {L"P14", L"N3"}};
+constexpr Segment kSleeveLines[] = {{L"R12", L"N3p"}, {L"N3", L"N3p"}, {L"P17", L"P17p"}, {L"P14", L"N3"}};
 
-constexpr Line kCollarLines[] = {{L"K", L"K4"},   {L"K2", L"K8"}, {L"K2p", L"K8p"}, {L"K8", L"K8p"},
+constexpr Segment kCollarLines[] = {{L"K", L"K4"},   {L"K2", L"K8"}, {L"K2p", L"K8p"}, {L"K8", L"K8p"},
                                  {L"K2p", L"K7"}, {L"K7", L"K6"}, {L"K5", L"K6"}};
 
-constexpr Line kWristbandLines[] = {{L"M3", L"M3p"}, {L"M3", L"M4"}, {L"M4", L"M4p"}, {L"M3p", L"M4p"}};
+constexpr Segment kWristbandLines[] = {{L"M3", L"M3p"}, {L"M3", L"M4"}, {L"M4", L"M4p"}, {L"M3p", L"M4p"}};
 
 // Failure lines of the guarded parts, as the user reads them.
 constexpr const wchar_t* kConstructionFailed = L"failed to draw ShirtBase ";
@@ -56,16 +51,6 @@ constexpr const wchar_t* kSleeveFailed = L"Failed to draw Sleeve ShirtBase";
 constexpr const wchar_t* kCollarFailed = L"Failed to draw collar ShirtBase";
 constexpr const wchar_t* kWristbandFailed = L"Failed to draw wristband ShirtBase";
 
-// Runs one part; whatever fails in it ends the part with its failure line,
-// and what it drew before stays drawn.
-template <typename Work>
-void guarded(const wchar_t* failureLine, Work&& work) {
-  try {
-    work();
-  } catch (...) {
-    ZWPrinter().print(failureLine);
-  }
-}
 
 }  // namespace
 
@@ -91,15 +76,15 @@ void ShirtBase_sketch::draw() {
 }
 
 void ShirtBase_sketch::drawConstruction() {
-  guarded(kConstructionFailed, [this] {
-    for (const Line& line : kConstructionLines) drawLine(line.from, line.to);
+  runOrReport(kConstructionFailed, [this] {
+    drawSegments(kConstructionLines);
   });
 }
 
 void ShirtBase_sketch::drawFront() {
-  guarded(kFrontFailed, [this] {
+  runOrReport(kFrontFailed, [this] {
     drawFrontDart();
-    for (const Line& line : kFrontLines) drawLine(line.from, line.to);
+    drawSegments(kFrontLines);
     ShirtBase_calculator* shirt = shirtCalculator();
     if (!shirt) return;
     // The upper armhole from the shoulder down to P12, the lower armhole
@@ -115,9 +100,9 @@ void ShirtBase_sketch::drawFront() {
 }
 
 void ShirtBase_sketch::drawBack() {
-  guarded(kBackFailed, [this] {
+  runOrReport(kBackFailed, [this] {
     drawBackDart();
-    for (const Line& line : kBackLines) drawLine(line.from, line.to);
+    drawSegments(kBackLines);
     const ZcGePoint3d P3 = getPoint(L"P3");
     drawTangentArc(worldDraw, P3, getPoint(L"P10"), P3 + X);
     const ZcGePoint3d Cb = getPoint(L"Cb");
@@ -168,9 +153,9 @@ void ShirtBase_sketch::drawBackRotatedPart() {
 }
 
 void ShirtBase_sketch::Sleeve() {
-  guarded(kSleeveFailed, [this] {
+  runOrReport(kSleeveFailed, [this] {
     useColorIndex(kSleeveColorIndex);
-    for (const Line& line : kSleeveLines) drawLine(line.from, line.to);
+    drawSegments(kSleeveLines);
     const ZcGePoint3d R8 = getPoint(L"R8");
     const ZcGePoint3d R9 = getPoint(L"R9");
     const ZcGePoint3d R10 = getPoint(L"R10");
@@ -198,10 +183,10 @@ void ShirtBase_sketch::Sleeve() {
 
 // The band's three curves leave its centre-back line K-K4-K5 horizontally.
 void ShirtBase_sketch::drawCollar() {
-  guarded(kCollarFailed, [this] {
+  runOrReport(kCollarFailed, [this] {
     useColorIndex(kCollarColorIndex);
-    for (const Line& line : kCollarLines) drawLine(line.from, line.to);
-    for (const auto& [start, end] : {Line{L"K", L"K2"}, Line{L"K4", L"K2p"}, Line{L"K5", L"K2p"}}) {
+    drawSegments(kCollarLines);
+    for (const auto& [start, end] : {Segment{L"K", L"K2"}, Segment{L"K4", L"K2p"}, Segment{L"K5", L"K2p"}}) {
       const ZcGePoint3d s = getPoint(start);
       drawTangentArc(worldDraw, s, getPoint(end), s - X);
     }
@@ -209,9 +194,9 @@ void ShirtBase_sketch::drawCollar() {
 }
 
 void ShirtBase_sketch::drawWristband() {
-  guarded(kWristbandFailed, [this] {
+  runOrReport(kWristbandFailed, [this] {
     useColorIndex(kWristbandColorIndex);
-    for (const Line& line : kWristbandLines) drawLine(line.from, line.to);
+    drawSegments(kWristbandLines);
   });
 }
 

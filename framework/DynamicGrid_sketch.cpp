@@ -55,8 +55,8 @@ void DynamicGrid_sketch::drawLine(const ZcGePoint3d& a, const ZcGePoint3d& b) {
   worldDraw->geometry().polyline(2, vertices, &ZcGeVector3d::kZAxis, -1);
 }
 
-void DynamicGrid_sketch::drawNamedLines(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> lines) {
-  for (const auto& [a, b] : lines) drawLine(a, b);
+void DynamicGrid_sketch::drawSegments(std::span<const Segment> segments) {
+  for (const Segment& s : segments) drawLine(s.from, s.to);
 }
 
 void DynamicGrid_sketch::drawText(const CString& text, const ZcGePoint3d& point) {

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
+
+#include <initializer_list>
 #include <utility>
 
 #include "GridCalculator.h"
@@ -14,6 +17,12 @@
 #include "zc/ge.h"
 #include "zc/gi.h"
 #include "zc/string.h"
+
+// A line from one named point to another.
+struct Segment {
+  const wchar_t* from;
+  const wchar_t* to;
+};
 
 class DynamicGrid_sketch {
  public:
@@ -60,7 +69,9 @@ class DynamicGrid_sketch {
   virtual ZcGePoint3d getPoint(const CString& name);
 
   // Each line between two named points, in the order given.
-  void drawNamedLines(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> lines);
+  // The lines in their order; a missing name ends the drawing there.
+  void drawSegments(std::span<const Segment> segments);
+  void drawNamedLines(std::initializer_list<Segment> lines) { drawSegments({lines.begin(), lines.size()}); }
   void drawText(const CString& text, const ZcGePoint3d& point);
   void drawPointLabel(const CString& name);
   // A fitted spline through the points (see drawFitSpline).
