@@ -59,28 +59,28 @@ ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const ZcGePo
 
 // ---------------------------------------------------------------- direct look-up
 
-ZcGePoint3d ConstructionToolkit::below(const CString& name, double d) {
+ZcGePoint3d ConstructionToolkit::below(KeyView name, double d) {
   const ZcGePoint3d p = lookupDirect(name);
   return {p.x, p.y - d, p.z};
 }
 
-ZcGePoint3d ConstructionToolkit::above(const CString& name, double d) {
+ZcGePoint3d ConstructionToolkit::above(KeyView name, double d) {
   const ZcGePoint3d p = lookupDirect(name);
   return {p.x, p.y + d, p.z};
 }
 
-ZcGePoint3d ConstructionToolkit::rightOf(const CString& name, double d) {
+ZcGePoint3d ConstructionToolkit::rightOf(KeyView name, double d) {
   const ZcGePoint3d p = lookupDirect(name);
   return {p.x + d, p.y, p.z};
 }
 
-ZcGePoint3d ConstructionToolkit::leftOf(const CString& name, double d) {
+ZcGePoint3d ConstructionToolkit::leftOf(KeyView name, double d) {
   const ZcGePoint3d p = lookupDirect(name);
   return {p.x - d, p.y, p.z};
 }
 
-ZcGePoint3d ConstructionToolkit::intersectLines(const CString& a, const CString& b, const CString& c,
-                                                const CString& d) {
+ZcGePoint3d ConstructionToolkit::intersectLines(KeyView a, KeyView b, KeyView c,
+                                                KeyView d) {
   const ZcGePoint3d pa = lookupDirect(a);
   const ZcGePoint3d pb = lookupDirect(b);
   const ZcGePoint3d pc = lookupDirect(c);
@@ -88,14 +88,14 @@ ZcGePoint3d ConstructionToolkit::intersectLines(const CString& a, const CString&
   return lineIntersection(pa, pb, pc, pd);
 }
 
-ZcGePoint3d ConstructionToolkit::intersectLines(const CString& a, const ZcGeVector2d& u, const CString& b,
+ZcGePoint3d ConstructionToolkit::intersectLines(KeyView a, const ZcGeVector2d& u, KeyView b,
                                                 const ZcGeVector2d& v) {
   const ZcGePoint3d pa = lookupDirect(a);
   const ZcGePoint3d pb = lookupDirect(b);
   return lineIntersection(pa, pa + ZcGeVector3d(u.x, u.y, 0.0), pb, pb + ZcGeVector3d(v.x, v.y, 0.0));
 }
 
-ZcGePoint3d ConstructionToolkit::intersectLines(const CString& a, const CString& b, const CString& c,
+ZcGePoint3d ConstructionToolkit::intersectLines(KeyView a, KeyView b, KeyView c,
                                                 const ZcGePoint3d& p) {
   const ZcGePoint3d pa = lookupDirect(a);
   const ZcGePoint3d pb = lookupDirect(b);
@@ -103,14 +103,14 @@ ZcGePoint3d ConstructionToolkit::intersectLines(const CString& a, const CString&
   return lineIntersection(pa, pb, pc, p);
 }
 
-ZcGePoint3d ConstructionToolkit::intersectLines(const CString& a, const CString& b, const ZcGePoint3d& p,
+ZcGePoint3d ConstructionToolkit::intersectLines(KeyView a, KeyView b, const ZcGePoint3d& p,
                                                 const ZcGePoint3d& q) {
   const ZcGePoint3d pa = lookupDirect(a);
   const ZcGePoint3d pb = lookupDirect(b);
   return lineIntersection(pa, pb, p, q);
 }
 
-ZcGePoint3d ConstructionToolkit::pointTowards(const CString& a, const CString& b, double d) {
+ZcGePoint3d ConstructionToolkit::pointTowards(KeyView a, KeyView b, double d) {
   const ZcGePoint3d pa = lookupDirect(a);
   const ZcGePoint3d pb = lookupDirect(b);
   return ::pointTowards(pa, pb, d);
@@ -118,7 +118,7 @@ ZcGePoint3d ConstructionToolkit::pointTowards(const CString& a, const CString& b
 
 // ---------------------------------------------------------------- lazy look-up
 
-ZcGePoint3d ConstructionToolkit::pointOnPerpendicular(const CString& a, const CString& b, const CString& c,
+ZcGePoint3d ConstructionToolkit::pointOnPerpendicular(KeyView a, KeyView b, KeyView c,
                                                       double d) {
   const ZcGePoint3d pa = lookupLazy(a);
   const ZcGePoint3d pb = lookupLazy(b);
@@ -130,54 +130,54 @@ ZcGePoint3d ConstructionToolkit::pointOnPerpendicular(const CString& a, const CS
   return ::pointTowards(pc, pc + n, d);
 }
 
-ZcGePoint3d ConstructionToolkit::midPoint(const CString& a, const CString& b) {
+ZcGePoint3d ConstructionToolkit::midPoint(KeyView a, KeyView b) {
   const ZcGePoint3d pa = lookupLazy(a);
   const ZcGePoint3d pb = lookupLazy(b);
   return ::midPoint(pa, pb);
 }
 
-ZcGePoint3d ConstructionToolkit::polarPoint(const CString& name, double angle, double distance) {
+ZcGePoint3d ConstructionToolkit::polarPoint(KeyView name, double angle, double distance) {
   const ZcGePoint3d p = lookupLazy(name);
   ZcGePoint3d result(0.0, 0.0, 0.0);
   zcutPolar(p, angle, distance, result);
   return result;
 }
 
-ZcGePoint3d ConstructionToolkit::intersectCircles(const CString& a, double r1, const CString& b, double r2,
-                                                  const CString& ref, TouchRule rule) {
+ZcGePoint3d ConstructionToolkit::intersectCircles(KeyView a, double r1, KeyView b, double r2,
+                                                  KeyView ref, TouchRule rule) {
   const ZcGePoint3d pref = lookupLazy(ref);
   return intersectCircles(a, r1, b, r2, pref.convert2d(), rule);
 }
 
-ZcGePoint3d ConstructionToolkit::intersectCircles(const CString& a, double r1, const CString& b, double r2,
+ZcGePoint3d ConstructionToolkit::intersectCircles(KeyView a, double r1, KeyView b, double r2,
                                                   const ZcGePoint3d& ref, TouchRule rule) {
   return intersectCircles(a, r1, b, r2, ref.convert2d(), rule);
 }
 
-ZcGePoint3d ConstructionToolkit::intersectCircles(const CString& a, double r1, const CString& b, double r2,
+ZcGePoint3d ConstructionToolkit::intersectCircles(KeyView a, double r1, KeyView b, double r2,
                                                   const ZcGePoint2d& ref, TouchRule rule) {
   const ZcGePoint3d pa = lookupLazy(a);
   const ZcGePoint3d pb = lookupLazy(b);
   return ::intersectCircles(pa, r1, pb, r2, ref, rule);
 }
 
-ZcGePoint3d ConstructionToolkit::intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const CString& ref) {
+ZcGePoint3d ConstructionToolkit::intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, KeyView ref) {
   const ZcGePoint3d pref = lookupLazy(ref);
   return ::intersectCircles(c1, c2, pref);
 }
 
-ZcGePoint3d ConstructionToolkit::intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const CString& ref) {
+ZcGePoint3d ConstructionToolkit::intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, KeyView ref) {
   const ZcGePoint3d pref = lookupLazy(ref);
   return ::intersectCircleLine(arc, line, pref);
 }
 
-double ConstructionToolkit::arcLength(ZcGeCircArc2d arc, const CString& a, const CString& b) {
+double ConstructionToolkit::arcLength(ZcGeCircArc2d arc, KeyView a, KeyView b) {
   const ZcGePoint3d pa = lookupLazy(a);
   const ZcGePoint3d pb = lookupLazy(b);
   return ::arcLength(arc, pa, pb);
 }
 
-ZcGePoint3d ConstructionToolkit::pointOnBisector(const CString& a, const CString& b, double d) {
+ZcGePoint3d ConstructionToolkit::pointOnBisector(KeyView a, KeyView b, double d) {
   const ZcGePoint3d pa = lookupLazy(a);
   const ZcGePoint3d pb = lookupLazy(b);
   const ZcGeVector3d ab = pb - pa;

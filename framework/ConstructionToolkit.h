@@ -57,43 +57,43 @@ class ConstructionToolkit {
   ConstructionToolkit& operator=(const ConstructionToolkit&) = default;
   virtual ~ConstructionToolkit() = default;
 
-  virtual ZcGePoint3d lookupDirect(const CString& name) = 0;
-  virtual ZcGePoint3d lookupLazy(const CString& name) = 0;
+  virtual ZcGePoint3d lookupDirect(KeyView name) = 0;
+  virtual ZcGePoint3d lookupLazy(KeyView name) = 0;
   // 0.0 for a missing key.
-  virtual double getMeasurement(const CString& key) const = 0;
+  virtual double getMeasurement(KeyView key) const = 0;
 
   // Direct look-up.
-  ZcGePoint3d below(const CString& name, double d);
-  ZcGePoint3d above(const CString& name, double d);
-  ZcGePoint3d rightOf(const CString& name, double d);
-  ZcGePoint3d leftOf(const CString& name, double d);
-  ZcGePoint3d intersectLines(const CString& a, const CString& b, const CString& c, const CString& d);
+  ZcGePoint3d below(KeyView name, double d);
+  ZcGePoint3d above(KeyView name, double d);
+  ZcGePoint3d rightOf(KeyView name, double d);
+  ZcGePoint3d leftOf(KeyView name, double d);
+  ZcGePoint3d intersectLines(KeyView a, KeyView b, KeyView c, KeyView d);
   // The line through a along u with the line through b along v.
-  ZcGePoint3d intersectLines(const CString& a, const ZcGeVector2d& u, const CString& b, const ZcGeVector2d& v);
-  ZcGePoint3d intersectLines(const CString& a, const CString& b, const CString& c, const ZcGePoint3d& p);
-  ZcGePoint3d intersectLines(const CString& a, const CString& b, const ZcGePoint3d& p, const ZcGePoint3d& q);
-  ZcGePoint3d pointTowards(const CString& a, const CString& b, double d);
+  ZcGePoint3d intersectLines(KeyView a, const ZcGeVector2d& u, KeyView b, const ZcGeVector2d& v);
+  ZcGePoint3d intersectLines(KeyView a, KeyView b, KeyView c, const ZcGePoint3d& p);
+  ZcGePoint3d intersectLines(KeyView a, KeyView b, const ZcGePoint3d& p, const ZcGePoint3d& q);
+  ZcGePoint3d pointTowards(KeyView a, KeyView b, double d);
 
   // Lazy look-up.
   // From c, d along the direction a->b turned a quarter anticlockwise (a
   // positive d lies to the left); c itself when a and b coincide.
-  ZcGePoint3d pointOnPerpendicular(const CString& a, const CString& b, const CString& c, double d);
-  ZcGePoint3d midPoint(const CString& a, const CString& b);
-  ZcGePoint3d polarPoint(const CString& name, double angle, double distance);
+  ZcGePoint3d pointOnPerpendicular(KeyView a, KeyView b, KeyView c, double d);
+  ZcGePoint3d midPoint(KeyView a, KeyView b);
+  ZcGePoint3d polarPoint(KeyView name, double angle, double distance);
   // The reference name is looked up first, then a and b.
-  ZcGePoint3d intersectCircles(const CString& a, double r1, const CString& b, double r2, const CString& ref,
+  ZcGePoint3d intersectCircles(KeyView a, double r1, KeyView b, double r2, KeyView ref,
                                TouchRule rule);
-  ZcGePoint3d intersectCircles(const CString& a, double r1, const CString& b, double r2, const ZcGePoint3d& ref,
+  ZcGePoint3d intersectCircles(KeyView a, double r1, KeyView b, double r2, const ZcGePoint3d& ref,
                                TouchRule rule);
-  ZcGePoint3d intersectCircles(const CString& a, double r1, const CString& b, double r2, const ZcGePoint2d& ref,
+  ZcGePoint3d intersectCircles(KeyView a, double r1, KeyView b, double r2, const ZcGePoint2d& ref,
                                TouchRule rule);
-  ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const CString& ref);
-  ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const CString& ref);
+  ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, KeyView ref);
+  ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, KeyView ref);
   // Length along the arc from the parameter of a to that of b.
-  double arcLength(ZcGeCircArc2d arc, const CString& a, const CString& b);
+  double arcLength(ZcGeCircArc2d arc, KeyView a, KeyView b);
   // d from the mid-point of a-b along the bisector (a positive d lies to the
   // left of a->b); a when a and b coincide.
-  ZcGePoint3d pointOnBisector(const CString& a, const CString& b, double d);
+  ZcGePoint3d pointOnBisector(KeyView a, KeyView b, double d);
 
   // The free forms, which the members above would hide in a calculator.
   static ZcGePoint3d pointTowards(const ZcGePoint3d& p1, const ZcGePoint3d& p2, double d) {

@@ -38,12 +38,12 @@ void DynamicGrid_sketch::setMeasurements(Measurements table) {
   if (calculator) calculator->setMeasurements(std::move(table));
 }
 
-ZcGePoint3d DynamicGrid_sketch::getPoint(const CString& name) {
+ZcGePoint3d DynamicGrid_sketch::getPoint(KeyView name) {
   if (!calculator) throw Zcad::eKeyNotFound;
   return calculator->getPoint(name);
 }
 
-void DynamicGrid_sketch::drawLine(const CString& a, const CString& b) {
+void DynamicGrid_sketch::drawLine(KeyView a, KeyView b) {
   const ZcGePoint3d pa = getPoint(a);
   const ZcGePoint3d pb = getPoint(b);
   drawLine(pa, pb);

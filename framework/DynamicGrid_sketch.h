@@ -35,7 +35,7 @@ class DynamicGrid_sketch {
   DynamicGrid_sketch(const DynamicGrid_sketch&) = delete;
   DynamicGrid_sketch& operator=(const DynamicGrid_sketch&) = delete;
 
-  virtual void drawLine(const CString& a, const CString& b);
+  virtual void drawLine(KeyView a, KeyView b);
   virtual void drawLine(const ZcGePoint3d& a, const ZcGePoint3d& b);
   // Deletes the calculator.
   virtual ~DynamicGrid_sketch();
@@ -66,7 +66,7 @@ class DynamicGrid_sketch {
   virtual void drawBackDart() {}
   // The calculator's point (computing first when it holds none); a missing
   // name is printed and Zcad::eKeyNotFound thrown.
-  virtual ZcGePoint3d getPoint(const CString& name);
+  virtual ZcGePoint3d getPoint(KeyView name);
 
   // Each line between two named points, in the order given.
   // The lines in their order; a missing name ends the drawing there.

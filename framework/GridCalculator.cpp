@@ -30,12 +30,12 @@ void GridCalculator::replaceNamedPoints(const NamedPoints& table) {
   if (&table != &points) points = table;
 }
 
-ZcGePoint3d GridCalculator::getPoint(const CString& name) {
+ZcGePoint3d GridCalculator::getPoint(KeyView name) {
   if (points.isEmpty()) calculate();
   return points.getPoint(name);
 }
 
-double GridCalculator::distance(const CString& a, const CString& b) {
+double GridCalculator::distance(KeyView a, KeyView b) {
   const ZcGePoint3d pa = getPoint(a);
   return pa.distanceTo(getPoint(b));
 }

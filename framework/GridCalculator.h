@@ -41,7 +41,7 @@ class GridCalculator : public ConstructionToolkit {
 
   // Every pair set into the measurements; nothing is computed.
   void setMeasurements(Measurements table);
-  double getMeasurement(const CString& key) const override { return measurements.getValue(key); }
+  double getMeasurement(KeyView key) const override { return measurements.getValue(key); }
   const Measurements& getMeasurements() const { return measurements; }
   ZcGePoint3d getBasePoint() const { return basePoint; }
   const NamedPoints& namedPoints() const { return points; }
@@ -52,11 +52,11 @@ class GridCalculator : public ConstructionToolkit {
   void setPoint(const CString& name, const ZcGePoint3d& point) { points.addPoint(name, point); }
   // Computes first when the table is empty; a missing name is printed and
   // Zcad::eKeyNotFound thrown.
-  ZcGePoint3d getPoint(const CString& name);
-  double distance(const CString& a, const CString& b);
+  ZcGePoint3d getPoint(KeyView name);
+  double distance(KeyView a, KeyView b);
 
-  ZcGePoint3d lookupDirect(const CString& name) override { return points.getPoint(name); }
-  ZcGePoint3d lookupLazy(const CString& name) override { return getPoint(name); }
+  ZcGePoint3d lookupDirect(KeyView name) override { return points.getPoint(name); }
+  ZcGePoint3d lookupLazy(KeyView name) override { return getPoint(name); }
 
  protected:
   Measurements measurements;

@@ -10,10 +10,10 @@ void NamedPoints::getPoints(ZcGePoint3dArray& points) const {
 
 void NamedPoints::addPoint(const CString& name, const ZcGePoint3d& point) { points_.emplace(name, point); }
 
-ZcGePoint3d NamedPoints::getPoint(const CString& name) const {
+ZcGePoint3d NamedPoints::getPoint(KeyView name) const {
   const auto it = points_.find(name);
   if (it == points_.end()) {
-    ZWPrinter().print(name);
+    ZWPrinter().print(name.str());
     throw Zcad::eKeyNotFound;
   }
   return it->second;

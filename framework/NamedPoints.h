@@ -24,13 +24,13 @@ class NamedPoints {
   void addPoint(const CString& name, const ZcGePoint3d& point);
   // A missing name is printed on the command line and Zcad::eKeyNotFound is
   // thrown.
-  ZcGePoint3d getPoint(const CString& name) const;
+  ZcGePoint3d getPoint(KeyView name) const;
   // The point nearest to `pick` (of equally near ones the first by name) into
   // `out`, and eOk; an empty table gives eKeyNotFound and leaves `out` as it
   // was.
   Zcad::ErrorStatus nearestPoint(const ZcGePoint3d& pick, ZcGePoint3d& out) const;
 
-  bool hasPoint(const CString& name) const { return points_.count(name) != 0; }
+  bool hasPoint(KeyView name) const { return points_.find(name) != points_.end(); }
   bool isEmpty() const { return points_.empty(); }
   int size() const { return static_cast<int>(points_.size()); }
   void clear() { points_.clear(); }

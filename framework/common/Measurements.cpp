@@ -6,7 +6,7 @@ void Measurements::setValues(Measurements other) {
 
 void Measurements::setValue(const CString& key, double value) { values_[key] = value; }
 
-double Measurements::getValue(const CString& key) const {
+double Measurements::getValue(KeyView key) const {
   const auto it = values_.find(key);
   return it == values_.end() ? 0.0 : it->second;
 }

@@ -21,13 +21,13 @@ class Measurements {
   virtual void setValue(const CString& key, double value);
 
   // 0.0 for a missing key (nothing is inserted).
-  double getValue(const CString& key) const;
+  double getValue(KeyView key) const;
   // Inserts only a missing key: a present key keeps its value.
   void addValue(const CString& key, double value);
   // setValues of a copy of `other`.
   void merge(Measurements other);
 
-  bool hasValue(const CString& key) const { return values_.count(key) != 0; }
+  bool hasValue(KeyView key) const { return values_.find(key) != values_.end(); }
   bool isEmpty() const { return values_.empty(); }
   int size() const { return static_cast<int>(values_.size()); }
   // The pairs in key order.

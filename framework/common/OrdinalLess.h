@@ -8,8 +8,25 @@
 
 #include "zc/string.h"
 
+// A key or a point name as the look-ups take it: a view of the caller's
+// text, so that looking a literal name up makes no string.
+class KeyView {
+ public:
+  KeyView(const wchar_t* text) : text_(text ? std::wstring_view(text) : std::wstring_view()) {}
+  KeyView(const CString& text) : text_(text.view()) {}
+  KeyView(const std::wstring& text) : text_(text) {}
+  KeyView(std::wstring_view text) : text_(text) {}
+  std::wstring_view view() const { return text_; }
+  CString str() const { return CString(text_); }
+
+ private:
+  std::wstring_view text_;
+};
+
 struct OrdinalLess {
-  bool operator()(const CString& a, const CString& b) const { return compare(a.view(), b.view()) < 0; }
+  // Tables keyed by CString are searched by any view of a text.
+  using is_transparent = void;
+  bool operator()(KeyView a, KeyView b) const { return compare(a.view(), b.view()) < 0; }
   // Negative, 0 or positive as a sorts before, with or after b. Inline: the
   // tables of a grid compare keys on every look-up of every redraw.
   static int compare(std::wstring_view a, std::wstring_view b) {

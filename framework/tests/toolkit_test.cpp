@@ -23,15 +23,15 @@ void expectPoint(const ZcGePoint3d& actual, const ZcGePoint3d& expected, double 
 // `calculate` when it is empty, the direct one never does.
 class Toolkit : public ConstructionToolkit {
  public:
-  ZcGePoint3d lookupDirect(const CString& name) override { return points.getPoint(name); }
-  ZcGePoint3d lookupLazy(const CString& name) override {
+  ZcGePoint3d lookupDirect(KeyView name) override { return points.getPoint(name); }
+  ZcGePoint3d lookupLazy(KeyView name) override {
     if (points.isEmpty()) {
       ++calculations;
       if (calculate) calculate(points);
     }
     return points.getPoint(name);
   }
-  double getMeasurement(const CString& key) const override { return measurements.getValue(key); }
+  double getMeasurement(KeyView key) const override { return measurements.getValue(key); }
 
   NamedPoints points;
   Measurements measurements;
