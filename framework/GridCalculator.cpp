@@ -9,7 +9,14 @@ void GridCalculator::setMeasurement(CString key, double value) {
   calculate();
 }
 
-void GridCalculator::setMeasurements(Measurements table) { measurements.setValues(std::move(table)); }
+void GridCalculator::setMeasurements(Measurements table) {
+  // A fresh calculator's empty table (every redraw's) takes the pairs whole.
+  if (measurements.isEmpty()) {
+    measurements = std::move(table);
+    return;
+  }
+  measurements.setValues(std::move(table));
+}
 
 void GridCalculator::getNamedPoints(NamedPoints& out) {
   if (points.isEmpty()) calculate();

@@ -14,6 +14,8 @@ class Measurements {
   Measurements() = default;
   Measurements(const Measurements&) = default;
   Measurements& operator=(const Measurements&) = default;
+  Measurements(Measurements&&) = default;
+  Measurements& operator=(Measurements&&) = default;
   virtual ~Measurements() = default;
 
   // Overwrites a present key, inserts a missing one.
