@@ -22,16 +22,7 @@ class BlouseEntityTest : public BlousesTest, public ::testing::WithParamInterfac
 TEST_P(BlouseEntityTest, DwgRoundTripIsExactAndFilesNoFamilyVersion) {
   const Family& f = GetParam();
   auto written = placedGrid(f, awkwardMeasurements(f.data.filerKeys, f.measurements()), kAwkwardBasePoint);
-  ZcDbMemoryDwgFiler filer;
-  ASSERT_EQ(written->dwgOutFields(&filer), Zcad::eOk);
-  std::unique_ptr<DynamicGridEnt> blank(f.create());
-  expectDwgLayout(filer, *blank, *written, f.data.filerKeys, FamilyVersion::NotFiled);
-
-  ZcDbMemoryDwgFiler reread;
-  ASSERT_EQ(reread.fromBytes(filer.toBytes()), Zcad::eOk);
-  std::unique_ptr<DynamicGridEnt> read(f.create());
-  ASSERT_EQ(read->dwgInFields(&reread), Zcad::eOk);
-  EXPECT_TRUE(reread.atEnd());
+  const std::unique_ptr<DynamicGridEnt> read = dwgRoundTrip(f, *written, FamilyVersion::NotFiled);
   expectSameFiledGrid(*read, *written, f.data.filerKeys);
 }
 

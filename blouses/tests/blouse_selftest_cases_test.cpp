@@ -28,23 +28,7 @@ class BlouseEntityCaseTest : public CaseInNewDrawing<BlousesTest, const EntityCa
 
 // The entity takes the defaults and the case's base point, computes every
 // point finitely and is accepted by the drawing with a valid id.
-TEST_P(BlouseEntityCaseTest, TheDrawingTakesTheComputedGrid) {
-  const EntityCaseData& data = *GetParam();
-  const Measurements table = caseMeasurements(data.family, data.fixedValues);
-  zcCommandLineTake();
-  std::unique_ptr<ZcDbEntity> entity = caseEntity(data, table);
-
-  const DynamicGridEnt* grid = asDynamicGridEnt(entity.get());
-  ASSERT_NE(grid, nullptr);
-  for (const auto& [key, value] : table.values())
-    EXPECT_EQ(grid->gridCalculator()->getMeasurement(key), value) << narrow(key);
-  const NamedPoints& points = pointsOf(*grid);
-  ASSERT_FALSE(points.isEmpty());
-  for (const auto& [name, point] : points.points()) EXPECT_TRUE(point.isFinite()) << narrow(name);
-
-  ASSERT_NO_FATAL_FAILURE(expectDrawingTakes(std::move(entity), data.basePoint));
-  EXPECT_EQ(zcCommandLineTake(), L"");
-}
+TEST_P(BlouseEntityCaseTest, TheDrawingTakesTheComputedGrid) { expectEntityCase(*GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(T_LightClothing, BlouseEntityCaseTest,
                          ::testing::Values(&blouse_cases::t_blouse_simple, &blouse_cases::t_blouse_base,
