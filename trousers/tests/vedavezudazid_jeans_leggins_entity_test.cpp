@@ -62,13 +62,7 @@ TEST_P(TrousersBEntityTest, DwgInOfANewerBasePartReadsNoMeasurement) {
 TEST_P(TrousersBEntityTest, DxfRoundTripHasTheTypeNameAndOneRealPerKey) {
   const Family& f = GetParam();
   auto written = placedGrid(f, awkwardMeasurements(f.data.filerKeys, f.measurements()), kAwkwardBasePoint);
-  ZcDbMemoryDxfFiler filer;
-  ASSERT_EQ(written->dxfOutFields(&filer), Zcad::eOk);
-  expectDxfLayout(filer, *written, f.data.typeName, f.data.filerKeys);
-
-  filer.rewind();
-  std::unique_ptr<DynamicGridEnt> read(f.create());
-  ASSERT_EQ(read->dxfInFields(&filer), Zcad::eOk);
+  const std::unique_ptr<DynamicGridEnt> read = dxfRoundTrip(f, *written);
   expectSameFiledGrid(*read, *written, f.data.filerKeys);
 }
 
