@@ -49,7 +49,7 @@ class GridCalculator : public ConstructionToolkit {
   void replaceNamedPoints(const NamedPoints& table);
 
   // Within one computation the first point set under a name wins.
-  void setPoint(const CString& name, const ZcGePoint3d& point) { points.addPoint(name, point); }
+  void setPoint(KeyView name, const ZcGePoint3d& point) { points.addPoint(name, point); }
   // Computes first when the table is empty; a missing name is printed and
   // Zcad::eKeyNotFound thrown.
   ZcGePoint3d getPoint(KeyView name);

@@ -1,7 +1,11 @@
 // The table of a grid's construction points by case-sensitive name.
 #pragma once
 
-#include <map>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "OrdinalLess.h"
 #include "zc/errors.h"
@@ -10,18 +14,20 @@
 
 class NamedPoints {
  public:
-  using Map = std::map<CString, ZcGePoint3d, OrdinalLess>;
+  using Entry = std::pair<CString, ZcGePoint3d>;
 
   NamedPoints() = default;
   NamedPoints(const NamedPoints&) = default;
   NamedPoints& operator=(const NamedPoints&) = default;
+  NamedPoints(NamedPoints&&) = default;
+  NamedPoints& operator=(NamedPoints&&) = default;
   virtual ~NamedPoints() = default;
 
   // Appends every point in name order; the array's elements stay.
   virtual void getPoints(ZcGePoint3dArray& points) const;
 
   // Inserts only a missing name: a present name keeps its point.
-  void addPoint(const CString& name, const ZcGePoint3d& point);
+  void addPoint(KeyView name, const ZcGePoint3d& point);
   // A missing name is printed on the command line and Zcad::eKeyNotFound is
   // thrown.
   ZcGePoint3d getPoint(KeyView name) const;
@@ -30,13 +36,32 @@ class NamedPoints {
   // was.
   Zcad::ErrorStatus nearestPoint(const ZcGePoint3d& pick, ZcGePoint3d& out) const;
 
-  bool hasPoint(KeyView name) const { return points_.find(name) != points_.end(); }
-  bool isEmpty() const { return points_.empty(); }
-  int size() const { return static_cast<int>(points_.size()); }
-  void clear() { points_.clear(); }
+  bool hasPoint(KeyView name) const { return find(name.view()) >= 0; }
+  bool isEmpty() const { return entries_.empty(); }
+  int size() const { return static_cast<int>(entries_.size()); }
+  void clear();
   // The pairs in name order.
-  const Map& points() const { return points_; }
+  std::vector<Entry> points() const;
 
  private:
-  Map points_;
+  // A point and where its name lies in `names_`.
+  struct Slot {
+    std::uint32_t nameStart;
+    std::uint32_t nameLength;
+    ZcGePoint3d point;
+  };
+
+  std::wstring_view nameOf(const Slot& slot) const { return std::wstring_view(names_).substr(slot.nameStart, slot.nameLength); }
+  // The entry's position, or -1.
+  int find(std::wstring_view name) const;
+  void rehash(std::size_t buckets);
+  // Entry positions in name order.
+  std::vector<int> nameOrder() const;
+
+  // A calculation sets and reads every point by name on every redraw: the
+  // names lie end to end in one text, the entries in the order set, and an
+  // open-addressing hash index (entry position + 1; 0 free) finds them.
+  std::wstring names_;
+  std::vector<Slot> entries_;
+  std::vector<std::uint32_t> index_;
 };

@@ -4,6 +4,7 @@
 // shows a percentage.
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "ServerFixture.h"
@@ -266,6 +267,13 @@ Measurements::Map measurementsOf(ZcDbObjectId id) {
   return ServerFixture::withGrid(id, [](DynamicGridEnt* g) { return g->gridCalculator()->getMeasurements().values(); });
 }
 
+// The value filed under `key`, or none.
+std::optional<double> valueIn(const Measurements::Map& table, std::wstring_view key) {
+  for (const auto& [k, value] : table)
+    if (k.view() == key) return value;
+  return std::nullopt;
+}
+
 TEST_F(MeasurementPropertiesTest, TheTableCoversEveryWrapperInOrder) {
   std::size_t row = 0;
   for (const WrapperDef& def : wrapperDefs())
@@ -294,17 +302,17 @@ TEST_F(MeasurementPropertiesTest, APutByNameWritesExactlyItsKeyAndTheGetReadsItB
     constexpr double kShown = 37.25;
     ASSERT_EQ(putDouble(w.get(), r.property, kShown), S_OK);
     const Measurements::Map after = measurementsOf(id);
-    ASSERT_TRUE(after.count(r.key));
-    EXPECT_DOUBLE_EQ(after.at(r.key), kShown / r.scale);
+    const std::optional<double> written = valueIn(after, r.key);
+    ASSERT_TRUE(written);
+    EXPECT_DOUBLE_EQ(*written, kShown / r.scale);
     for (const auto& [key, value] : after) {
       if (key.str() == r.key || kDerivedKeys.count({r.wrapper, key.str()})) continue;
-      const auto was = before.find(key);
-      EXPECT_TRUE(was != before.end() && was->second == value) << "changed too: " << key.toUtf8();
+      EXPECT_EQ(valueIn(before, key.view()), value) << "changed too: " << key.toUtf8();
     }
     if (std::wstring(r.key) != r.property) {
-      EXPECT_EQ(after.count(r.property), 0u) << "the property's name became a key";
+      EXPECT_FALSE(valueIn(after, r.property)) << "the property's name became a key";
     }
-    EXPECT_DOUBLE_EQ(getDouble(w.get(), r.property), after.at(r.key) * r.scale);
+    EXPECT_DOUBLE_EQ(getDouble(w.get(), r.property), *written * r.scale);
   }
 }
 

@@ -2,14 +2,17 @@
 // allowances by case-sensitive key. Passed by value between modules.
 #pragma once
 
-#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "OrdinalLess.h"
 #include "zc/string.h"
 
 class Measurements {
  public:
-  using Map = std::map<CString, double, OrdinalLess>;
+  // The pairs in key order.
+  using Map = std::vector<std::pair<CString, double>>;
 
   Measurements() = default;
   Measurements(const Measurements&) = default;
@@ -29,12 +32,22 @@ class Measurements {
   // setValues of a copy of `other`.
   void merge(Measurements other);
 
-  bool hasValue(KeyView key) const { return values_.find(key) != values_.end(); }
-  bool isEmpty() const { return values_.empty(); }
-  int size() const { return static_cast<int>(values_.size()); }
-  // The pairs in key order.
-  const Map& values() const { return values_; }
+  bool hasValue(KeyView key) const { return find(key) != nullptr; }
+  bool isEmpty() const { return !values_ || values_->empty(); }
+  int size() const { return values_ ? static_cast<int>(values_->size()) : 0; }
+  const Map& values() const {
+    static const Map empty;
+    return values_ ? *values_ : empty;
+  }
 
  private:
-  Map values_;
+  const std::pair<CString, double>* find(KeyView key) const;
+  // The first pair whose key is not before `key`, in the table this copy
+  // owns alone.
+  Map::iterator slot(KeyView key);
+  Map& own();
+
+  // Copies share one table until one of them changes it: every redraw hands
+  // the grid's table to a fresh calculator and sketcher.
+  std::shared_ptr<Map> values_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Measurements.h"
@@ -70,10 +72,18 @@ TEST(Measurements, SetValuesAndMergeOverwriteAndKeep) {
   EXPECT_EQ(m.getValue(L"d"), 7.0);
   merged.merge(other);
   EXPECT_EQ(merged.values(), m.values());
-  // A copy holds its own table.
+  // A copy holds its own table, whichever side changes first, and by any
+  // of the writes.
   Measurements copy = m;
   copy.setValue(L"a", 100);
   EXPECT_EQ(m.getValue(L"a"), 1.0);
+  Measurements second = m;
+  m.addValue(L"c", 3);
+  m.setValues(copy);
+  EXPECT_FALSE(second.hasValue(L"c"));
+  EXPECT_EQ(second.getValue(L"a"), 1.0);
+  EXPECT_EQ(copy.getValue(L"a"), 100.0);
+  EXPECT_EQ(m.getValue(L"a"), 100.0);
 }
 
 // merge goes through the virtual setValues, so a derived table sees it.
@@ -124,6 +134,23 @@ TEST_F(NamedPointsTest, AddGetAndOrder) {
   NamedPoints copy = p;
   copy.addPoint(L"new", {});
   EXPECT_FALSE(p.hasPoint(L"new"));
+}
+
+TEST_F(NamedPointsTest, EveryNameIsFoundAcrossGrowthAndAfterClear) {
+  NamedPoints p;
+  const auto nameOf = [](int i) { return CString(L"P" + std::to_wstring(i) + (i % 2 ? L"pp" : L"")); };
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 1000; ++i) p.addPoint(nameOf(i), {double(i), double(round), 0});
+    ASSERT_EQ(p.size(), 1000);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(p.getPoint(nameOf(i)), ZcGePoint3d(double(i), double(round), 0)) << i;
+    EXPECT_FALSE(p.hasPoint(L"P1"));  // "P1pp" is there, "P1" is not
+    const std::vector<NamedPoints::Entry> listed = p.points();
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(),
+                               [](const auto& a, const auto& b) { return OrdinalLess()(a.first, b.first); }));
+    p.clear();
+    EXPECT_TRUE(p.isEmpty());
+    EXPECT_FALSE(p.hasPoint(nameOf(0)));
+  }
 }
 
 TEST_F(NamedPointsTest, MissingNameIsPrintedAndThrows22) {

@@ -61,10 +61,14 @@ class ZcGeFitSpline {
   ZcGePoint3dArray fit_;
   ZcGeVector3d startTan_, endTan_;
   std::vector<Segment> segs_;
-  std::vector<double> distBefore_;  // arc length up to the start of each segment
-  double totalLength_ = 0.0;
+  // Arc lengths are measured on the first length query: drawing a spline
+  // needs none. (So a spline is not for concurrent use.)
+  mutable std::vector<double> distBefore_;  // arc length up to the start of each segment
+  mutable double totalLength_ = 0.0;
+  mutable bool measured_ = false;
   ZcGePoint3d endPoint_;  // the last fit point, exact at the end parameter
 
+  void measure() const;
   const Segment& segmentAt(double param, double& s) const;
   double clampParam(double param) const;
   double spanLength(const Segment& seg, double s) const;  // arc length over [0, s]

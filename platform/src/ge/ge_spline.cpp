@@ -96,14 +96,18 @@ ZcGeFitSpline::ZcGeFitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector
     t += h[i];
   }
   endPoint_ = pts.back();
+}
 
-  distBefore_.reserve(n);
+void ZcGeFitSpline::measure() const {
+  if (measured_) return;
+  distBefore_.reserve(segs_.size());
   double dist = 0.0;
   for (const Segment& seg : segs_) {
     distBefore_.push_back(dist);
     dist += spanLength(seg, seg.h);
   }
   totalLength_ = dist;
+  measured_ = true;
 }
 
 bool ZcGeFitSpline::isValid() const { return !segs_.empty(); }
@@ -190,6 +194,7 @@ double ZcGeFitSpline::spanLength(const Segment& seg, double s) const {
 
 double ZcGeFitSpline::distAtParam(double param) const {
   if (segs_.empty()) return 0.0;
+  measure();
   if (clampParam(param) >= endParam()) return totalLength_;
   double s = 0.0;
   const Segment& seg = segmentAt(param, s);
@@ -198,6 +203,7 @@ double ZcGeFitSpline::distAtParam(double param) const {
 
 bool ZcGeFitSpline::paramAtDist(double dist, double& param) const {
   if (segs_.empty() || !std::isfinite(dist)) return false;
+  measure();
   const double slack = ZcGeContext::gTol.equalPoint();
   if (dist < -slack || dist > totalLength_ + slack) return false;
   dist = std::clamp(dist, 0.0, totalLength_);
@@ -287,7 +293,10 @@ ZcGePoint3dArray ZcGeFitSpline::sample(double chordTol) const {
     const double chords = std::ceil(seg.h * std::sqrt(k / (8.0 * tol)));
     const int n = std::isfinite(chords) ? static_cast<int>(std::clamp(chords, 1.0, double(kMaxSamplesPerSpan)))
                                         : kMaxSamplesPerSpan;
-    for (int j = 1; j < n; ++j) out.append(evalPoint(seg.t0 + seg.h * j / n));
+    for (int j = 1; j < n; ++j) {
+      const double t = seg.h * j / n;
+      out.append(ZcGePoint3d::kOrigin + (seg.a + (seg.b + (seg.c + seg.d * t) * t) * t));
+    }
     out.append(i + 1 < segs_.size() ? ZcGePoint3d::kOrigin + segs_[i + 1].a : endPoint_);
   }
   return out;
