@@ -1,7 +1,8 @@
-// What one redraw of a grid costs: a fresh calculator and sketcher drawing
-// into a recording, as every world draw does; and what one drag sample
-// costs: the base point set twice (the jig's sample and update), then a
-// redraw.
+// What one redraw of a grid costs: a sketcher drawing into a recording the
+// grid's own current computation, and (afresh) a new calculator computing
+// as a redraw does whenever the grid's computation is not current; and what
+// one drag sample costs: the base point set twice (the jig's sample and
+// update, each computing), then a redraw.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -53,6 +54,29 @@ void Redraw(benchmark::State& state, const wchar_t* section) {
   }
 }
 
+// A grid drawn through a new calculator, as when its own computation is not
+// current.
+template <class Grid>
+struct DrawnAfresh : Grid {
+  bool drawAfresh(ZcGiWorldDraw* worldDraw) {
+    typename Grid::SketchType sketch(worldDraw);
+    sketch.setCalculator(new typename Grid::CalculatorType());
+    return this->drawFamily(worldDraw, sketch);
+  }
+};
+
+template <class Grid>
+void RedrawAfresh(benchmark::State& state, const wchar_t* section) {
+  DrawnAfresh<Grid> grid;
+  grid.setMeasurements(shippedDefaults<Grid>(section));
+  grid.setBasePoint(ZcGePoint3d(100, 150, 0));
+  for (auto _ : state) {
+    ZcGiRecordingWorldDraw draw;
+    grid.drawAfresh(&draw);
+    benchmark::DoNotOptimize(draw.primitives().size());
+  }
+}
+
 template <class Grid>
 void JigSample(benchmark::State& state, const wchar_t* section) {
   Grid grid;
@@ -71,6 +95,7 @@ void JigSample(benchmark::State& state, const wchar_t* section) {
 template <class Grid>
 void registerFamily(const char* name, const wchar_t* section) {
   benchmark::RegisterBenchmark((std::string("Redraw/") + name).c_str(), Redraw<Grid>, section);
+  benchmark::RegisterBenchmark((std::string("RedrawAfresh/") + name).c_str(), RedrawAfresh<Grid>, section);
   benchmark::RegisterBenchmark((std::string("JigSample/") + name).c_str(), JigSample<Grid>, section);
 }
 

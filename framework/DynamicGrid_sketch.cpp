@@ -88,7 +88,7 @@ void DynamicGrid_sketch::useColor(const ZcCmColor& color) {
 void DynamicGrid_sketch::draw() {
   if (!worldDraw || !calculator) return;
   if (!calculator->hasMeasurements()) return;
-  calculator->setBasePoint(basePoint);
+  if (!calculator->isComputedFor(basePoint)) calculator->setBasePoint(basePoint);
   if (getVisConstruction() == kVisible) {
     useColor(getConstructionColor());
     drawConstruction();

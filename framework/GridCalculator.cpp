@@ -1,16 +1,28 @@
 #include "GridCalculator.h"
 
 void GridCalculator::calculate() {
+  computedClean_ = false;
   if (!points.isEmpty()) points.clear();
+}
+
+void GridCalculator::compute() {
+  computedClean_ = false;
+  const std::uint64_t printedBefore = ZWPrinter::printedCount();
+  calculate();
+  computedAt_ = basePoint;
+  computedWith_ = measurements;
+  computedClean_ = ZWPrinter::printedCount() == printedBefore;
 }
 
 void GridCalculator::setMeasurement(CString key, double value) {
   measurements.setValue(key, value);
-  calculate();
+  compute();
 }
 
 void GridCalculator::setMeasurements(Measurements table) {
-  // A fresh calculator's empty table (every redraw's) takes the pairs whole.
+  // A fresh calculator's empty table (every redraw's) takes the pairs whole;
+  // the very table it holds changes nothing.
+  if (table.sharesTableWith(measurements)) return;
   if (measurements.isEmpty()) {
     measurements = std::move(table);
     return;
@@ -19,26 +31,28 @@ void GridCalculator::setMeasurements(Measurements table) {
 }
 
 void GridCalculator::getNamedPoints(NamedPoints& out) {
-  if (points.isEmpty()) calculate();
+  if (points.isEmpty()) compute();
   if (&out != &points) out = points;
 }
 
 void GridCalculator::getPoints(ZcGePoint3dArray& out) {
-  if (points.isEmpty()) calculate();
+  if (points.isEmpty()) compute();
   points.getPoints(out);
 }
 
 void GridCalculator::setBasePoint(ZcGePoint3d point) {
   basePoint = point;
-  calculate();
+  compute();
 }
 
 void GridCalculator::replaceNamedPoints(const NamedPoints& table) {
-  if (&table != &points) points = table;
+  if (&table == &points) return;
+  computedClean_ = false;
+  points = table;
 }
 
 ZcGePoint3d GridCalculator::getPoint(KeyView name) {
-  if (points.isEmpty()) calculate();
+  if (points.isEmpty()) compute();
   return points.getPoint(name);
 }
 

@@ -48,8 +48,20 @@ class GridCalculator : public ConstructionToolkit {
   // Replaces the point table (a sketcher handing over computed points).
   void replaceNamedPoints(const NamedPoints& table);
 
+  // True when the points were computed from this very measurement table and
+  // `point` as the base point, and the computation ran to its end printing
+  // nothing: a copy of this calculator then draws exactly as a fresh one
+  // computing afresh would.
+  bool isComputedFor(const ZcGePoint3d& point) const {
+    return computedClean_ && computedAt_.x == point.x && computedAt_.y == point.y && computedAt_.z == point.z &&
+           computedWith_.sharesTableWith(measurements);
+  }
+
   // Within one computation the first point set under a name wins.
-  void setPoint(KeyView name, const ZcGePoint3d& point) { points.addPoint(name, point); }
+  void setPoint(KeyView name, const ZcGePoint3d& point) {
+    computedClean_ = false;
+    points.addPoint(name, point);
+  }
   // Computes first when the table is empty; a missing name is printed and
   // Zcad::eKeyNotFound thrown.
   ZcGePoint3d getPoint(KeyView name);
@@ -62,6 +74,14 @@ class GridCalculator : public ConstructionToolkit {
   Measurements measurements;
   NamedPoints points;
   ZcGePoint3d basePoint;
+
+ private:
+  // `calculate`, noting what it computed from and whether it was clean.
+  void compute();
+
+  Measurements computedWith_;
+  ZcGePoint3d computedAt_;
+  bool computedClean_ = false;
 };
 
 // Runs `work`, ending it quietly when a computation inside fails (a missing

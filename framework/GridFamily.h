@@ -54,11 +54,15 @@ class GridClass : public Parent {
   ZcRxClass* Class::desc() { return registration().desc(); }
 
 // A garment family: its calculator is created with the entity, every
-// redraw computes afresh in a new calculator drawn by a new sketcher, and
+// redraw computes afresh in a new calculator drawn by a new sketcher (or
+// draws a copy of the grid's own computation when that is current), and
 // filing and listing follow the family's data (Self::kFamily).
 template <class Self, class Parent, class Calculator, class Sketch>
 class GridFamily : public GridClass<Self, Parent> {
  public:
+  using CalculatorType = Calculator;
+  using SketchType = Sketch;
+
   GridFamily() {
     this->calculator = new Calculator();
     this->typeName = Self::kFamily.typeName;
@@ -66,7 +70,10 @@ class GridFamily : public GridClass<Self, Parent> {
 
   bool worldDraw(ZcGiWorldDraw* worldDraw) override {
     Sketch sketch(worldDraw);
-    sketch.setCalculator(new Calculator());
+    // The grid's own calculator (the family made it) may already hold this
+    // very computation: a copy of it draws as a fresh computation would.
+    const auto* own = static_cast<const Calculator*>(this->calculator);
+    sketch.setCalculator(own && own->isComputedFor(this->getBasePoint()) ? new Calculator(*own) : new Calculator());
     return this->drawFamily(worldDraw, sketch);
   }
   Zcad::ErrorStatus dwgOutFields(ZcDbDwgFiler* filer) const override {

@@ -7,56 +7,23 @@
 
 namespace {
 
-std::size_t hashOf(std::wstring_view name) {
-  std::uint32_t h = 2166136261u;  // FNV-1a
-  for (const wchar_t c : name) {
-    h ^= static_cast<std::uint32_t>(c);
-    h *= 16777619u;
-  }
-  return h;
-}
-
-constexpr std::size_t kFirstBuckets = 64;
+// Room for a whole garment's points before the first growth.
+constexpr std::size_t kFirstEntries = 64;
 
 }  // namespace
-
-int NamedPoints::find(std::wstring_view name) const {
-  if (index_.empty()) return -1;
-  const std::size_t mask = index_.size() - 1;
-  for (std::size_t b = hashOf(name) & mask;; b = (b + 1) & mask) {
-    const std::uint32_t at = index_[b];
-    if (at == 0) return -1;
-    if (nameOf(entries_[at - 1]) == name) return static_cast<int>(at - 1);
-  }
-}
-
-void NamedPoints::rehash(std::size_t buckets) {
-  index_.assign(buckets, 0);
-  const std::size_t mask = buckets - 1;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    std::size_t b = hashOf(nameOf(entries_[i])) & mask;
-    while (index_[b] != 0) b = (b + 1) & mask;
-    index_[b] = static_cast<std::uint32_t>(i + 1);
-  }
-}
 
 void NamedPoints::addPoint(KeyView name, const ZcGePoint3d& point) {
   const std::wstring_view text = name.view();
   if (find(text) >= 0) return;
-  // At most half the buckets in use keeps the probes short.
-  if ((entries_.size() + 1) * 2 > index_.size()) {
-    if (entries_.empty()) {
-      entries_.reserve(kFirstBuckets / 2);
-      names_.reserve(kFirstBuckets * 4);
-    }
-    rehash(std::max(kFirstBuckets, index_.size() * 2));
+  const auto nameAt = [this](std::size_t at) { return nameOf(entries_[at]); };
+  if (entries_.empty()) {
+    entries_.reserve(kFirstEntries);
+    names_.reserve(kFirstEntries * 4);
+    index_.reserve(kFirstEntries, nameAt);
   }
+  index_.add(text, nameAt);
   entries_.push_back(Slot{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(text.size()), point});
   names_.append(text);
-  const std::size_t mask = index_.size() - 1;
-  std::size_t b = hashOf(text) & mask;
-  while (index_[b] != 0) b = (b + 1) & mask;
-  index_[b] = static_cast<std::uint32_t>(entries_.size());
 }
 
 ZcGePoint3d NamedPoints::getPoint(KeyView name) const {
@@ -71,7 +38,7 @@ ZcGePoint3d NamedPoints::getPoint(KeyView name) const {
 void NamedPoints::clear() {
   names_.clear();
   entries_.clear();
-  std::fill(index_.begin(), index_.end(), 0u);
+  index_.clear();
 }
 
 std::vector<int> NamedPoints::nameOrder() const {

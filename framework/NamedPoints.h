@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "KeyIndex.h"
 #include "OrdinalLess.h"
 #include "zc/errors.h"
 #include "zc/ge.h"
@@ -53,15 +54,16 @@ class NamedPoints {
 
   std::wstring_view nameOf(const Slot& slot) const { return std::wstring_view(names_).substr(slot.nameStart, slot.nameLength); }
   // The entry's position, or -1.
-  int find(std::wstring_view name) const;
-  void rehash(std::size_t buckets);
+  int find(std::wstring_view name) const {
+    return index_.find(name, [this](std::size_t at) { return nameOf(entries_[at]); });
+  }
   // Entry positions in name order.
   std::vector<int> nameOrder() const;
 
   // A calculation sets and reads every point by name on every redraw: the
-  // names lie end to end in one text, the entries in the order set, and an
-  // open-addressing hash index (entry position + 1; 0 free) finds them.
+  // names lie end to end in one text, the entries in the order set, and a
+  // hash index finds them.
   std::wstring names_;
   std::vector<Slot> entries_;
-  std::vector<std::uint32_t> index_;
+  KeyIndex index_;
 };

@@ -11,11 +11,11 @@ bool keyBefore(const std::pair<CString, double>& entry, KeyView key) {
 }  // namespace
 
 Measurements::Map& Measurements::own() {
-  if (!values_)
-    values_ = std::make_shared<Map>();
-  else if (values_.use_count() > 1)
-    values_ = std::make_shared<Map>(*values_);
-  return *values_;
+  if (!table_)
+    table_ = std::make_shared<Table>();
+  else if (table_.use_count() > 1)
+    table_ = std::make_shared<Table>(Table{table_->pairs, KeyIndex()});
+  return table_->pairs;
 }
 
 Measurements::Map::iterator Measurements::slot(KeyView key) {
@@ -25,11 +25,18 @@ Measurements::Map::iterator Measurements::slot(KeyView key) {
   return std::lower_bound(map.begin(), map.end(), key, keyBefore);
 }
 
+void Measurements::insert(Map::iterator at, const CString& key, double value) {
+  table_->pairs.emplace(at, key, value);
+  table_->index.reset();  // positions moved
+}
+
 const std::pair<CString, double>* Measurements::find(KeyView key) const {
-  if (!values_) return nullptr;
-  const auto it = std::lower_bound(values_->begin(), values_->end(), key, keyBefore);
-  if (it == values_->end() || it->first.view() != key.view()) return nullptr;
-  return &*it;
+  if (!table_) return nullptr;
+  const Map& pairs = table_->pairs;
+  const auto keyAt = [&pairs](std::size_t at) { return pairs[at].first.view(); };
+  if (!table_->index.isBuilt()) table_->index.rebuild(pairs.size(), keyAt);
+  const int at = table_->index.find(key.view(), keyAt);
+  return at < 0 ? nullptr : &pairs[static_cast<std::size_t>(at)];
 }
 
 void Measurements::setValues(Measurements other) {
@@ -38,10 +45,10 @@ void Measurements::setValues(Measurements other) {
 
 void Measurements::setValue(const CString& key, double value) {
   const auto it = slot(key);
-  if (it != values_->end() && it->first.view() == key.view())
+  if (it != table_->pairs.end() && it->first.view() == key.view())
     it->second = value;
   else
-    values_->emplace(it, key, value);
+    insert(it, key, value);
 }
 
 double Measurements::getValue(KeyView key) const {
@@ -51,7 +58,7 @@ double Measurements::getValue(KeyView key) const {
 
 void Measurements::addValue(const CString& key, double value) {
   const auto it = slot(key);
-  if (it == values_->end() || it->first.view() != key.view()) values_->emplace(it, key, value);
+  if (it == table_->pairs.end() || it->first.view() != key.view()) insert(it, key, value);
 }
 
 void Measurements::merge(Measurements other) { setValues(std::move(other)); }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "KeyIndex.h"
 #include "OrdinalLess.h"
 #include "zc/string.h"
 
@@ -33,11 +34,13 @@ class Measurements {
   void merge(Measurements other);
 
   bool hasValue(KeyView key) const { return find(key) != nullptr; }
-  bool isEmpty() const { return !values_ || values_->empty(); }
-  int size() const { return values_ ? static_cast<int>(values_->size()) : 0; }
+  bool isEmpty() const { return !table_ || table_->pairs.empty(); }
+  int size() const { return table_ ? static_cast<int>(table_->pairs.size()) : 0; }
+  // True when both are copies of one table that neither has changed since.
+  bool sharesTableWith(const Measurements& other) const { return table_ && table_ == other.table_; }
   const Map& values() const {
     static const Map empty;
-    return values_ ? *values_ : empty;
+    return table_ ? table_->pairs : empty;
   }
 
  private:
@@ -46,8 +49,14 @@ class Measurements {
   // owns alone.
   Map::iterator slot(KeyView key);
   Map& own();
+  void insert(Map::iterator at, const CString& key, double value);
 
+  struct Table {
+    Map pairs;
+    // Built at the first look-up after a change.
+    mutable KeyIndex index;
+  };
   // Copies share one table until one of them changes it: every redraw hands
   // the grid's table to a fresh calculator and sketcher.
-  std::shared_ptr<Map> values_;
+  std::shared_ptr<Table> table_;
 };

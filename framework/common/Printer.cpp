@@ -24,7 +24,16 @@ void Printer::print(const CStringArray& lines) {
 
 void Printer::newLine() { print(CString(kLineBreak)); }
 
-void ZWPrinter::print(const CString& text) { zcutPrintf(kTextFormat, text.GetString()); }
+namespace {
+std::uint64_t printed = 0;
+}  // namespace
+
+void ZWPrinter::print(const CString& text) {
+  ++printed;
+  zcutPrintf(kTextFormat, text.GetString());
+}
+
+std::uint64_t ZWPrinter::printedCount() { return printed; }
 
 void ZWPrinter::print(const CStringArray& lines) { Printer::print(lines); }
 

@@ -2,6 +2,8 @@
 // file path, and the formatting of numbers, points and error statuses.
 #pragma once
 
+#include <cstdint>
+
 #include "zc/errors.h"
 #include "zc/ge.h"
 #include "zc/string.h"
@@ -25,6 +27,9 @@ class ZWPrinter : public Printer {
  public:
   void print(const CString& text) override;
   void print(const CStringArray& lines) override;
+  // How many texts this module has printed so far: a computation that
+  // printed is repeated, never reused.
+  static std::uint64_t printedCount();
 };
 
 // Bound to a file path; the text is dropped: nothing opens or writes the file.

@@ -1,6 +1,7 @@
 // A small garment family for the framework's tests: three points and a line
 // per part. "w" and "h" size it; "fail" = 1 makes its computation ask for a
-// point it never set, as a broken construction would.
+// point it never set, as a broken construction would; "warn" = 1 makes a
+// step of it fail, report and let the rest go on.
 #pragma once
 
 #include "GridFamily.h"
@@ -13,6 +14,7 @@ class TestGrid_calculator : public GridCalculator {
     setPoint(L"B", rightOf(L"A", getMeasurement(L"w")));
     setPoint(L"C", below(L"A", getMeasurement(L"h")));
     if (getMeasurement(L"fail") == 1.0) setPoint(L"D", above(L"missing", 1.0));
+    if (getMeasurement(L"warn") == 1.0) runOrReport(L" warned", [this] { setPoint(L"E", above(L"absent", 1.0)); });
   }
 };
 

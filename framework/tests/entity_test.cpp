@@ -202,6 +202,49 @@ TEST_F(GridEntityTest, AFailingComputationNeverReachesTheHost) {
   EXPECT_NE(zcCommandLineTake().find(L"missing"), std::wstring::npos);
 }
 
+// A redraw may draw a copy of the grid's own computation; it must draw and
+// print exactly what a fresh computation would.
+TEST_F(GridEntityTest, ARedrawDrawsWhatAFreshComputationWould) {
+  std::unique_ptr<TestGrid> grid(makeGrid(ZcGePoint3d(1, 2, 0)));
+  const auto redrawn = [&grid] {
+    ZcGiRecordingWorldDraw draw;
+    grid->worldDraw(&draw);
+    return drawnParts(draw);
+  };
+  const auto first = redrawn();
+  ASSERT_EQ(first.size(), 3u);
+  expectPoint(first[0].to, 101, 2);
+  const auto again = redrawn();
+  ASSERT_EQ(again.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(again[i].to.isEqualTo(first[i].to, ZcGeTol(0, 0)));
+
+  // Values set in bulk are not computed by the grid: the redraw computes them.
+  Measurements wider;
+  wider.setValue(L"w", 200.0);
+  grid->setMeasurements(wider);
+  expectPoint(redrawn()[0].to, 201, 2);
+  expectPoint(redrawn()[0].to, 201, 2);
+
+  // A computation that printed is made, and prints, at every redraw.
+  grid->setMeasurementValue(L"fail", 1.0);
+  EXPECT_EQ(zcCommandLineTake(), L"missing");
+  for (int i = 0; i < 2; ++i) {
+    redrawn();
+    EXPECT_EQ(zcCommandLineTake(), L"missing") << i;
+  }
+  grid->setMeasurementValue(L"fail", 0.0);
+  grid->setMeasurementValue(L"warn", 1.0);
+  EXPECT_EQ(zcCommandLineTake(), L"absent warned");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(redrawn().size(), 3u);
+    EXPECT_EQ(zcCommandLineTake(), L"absent warned") << i;
+  }
+  grid->setMeasurementValue(L"warn", 0.0);
+  grid->setBasePoint(ZcGePoint3d(0, 0, 0));
+  expectPoint(redrawn()[0].to, 200, 0);
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
 TEST_F(GridEntityTest, ValuesThatAreNotFiniteAreRefused) {
   std::unique_ptr<TestGrid> grid(makeGrid(ZcGePoint3d(1, 2, 3)));
   grid->setBasePoint(ZcGePoint3d(INFINITY, 0, 0));

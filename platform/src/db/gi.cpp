@@ -11,6 +11,8 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kPerpendicularTol = 1e-9;  // |cos| of the angle between major axis and normal
 constexpr int kMinArcSamples = 8;
 constexpr int kMaxArcSamples = 4096;
+// Room for a grid's primitives before the first growth.
+constexpr std::size_t kFirstPrimitives = 64;
 
 bool finite(const ZcGePoint3d& p) { return p.isFinite(); }
 bool finite(const ZcGeVector3d& v) {
@@ -52,23 +54,22 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
   bool polyline(std::uint32_t count, const ZcGePoint3d* vertices, const ZcGeVector3d* normal,
                 ZcGsMarker marker) const override {
     if (count < 2 || !vertices || (normal && !usableDirection(*normal))) return reject();
-    ZcGiPrimitive p = start(ZcGiPrimitive::kPolyline);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      if (!finite(vertices[i])) return reject();
-      p.points.append(vertices[i]);
-    }
+    if (!std::all_of(vertices, vertices + count, [](const ZcGePoint3d& v) { return finite(v); })) return reject();
+    ZcGiPrimitive& p = start(ZcGiPrimitive::kPolyline);
+    p.points = ZcGePoint3dArray(static_cast<int>(count));
+    for (std::uint32_t i = 0; i < count; ++i) p.points.append(vertices[i]);
     if (normal) p.normal = *normal;
     p.marker = marker;
-    return record(std::move(p));
+    return false;
   }
 
   bool circle(const ZcGePoint3d& center, double radius, const ZcGeVector3d& normal) const override {
     if (!finite(center) || !positive(radius) || !usableDirection(normal)) return reject();
-    ZcGiPrimitive p = start(ZcGiPrimitive::kCircle);
+    ZcGiPrimitive& p = start(ZcGiPrimitive::kCircle);
     p.center = center;
     p.radius = radius;
     p.normal = normal;
-    return record(std::move(p));
+    return false;
   }
 
   bool circularArc(const ZcGePoint3d& startPoint, const ZcGePoint3d& point, const ZcGePoint3d& end,
@@ -76,10 +77,10 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     if (!finite(startPoint) || !finite(point) || !finite(end)) return reject();
     if (arcType < kZcGiArcSimple || arcType > kZcGiArcChord) return reject();
     if (!ZcGeCircArc3d(startPoint, point, end).isValid()) return reject();
-    ZcGiPrimitive p = start(ZcGiPrimitive::kCircularArc);
+    ZcGiPrimitive& p = start(ZcGiPrimitive::kCircularArc);
     p.points = {startPoint, point, end};
     p.arcType = arcType;
-    return record(std::move(p));
+    return false;
   }
 
   bool text(const ZcGePoint3d& position, const ZcGeVector3d& normal, const ZcGeVector3d& direction,
@@ -120,39 +121,42 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     const int n_samples =
         std::clamp(static_cast<int>(std::ceil(sweep / step)), kMinArcSamples, kMaxArcSamples);
 
-    ZcGiPrimitive p = start(ZcGiPrimitive::kEllipticalArc);
+    ZcGePoint3dArray samples(n_samples + 1);
     for (int i = 0; i <= n_samples; ++i) {
       const double t = t0 + sweep * i / n_samples;
       const ZcGePoint3d q = center + u * (a * std::cos(t)) + v * (b * std::sin(t));
       if (!finite(q)) return reject();
-      p.points.append(q);
+      samples.append(q);
     }
+    ZcGiPrimitive& p = start(ZcGiPrimitive::kEllipticalArc);
+    p.points = std::move(samples);
     p.center = center;
     p.normal = normal;
     p.majorAxis = majorAxis;
     p.radiusRatio = radiusRatio;
     p.startAngle = startAngle;
     p.endAngle = endAngle;
-    return record(std::move(p));
+    return false;
   }
 
   bool fitSpline(const ZcGeFitSpline& spline) const override {
     if (!spline.isValid() || !finite(spline.startTangent()) || !finite(spline.endTangent())) {
       return reject();
     }
-    ZcGiPrimitive p = start(ZcGiPrimitive::kSpline);
-    p.points = spline.sample(kSampleChordTol);
+    ZcGePoint3dArray samples = spline.sample(kSampleChordTol);
+    if (samples.length() < 2) return reject();
+    for (const ZcGePoint3d& q : samples) {
+      if (!finite(q)) return reject();
+    }
+    for (const ZcGePoint3d& q : spline.fitPoints()) {
+      if (!finite(q)) return reject();
+    }
+    ZcGiPrimitive& p = start(ZcGiPrimitive::kSpline);
+    p.points = std::move(samples);
     p.fitPoints = spline.fitPoints();
-    for (const ZcGePoint3d& q : p.points) {
-      if (!finite(q)) return reject();
-    }
-    for (const ZcGePoint3d& q : p.fitPoints) {
-      if (!finite(q)) return reject();
-    }
-    if (p.points.length() < 2) return reject();
     p.startTangent = spline.startTangent();
     p.endTangent = spline.endTangent();
-    return record(std::move(p));
+    return false;
   }
 
   // ---- the recording
@@ -168,15 +172,14 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
   Recorder() { clear(); }
 
  private:
-  ZcGiPrimitive start(ZcGiPrimitive::Kind kind) const {
-    ZcGiPrimitive p;
+  // A new primitive, already recorded (every check is made before), with the
+  // traits in force.
+  ZcGiPrimitive& start(ZcGiPrimitive::Kind kind) const {
+    if (primitives_.empty()) primitives_.reserve(kFirstPrimitives);
+    ZcGiPrimitive& p = primitives_.emplace_back();
     p.kind = kind;
     p.traits = traits_;
     return p;
-  }
-  bool record(ZcGiPrimitive&& p) const {
-    primitives_.push_back(std::move(p));
-    return false;
   }
   bool reject() const {
     ++rejected_;
@@ -189,14 +192,14 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
         !positive(height) || !message) {
       return reject();
     }
-    ZcGiPrimitive p = start(ZcGiPrimitive::kText);
+    ZcGiPrimitive& p = start(ZcGiPrimitive::kText);
     p.text = message;
     p.position = position;
     p.normal = normal;
     p.direction = direction;
     p.height = height;
     p.attachment = attachment;
-    return record(std::move(p));
+    return false;
   }
 
   mutable std::vector<ZcGiPrimitive> primitives_;

@@ -55,8 +55,17 @@ bool ZcGeLine3d::intersectWith(const ZcGeLine3d& other, ZcGePoint3d& hit, const 
   const ZcGeVector3d n = d1.crossProduct(d2);
   const double nn = n.lengthSqrd();
   if (!(std::sqrt(nn) > tol.equalVector() * d1.length() * d2.length())) return false;
-  // Closest points of the two lines: P1 + s d1 and P2 + t d2.
   const ZcGeVector3d w = other.point_ - point_;
+  if (d1.z == 0.0 && d2.z == 0.0 && w.z == 0.0) {
+    // Both in one plane parallel to XY (every drafting construction): they
+    // meet where the plane's cross products agree.
+    const double s = (w.x * d2.y - w.y * d2.x) / n.z;
+    const ZcGePoint3d q = point_ + d1 * s;
+    if (!q.isFinite()) return false;
+    hit = q;
+    return true;
+  }
+  // Closest points of the two lines: P1 + s d1 and P2 + t d2.
   const double s = w.crossProduct(d2).dotProduct(n) / nn;
   const double t = w.crossProduct(d1).dotProduct(n) / nn;
   const ZcGePoint3d q1 = point_ + d1 * s;
