@@ -8,7 +8,7 @@
 namespace {
 
 // Room for a whole garment's points before the first growth.
-constexpr std::size_t kFirstEntries = 64;
+constexpr std::size_t kFirstEntries = 32;
 
 }  // namespace
 

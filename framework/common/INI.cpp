@@ -99,18 +99,33 @@ void INI::load(const CString& filePath) {
   if (!file.Open(*normalized, CFile::modeRead | CFile::typeText | CFile::typeUnicode)) return;
   LastRead& last = lastRead();
   const std::lock_guard<std::mutex> guard(last.lock);
+  // The lines are matched against the last file's text as they come; the
+  // text is gathered only from where they first differ.
+  const std::wstring_view lastText = last.parsed ? std::wstring_view(last.text) : std::wstring_view();
+  std::size_t matched = 0;
+  bool same = last.parsed != nullptr;
   std::wstring text;
-  text.reserve(last.text.size() + 1);
   CString line;
   while (file.ReadString(line)) {
-    text += line.view();
+    const std::wstring_view read = line.view();
+    if (same) {
+      const std::size_t end = matched + read.size();
+      if (end < lastText.size() && lastText[end] == L'\n' && lastText.substr(matched, read.size()) == read) {
+        matched = end + 1;
+        continue;
+      }
+      same = false;
+      text.assign(lastText.substr(0, matched));
+    }
+    text += read;
     text += L'\n';
   }
   file.Close();
-  if (last.parsed && text == last.text) {
+  if (same && matched == lastText.size()) {
     sections_ = std::static_pointer_cast<const Parsed>(last.parsed);
     return;
   }
+  if (same) text.assign(lastText.substr(0, matched));  // the file ended early
   sections_ = interpret(text);
   last.text = std::move(text);
   last.parsed = sections_;

@@ -187,6 +187,21 @@ TEST_F(IniTest, EveryReaderReadsTheFileAfresh) {
   EXPECT_EQ(changed.readSection(L"S").getValue(L"n"), 3.0);
   // The earlier readers keep what they read.
   EXPECT_FALSE(first.readSection(L"S").hasValue(L"n"));
+
+  // A file that ends early, grows or changes anywhere is read as it now is.
+  const struct {
+    const wchar_t* text;
+    double k, n;
+  } edits[] = {
+      {L"[S]\nk = 2\n", 2, 0},           {L"[S]\nk = 2\nn = 3\nm = 4\n", 2, 3}, {L"[S]\nk = 2\nn = 5\nm = 4\n", 2, 5},
+      {L"[S]\nk = 7\nn = 5\nm = 4\n", 7, 5}, {L"[S]\r\nk = 7\r\nn = 5\r\nm = 4", 7, 5}, {L"[T]\nk = 7\n", 0, 0},
+  };
+  for (const auto& edit : edits) {
+    folder.write("d.ini", utf16(edit.text, true));
+    const Measurements read = INI(folder.text("d.ini")).readSection(L"S");
+    EXPECT_EQ(read.getValue(L"k"), edit.k) << CString(edit.text).toUtf8();
+    EXPECT_EQ(read.getValue(L"n"), edit.n) << CString(edit.text).toUtf8();
+  }
 }
 
 }  // namespace

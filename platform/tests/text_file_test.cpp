@@ -94,6 +94,26 @@ TEST_F(TextFiles, ReadsEachEncodingLineByLine) {
   }
 }
 
+// Lines of every length, with characters that need decoding and line ends
+// that fall across the reader's buffer, in both encodings.
+TEST_F(TextFiles, LinesLongerThanTheBufferReadWhole) {
+  Lines lines;
+  std::u16string utf16 = u"\xFEFF";
+  std::string utf8 = kUtf8Bom;
+  for (int n = 0; n < 90; ++n) {
+    std::u16string line;
+    for (int i = 0; i < n * 7; ++i) line += (i % 13 == 5) ? u"\u0142" : (i % 29 == 3 ? u"\U0001F600" : u"a");
+    lines.push_back(std::wstring(line.begin(), line.end()));
+    utf16 += line + (n % 2 ? u"\r\n" : u"\n");
+  }
+  for (std::wstring& line : lines) {  // the pair is one character
+    for (std::size_t at; (at = line.find(L'\xD83D')) != std::wstring::npos;) line.replace(at, 2, L"\U0001F600");
+  }
+  for (const std::wstring& line : lines) utf8 += zcWideToUtf8(line) + "\r\n";
+  EXPECT_EQ(readAll(write("long16.txt", utf16le(utf16))), lines);
+  EXPECT_EQ(readAll(write("long8.txt", utf8)), lines);
+}
+
 TEST_F(TextFiles, OpenFailsQuietlyOnWhatIsNotARegularFile) {
   CStdioFile file;
   EXPECT_FALSE(file.Open(path("missing.ini").c_str(), kUnicodeText));

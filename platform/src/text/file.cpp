@@ -70,7 +70,8 @@ CString CFile::GetFileTitle() const {
 struct CStdioFile::Reader {
   std::FILE* file = nullptr;
   bool utf8 = false;
-  unsigned char bytes[4096];
+  // A whole settings file in one read.
+  unsigned char bytes[64 * 1024];
   std::size_t pos = 0, end = 0;
   bool exhausted = false;
   bool hasPushedBack = false;
@@ -106,6 +107,29 @@ struct CStdioFile::Reader {
     const unsigned u = bytes[pos] | (unsigned{bytes[pos + 1]} << 8);
     pos += 2;
     return u;
+  }
+
+  // Appends the buffered characters up to the first that needs decoding or
+  // may end a line; how many. Reading a text file is mostly this.
+  std::size_t plainRun(std::wstring& out) {
+    if (hasPushedBack) return 0;
+    const unsigned char* const from = bytes + pos;
+    const unsigned char* p = from;
+    if (utf8) {
+      for (const unsigned char* e = bytes + end; p < e && *p < 0x80 && *p != '\n' && *p != '\r';) ++p;
+      out.append(from, p);
+    } else {
+      for (const unsigned char* e = bytes + end; e - p >= 2; p += 2) {
+        const unsigned u = p[0] | (unsigned{p[1]} << 8);
+        if (u == '\n' || u == '\r' || (u >= 0xD800 && u <= 0xDFFF)) break;
+      }
+      const std::size_t first = out.size();
+      out.resize(first + static_cast<std::size_t>(p - from) / 2);
+      wchar_t* w = out.data() + first;
+      for (const unsigned char* q = from; q < p; q += 2) *w++ = static_cast<wchar_t>(q[0] | (unsigned{q[1]} << 8));
+    }
+    pos += static_cast<std::size_t>(p - from);
+    return utf8 ? static_cast<std::size_t>(p - from) : static_cast<std::size_t>(p - from) / 2;
   }
 
   // The next character; false at the end of the file.
@@ -171,6 +195,7 @@ bool CStdioFile::Open(const wchar_t* path, unsigned flags) {
     ::close(fd);
     return false;
   }
+  std::setvbuf(file, nullptr, _IONBF, 0);  // the reader buffers
   auto reader = std::make_unique<Reader>();
   reader->file = file;
   if (reader->skip(kUtf8Bom, sizeof kUtf8Bom)) reader->utf8 = true;
@@ -188,7 +213,12 @@ bool CStdioFile::ReadString(CString& line) {
   if (!reader_) return false;
   bool any = false;
   char32_t c = 0;
-  while (reader_->next(c)) {
+  for (;;) {
+    if (reader_->plainRun(text) > 0) {
+      any = true;
+      continue;
+    }
+    if (!reader_->next(c)) break;
     any = true;
     if (c == U'\n') break;
     if (c == U'\r') {
