@@ -1,8 +1,8 @@
 // What one redraw of a grid costs: a sketcher drawing into a recording the
 // grid's own current computation, and (afresh) a new calculator computing
 // as a redraw does whenever the grid's computation is not current; and what
-// one drag sample costs: the base point set twice (the jig's sample and
-// update, each computing), then a redraw.
+// one drag sample costs: the base point set to the sampled point twice (the
+// jig's sample and update), then a redraw.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -84,8 +84,8 @@ void JigSample(benchmark::State& state, const wchar_t* section) {
   double x = 0.0;
   for (auto _ : state) {
     x += 1.0;
-    grid.setBasePoint(ZcGePoint3d(x, 0, 0));
-    grid.setBasePoint(ZcGePoint3d(x, 0.5, 0));
+    grid.setBasePoint(ZcGePoint3d(x, 0, 0));  // the jig's sample
+    grid.setBasePoint(ZcGePoint3d(x, 0, 0));  // its update, at the sampled point
     ZcGiRecordingWorldDraw draw;
     grid.worldDraw(&draw);
     benchmark::DoNotOptimize(draw.primitives().size());

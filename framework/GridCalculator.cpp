@@ -42,6 +42,9 @@ void GridCalculator::getPoints(ZcGePoint3dArray& out) {
 
 void GridCalculator::setBasePoint(ZcGePoint3d point) {
   basePoint = point;
+  // The same clean computation again (a jig's update after its sample)
+  // would give these very points and print nothing.
+  if (isComputedFor(point)) return;
   compute();
 }
 

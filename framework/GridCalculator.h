@@ -36,7 +36,8 @@ class GridCalculator : public ConstructionToolkit {
   // Computes first when the table is empty; then appends every point in
   // name order.
   virtual void getPoints(ZcGePoint3dArray& out);
-  // Stores the point, then computes.
+  // Stores the point, then computes (unless the points are already the
+  // clean computation for this point and these measurements).
   virtual void setBasePoint(ZcGePoint3d point);
 
   // Every pair set into the measurements; nothing is computed.

@@ -239,6 +239,9 @@ TEST_F(GridEntityTest, ARedrawDrawsWhatAFreshComputationWould) {
     EXPECT_EQ(redrawn().size(), 3u);
     EXPECT_EQ(zcCommandLineTake(), L"absent warned") << i;
   }
+  // So is it when the base point is set again where it stands (a jig's update).
+  grid->setBasePoint(grid->getBasePoint());
+  EXPECT_EQ(zcCommandLineTake(), L"absent warned");
   grid->setMeasurementValue(L"warn", 0.0);
   grid->setBasePoint(ZcGePoint3d(0, 0, 0));
   expectPoint(redrawn()[0].to, 200, 0);

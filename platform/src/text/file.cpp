@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "text_internal.h"
 
@@ -70,8 +71,9 @@ CString CFile::GetFileTitle() const {
 struct CStdioFile::Reader {
   std::FILE* file = nullptr;
   bool utf8 = false;
-  // A whole settings file in one read.
-  unsigned char bytes[64 * 1024];
+  // As large as the file (a whole settings file in one read), within bounds.
+  std::vector<unsigned char> buffer;
+  unsigned char* bytes = nullptr;
   std::size_t pos = 0, end = 0;
   bool exhausted = false;
   bool hasPushedBack = false;
@@ -89,7 +91,7 @@ struct CStdioFile::Reader {
       end -= pos;
       pos = 0;
       while (end < n && !exhausted) {
-        const std::size_t got = std::fread(bytes + end, 1, sizeof bytes - end, file);
+        const std::size_t got = std::fread(bytes + end, 1, buffer.size() - end, file);
         if (got == 0) exhausted = true;
         end += got;
       }
@@ -198,6 +200,10 @@ bool CStdioFile::Open(const wchar_t* path, unsigned flags) {
   std::setvbuf(file, nullptr, _IONBF, 0);  // the reader buffers
   auto reader = std::make_unique<Reader>();
   reader->file = file;
+  // One byte more than the file reads it and meets its end in one go.
+  constexpr std::size_t kMinBuffer = 4096, kMaxBuffer = 64 * 1024;
+  reader->buffer.resize(std::clamp(static_cast<std::size_t>(info.st_size) + 1, kMinBuffer, kMaxBuffer));
+  reader->bytes = reader->buffer.data();
   if (reader->skip(kUtf8Bom, sizeof kUtf8Bom)) reader->utf8 = true;
   else if (reader->skip(kUtf16LeBom, sizeof kUtf16LeBom)) reader->utf8 = false;
   else reader->utf8 = (flags & typeUnicode) == 0;
