@@ -13,8 +13,8 @@ constexpr std::size_t kFirstEntries = 32;
 }  // namespace
 
 void NamedPoints::addPoint(KeyView name, const ZcGePoint3d& point) {
+  if (find(name) >= 0) return;
   const std::wstring_view text = name.view();
-  if (find(text) >= 0) return;
   const auto nameAt = [this](std::size_t at) { return nameOf(entries_[at]); };
   if (entries_.empty()) {
     entries_.reserve(kFirstEntries);
@@ -26,13 +26,9 @@ void NamedPoints::addPoint(KeyView name, const ZcGePoint3d& point) {
   names_.append(text);
 }
 
-ZcGePoint3d NamedPoints::getPoint(KeyView name) const {
-  const int at = find(name.view());
-  if (at < 0) {
-    ZWPrinter().print(name.str());
-    throw Zcad::eKeyNotFound;
-  }
-  return entries_[static_cast<std::size_t>(at)].point;
+void NamedPoints::missing(KeyView name) {
+  ZWPrinter().print(name.str());
+  throw Zcad::eKeyNotFound;
 }
 
 void NamedPoints::clear() {

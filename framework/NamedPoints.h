@@ -31,13 +31,17 @@ class NamedPoints {
   void addPoint(KeyView name, const ZcGePoint3d& point);
   // A missing name is printed on the command line and Zcad::eKeyNotFound is
   // thrown.
-  ZcGePoint3d getPoint(KeyView name) const;
+  ZcGePoint3d getPoint(KeyView name) const {
+    const int at = find(name);
+    if (at < 0) missing(name);
+    return entries_[static_cast<std::size_t>(at)].point;
+  }
   // The point nearest to `pick` (of equally near ones the first by name) into
   // `out`, and eOk; an empty table gives eKeyNotFound and leaves `out` as it
   // was.
   Zcad::ErrorStatus nearestPoint(const ZcGePoint3d& pick, ZcGePoint3d& out) const;
 
-  bool hasPoint(KeyView name) const { return find(name.view()) >= 0; }
+  bool hasPoint(KeyView name) const { return find(name) >= 0; }
   bool isEmpty() const { return entries_.empty(); }
   int size() const { return static_cast<int>(entries_.size()); }
   void clear();
@@ -53,8 +57,9 @@ class NamedPoints {
   };
 
   std::wstring_view nameOf(const Slot& slot) const { return std::wstring_view(names_).substr(slot.nameStart, slot.nameLength); }
+  [[noreturn]] static void missing(KeyView name);
   // The entry's position, or -1.
-  int find(std::wstring_view name) const {
+  int find(const KeyView& name) const {
     return index_.find(name, [this](std::size_t at) { return nameOf(entries_[at]); });
   }
   // Entry positions in name order.

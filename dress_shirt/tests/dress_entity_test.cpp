@@ -279,8 +279,8 @@ TEST_F(DressTest, MeasuredArmholeSplineIsTheDrawnCurve) {
   const double measured = calculator.frontArmholeSplineLength();
   EXPECT_GT(measured, calculator.getPoint(L"R3p").distanceTo(calculator.getPoint(L"P12")));
   EXPECT_NEAR(ZcGeFitSpline(spline->fitPoints, spline->startTangent, spline->endTangent).length(), measured, 1e-12);
-  // The drawn samples, chords within 0.01 of the curve.
-  EXPECT_NEAR(polylineLength(spline->points), measured, 0.005);
+  // The drawn samples, chords within the display's tolerance of the curve.
+  EXPECT_NEAR(polylineLength(spline->points), measured, ZcGiRecordingWorldDraw::kSampleChordTol);
   EXPECT_TRUE(spline->points.last().isEqualTo(calculator.getPoint(L"P12")));
 }
 

@@ -9,22 +9,18 @@
 #include <string_view>
 #include <vector>
 
+#include "OrdinalLess.h"
+
 class KeyIndex {
  public:
-  static std::uint32_t hash(std::wstring_view key) {
-    std::uint32_t h = 2166136261u;  // FNV-1a over the code units
-    for (const wchar_t c : key) {
-      h ^= static_cast<std::uint32_t>(c);
-      h *= 16777619u;
-    }
-    return h;
-  }
+  static std::uint32_t hash(std::wstring_view key) { return KeyView::hashOf(key); }
 
   // The position of `key`, or -1; `keyAt(position)` gives an indexed key.
   template <class KeyAt>
-  int find(std::wstring_view key, const KeyAt& keyAt) const {
+  int find(const KeyView& name, const KeyAt& keyAt) const {
     if (buckets_.empty()) return -1;
-    const std::uint32_t h = hash(key);
+    const std::uint32_t h = name.hash();
+    const std::wstring_view key = name.view();
     const std::size_t mask = buckets_.size() - 1;
     for (std::size_t b = h & mask;; b = (b + 1) & mask) {
       const Bucket& bucket = buckets_[b];

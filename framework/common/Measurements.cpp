@@ -35,7 +35,7 @@ const std::pair<CString, double>* Measurements::find(KeyView key) const {
   const Map& pairs = table_->pairs;
   const auto keyAt = [&pairs](std::size_t at) { return pairs[at].first.view(); };
   if (!table_->index.isBuilt()) table_->index.rebuild(pairs.size(), keyAt);
-  const int at = table_->index.find(key.view(), keyAt);
+  const int at = table_->index.find(key, keyAt);
   return at < 0 ? nullptr : &pairs[static_cast<std::size_t>(at)];
 }
 

@@ -4,23 +4,47 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "zc/string.h"
 
 // A key or a point name as the look-ups take it: a view of the caller's
-// text, so that looking a literal name up makes no string.
+// text, so that looking a literal name up makes no string. A C string is
+// measured only when needed, and by the hash on its way.
 class KeyView {
  public:
-  KeyView(const wchar_t* text) : text_(text ? std::wstring_view(text) : std::wstring_view()) {}
-  KeyView(const CString& text) : text_(text.view()) {}
-  KeyView(const std::wstring& text) : text_(text) {}
-  KeyView(std::wstring_view text) : text_(text) {}
-  std::wstring_view view() const { return text_; }
-  CString str() const { return CString(text_); }
+  KeyView(const wchar_t* text) : data_(text ? text : L""), size_(kUnmeasured) {}
+  KeyView(const CString& text) : KeyView(text.view()) {}
+  KeyView(const std::wstring& text) : KeyView(std::wstring_view(text)) {}
+  KeyView(std::wstring_view text) : data_(text.data()), size_(text.size()) {}
+
+  std::wstring_view view() const {
+    if (size_ == kUnmeasured) size_ = std::char_traits<wchar_t>::length(data_);
+    return {data_, size_};
+  }
+  CString str() const { return CString(view()); }
+
+  // FNV-1a over the code units: the key tables' hash.
+  static std::uint32_t hashOf(std::wstring_view text) {
+    std::uint32_t h = kHashBasis;
+    for (const wchar_t c : text) h = (h ^ static_cast<std::uint32_t>(c)) * kHashPrime;
+    return h;
+  }
+  std::uint32_t hash() const {
+    if (size_ != kUnmeasured) return hashOf({data_, size_});
+    std::uint32_t h = kHashBasis;
+    std::size_t n = 0;
+    for (; data_[n] != L'\0'; ++n) h = (h ^ static_cast<std::uint32_t>(data_[n])) * kHashPrime;
+    size_ = n;
+    return h;
+  }
 
  private:
-  std::wstring_view text_;
+  static constexpr std::size_t kUnmeasured = static_cast<std::size_t>(-1);
+  static constexpr std::uint32_t kHashBasis = 2166136261u, kHashPrime = 16777619u;
+  const wchar_t* data_;
+  mutable std::size_t size_;
 };
 
 struct OrdinalLess {

@@ -172,8 +172,9 @@ class ZcGiRecordingWorldDraw : public ZcGiWorldDraw {
   void clear();
 
   // Chord tolerance (drawing units) of the sampled points of splines and
-  // elliptical arcs.
-  static constexpr double kSampleChordTol = 0.01;
+  // elliptical arcs: the display's, below a printed line's width at full
+  // scale. Lengths never come from samples.
+  static constexpr double kSampleChordTol = 0.05;
 
   class Recorder;
 

@@ -40,6 +40,7 @@ ZcGeFitSpline::ZcGeFitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector
                              const ZcGeVector3d& endTangent)
     : fit_(fitPoints), startTan_(startTangent), endTan_(endTangent) {
   std::vector<ZcGePoint3d> pts;
+  pts.reserve(static_cast<size_t>(fitPoints.length()));
   for (const ZcGePoint3d& p : fitPoints) {
     if (!p.isFinite()) return;
     // A zero chord would make a zero knot span; the repeated point adds nothing.
@@ -48,16 +49,22 @@ ZcGeFitSpline::ZcGeFitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector
   if (pts.size() < 2) return;
 
   const size_t n = pts.size() - 1;  // spans
-  std::vector<double> h(n);
-  std::vector<ZcGeVector3d> slope(n);
+  // Every temporary in two blocks: a spline is built on every redraw.
+  std::vector<double> scalars(4 * (n + 1), 0.0);
+  std::vector<ZcGeVector3d> vectors(3 * (n + 1));
+  double* const h = scalars.data();
+  ZcGeVector3d* const slope = vectors.data();
   for (size_t i = 0; i < n; ++i) {
     h[i] = pts[i].distanceTo(pts[i + 1]);
     slope[i] = (pts[i + 1] - pts[i]) / h[i];
   }
 
   // Tridiagonal system in the moments M_i = p''(t_i): sub, diag, super, rhs.
-  std::vector<double> sub(n + 1, 0.0), diag(n + 1, 1.0), super(n + 1, 0.0);
-  std::vector<ZcGeVector3d> rhs(n + 1);
+  double* const sub = h + (n + 1);
+  double* const diag = sub + (n + 1);
+  double* const super = diag + (n + 1);
+  std::fill(diag, diag + n + 1, 1.0);
+  ZcGeVector3d* const rhs = slope + (n + 1);
   const ZcGeVector3d t0 = unitOrZero(startTangent), t1 = unitOrZero(endTangent);
   if (t0.lengthSqrd() > 0.0) {  // else the free end M_0 = 0
     diag[0] = 2.0 * h[0];
@@ -81,7 +88,7 @@ ZcGeFitSpline::ZcGeFitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector
     diag[i] -= w * super[i - 1];
     rhs[i] -= rhs[i - 1] * w;
   }
-  std::vector<ZcGeVector3d> m(n + 1);
+  ZcGeVector3d* const m = rhs + (n + 1);
   m[n] = rhs[n] / diag[n];
   for (size_t i = n; i-- > 0;) m[i] = (rhs[i] - m[i + 1] * super[i]) / diag[i];
 
