@@ -56,7 +56,7 @@ class NamedPoints {
     ZcGePoint3d point;
   };
 
-  std::wstring_view nameOf(const Slot& slot) const { return std::wstring_view(names_).substr(slot.nameStart, slot.nameLength); }
+  std::wstring_view nameOf(const Slot& slot) const { return {names_.data() + slot.nameStart, slot.nameLength}; }
   [[noreturn]] static void missing(KeyView name);
   // The entry's position, or -1.
   int find(const KeyView& name) const {

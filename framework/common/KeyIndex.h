@@ -81,8 +81,16 @@ class KeyIndex {
   }
   template <class KeyAt>
   void spread(std::size_t size, const KeyAt& keyAt) {
-    buckets_.assign(size, Bucket{});
-    for (std::size_t i = 0; i < count_; ++i) place(hash(keyAt(i)), i);
+    if (buckets_.empty() || count_ == 0) {
+      buckets_.assign(size, Bucket{});
+      for (std::size_t i = 0; i < count_; ++i) place(hash(keyAt(i)), i);
+      return;
+    }
+    // Growing: the buckets keep their keys' hashes.
+    std::vector<Bucket> old(size, Bucket{});
+    old.swap(buckets_);
+    for (const Bucket& b : old)
+      if (b.position != 0) place(b.hash, b.position - 1);
   }
   void place(std::uint32_t h, std::size_t position) {
     const std::size_t mask = buckets_.size() - 1;
