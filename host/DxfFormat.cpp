@@ -285,14 +285,19 @@ class DxfDrawingWriter {
   }
 
   bool entitiesOfBlock(const BlockInfo& block) {
-    for (ZcDbObjectId id : entitiesOf(block.id)) {
+    const auto ids = entitiesOf(block.id);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const std::size_t before = w_.text().size();
       Opened<ZcDbEntity> entity;
-      const Zcad::ErrorStatus opened = entity.open(id, ZcDb::kForRead);
+      const Zcad::ErrorStatus opened = entity.open(ids[i], ZcDb::kForRead);
       if (opened != Zcad::eOk) {
-        error_ = L"entity " + hexTextW(id.handle().value()) + L" does not open: " + zcadErrorStatusText(opened);
+        error_ = L"entity " + hexTextW(ids[i].handle().value()) + L" does not open: " + zcadErrorStatusText(opened);
         return false;
       }
       if (!entityOf(*entity.get(), block)) return false;
+      // Room for the rest at the first one's size: a large drawing's text is
+      // not copied over and over as it grows.
+      if (i == 0) w_.text().reserve(w_.text().size() + (w_.text().size() - before) * (ids.size() - 1) * 5 / 4);
     }
     return true;
   }

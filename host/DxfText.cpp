@@ -123,13 +123,13 @@ void DxfWriter::binary(int lengthCode, int dataCode, const std::vector<std::uint
   static const char kHex[] = "0123456789ABCDEF";
   integer(lengthCode, static_cast<long long>(bytes.size()));
   for (std::size_t start = 0; start < bytes.size(); start += kBinaryChunk) {
-    std::string chunk;
     const std::size_t end = std::min(bytes.size(), start + kBinaryChunk);
+    appendGroupCode(text_, dataCode);
     for (std::size_t i = start; i < end; ++i) {
-      chunk += kHex[bytes[i] >> 4];
-      chunk += kHex[bytes[i] & 0xF];
+      text_ += kHex[bytes[i] >> 4];
+      text_ += kHex[bytes[i] & 0xF];
     }
-    group(dataCode, chunk);
+    text_ += '\n';
   }
 }
 
