@@ -15,13 +15,12 @@ constexpr std::size_t kFirstEntries = 32;
 void NamedPoints::addPoint(KeyView name, const ZcGePoint3d& point) {
   if (find(name) >= 0) return;
   const std::wstring_view text = name.view();
-  const auto nameAt = [this](std::size_t at) { return nameOf(entries_[at]); };
   if (entries_.empty()) {
     entries_.reserve(kFirstEntries);
     names_.reserve(kFirstEntries * 4);
-    index_.reserve(kFirstEntries, nameAt);
+    index_.reserve(kFirstEntries);
   }
-  index_.add(text, nameAt);
+  index_.add(text);
   entries_.push_back(Slot{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(text.size()), point});
   names_.append(text);
 }

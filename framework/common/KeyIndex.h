@@ -32,28 +32,23 @@ class KeyIndex {
   // Indexes the keys at positions 0 .. count - 1 afresh.
   template <class KeyAt>
   void rebuild(std::size_t count, const KeyAt& keyAt) {
+    buckets_.assign(bucketsFor(count), Bucket{});
+    for (std::size_t i = 0; i < count; ++i) place(hash(keyAt(i)), i);
     count_ = count;
-    buckets_.clear();
-    reserve(count, keyAt);
   }
 
   // Room for `keys` keys without growing.
-  template <class KeyAt>
-  void reserve(std::size_t keys, const KeyAt& keyAt) {
-    std::size_t size = kFirstBuckets;
-    while (size < keys * 2) size *= 2;
-    if (size > buckets_.size()) spread(size, keyAt);
+  void reserve(std::size_t keys) {
+    if (bucketsFor(keys) > buckets_.size()) spread(bucketsFor(keys));
   }
 
-  // Indexes one more key, at position `count()`.
-  template <class KeyAt>
-  void add(std::wstring_view key, const KeyAt& keyAt) {
+  // Indexes one more key, at position `count_`.
+  void add(std::wstring_view key) {
     // At most half the buckets in use keeps the probes short.
-    if ((count_ + 1) * 2 > buckets_.size()) spread(buckets_.empty() ? kFirstBuckets : buckets_.size() * 2, keyAt);
+    if ((count_ + 1) * 2 > buckets_.size()) reserve(count_ + 1);
     place(hash(key), count_++);
   }
 
-  std::size_t count() const { return count_; }
   bool isBuilt() const { return !buckets_.empty(); }
   // Forgets every key; the buckets stay for the next filling.
   void clear() {
@@ -79,14 +74,13 @@ class KeyIndex {
       if (a[i] != b[i]) return false;
     return true;
   }
-  template <class KeyAt>
-  void spread(std::size_t size, const KeyAt& keyAt) {
-    if (buckets_.empty() || count_ == 0) {
-      buckets_.assign(size, Bucket{});
-      for (std::size_t i = 0; i < count_; ++i) place(hash(keyAt(i)), i);
-      return;
-    }
-    // Growing: the buckets keep their keys' hashes.
+  static std::size_t bucketsFor(std::size_t keys) {
+    std::size_t size = kFirstBuckets;
+    while (size < keys * 2) size *= 2;
+    return size;
+  }
+  // Moves every key into `size` buckets by the hash each bucket keeps.
+  void spread(std::size_t size) {
     std::vector<Bucket> old(size, Bucket{});
     old.swap(buckets_);
     for (const Bucket& b : old)
