@@ -121,11 +121,13 @@ void INI::load(const CString& filePath) {
     text += L'\n';
   }
   file.Close();
-  if (same && matched == lastText.size()) {
-    sections_ = std::static_pointer_cast<const Parsed>(last.parsed);
-    return;
+  if (same) {
+    if (matched == lastText.size()) {
+      sections_ = std::static_pointer_cast<const Parsed>(last.parsed);
+      return;
+    }
+    text.assign(lastText.substr(0, matched));  // the file ended early
   }
-  if (same) text.assign(lastText.substr(0, matched));  // the file ended early
   sections_ = interpret(text);
   last.text = std::move(text);
   last.parsed = sections_;
