@@ -26,17 +26,11 @@ inline const FamilyUnderTest& dress() { return families().front(); }
 
 // The shipped measurements, as the self-test's cases read them; the command
 // line emptied after the reader.
-inline Measurements dressMeasurements() {
-  Measurements table = caseMeasurements(&kDressBaseFamily);
-  zcCommandLineTake();
-  return table;
-}
+inline Measurements dressMeasurements() { return quietCaseMeasurements(&kDressBaseFamily); }
 
 // The shipped measurements with some values replaced.
 inline Measurements dressMeasurements(std::initializer_list<FixedValue> changes) {
-  Measurements table = dressMeasurements();
-  for (const FixedValue& change : changes) table.setValue(change.key, change.value);
-  return table;
+  return quietCaseMeasurements(&kDressBaseFamily, changes);
 }
 
 // A calculator that has computed `table` at the cases' base point.

@@ -20,17 +20,11 @@ using namespace grid_testing;
 namespace sk = shirt_base_keys;
 
 // The self-test's measurements, the command line emptied after the reader.
-inline Measurements shirtMeasurements() {
-  Measurements table = caseMeasurements(&kShirtBaseFamily);
-  zcCommandLineTake();
-  return table;
-}
+inline Measurements shirtMeasurements() { return quietCaseMeasurements(&kShirtBaseFamily); }
 
 // The shipped measurements with some values replaced.
 inline Measurements shirtMeasurements(std::initializer_list<FixedValue> changes) {
-  Measurements table = shirtMeasurements();
-  for (const FixedValue& change : changes) table.setValue(change.key, change.value);
-  return table;
+  return quietCaseMeasurements(&kShirtBaseFamily, changes);
 }
 
 // A calculator that has computed `table` at the self-test's base point.

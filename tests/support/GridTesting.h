@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -48,6 +49,15 @@ inline Measurements caseMeasurements(const FamilyData* family, std::span<const F
     table.merge(shippedDefaults().readSection(family->section));
   }
   for (const FixedValue& fixed : fixedValues) table.addValue(fixed.key, fixed.value);
+  return table;
+}
+
+// A family's case measurements with some values replaced (or added), the
+// command line emptied after the reader.
+inline Measurements quietCaseMeasurements(const FamilyData* family, std::initializer_list<FixedValue> changes = {}) {
+  Measurements table = caseMeasurements(family);
+  zcCommandLineTake();
+  for (const FixedValue& v : changes) table.setValue(v.key, v.value);
   return table;
 }
 
