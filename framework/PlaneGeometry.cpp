@@ -22,7 +22,6 @@ ZcGeVector3d unitOrZero(const ZcGeVector3d& v) {
 // along v, as host 3D lines. A line without direction meets nothing.
 bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
                   const ZcGeVector3d& v, ZcGePoint3d& hit) {
-  if (u.isZeroLength(ZcGeContext::gTol) || v.isZeroLength(ZcGeContext::gTol)) return false;
   ZcGePoint3d meet;
   if (!ZcGeLine3d(p, u).intersectWith(ZcGeLine3d(q, v), meet, ZcGeContext::gTol)) return false;
   if (!meet.isFinite()) return false;

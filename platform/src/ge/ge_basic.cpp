@@ -62,9 +62,8 @@ ZcGeVector3d ZcGeVector3d::perpVector() const {
   const double xx = x * x + y * y, all = xx + z * z;
   const double tol = ZcGeContext::gTol.equalVector();
   // Squares compare as the lengths do while they stay finite and normal.
-  const double xy = std::isfinite(all) && all > 1e-300 ? std::sqrt(xx) : std::hypot(x, y);
-  const double len = std::isfinite(all) && all > 1e-300 ? std::sqrt(all) : length();
-  if (xy > tol * len) return {-y, x, 0.0};
+  const bool inXY = std::isfinite(all) && all > 1e-300 ? xx > tol * tol * all : std::hypot(x, y) > tol * length();
+  if (inXY) return {-y, x, 0.0};
   return {z, 0.0, 0.0};
 }
 

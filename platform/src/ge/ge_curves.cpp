@@ -51,10 +51,11 @@ ZcGeLine3d::ZcGeLine3d(const ZcGePoint3d& point, const ZcGeVector3d& direction)
 bool ZcGeLine3d::intersectWith(const ZcGeLine3d& other, ZcGePoint3d& hit, const ZcGeTol& tol) const {
   const ZcGeVector3d& d1 = dir_;
   const ZcGeVector3d& d2 = other.dir_;
-  if (d1.isZeroLength(tol) || d2.isZeroLength(tol)) return false;
+  const double l1 = d1.length(), l2 = d2.length();
+  if (l1 <= tol.equalPoint() || l2 <= tol.equalPoint()) return false;  // a line without direction
   const ZcGeVector3d n = d1.crossProduct(d2);
   const double nn = n.lengthSqrd();
-  if (!(std::sqrt(nn) > tol.equalVector() * d1.length() * d2.length())) return false;
+  if (!(std::sqrt(nn) > tol.equalVector() * l1 * l2)) return false;
   const ZcGeVector3d w = other.point_ - point_;
   if (d1.z == 0.0 && d2.z == 0.0 && w.z == 0.0) {
     // Both in one plane parallel to XY (every drafting construction): they
