@@ -47,11 +47,14 @@ void Redraw(benchmark::State& state, const wchar_t* section) {
   Grid grid;
   grid.setMeasurements(shippedDefaults<Grid>(section));
   grid.setBasePoint(ZcGePoint3d(100, 150, 0));
+  std::size_t primitives = 0;
   for (auto _ : state) {
     ZcGiRecordingWorldDraw draw;
     grid.worldDraw(&draw);
-    benchmark::DoNotOptimize(draw.primitives().size());
+    primitives = draw.primitives().size();
+    benchmark::DoNotOptimize(primitives);
   }
+  state.counters["primitives"] = static_cast<double>(primitives);
 }
 
 // A grid drawn through a new calculator, as when its own computation is not

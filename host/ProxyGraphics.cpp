@@ -169,7 +169,7 @@ class TraitState {
   ZcGsMarker marker_ = -1;
 };
 
-void polylineRecord(RecordWriter& w, const ZcGePoint3dArray& points, const ZcGeVector3d* normal) {
+void polylineRecord(RecordWriter& w, const ZcGiPoints& points, const ZcGeVector3d* normal) {
   ByteWriter& d = w.begin();
   d.u32(static_cast<std::uint32_t>(points.length()));
   for (const ZcGePoint3d& p : points) point(d, p);
@@ -399,7 +399,7 @@ void replayProxyGraphics(const std::vector<ZcGiPrimitive>& primitives, ZcGiWorld
     switch (p.kind) {
       case ZcGiPrimitive::kPolyline: {
         const bool hasNormal = !p.normal.isZeroLength();
-        stop = g.polyline(static_cast<std::uint32_t>(p.points.length()), p.points.asArrayPtr(),
+        stop = g.polyline(static_cast<std::uint32_t>(p.points.length()), p.points.begin(),
                           hasNormal ? &p.normal : nullptr, p.marker);
         break;
       }

@@ -172,7 +172,7 @@ void addBounds(const ZcGiPrimitive& p, ViewBounds& b) {
   }
 }
 
-std::string polylineElement(const ZcGePoint3dArray& points, const std::string& kind, const std::string& stroke,
+std::string polylineElement(const ZcGiPoints& points, const std::string& kind, const std::string& stroke,
                             bool filled) {
   std::string out = "<polyline data-kind=\"" + kind + "\" points=\"";
   for (int i = 0; i < points.length(); ++i) out += (i ? " " : "") + svgPoint(points[i]);

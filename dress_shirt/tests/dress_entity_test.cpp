@@ -253,7 +253,7 @@ TEST_F(DressTest, PointLabelsNameTheGridsPoints) {
 const ZcGiPrimitive* startingAt(const ZcGiRecordingWorldDraw& draw, ZcGiPrimitive::Kind kind,
                                 const ZcGePoint3d& start) {
   for (const ZcGiPrimitive& p : draw.primitives()) {
-    const ZcGePoint3dArray& points = kind == ZcGiPrimitive::kSpline ? p.fitPoints : p.points;
+    const ZcGiPoints points = kind == ZcGiPrimitive::kSpline ? ZcGiPoints(p.fitPoints) : p.points;
     if (p.kind == kind && points.length() > 0 && points[0].isEqualTo(start)) return &p;
   }
   return nullptr;
@@ -263,7 +263,7 @@ ZcGePoint3d centreOf(const ZcGiPrimitive& arc) {
   return ZcGeCircArc3d(arc.points[0], arc.points[1], arc.points[2]).center();
 }
 
-double polylineLength(const ZcGePoint3dArray& points) {
+double polylineLength(const ZcGiPoints& points) {
   double length = 0.0;
   for (int i = 1; i < points.length(); ++i) length += points[i - 1].distanceTo(points[i]);
   return length;

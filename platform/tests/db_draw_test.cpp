@@ -218,6 +218,45 @@ TEST(DbEllipse, ARadiusOfZeroDrawsNothingAndBadValuesAreRefused) {
   double farthest = 0.0;
   for (const ZcGePoint3d& q : arc.points) farthest = std::max(farthest, q.distanceTo(ZcGePoint3d()));
   EXPECT_NEAR(farthest, 4.0, 1e-3);
+
+  // The longest sampling: every sample still on the curve.
+  wd.clear();
+  ZcDbEllipse large(ZcGePoint3d(5, 5, 0), kZ, ZcGeVector3d(3e5, 0, 0), 0.25, 0.1, 0.0999);
+  large.worldDraw(&wd);
+  ASSERT_EQ(wd.primitives().size(), 1u);
+  const ZcGiPrimitive& largeArc = wd.primitives()[0];
+  EXPECT_EQ(largeArc.points.length(), 4097);
+  for (const ZcGePoint3d& q : largeArc.points) {
+    const double u = (q.x - 5.0) / 3e5, v = (q.y - 5.0) / 7.5e4;
+    ASSERT_NEAR(u * u + v * v, 1.0, 1e-9);
+  }
+}
+
+// The points of a primitive are kept in place up to three and on the heap
+// beyond; either way they copy, move and index alike.
+TEST(DbWorldDraw, PrimitivePointsKeepTheirValuesInPlaceAndOnTheHeap) {
+  for (int n = 0; n <= 6; ++n) {
+    ZcGiPoints points;
+    for (int i = 0; i < n; ++i) EXPECT_EQ(points.append(ZcGePoint3d(i, 2.0 * i, 0)), i);
+    const ZcGiPoints copy = points;
+    ZcGiPoints assigned{ZcGePoint3d(9, 9, 9)};
+    assigned = points;
+    ZcGiPoints moved = std::move(points);
+    EXPECT_TRUE(points.isEmpty()) << n;  // a moved-from list is empty and usable
+    points.append(ZcGePoint3d(7, 7, 7));
+    EXPECT_EQ(points.length(), 1) << n;
+    for (const ZcGiPoints* list : std::initializer_list<const ZcGiPoints*>{&copy, &assigned, &moved}) {
+      ASSERT_EQ(list->length(), n);
+      ASSERT_EQ(list->end() - list->begin(), n);
+      for (int i = 0; i < n; ++i) EXPECT_EQ((*list)[i], ZcGePoint3d(i, 2.0 * i, 0)) << n << " " << i;
+      EXPECT_THROW((*list)[n], std::out_of_range);
+      EXPECT_THROW((*list)[-1], std::out_of_range);
+    }
+  }
+  const ZcGePoint3dArray array{ZcGePoint3d(1, 0, 0), ZcGePoint3d(2, 0, 0), ZcGePoint3d(3, 0, 0), ZcGePoint3d(4, 0, 0)};
+  const ZcGiPoints fromArray = array;
+  EXPECT_EQ(fromArray.length(), 4);
+  EXPECT_EQ(fromArray.last(), ZcGePoint3d(4, 0, 0));
 }
 
 TEST(DbMText, IsRecordedWithHeightLocationAndAttachment) {

@@ -93,7 +93,7 @@ struct ZcGeVector3d {
   // stays as it is.
   ZcGeVector3d normal(const ZcGeTol& tol = ZcGeContext::gTol) const;
   ZcGeVector3d& normalize(const ZcGeTol& tol = ZcGeContext::gTol);
-  bool isZeroLength(const ZcGeTol& tol = ZcGeContext::gTol) const;
+  bool isZeroLength(const ZcGeTol& tol = ZcGeContext::gTol) const { return length() <= tol.equalPoint(); }
   // Componentwise difference within the equal-vector tolerance.
   bool isEqualTo(const ZcGeVector3d& v, const ZcGeTol& tol = ZcGeContext::gTol) const;
   double angleTo(const ZcGeVector3d& v) const;  // in [0, pi]; 0 with a zero vector

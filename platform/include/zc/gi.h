@@ -3,7 +3,11 @@
 // tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "zc/cm.h"
@@ -115,6 +119,73 @@ struct ZcGiRecordedTraits {
   ZcGiFillType fillType = kZcGiFillNever;
 };
 
+// The points of a recorded primitive, kept in place up to three (a line, an
+// arc: most of what a grid draws) and on the heap beyond: a redraw records
+// a hundred primitives or more. Indexing out of range throws
+// std::out_of_range, as the host's array does.
+class ZcGiPoints {
+ public:
+  ZcGiPoints() = default;
+  ZcGiPoints(std::initializer_list<ZcGePoint3d> points) { assign(points.begin(), points.size()); }
+  ZcGiPoints(const ZcGePoint3dArray& points) { assign(points.asArrayPtr(), static_cast<std::size_t>(points.length())); }
+  ZcGiPoints(const ZcGePoint3d* points, std::size_t count) { assign(points, count); }
+  ZcGiPoints(const ZcGiPoints& other) { assign(other.begin(), other.count_); }
+  ZcGiPoints(ZcGiPoints&& other) noexcept { *this = std::move(other); }
+  ZcGiPoints& operator=(const ZcGiPoints& other) {
+    if (this != &other) assign(other.begin(), other.count_);
+    return *this;
+  }
+  ZcGiPoints& operator=(ZcGiPoints&& other) noexcept {
+    if (this == &other) return *this;
+    count_ = other.count_;
+    for (std::size_t i = 0; i < kInPlace; ++i) inPlace_[i] = other.inPlace_[i];
+    heap_ = std::move(other.heap_);
+    other.count_ = 0;
+    other.heap_.clear();
+    return *this;
+  }
+  ~ZcGiPoints() = default;
+
+  int length() const { return static_cast<int>(count_); }
+  bool isEmpty() const { return count_ == 0; }
+  const ZcGePoint3d& operator[](int i) const { return begin()[checked(i)]; }
+  ZcGePoint3d& operator[](int i) { return data()[checked(i)]; }
+  const ZcGePoint3d& first() const { return (*this)[0]; }
+  const ZcGePoint3d& last() const { return (*this)[length() - 1]; }
+  int append(const ZcGePoint3d& point) {
+    if (count_ < kInPlace) {
+      inPlace_[count_] = point;
+    } else {
+      if (count_ == kInPlace) heap_.assign(inPlace_, inPlace_ + kInPlace);
+      heap_.push_back(point);
+    }
+    return static_cast<int>(count_++);
+  }
+  const ZcGePoint3d* begin() const { return count_ <= kInPlace ? inPlace_ : heap_.data(); }
+  const ZcGePoint3d* end() const { return begin() + count_; }
+
+ private:
+  static constexpr std::size_t kInPlace = 3;
+  ZcGePoint3d* data() { return count_ <= kInPlace ? inPlace_ : heap_.data(); }
+  void assign(const ZcGePoint3d* points, std::size_t count) {
+    count_ = count;
+    if (count <= kInPlace) {
+      for (std::size_t i = 0; i < count; ++i) inPlace_[i] = points[i];
+      heap_.clear();
+    } else {
+      heap_.assign(points, points + count);
+    }
+  }
+  std::size_t checked(int i) const {
+    if (i < 0 || static_cast<std::size_t>(i) >= count_) throw std::out_of_range("ZcGiPoints index");
+    return static_cast<std::size_t>(i);
+  }
+
+  std::size_t count_ = 0;
+  ZcGePoint3d inPlace_[kInPlace];
+  std::vector<ZcGePoint3d> heap_;
+};
+
 // One recorded primitive. Which fields mean something depends on the kind:
 //   kPolyline      points (vertices), normal (zero when none was given), marker
 //   kCircularArc   points (start, point on the arc, end), arcType
@@ -129,7 +200,7 @@ struct ZcGiPrimitive {
   enum Kind { kPolyline, kCircularArc, kCircle, kText, kEllipticalArc, kSpline };
   Kind kind = kPolyline;
   ZcGiRecordedTraits traits;
-  ZcGePoint3dArray points;
+  ZcGiPoints points;
   ZcGeVector3d normal;
   ZcGsMarker marker = -1;
   ZcGiArcType arcType = kZcGiArcSimple;

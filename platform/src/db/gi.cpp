@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "zc/gi.h"
+#include "../ge/ge_internal.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr double kPerpendicularTol = 1e-9;  // |cos| of the angle between major 
 constexpr int kMinArcSamples = 8;
 constexpr int kMaxArcSamples = 4096;
 // Room for a grid's primitives before the first growth.
-constexpr std::size_t kFirstPrimitives = 64;
+constexpr std::size_t kFirstPrimitives = 128;
 
 bool finite(const ZcGePoint3d& p) { return p.isFinite(); }
 bool finite(const ZcGeVector3d& v) {
@@ -56,8 +57,7 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     if (count < 2 || !vertices || (normal && !usableDirection(*normal))) return reject();
     if (!std::all_of(vertices, vertices + count, [](const ZcGePoint3d& v) { return finite(v); })) return reject();
     ZcGiPrimitive& p = start(ZcGiPrimitive::kPolyline);
-    p.points = ZcGePoint3dArray(static_cast<int>(count));
-    for (std::uint32_t i = 0; i < count; ++i) p.points.append(vertices[i]);
+    p.points = ZcGiPoints(vertices, count);
     if (normal) p.normal = *normal;
     p.marker = marker;
     return false;
@@ -76,7 +76,7 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
                    ZcGiArcType arcType) const override {
     if (!finite(startPoint) || !finite(point) || !finite(end)) return reject();
     if (arcType < kZcGiArcSimple || arcType > kZcGiArcChord) return reject();
-    if (!ZcGeCircArc3d(startPoint, point, end).isValid()) return reject();
+    if (!arcThroughIsValid(startPoint, point, end)) return reject();
     ZcGiPrimitive& p = start(ZcGiPrimitive::kCircularArc);
     p.points = {startPoint, point, end};
     p.arcType = arcType;
@@ -121,12 +121,23 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     const int n_samples =
         std::clamp(static_cast<int>(std::ceil(sweep / step)), kMinArcSamples, kMaxArcSamples);
 
-    ZcGePoint3dArray samples(n_samples + 1);
+    // The parameter steps by turning (cos t, sin t) through one fixed step:
+    // two sines for the whole arc, the end taken exactly.
+    const double dt = sweep / n_samples;
+    const double cosStep = std::cos(dt), sinStep = std::sin(dt);
+    double c = std::cos(t0), s = std::sin(t0);
+    ZcGiPoints samples;
     for (int i = 0; i <= n_samples; ++i) {
-      const double t = t0 + sweep * i / n_samples;
-      const ZcGePoint3d q = center + u * (a * std::cos(t)) + v * (b * std::sin(t));
+      if (i == n_samples) {
+        c = std::cos(t0 + sweep);
+        s = std::sin(t0 + sweep);
+      }
+      const ZcGePoint3d q = center + u * (a * c) + v * (b * s);
       if (!finite(q)) return reject();
       samples.append(q);
+      const double turned = c * cosStep - s * sinStep;
+      s = s * cosStep + c * sinStep;
+      c = turned;
     }
     ZcGiPrimitive& p = start(ZcGiPrimitive::kEllipticalArc);
     p.points = std::move(samples);

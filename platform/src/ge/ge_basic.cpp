@@ -67,8 +67,6 @@ ZcGeVector3d ZcGeVector3d::perpVector() const {
   return {z, 0.0, 0.0};
 }
 
-bool ZcGeVector3d::isZeroLength(const ZcGeTol& tol) const { return length() <= tol.equalPoint(); }
-
 ZcGeVector3d ZcGeVector3d::normal(const ZcGeTol& tol) const {
   ZcGeVector3d v = *this;
   return v.normalize(tol);

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "zc/ge.h"
+#include "ge_internal.h"
 
 namespace {
 
@@ -238,15 +239,31 @@ ZcGeCircArc3d::ZcGeCircArc3d(const ZcGePoint3d& center, const ZcGeVector3d& norm
   start_ = end_ = center_ + refVec_ * radius_;
 }
 
+namespace {
+
+// Three points that form an arc: none coincide and the sine of the angle at
+// `start` is above the vector tolerance.
+bool formsArc(const ZcGeVector3d& u, const ZcGeVector3d& v, const ZcGeVector3d& endFromPoint, double ww,
+              const ZcGeTol& tol) {
+  return !u.isZeroLength(tol) && !v.isZeroLength(tol) && !endFromPoint.isZeroLength(tol) &&
+         std::sqrt(ww) > tol.equalVector() * u.length() * v.length();
+}
+
+}  // namespace
+
+bool arcThroughIsValid(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
+                       const ZcGeTol& tol) {
+  const ZcGeVector3d u = point - start, v = end - start;
+  return formsArc(u, v, end - point, u.crossProduct(v).lengthSqrd(), tol);
+}
+
 ZcGeCircArc3d::ZcGeCircArc3d(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end) {
   const ZcGeTol& tol = ZcGeContext::gTol;
   const ZcGeVector3d u = point - start, v = end - start;
   const ZcGeVector3d w = u.crossProduct(v);
   const double ww = w.lengthSqrd();
   center_ = start_ = end_ = start;
-  if (u.isZeroLength(tol) || v.isZeroLength(tol) || (end - point).isZeroLength(tol) ||
-      !(std::sqrt(ww) > tol.equalVector() * u.length() * v.length()))
-    return;
+  if (!formsArc(u, v, end - point, ww, tol)) return;
   const ZcGeVector3d toCenter = (v * u.lengthSqrd() - u * v.lengthSqrd()).crossProduct(w) / (2.0 * ww);
   center_ = start + toCenter;
   radius_ = toCenter.length();
