@@ -351,12 +351,14 @@ class ZcGeCircArc3d {
 
  private:
   bool containsPoint(const ZcGePoint3d& p, const ZcGeTol& tol) const;
+  // Anticlockwise about the normal from the start, in [0, 2pi).
+  double angleFromStart(const ZcGePoint3d& p) const;
 
   ZcGePoint3d center_, start_, end_;
   ZcGeVector3d normal_{0.0, 0.0, 1.0};
   ZcGeVector3d refVec_{1.0, 0.0, 0.0};  // unit direction from the centre to the start
   double radius_ = 0.0;
-  double sweep_ = 0.0;  // anticlockwise about the normal, from the start
+  bool wholeCircle_ = false;
   bool valid_ = false;
 };
 

@@ -231,7 +231,7 @@ bool ZcGeCircArc2d::intersectWith(const ZcGeLine2d& line, int& count, ZcGePoint2
 ZcGeCircArc3d::ZcGeCircArc3d() : ZcGeCircArc3d(ZcGePoint3d::kOrigin, ZcGeVector3d::kZAxis, 1.0) {}
 
 ZcGeCircArc3d::ZcGeCircArc3d(const ZcGePoint3d& center, const ZcGeVector3d& normal, double radius)
-    : center_(center), radius_(std::abs(radius)), sweep_(kTwoPi), valid_(true) {
+    : center_(center), radius_(std::abs(radius)), wholeCircle_(true), valid_(true) {
   const double len = normal.length();
   normal_ = (len > 0.0 && std::isfinite(len)) ? normal / len : ZcGeVector3d::kZAxis;
   const ZcGeVector3d perp = normal_.perpVector();
@@ -270,17 +270,22 @@ ZcGeCircArc3d::ZcGeCircArc3d(const ZcGePoint3d& start, const ZcGePoint3d& point,
   normal_ = w / std::sqrt(ww);
   refVec_ = -toCenter / radius_;
   end_ = end;
-  const ZcGeVector3d toEnd = end - center_;
-  sweep_ = modTurn(std::atan2(toEnd.dotProduct(normal_.crossProduct(refVec_)), toEnd.dotProduct(refVec_)));
   valid_ = true;
 }
 
-bool ZcGeCircArc3d::containsPoint(const ZcGePoint3d& p, const ZcGeTol& tol) const {
-  if (sweep_ >= kTwoPi - tol.equalVector() || radius_ <= tol.equalPoint()) return true;
+double ZcGeCircArc3d::angleFromStart(const ZcGePoint3d& p) const {
   const ZcGeVector3d v = p - center_;
-  const double q = modTurn(std::atan2(v.dotProduct(normal_.crossProduct(refVec_)), v.dotProduct(refVec_)));
+  return modTurn(std::atan2(v.dotProduct(normal_.crossProduct(refVec_)), v.dotProduct(refVec_)));
+}
+
+bool ZcGeCircArc3d::containsPoint(const ZcGePoint3d& p, const ZcGeTol& tol) const {
+  if (wholeCircle_ || radius_ <= tol.equalPoint()) return true;
+  // Measured here, not when built: most arcs are drawn, never intersected.
+  const double sweep = angleFromStart(end_);
+  if (sweep >= kTwoPi - tol.equalVector()) return true;
+  const double q = angleFromStart(p);
   const double slack = tol.equalPoint() / radius_;
-  return q <= sweep_ + slack || q >= kTwoPi - slack;
+  return q <= sweep + slack || q >= kTwoPi - slack;
 }
 
 bool ZcGeCircArc3d::intersectWith(const ZcGeLine3d& line, int& count, ZcGePoint3d& p1, ZcGePoint3d& p2,
