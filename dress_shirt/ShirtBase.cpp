@@ -361,9 +361,7 @@ ZcGePoint3d ShirtBase_calculator::capCurveEnd() {
   try {
     for (int step = 0; step < kCapSearchMaxSteps && target - reached > kCapLengthReachedTol; ++step) {
       const ZcGePoint3d Q = F + X * w;
-      const ArcCalculator arc(Q, P14, Q + X);
-      const double turn = std::fabs(arc.endAngle - arc.startAngle);
-      reached = arc.radius * std::min(turn, UIGeConst::kTwoPi - turn);
+      reached = tangentArcLength(Q, P14, Q + X);
       w += kCapSearchStep;
       end = Q;
     }

@@ -209,11 +209,22 @@ UIGe_Line commonTangent(const UIGe_Circle& c1, const UIGe_Circle& c2, const ZcGe
   return nearPoint.distanceTo(l1.start) < nearPoint.distanceTo(l2.start) ? l1 : l2;
 }
 
+namespace {
+
+// The centre of the arc from start to end that leaves start towards t: where
+// the normal at start meets the chord's bisector; false when they do not
+// meet in one point.
+bool tangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
+                      ZcGePoint3d& centre) {
+  return meetingPoint(start, (t - start).perpVector(), halfwayPoint(start, end), (end - start).perpVector(),
+                      centre);
+}
+
+}  // namespace
+
 ZcGePoint3d arcCentre(const ZcGePoint3d& a, const ZcGePoint3d& b, const ZcGePoint3d& c) {
   ZcGePoint3d centre;
-  if (meetingPoint(a, (c - a).perpVector(), halfwayPoint(a, b), (b - a).perpVector(), centre))
-    return centre;
-  return a;
+  return tangentArcCentre(a, b, c, centre) ? centre : a;
 }
 
 ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
@@ -250,7 +261,10 @@ double shorterArcLength(const ZcGePoint3d& centre, const ZcGePoint3d& a, const Z
 // ---------------------------------------------------------------- ArcCalculator
 
 double tangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
-  return shorterArcLength(ArcCalculator(start, end, t).centre, start, end);
+  // Only the centre: the stepped searches ask for this length many times.
+  ZcGePoint3d centre;
+  if (!tangentArcCentre(start, end, t, centre)) throw Zcad::eInvalidInput;
+  return shorterArcLength(centre, start, end);
 }
 
 ArcCalculator::ArcCalculator(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& onArc,
@@ -276,9 +290,7 @@ ArcCalculator::ArcCalculator(const ZcGePoint3d& c, double r, const ZcGePoint3d& 
     : centre(c), radius(r), startAngle(angleOf(c, startPoint)), endAngle(angleOf(c, endPoint)) {}
 
 ArcCalculator::ArcCalculator(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
-  if (!meetingPoint(start, (t - start).perpVector(), halfwayPoint(start, end), (end - start).perpVector(),
-                    centre))
-    throw Zcad::eInvalidInput;
+  if (!tangentArcCentre(start, end, t, centre)) throw Zcad::eInvalidInput;
   radius = centre.distanceTo(start);
   setStartAngle(angleOf(centre, start));
   setEndAngle(angleOf(centre, end));
