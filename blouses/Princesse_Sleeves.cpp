@@ -1,7 +1,7 @@
 // The two sleeves of the princess-line blouse, right of the bodice.
 #include "Princesse.h"
 
-#include <string>
+#include <utility>
 
 using namespace princesse_keys;
 
@@ -57,8 +57,11 @@ void Princesse_calculator::calculateSleeve() {
 
   // The first sleeve's frame, copied.
   setPoint(L"S3", rightOf(L"R3", kSecondSleeveOffset));
-  for (int i : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})
-    setPoint(L"S" + std::to_wstring(i), rightOf(L"R" + std::to_wstring(i), kSecondSleeveOffset));
+  for (const auto& [copy, original] :
+       {std::pair{L"S1", L"R1"}, {L"S2", L"R2"}, {L"S4", L"R4"}, {L"S5", L"R5"}, {L"S6", L"R6"}, {L"S7", L"R7"},
+        {L"S8", L"R8"}, {L"S9", L"R9"}, {L"S10", L"R10"}, {L"S11", L"R11"}, {L"S12", L"R12"}, {L"S13", L"R13"},
+        {L"S14", L"R14"}, {L"S15", L"R15"}})
+    setPoint(copy, rightOf(original, kSecondSleeveOffset));
   setPoint(L"S16", rightOf(L"S3", width * 0.38));
   setPoint(L"S17", rightOf(L"S2", width * 0.38));
   setPoint(L"S18", leftOf(L"S3", width * 0.38));
