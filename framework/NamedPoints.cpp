@@ -8,19 +8,20 @@
 namespace {
 
 // Room for a whole garment's points before the first growth.
-constexpr std::size_t kFirstEntries = 32;
+constexpr std::size_t kFirstEntries = 128;
 
 }  // namespace
 
 void NamedPoints::addPoint(KeyView name, const ZcGePoint3d& point) {
-  if (find(name) >= 0) return;
+  const std::uint32_t h = name.hash();
   const std::wstring_view text = name.view();
+  if (index_.find(h, text, [this](std::size_t at) { return nameOf(entries_[at]); }) >= 0) return;
   if (entries_.empty()) {
     entries_.reserve(kFirstEntries);
     names_.reserve(kFirstEntries * 4);
     index_.reserve(kFirstEntries);
   }
-  index_.add(text);
+  index_.add(h);
   entries_.push_back(Slot{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(text.size()), point});
   names_.append(text);
 }

@@ -20,7 +20,12 @@ class KeyIndex {
   int find(const KeyView& name, const KeyAt& keyAt) const {
     if (buckets_.empty()) return -1;
     const std::uint32_t h = name.hash();
-    const std::wstring_view key = name.view();
+    return find(h, name.view(), keyAt);
+  }
+  // The same, for a key whose hash is already known.
+  template <class KeyAt>
+  int find(std::uint32_t h, std::wstring_view key, const KeyAt& keyAt) const {
+    if (buckets_.empty()) return -1;
     const std::size_t mask = buckets_.size() - 1;
     for (std::size_t b = h & mask;; b = (b + 1) & mask) {
       const Bucket& bucket = buckets_[b];
@@ -42,12 +47,13 @@ class KeyIndex {
     if (bucketsFor(keys) > buckets_.size()) spread(bucketsFor(keys));
   }
 
-  // Indexes one more key, at position `count_`.
-  void add(std::wstring_view key) {
+  // Indexes one more key, at position `count_`, by its hash.
+  void add(std::uint32_t h) {
     // At most half the buckets in use keeps the probes short.
     if ((count_ + 1) * 2 > buckets_.size()) reserve(count_ + 1);
-    place(hash(key), count_++);
+    place(h, count_++);
   }
+  void add(std::wstring_view key) { add(hash(key)); }
 
   bool isBuilt() const { return !buckets_.empty(); }
   // Forgets every key; the buckets stay for the next filling.
