@@ -7,8 +7,9 @@
 
 namespace {
 
-// Room for a whole garment's points before the first growth.
-constexpr std::size_t kFirstEntries = 128;
+// Room for a small garment's points before the first growth: every grid of a
+// drawing keeps its table.
+constexpr std::size_t kFirstEntries = 32;
 
 }  // namespace
 
