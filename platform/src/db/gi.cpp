@@ -122,7 +122,7 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
         std::clamp(static_cast<int>(std::ceil(sweep / step)), kMinArcSamples, kMaxArcSamples);
 
     // The parameter steps by turning (cos t, sin t) through one fixed step:
-    // two sines for the whole arc, the end taken exactly.
+    // three sines and cosines for the whole arc, the end taken exactly.
     const double dt = sweep / n_samples;
     const double cosStep = std::cos(dt), sinStep = std::sin(dt);
     double c = std::cos(t0), s = std::sin(t0);
