@@ -148,12 +148,7 @@ TEST_P(KimonoPrincesseEntityTest, ShortDxfKeepsTheGridsOwnValuesForTheKeysItLack
   ASSERT_EQ(shortened.readItem(&next), Zcad::eOk);
   EXPECT_EQ(next.restype, 1);
 
-  for (const Family& other : families()) {
-    if (&other.data == &f.data) continue;
-    full.rewind();
-    std::unique_ptr<DynamicGridEnt> wrong(other.create());
-    EXPECT_EQ(wrong->dxfInFields(&full), Zcad::eWrongSubclassMarker) << other.name;
-  }
+  expectOtherFamiliesRefuse(full, f.data, families());
 }
 
 // ---------------------------------------------------------------- listing

@@ -178,4 +178,16 @@ inline std::unique_ptr<DynamicGridEnt> dxfRoundTrip(const FamilyUnderTest& f, Dy
   return read;
 }
 
+// What one family filed in DXF: every other family's grid refuses it at the
+// subclass marker.
+template <class Families>
+void expectOtherFamiliesRefuse(ZcDbMemoryDxfFiler& filed, const FamilyData& own, const Families& families) {
+  for (const auto& other : families) {
+    if (&other.data == &own) continue;
+    filed.rewind();
+    std::unique_ptr<DynamicGridEnt> wrong(other.create());
+    EXPECT_EQ(wrong->dxfInFields(&filed), Zcad::eWrongSubclassMarker) << other.name;
+  }
+}
+
 }  // namespace grid_testing

@@ -86,12 +86,7 @@ TEST_P(TrousersBEntityTest, DxfInKeepsTheDefaultsOfMissingKeysAndRefusesAnotherF
         << narrow(key);
   }
 
-  for (const Family& other : families()) {
-    if (&other.data == &f.data) continue;
-    full.rewind();
-    std::unique_ptr<DynamicGridEnt> wrong(other.create());
-    EXPECT_EQ(wrong->dxfInFields(&full), Zcad::eWrongSubclassMarker) << other.name;
-  }
+  expectOtherFamiliesRefuse(full, f.data, families());
 }
 
 // ---------------------------------------------------------------- listing, grips
