@@ -16,7 +16,7 @@ constexpr std::size_t kFirstEntries = 32;
 void NamedPoints::addPoint(KeyView name, const ZcGePoint3d& point) {
   const std::uint32_t h = name.hash();
   const std::wstring_view text = name.view();
-  if (index_.find(h, text, [this](std::size_t at) { return nameOf(entries_[at]); }) >= 0) return;
+  if (find(h, text) >= 0) return;
   if (entries_.empty()) {
     entries_.reserve(kFirstEntries);
     names_.reserve(kFirstEntries * 4);

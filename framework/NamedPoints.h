@@ -58,9 +58,14 @@ class NamedPoints {
 
   std::wstring_view nameOf(const Slot& slot) const { return {names_.data() + slot.nameStart, slot.nameLength}; }
   [[noreturn]] static void missing(KeyView name);
-  // The entry's position, or -1.
+  // The entry's position, or -1; the second form for a name already hashed.
   int find(const KeyView& name) const {
-    return index_.find(name, [this](std::size_t at) { return nameOf(entries_[at]); });
+    if (!index_.isBuilt()) return -1;
+    const std::uint32_t hash = name.hash();  // first: it measures a C string on its way
+    return find(hash, name.view());
+  }
+  int find(std::uint32_t hash, std::wstring_view name) const {
+    return index_.find(hash, name, [this](std::size_t at) { return nameOf(entries_[at]); });
   }
   // Entry positions in name order.
   std::vector<int> nameOrder() const;

@@ -53,7 +53,6 @@ class KeyIndex {
     if ((count_ + 1) * 2 > buckets_.size()) reserve(count_ + 1);
     place(h, count_++);
   }
-  void add(std::wstring_view key) { add(hash(key)); }
 
   bool isBuilt() const { return !buckets_.empty(); }
   // Forgets every key; the buckets stay for the next filling.
