@@ -9,6 +9,7 @@
 #include "UiModule.h"
 #include "UiTexts.h"
 #include "zc/doc.h"
+#include "zc/output.h"
 
 namespace {
 
@@ -171,6 +172,8 @@ Measurements Grid_grid::readMeasurementRows() const {
   return table;
 }
 
+bool Grid_grid::garmentChosen() const { return findCatalogueEntry(selectedGroupId(), selectedModelId()) != nullptr; }
+
 DynamicGridEnt* Grid_grid::makeEntityFromGrid() {
   const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
   if (!entry) return nullptr;
@@ -201,6 +204,10 @@ BOOL SelvarGrids_dlg::OnInitDialog() {
 }
 
 void SelvarGrids_dlg::onOkClicked() {
+  if (!grid_.garmentChosen()) {
+    zcutPrintf(L"%s\n", uiText(ui_text::kNoGarmentChosen).GetString());
+    return;
+  }
   DynamicGridJig jig(grid_.makeEntityFromGrid());
   if (!jig.grid()) return;
   BeginEditorCommand();

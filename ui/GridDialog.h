@@ -67,6 +67,8 @@ class Grid_grid : public UI_PropertiesGrid {
   // The ids of the group and model chosen; -1 when none is.
   int selectedGroupId() const;
   int selectedModelId() const;
+  // Whether a garment of the catalogue is chosen.
+  bool garmentChosen() const;
   // A new grid of the chosen garment holding the rows' values, owned by
   // the caller; null without a garment to place.
   DynamicGridEnt* makeEntityFromGrid();

@@ -15,6 +15,7 @@ inline constexpr int kCancelButton = 47019;
 inline constexpr int kOkButton = 47020;
 inline constexpr int kGridDialogTitle = 47021;
 inline constexpr int kBibliographyTitle = 47101;
+inline constexpr int kNoGarmentChosen = 47120;    // Place clicked before a garment is chosen
 // Garment names, 47011-47018, 47023-47027 and 47029-47036, are in the
 // garment catalogue.
 }  // namespace ui_text

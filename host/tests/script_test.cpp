@@ -364,6 +364,32 @@ TEST_F(ScriptTest, MessagesSayWhatHappened) {
   EXPECT_FALSE(std::regex_search(run.output, std::regex("[^\n]Command: "))) << run.output;
 }
 
+// A keyword's Polish letters may be typed without their marks, in any
+// case, as a keyboard without them types them.
+TEST_F(ScriptTest, KeywordsAreTypedWithoutTheirPolishLetters) {
+  const HostRun run = host("CircleSkirt\ncw\n0,0\nCircleSkirt\nPolkola\n1500,0\nCircleSkirt\nKOLO\n3000,0\n"
+                           "CircleSkirt\nĆwierćKoła\n4500,0\nENTITIES\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NO_OUTPUT(run, "Invalid option keyword");
+  const std::size_t listed = run.output.find("Command: ENTITIES");
+  ASSERT_NE(listed, std::string::npos) << run.output;
+  const std::string entities = run.output.substr(listed);
+  std::size_t at = 0;
+  for (const char* className : {"QuarterCircle_Skirt", "HalfCircle_Skirt", "FullCircle_Skirt", "QuarterCircle_Skirt"}) {
+    at = entities.find(className, at);
+    ASSERT_NE(at, std::string::npos) << className << "\n" << entities;
+    ++at;
+  }
+}
+
+// Place before a garment is chosen says what is missing and places nothing.
+TEST_F(ScriptTest, TheGridDialogSaysWhatIsMissingBeforeItPlaces) {
+  const HostRun run = host("SelvarGrids\nclick Place\ncancel\nENTITIES\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_OUTPUT(run, "Dialog action: click Place\nChoose a garment group and a garment first.\n");
+  EXPECT_OUTPUT(run, "Model space: 0 entities.");
+}
+
 // A command that gives up on its answers stops the script there: what was
 // meant as its answers never runs as commands. A cancel the script gives
 // itself is its own doing, and the script goes on.

@@ -154,8 +154,11 @@ TEST_F(GridDialog, CancelDuringTheDragDeletesTheGridAndTheDialogComesBack) {
   // After the drag the dialog is shown again, and "show" shows it once more.
   EXPECT_EQ(presenter.shows.size(), 5u);
   EXPECT_EQ(presenter.closedCount, 1);
-  // OK without a garment chosen does nothing; wrong actions run out.
-  run(L"SelvarGrids", {L"click 1", L"nonsense", L"9 = 1", L"click Nothing", L"2 = 1", L"x", L"y"});
+  // OK without a garment chosen places nothing and says what is missing;
+  // wrong actions run out.
+  const std::wstring printed =
+      run(L"SelvarGrids", {L"click 1", L"nonsense", L"9 = 1", L"click Nothing", L"2 = 1", L"x", L"y"});
+  EXPECT_NE(printed.find(L"T47120\n"), std::wstring::npos) << CString(printed).toUtf8();
   EXPECT_TRUE(entities().empty());
   EXPECT_EQ(presenter.closedCount, 2);
 }

@@ -49,6 +49,7 @@ constexpr UiTextRow kTexts[] = {
     {47035, L"Blouse without darts", L"Bluzka bez zaszewek"},
     {47036, L"Princess-line blouse", L"Bluzka z cięciem księżniczki"},
     {47101, L"Drafting methods", L"Metody konstrukcji"},
+    {47120, L"Choose a garment group and a garment first.", L"Najpierw wybierz grupę odzieży i model."},
 };
 
 [[maybe_unused]] bool polish() {

@@ -158,6 +158,10 @@ bool zcNamesEqualNoCase(std::wstring_view a, std::wstring_view b);
 // Letter-case folding used by CompareNoCase: ASCII and Latin-1/Latin
 // Extended-A letters (the Polish ones among them) to lower case.
 wchar_t zcFoldCase(wchar_t ch);
+// Letter case folded, then a Latin letter's diacritical marks taken off
+// ("Ć" and "ć" give "c", "Ł" gives "l"): a keyword's letters as a keyboard
+// without them types them.
+wchar_t zcFoldCaseAndMarks(wchar_t ch);
 
 class CStringArray {
  public:

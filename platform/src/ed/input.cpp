@@ -158,10 +158,12 @@ std::vector<std::wstring> splitKeywords(const wchar_t* text) {
   return words;
 }
 
-bool isPrefixNoCase(std::wstring_view prefix, std::wstring_view word) {
+using LetterFold = wchar_t (*)(wchar_t);
+
+bool isPrefix(std::wstring_view prefix, std::wstring_view word, LetterFold fold) {
   if (prefix.size() > word.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (zcFoldCase(prefix[i]) != zcFoldCase(word[i])) return false;
+    if (fold(prefix[i]) != fold(word[i])) return false;
   return true;
 }
 
@@ -169,13 +171,13 @@ enum class Match { kNone, kUnique, kAmbiguous };
 
 // A whole word wins over the longer words it begins; otherwise the answer
 // must begin exactly one keyword.
-Match matchKeyword(std::wstring_view answer, const std::vector<std::wstring>& keywords,
+Match matchKeyword(std::wstring_view answer, const std::vector<std::wstring>& keywords, LetterFold fold,
                    std::wstring& canonical) {
   if (answer.empty()) return Match::kNone;
   const std::wstring* found = nullptr;
   int prefixes = 0;
   for (const std::wstring& k : keywords) {
-    if (!isPrefixNoCase(answer, k)) continue;
+    if (!isPrefix(answer, k, fold)) continue;
     if (answer.size() == k.size()) {
       canonical = k;
       return Match::kUnique;
@@ -187,6 +189,13 @@ Match matchKeyword(std::wstring_view answer, const std::vector<std::wstring>& ke
   if (prefixes > 1) return Match::kAmbiguous;
   canonical = *found;
   return Match::kUnique;
+}
+
+// Letter case folded; only an answer that matches nothing so is read again
+// with the letters' diacritical marks left out too ("cw" for "ĆwierćKoła").
+Match matchKeyword(std::wstring_view answer, const std::vector<std::wstring>& keywords, std::wstring& canonical) {
+  const Match byCase = matchKeyword(answer, keywords, zcFoldCase, canonical);
+  return byCase != Match::kNone ? byCase : matchKeyword(answer, keywords, zcFoldCaseAndMarks, canonical);
 }
 
 // ---------------------------------------------------------------- numbers
@@ -308,7 +317,7 @@ int zced_detail::readPoint(const wchar_t* prompt, const ZcGePoint3d* base, bool 
   if (hover) *hover = false;
   const std::wstring_view word = kHoverWord;
   const int result = askValue(prompt, s, L"Invalid point.", [&](std::wstring_view text) {
-    if (hover && text.size() > word.size() && isPrefixNoCase(word, text) && isBlank(text[word.size()])) {
+    if (hover && text.size() > word.size() && isPrefix(word, text, zcFoldCase) && isBlank(text[word.size()])) {
       *hover = parsePoint(text.substr(word.size()), base, point);
       return *hover;
     }

@@ -34,6 +34,13 @@ constexpr std::wstring_view kExtendedABases =
 static_assert(kLatin1Bases.size() == 0x100 - 0xDF);
 static_assert(kExtendedABases.size() == 0x180 - 0x100);
 
+// A small letter's base letter, or the character itself.
+wchar_t baseLetter(wchar_t c) {
+  if (c >= 0xDF && c <= 0xFF) return kLatin1Bases[static_cast<std::size_t>(c - 0xDF)];
+  if (c >= 0x100 && c <= 0x17F) return kExtendedABases[static_cast<std::size_t>(c - 0x100)];
+  return c;
+}
+
 // Where a character goes in dictionary order: signs, then digits, then
 // letters; a letter by its base letter first, so that each accented letter
 // follows its base ("a" < "ą" < "b").
@@ -49,10 +56,7 @@ CollationKey collationKey(wchar_t c) {
   if (c >= L'0' && c <= L'9') return {kDigits, c, c};
   if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z')) return {kLetters, c, c};
   if (c < 0xC0 || c == kMultiplicationSign || c == kDivisionSign) return {kSigns, c, c};
-  wchar_t base = c;
-  if (c >= 0xDF && c <= 0xFF) base = kLatin1Bases[static_cast<std::size_t>(c - 0xDF)];
-  else if (c >= 0x100 && c <= 0x17F) base = kExtendedABases[static_cast<std::size_t>(c - 0x100)];
-  return {kLetters, base, c};
+  return {kLetters, baseLetter(c), c};
 }
 
 }  // namespace
@@ -64,6 +68,11 @@ wchar_t zcFoldCase(wchar_t c) {
   if (c == kCapitalYWithDiaeresis) return kSmallYWithDiaeresis;
   if ((capitalIsEven(c) && c % 2 == 0) || (capitalIsOdd(c) && c % 2 == 1)) return static_cast<wchar_t>(c + 1);
   return c;
+}
+
+wchar_t zcFoldCaseAndMarks(wchar_t c) {
+  const wchar_t folded = zcFoldCase(c);
+  return folded == kDivisionSign ? folded : baseLetter(folded);
 }
 
 bool zcNamesEqualNoCase(std::wstring_view a, std::wstring_view b) {
