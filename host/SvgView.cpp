@@ -45,6 +45,9 @@ constexpr double kMillimetresPerInch = 25.4;
 // PNG's size.
 constexpr double kPaperLineWidth = 0.35;  // mm
 constexpr double kScreenLinesPerExtent = 800.0;
+// Room round what is drawn, so that a line on the edge of the drawn extent
+// shows whole: a drafting margin, or a line's width where that is more.
+constexpr double kViewMargin = 10.0;  // mm
 // A text's width against its height, by character (an estimate: the view
 // has no font metrics).
 constexpr double kCharacterWidth = 0.7;
@@ -340,27 +343,45 @@ std::optional<ViewTheme> viewThemeNamed(std::wstring_view text) {
   return std::nullopt;
 }
 
-std::string drawingToSvg(const std::vector<EntityDrawing>& drawings, ViewTheme theme) {
-  const Palette& palette = theme == ViewTheme::kPaper ? kPaper : kScreen;
+namespace {
+
+// The page of a view in SVG coordinates (y down), in drawing units, which
+// are millimetres: the drawn extent with a margin all round.
+struct ViewPage {
+  double left, top, width, height;
+  double lineWidth;
+};
+
+ViewPage pageOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme) {
   ViewBounds bounds = boundsOf(drawings);
   if (!bounds.any) {
     bounds.add(0.0, 0.0);
     bounds.add(100.0, 100.0);
   }
-  // One drawing unit is one millimetre: the page is the drawn extent.
   const double width = std::max(bounds.width(), 1e-6), height = std::max(bounds.height(), 1e-6);
-  const double left = bounds.minX, top = -bounds.maxY;
-  const double stroke =
+  const double lineWidth =
       theme == ViewTheme::kPaper ? kPaperLineWidth : std::max(width, height) / kScreenLinesPerExtent;
+  const double margin = std::max(kViewMargin, lineWidth);
+  return {bounds.minX - margin, -bounds.maxY - margin, width + 2.0 * margin, height + 2.0 * margin, lineWidth};
+}
+
+}  // namespace
+
+std::string drawingToSvg(const std::vector<EntityDrawing>& drawings, ViewTheme theme) {
+  const Palette& palette = theme == ViewTheme::kPaper ? kPaper : kScreen;
+  // One drawing unit is one millimetre.
+  const ViewPage page = pageOf(drawings, theme);
+  const std::string box = number(page.left) + " " + number(page.top) + " " + number(page.width) + " " +
+                          number(page.height);
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "mm\" height=\"" + number(height) +
-         "mm\" viewBox=\"" + number(left) + " " + number(top) + " " + number(width) + " " + number(height) + "\">\n";
-  svg += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(width) + "\" height=\"" +
-         number(height) + "\" fill=\"" + rgbText(palette.background) + "\"/>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(page.width) + "mm\" height=\"" +
+         number(page.height) + "mm\" viewBox=\"" + box + "\">\n";
+  svg += "<rect x=\"" + number(page.left) + "\" y=\"" + number(page.top) + "\" width=\"" + number(page.width) +
+         "\" height=\"" + number(page.height) + "\" fill=\"" + rgbText(palette.background) + "\"/>\n";
   for (const EntityDrawing& d : drawings) {
     svg += "<g data-handle=\"" + hexText(d.handle) + "\" data-class=\"" + escaped(d.className) +
-           "\" fill=\"none\" stroke-width=\"" + number(stroke) +
+           "\" fill=\"none\" stroke-width=\"" + number(page.lineWidth) +
            "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
     for (const ZcGiPrimitive& p : d.primitives) svg += primitiveElement(p, d.layerColor, palette);
     svg += "</g>\n";
@@ -490,9 +511,8 @@ bool writeView(const std::wstring& path, ViewTheme theme) {
     std::vector<std::string> options = {"-f", "pdf"};
     if (ext == L".png") {
       // The PNG keeps its size in pixels whatever the drawing's extent.
-      const ViewBounds b = boundsOf(drawings);
-      const double extent = b.any ? std::max({b.width(), b.height(), 1e-6}) : 100.0;
-      const std::string dpi = realText(kPngSize * kMillimetresPerInch / extent);
+      const ViewPage page = pageOf(drawings, theme);
+      const std::string dpi = realText(kPngSize * kMillimetresPerInch / std::max(page.width, page.height));
       options = {"-f", "png", "-d", dpi, "-p", dpi};
     }
     written = writeWholeFile(svgPath, svg, error) && convert(utf8(svgPath), options, bytes, error) &&

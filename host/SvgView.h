@@ -1,7 +1,8 @@
 // A view of the drawing: the world draw of every entity of model space,
 // recorded, written as SVG (and as PNG or PDF through rsvg-convert). The
 // SVG is sized in millimetres, one drawing unit to the millimetre, so that
-// it prints at 1:1; its bounds are what is drawn. Colours come from the
+// it prints at 1:1; its page is what is drawn with a margin all round, so
+// that lines on the edge of the drawn extent show whole. Colours come from the
 // colour index through the palette (by layer: the layer's colour; by block
 // and white: the foreground), on the dark background of a model view
 // (screen theme) or on white paper, where light colours are darkened so

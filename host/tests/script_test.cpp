@@ -436,6 +436,26 @@ TEST_F(ScriptTest, ViewsPrintAtOneToOne) {
       << svg.substr(0, 300);
   EXPECT_EQ(size[1], size[3]);
   EXPECT_EQ(size[2], size[4]);
+  // A margin round what is drawn: every line's points 10 mm inside the page.
+  std::smatch box;
+  ASSERT_TRUE(std::regex_search(svg, box, std::regex("viewBox=\"([-0-9.e]+) ([-0-9.e]+) ([0-9.e]+) ([0-9.e]+)\"")));
+  const double left = std::stod(box[1]), top = std::stod(box[2]);
+  const double right = left + std::stod(box[3]), bottom = top + std::stod(box[4]);
+  const std::regex point("([-0-9.e]+),([-0-9.e]+)");
+  const std::regex pointsList("points=\"([^\"]*)\"");
+  std::size_t points = 0;
+  for (auto line = std::sregex_iterator(svg.begin(), svg.end(), pointsList);
+       line != std::sregex_iterator(); ++line) {
+    const std::string list = (*line)[1];
+    for (auto p = std::sregex_iterator(list.begin(), list.end(), point); p != std::sregex_iterator(); ++p, ++points) {
+      const double x = std::stod((*p)[1]), y = std::stod((*p)[2]);
+      EXPECT_GE(x - left, 10.0 - 1e-9);
+      EXPECT_GE(right - x, 10.0 - 1e-9);
+      EXPECT_GE(y - top, 10.0 - 1e-9);
+      EXPECT_GE(bottom - y, 10.0 - 1e-9);
+    }
+  }
+  EXPECT_GT(points, 0u);
   const std::string pdf = file("skirt.pdf");
   ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
   constexpr double kPointsPerMillimetre = 72.0 / 25.4;

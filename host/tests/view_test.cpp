@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 
 #include "HostTestSupport.h"
 #include "SvgView.h"
@@ -140,13 +141,48 @@ TEST(ViewBounds, TextsCoverTheBoxTheirAttachmentGivesThem) {
   }
 }
 
-// Sized in millimetres, one drawing unit each, from the drawn extent: a
-// label at the left end of a line adds no strip to the left.
-TEST(ViewSize, IsTheDrawnExtentInMillimetres) {
+// Sized in millimetres, one drawing unit each: the drawn extent and a
+// 10 mm margin all round; a label at the left end of a line adds no strip
+// to the left.
+TEST(ViewSize, IsTheDrawnExtentAndAMarginInMillimetres) {
   const std::string svg = host::drawingToSvg(
       {drawingOf({lineOf({0, 0, 0}, {700, 0, 0}), lineOf({0, 0, 0}, {0, -500, 0}),
                   textAt({0, 0, 0}, kZcGiBottomLeft, L"Przód")})});
-  EXPECT_NE(svg.find("width=\"700mm\" height=\"510mm\" viewBox=\"0 -10 700 510\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("width=\"720mm\" height=\"530mm\" viewBox=\"-10 -20 720 530\""), std::string::npos) << svg;
+}
+
+// A line along the drawn extent's edge lies inside the page by more than
+// half its width, in both themes and when a wide drawing's lines are wider
+// than the usual margin.
+TEST(ViewSize, LinesOnTheEdgeShowWhole) {
+  const struct {
+    const char* name;
+    double side;
+    host::ViewTheme theme;
+  } cases[] = {
+      {"Screen", 700, host::ViewTheme::kScreen},
+      {"Paper", 700, host::ViewTheme::kPaper},
+      {"WideScreen", 40000, host::ViewTheme::kScreen},
+      {"Small", 5, host::ViewTheme::kScreen},
+  };
+  for (const auto& c : cases) {
+    const std::string svg = host::drawingToSvg({drawingOf({lineOf({0, 0, 0}, {c.side, 0, 0}),
+                                                           lineOf({c.side, 0, 0}, {c.side, c.side, 0})})},
+                                               c.theme);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(svg, m, std::regex("viewBox=\"([-0-9.e]+) ([-0-9.e]+) ([0-9.e]+) ([0-9.e]+)\"")))
+        << c.name;
+    const double left = std::stod(m[1]), top = std::stod(m[2]), width = std::stod(m[3]), height = std::stod(m[4]);
+    ASSERT_TRUE(std::regex_search(svg, m, std::regex("stroke-width=\"([0-9.e]+)\""))) << c.name;
+    const double halfLine = std::stod(m[1]) / 2.0;
+    EXPECT_EQ(svg.find("width=\"" + host::realText(width) + "mm\" height=\"" + host::realText(height) + "mm\""),
+              svg.find("width=\"")) << c.name << ": the page is not at 1:1";
+    // Drawn: x from 0 to side, y (down) from -side to 0.
+    EXPECT_LT(left, -halfLine) << c.name;
+    EXPECT_LT(top, -c.side - halfLine) << c.name;
+    EXPECT_GT(left + width, c.side + halfLine) << c.name;
+    EXPECT_GT(top + height, halfLine) << c.name;
+  }
 }
 
 TEST_F(GridViewTest, PaperKeepsThePartsApartOnWhite) {
