@@ -19,6 +19,7 @@ namespace {
 constexpr const wchar_t* kOpenFailed = L"Failed to open object.";
 constexpr const wchar_t* kElementOpenFailed = L"Failed to open object";
 constexpr const wchar_t* kInvalidArgument = L"Invalid argument.";
+constexpr const wchar_t* kShrinkOutOfRange = L"A shrink is a per cent from 0 to under 100.";
 
 // Visibility values of the type library's enumeration, and the cookies of
 // its predefined choices.
@@ -152,36 +153,27 @@ class CCoEntityTemplate final : public IZcadEntity,
                                 public IOPMPropertyExtension,
                                 public IOPMPropertyExpander {
  public:
-  CCoEntityTemplate(const WrapperDef& def, ITypeInfo* typeInfo)
+  // Alone (`outer` null) the object is its own controlling unknown;
+  // aggregated, the outer object's unknown answers for identity and
+  // lifetime, and the outer holds the object by `ownUnknown`.
+  CCoEntityTemplate(const WrapperDef& def, ITypeInfo* typeInfo, IUnknown* outer)
       : def_(def),
         typeInfo_(typeInfo),
+        own_(*this),
+        controlling_(outer ? outer : &own_),
         objectEvents_(static_cast<IZcadEntity*>(this), IID_IZcadObjectEvents),
         propertyNotify_(static_cast<IZcadEntity*>(this), IID_IPropertyNotifySink) {
     server::lock();
   }
   ~CCoEntityTemplate() override { server::unlock(); }
 
+  IUnknown* ownUnknown() { return &own_; }
+
   // ------------------------------------------------------------ IUnknown
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == def_.iid || iid == IID_IDispatch || iid == IID_IZcadObject ||
-        iid == IID_IZcadEntity)
-      *out = static_cast<IZcadEntity*>(this);
-    else if (iid == IID_ISupportErrorInfo) *out = static_cast<ISupportErrorInfo*>(this);
-    else if (iid == IID_IZcadBaseObject) *out = static_cast<IZcadBaseObject*>(this);
-    else if (iid == IID_IRetrieveApplication) *out = static_cast<IRetrieveApplication*>(this);
-    else if (iid == IID_IConnectionPointContainer) *out = static_cast<IConnectionPointContainer*>(this);
-    else if (iid == IID_IOPMPropertyExtension) *out = static_cast<IOPMPropertyExtension*>(this);
-    else if (iid == IID_ICategorizeProperties) *out = static_cast<ICategorizeProperties*>(this);
-    else if (iid == IID_IPerPropertyBrowsing) *out = static_cast<IPerPropertyBrowsing*>(this);
-    else if (iid == IID_IOPMPropertyExpander) *out = static_cast<IOPMPropertyExpander*>(this);
-    else return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return refs_.add(); }
-  ULONG Release() override { return refs_.release(this); }
+  // Every interface's IUnknown is the controlling unknown's.
+  HRESULT QueryInterface(REFIID iid, void** out) override { return controlling_->QueryInterface(iid, out); }
+  ULONG AddRef() override { return controlling_->AddRef(); }
+  ULONG Release() override { return controlling_->Release(); }
 
   // ------------------------------------------------------------ IDispatch
   HRESULT GetTypeInfoCount(UINT* count) override {
@@ -457,7 +449,7 @@ class CCoEntityTemplate final : public IZcadEntity,
     if (!std::isfinite(shown)) return fail(E_INVALIDARG, kInvalidArgument);
     // A fraction shown in per cent: a whole shrink (100 %) or more, or a
     // negative one, leaves nothing of the garment.
-    if (m.scale != 1.0 && (shown < 0.0 || shown >= m.scale)) return fail(E_INVALIDARG, kInvalidArgument);
+    if (m.scale != 1.0 && (shown < 0.0 || shown >= m.scale)) return fail(E_INVALIDARG, kShrinkOutOfRange);
     return setMeasurementByKey(m.entityKey(), shown / m.scale);
   }
 
@@ -608,9 +600,47 @@ class CCoEntityTemplate final : public IZcadEntity,
     return hr == S_OK ? DISP_E_EXCEPTION : hr;
   }
 
+  // The object's own unknown: the object's reference count, and the
+  // interfaces it answers.
+  class OwnUnknown final : public IUnknown {
+   public:
+    explicit OwnUnknown(CCoEntityTemplate& object) : object_(object) {}
+    HRESULT QueryInterface(REFIID iid, void** out) override { return object_.queryOwn(iid, out); }
+    ULONG AddRef() override { return refs_.add(); }
+    ULONG Release() override { return refs_.release(&object_); }
+
+   private:
+    CCoEntityTemplate& object_;
+    ZcRefCount refs_;
+  };
+
+  HRESULT queryOwn(REFIID iid, void** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    IUnknown* found = nullptr;
+    if (iid == IID_IUnknown) found = &own_;
+    else if (iid == def_.iid || iid == IID_IDispatch || iid == IID_IZcadObject || iid == IID_IZcadEntity)
+      found = static_cast<IZcadEntity*>(this);
+    else if (iid == IID_ISupportErrorInfo) found = static_cast<ISupportErrorInfo*>(this);
+    else if (iid == IID_IZcadBaseObject) found = static_cast<IZcadBaseObject*>(this);
+    else if (iid == IID_IRetrieveApplication) found = static_cast<IRetrieveApplication*>(this);
+    else if (iid == IID_IConnectionPointContainer) found = static_cast<IConnectionPointContainer*>(this);
+    else if (iid == IID_IOPMPropertyExtension) found = static_cast<IOPMPropertyExtension*>(this);
+    else if (iid == IID_ICategorizeProperties) found = static_cast<ICategorizeProperties*>(this);
+    else if (iid == IID_IPerPropertyBrowsing) found = static_cast<IPerPropertyBrowsing*>(this);
+    else if (iid == IID_IOPMPropertyExpander) found = static_cast<IOPMPropertyExpander*>(this);
+    else return E_NOINTERFACE;
+    // Each interface derives from IUnknown alone: its IUnknown is where it
+    // starts.
+    *out = found;
+    found->AddRef();
+    return S_OK;
+  }
+
   const WrapperDef& def_;
   ZcComPtr<ITypeInfo> typeInfo_;
-  ZcRefCount refs_;
+  OwnUnknown own_;
+  IUnknown* controlling_;
   ZcDbObjectId id_;
   ZcComPtr<IDispatch> application_;
   ZcConnectionPoint objectEvents_;
@@ -624,16 +654,17 @@ namespace server {
 HRESULT createWrapper(const WrapperDef& def, IUnknown* outer, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  if (outer) return CLASS_E_NOAGGREGATION;
+  // An outer object asks for the inner's own unknown and nothing else.
+  if (outer && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
   ZcComPtr<ITypeLib> library;
   HRESULT hr = LoadRegTypeLib(LIBID_SelvarDBCom, kLibraryMajor, kLibraryMinor, zcrxProductLCID(), library.put());
   ZcComPtr<ITypeInfo> info;
   if (SUCCEEDED(hr)) hr = library->GetTypeInfoOfGuid(def.iid, info.put());
   if (FAILED(hr)) return hr;
-  auto* wrapper = new (std::nothrow) CCoEntityTemplate(def, info.get());
+  auto* wrapper = new (std::nothrow) CCoEntityTemplate(def, info.get(), outer);
   if (!wrapper) return E_OUTOFMEMORY;
-  ZcComPtr<IZcadEntity> hold(wrapper);
-  return wrapper->QueryInterface(iid, out);
+  const ZcComPtr<IUnknown> hold(wrapper->ownUnknown());
+  return hold->QueryInterface(iid, out);
 }
 
 }  // namespace server

@@ -6,7 +6,10 @@
 #include "Palette.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cwctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,13 +41,6 @@ std::wstring hresultText(HRESULT hr) {
   char text[16];
   std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(hr));
   return wide(text);
-}
-
-std::wstring failureText(HRESULT hr) {
-  if (hr == DISP_E_UNKNOWNNAME) return L"no such row";
-  if (hr == DISP_E_TYPEMISMATCH) return L"not a value of the row's kind";
-  if (hr == DISP_E_OVERFLOW) return L"out of range";
-  return L"";
 }
 
 std::wstring numberText(double value) {
@@ -166,12 +162,55 @@ bool askLine(const wchar_t* prompt, std::wstring& out) {
   return !out.empty();
 }
 
-// A new colour object for a colour index.
-HRESULT colorOfIndex(const std::wstring& text, VARIANT& out) {
-  ZcVariant number(text.c_str());
-  if (FAILED(VariantChangeType(&number, &number, 0, VT_I4))) return DISP_E_TYPEMISMATCH;
+// A row as the user names it: a property, or one element row of a
+// property the wrapper shows as several.
+struct Row {
+  const ZcPropertyDesc* property = nullptr;
+  std::optional<DWORD> element;  // the element row's cookie
+  std::wstring name;             // as listed
+};
+
+// The listed row of that name (any letter case), or none.
+std::optional<Row> findRow(const Wrapper& w, const std::wstring& typed) {
+  for (const ZcPropertyDesc& p : w.typeInfo->desc().properties)
+    for (const auto& [name, cookie] : elementRows(w, p.id))
+      if (equalNoCase(name, typed)) return Row{&p, cookie, name};
+  DISPID id = DISPID_UNKNOWN;
+  const OLECHAR* names[] = {typed.c_str()};
+  if (FAILED(w.dispatch->GetIDsOfNames(IID{}, names, 1, 0, &id))) return std::nullopt;
+  for (const ZcPropertyDesc& p : w.typeInfo->desc().properties) {
+    BOOL shown = FALSE;
+    // A property listed as its element rows is not a row itself.
+    if (p.id == id && w.extension->ShowProperty(id, &shown) == S_OK && shown && elementRows(w, id).empty())
+      return Row{&p, std::nullopt, p.name};
+  }
+  return std::nullopt;
+}
+
+bool isEditable(const Wrapper& w, const Row& row) {
+  BOOL editable = FALSE;
+  return w.extension->Editable(row.property->id, &editable) == S_OK && editable;
+}
+
+// What a row takes, as a refusal says it.
+std::wstring acceptedText(const Wrapper& w, const Row& row) {
+  if (row.element || row.property->type == ZcPropertyType::kDouble)
+    return L"a number, with a decimal point or comma (640.5 or 640,5)";
+  if (row.property->type == ZcPropertyType::kDispatch)
+    return L"a colour index, a whole number from " + std::to_wstring(ZcCm::kColorIndexByBlock) + L" to " +
+           std::to_wstring(ZcCm::kColorIndexByLayer);
+  std::wstring names, numbers;
+  for (const auto& [text, cookie] : choices(w, row.property->id)) {
+    names += (names.empty() ? L"" : L", ") + text;
+    numbers += (numbers.empty() ? L"" : L", ") + std::to_wstring(cookie);
+  }
+  return L"one of " + names + L" (or " + numbers + L")";
+}
+
+// A new colour object of a colour index.
+HRESULT colorOfIndex(std::uint16_t index, VARIANT& out) {
   ZcCmColor c;
-  if (c.setColorIndex(static_cast<std::uint16_t>(number.lVal)) != Zcad::eOk || number.lVal < 0) return E_INVALIDARG;
+  if (c.setColorIndex(index) != Zcad::eOk) return E_INVALIDARG;
   ZcComPtr<IZcadZcCmColor> color;
   HRESULT hr = CoCreateInstance(CLSID_ZcadZcCmColor, nullptr, CLSCTX_ALL, IID_IZcadZcCmColor, color.putVoid());
   if (SUCCEEDED(hr)) hr = color->put_EntityColor(static_cast<LONG>(c.color()));
@@ -181,45 +220,78 @@ HRESULT colorOfIndex(const std::wstring& text, VARIANT& out) {
   return S_OK;
 }
 
-// Edits one row by its name (a property or an element row), reporting what
-// the wrapper answers.
-HRESULT editRow(const Wrapper& w, const std::wstring& row, const std::wstring& text, std::wstring& error,
-                const ZcPropertyDesc*& edited) {
-  for (const ZcPropertyDesc& p : w.typeInfo->desc().properties)
-    for (const auto& [name, cookie] : elementRows(w, p.id))
-      if (equalNoCase(name, row)) {
-        edited = &p;
-        ZcVariant value(text.c_str());
-        const HRESULT hr = w.expander->SetElementValue(p.id, cookie, value);
-        IErrorInfo* info = nullptr;
-        if (FAILED(hr) && GetErrorInfo(0, &info) == S_OK && info) {
-          BSTR description = nullptr;
-          info->GetDescription(&description);
-          error = description ? description : L"";
-          SysFreeString(description);
-          info->Release();
-        }
-        return hr;
-      }
-  DISPID id = DISPID_UNKNOWN;
-  const OLECHAR* names[] = {row.c_str()};
-  if (FAILED(w.dispatch->GetIDsOfNames(IID{}, names, 1, 0, &id))) return DISP_E_UNKNOWNNAME;
-  const ZcPropertyDesc* property = nullptr;
-  for (const ZcPropertyDesc& p : w.typeInfo->desc().properties)
-    if (p.id == id) property = &p;
-  if (!property) return DISP_E_UNKNOWNNAME;
-  edited = property;
-  ZcVariant value(text.c_str());
-  std::uint16_t kind = DISPATCH_PROPERTYPUT;
-  if (property->type == ZcPropertyType::kEnum) {
-    for (const auto& [choice, cookie] : choices(w, id))
-      if (equalNoCase(choice, text)) w.browsing->GetPredefinedValue(id, cookie, &value);
-  } else if (property->type == ZcPropertyType::kDispatch) {
-    VariantClear(&value);
-    if (const HRESULT hr = colorOfIndex(text, value); FAILED(hr)) return hr;
-    kind = DISPATCH_PROPERTYPUTREF;
+// The typed text as the value the row takes; false with what is wrong
+// with it.
+bool valueOf(const Wrapper& w, const Row& row, const std::wstring& text, VARIANT& value, std::wstring& wrong) {
+  const std::wstring quoted = L"\"" + text + L"\"";
+  if (row.property->type == ZcPropertyType::kEnum && !row.element) {
+    for (const auto& [choice, cookie] : choices(w, row.property->id))
+      if (equalNoCase(choice, text) || text == std::to_wstring(cookie))
+        return SUCCEEDED(w.browsing->GetPredefinedValue(row.property->id, cookie, &value));
+    wrong = quoted + L" is not one of the choices";
+    return false;
   }
-  return zcDispatchPut(w.dispatch.get(), property->name.c_str(), value, kind, &error);
+  const std::optional<double> number = parseTypedReal(text);
+  if (!number) {
+    wrong = quoted + L" is not a number";
+    return false;
+  }
+  if (row.element || row.property->type != ZcPropertyType::kDispatch) {
+    value.vt = VT_R8;
+    value.dblVal = *number;
+    return true;
+  }
+  // A colour index: checked whole and in range before it is narrowed.
+  if (*number != std::floor(*number)) {
+    wrong = quoted + L" is not a whole number";
+    return false;
+  }
+  if (*number < ZcCm::kColorIndexByBlock || *number > ZcCm::kColorIndexByLayer) {
+    wrong = quoted + L" is out of range";
+    return false;
+  }
+  if (const HRESULT hr = colorOfIndex(static_cast<std::uint16_t>(*number), value); FAILED(hr)) {
+    wrong = L"no colour object (" + hresultText(hr) + L")";
+    return false;
+  }
+  return true;
+}
+
+std::wstring takeErrorText() {
+  std::wstring text;
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) == S_OK && info) {
+    BSTR description = nullptr;
+    info->GetDescription(&description);
+    text = description ? description : L"";
+    SysFreeString(description);
+    info->Release();
+  }
+  return text;
+}
+
+// Hands the value to the wrapper; a refusal in the wrapper's own words, or
+// its code where it gives none.
+HRESULT editRow(const Wrapper& w, const Row& row, const VARIANT& value, std::wstring& wrong) {
+  HRESULT hr = S_OK;
+  if (row.element) {
+    hr = w.expander->SetElementValue(row.property->id, *row.element, value);
+    if (FAILED(hr)) wrong = takeErrorText();
+  } else {
+    const std::uint16_t kind =
+        row.property->type == ZcPropertyType::kDispatch ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
+    hr = zcDispatchPut(w.dispatch.get(), row.property->name.c_str(), value, kind, &wrong);
+  }
+  if (SUCCEEDED(hr)) return hr;
+  while (!wrong.empty() && (wrong.back() == L'.' || wrong.back() == L' ')) wrong.pop_back();
+  if (wrong.empty()) {
+    wrong = L"refused (code " + hresultText(hr) + L")";
+    return hr;
+  }
+  // The wrapper's sentence goes on inside the palette's; a word in capitals
+  // stays.
+  if (std::iswupper(wrong[0]) && (wrong.size() == 1 || !std::iswupper(wrong[1]))) wrong[0] = std::towlower(wrong[0]);
+  return hr;
 }
 
 void printRedraw(const ZcDbObjectId& id) {
@@ -228,11 +300,14 @@ void printRedraw(const ZcDbObjectId& id) {
       zcutPrintf(L"Redrawn %s: %d primitives.\n", hexTextW(d.handle).c_str(), static_cast<int>(d.primitives.size()));
 }
 
-bool openWrapper(ZcDbObjectId id, Wrapper& w) {
+// The entity's wrapper, bound to it, and the entity's class name: the
+// garment it is.
+bool openWrapper(ZcDbObjectId id, Wrapper& w, std::wstring& className) {
   CLSID clsid{};
   {
     Opened<ZcDbEntity> entity;
     if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) return false;
+    className = entity->isA() ? entity->isA()->name() : L"";
     if (entity->getClassID(&clsid) != Zcad::eOk) {
       zcutPrintf(L"Entity %s has no property palette.\n", hexTextW(id.handle().value()).c_str());
       return false;
@@ -259,24 +334,34 @@ bool openWrapper(ZcDbObjectId id, Wrapper& w) {
 void showPalette(ZcDbObjectId id) {
   {
     Wrapper w;
-    if (!openWrapper(id, w)) return;
-    zcutPrintf(L"Properties of %s (%s):\n", hexTextW(id.handle().value()).c_str(), w.typeInfo->desc().name.c_str());
+    std::wstring className;
+    if (!openWrapper(id, w, className)) return;
+    zcutPrintf(L"Properties of %s (%s):\n", hexTextW(id.handle().value()).c_str(), className.c_str());
     printRows(w);
-    std::wstring row;
-    while (askLine(L"Row to edit (Enter ends): ", row)) {
+    std::wstring typed;
+    while (askLine(L"Row to edit (Enter ends): ", typed)) {
+      // The row is checked before its value is asked for, so that a script's
+      // next line is never taken for the value of a row that is not there.
+      const std::optional<Row> row = findRow(w, typed);
+      if (!row) {
+        zcutPrintf(L"%s: no such row; type a row's name as listed above, or Enter to end.\n", typed.c_str());
+        continue;
+      }
+      if (!isEditable(w, *row)) {
+        zcutPrintf(L"%s: read-only; it cannot be changed.\n", row->name.c_str());
+        continue;
+      }
       std::wstring text;
       if (!askLine(L"New value: ", text)) break;
-      std::wstring error;
-      const ZcPropertyDesc* edited = nullptr;
-      const HRESULT hr = editRow(w, row, text, error, edited);
-      if (FAILED(hr)) {
-        if (error.empty()) error = failureText(hr);
-        zcutPrintf(L"%s: not changed (%s%s%s).\n", row.c_str(), error.c_str(), error.empty() ? L"" : L", code ",
-                   hresultText(hr).c_str());
+      ZcVariant value;
+      std::wstring wrong;
+      if (!valueOf(w, *row, text, value, wrong) || FAILED(editRow(w, *row, value, wrong))) {
+        zcutPrintf(L"%s: not changed: %s; it takes %s.\n", row->name.c_str(), wrong.c_str(),
+                   acceptedText(w, *row).c_str());
         continue;
       }
       w.base->OnModified();
-      printProperty(w, *edited);
+      printProperty(w, *row->property);
       printRedraw(id);
     }
   }

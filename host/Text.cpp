@@ -1,5 +1,6 @@
 #include "Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +45,12 @@ std::optional<double> parseReal(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::optional<double> parseTypedReal(std::wstring_view text) {
+  std::string typed = utf8(text);
+  std::replace(typed.begin(), typed.end(), ',', '.');
+  return parseReal(typed);
 }
 
 std::optional<long long> parseInteger(std::string_view text, long long lo, long long hi) {

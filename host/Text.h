@@ -25,6 +25,8 @@ std::wstring pointText(const ZcGePoint3d& p);
 
 // A whole text as a finite real, or nothing.
 std::optional<double> parseReal(std::string_view text);
+// A number as a person types it, with "." or "," as the decimal point.
+std::optional<double> parseTypedReal(std::wstring_view text);
 // A whole text as a decimal integer within [lo, hi], or nothing.
 std::optional<long long> parseInteger(std::string_view text, long long lo, long long hi);
 // Hex digits only (no prefix), 1 to 16 of them, as a handle value.

@@ -364,13 +364,17 @@ TEST_F(MeasurementPropertiesTest, ValuesThatCannotBeAMeasurementAreRefusedAndCha
   struct Case {
     const wchar_t* property;
     double value;
+    const wchar_t* error;
   };
   const double inf = std::numeric_limits<double>::infinity();
-  for (const Case& c : {Case{L"ot", std::nan("")}, Case{L"ot", inf}, Case{L"ot", -inf}, Case{L"Shrink", 100},
-                        Case{L"Shrink", 150}, Case{L"Shrink", -1}, Case{L"Shrink", std::nan("")}}) {
+  constexpr const wchar_t* kInvalid = L"Invalid argument.";
+  constexpr const wchar_t* kShrink = L"A shrink is a per cent from 0 to under 100.";
+  for (const Case& c : {Case{L"ot", std::nan(""), kInvalid}, Case{L"ot", inf, kInvalid}, Case{L"ot", -inf, kInvalid},
+                        Case{L"Shrink", 100, kShrink}, Case{L"Shrink", 150, kShrink}, Case{L"Shrink", -1, kShrink},
+                        Case{L"Shrink", std::nan(""), kInvalid}}) {
     std::wstring error;
     EXPECT_EQ(putDouble(w.get(), c.property, c.value, &error), DISP_E_EXCEPTION) << utf8(c.property) << c.value;
-    EXPECT_EQ(error, L"Invalid argument.");
+    EXPECT_EQ(error, c.error) << utf8(c.property) << c.value;
   }
   EXPECT_EQ(measurementsOf(id), before);
   // Zero and negative lengths stay the user's choice.

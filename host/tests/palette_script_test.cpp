@@ -103,7 +103,7 @@ TEST_F(PaletteScriptTest, EveryGridsPaletteListsEditsRedrawsAndItsEditIsFiled) {
   script = "OPEN\ngrids.dxf\n";
   for (const Grid& g : grids_)
     script += "PROPERTIES\n" + g.handle + "\n" + edited[g.handle].first + "\n" + edited[g.handle].second +
-              "\nVisFront\nUkryj\nBase Q\n1\n\n";
+              "\nVisFront\nUkryj\nBase Q\n\n";
   script += "SAVE\nedited.dxf\nSAVE\nedited.sdwg\n";
   for (const char* file : {"edited.dxf", "edited.sdwg"}) {
     script += std::string("OPEN\n") + file + "\n";
@@ -117,7 +117,7 @@ TEST_F(PaletteScriptTest, EveryGridsPaletteListsEditsRedrawsAndItsEditIsFiled) {
     const int afterHiding = redrawn(second, g.handle, at);
     EXPECT_GT(afterMeasurement, 0) << second;
     EXPECT_LT(afterHiding, afterMeasurement);
-    EXPECT_NE(second.find("Base Q: not changed (no such row"), std::string::npos);
+    EXPECT_NE(second.find("Base Q: no such row"), std::string::npos);
   }
   const std::size_t dxf = second.find("Opened edited.dxf");
   const std::size_t sdwg = second.find("Opened edited.sdwg");
@@ -130,6 +130,58 @@ TEST_F(PaletteScriptTest, EveryGridsPaletteListsEditsRedrawsAndItsEditIsFiled) {
       EXPECT_EQ(name, edited[g.handle].first) << g.className;
       EXPECT_DOUBLE_EQ(std::stod(value.empty() ? "0" : value), std::stod(edited[g.handle].second)) << g.className;
     }
+}
+
+// A user's answers as typed: a row that is not there is refused before a
+// value is asked for, so the script's next lines stay in step; every refused
+// value says what is wrong with it and what the row takes; a decimal comma
+// is a decimal point; the title names the garment.
+TEST_F(PaletteScriptTest, RefusalsComeAtOnceAndInWordsAndNumbersTakeADecimalComma) {
+  std::string skirt, leggings;
+  for (const Grid& g : grids_) {
+    if (g.className == "BaseSkirt_Virura") skirt = g.handle;
+    if (g.className == "Leggins") leggings = g.handle;
+  }
+  ASSERT_FALSE(skirt.empty());
+  ASSERT_FALSE(leggings.empty());
+  const std::string output = host("OPEN\ngrids.dxf\nPROPERTIES\n" + skirt +
+                                  "\nBase Q\nNormal X\nBase\n"
+                                  "ot\n640,5\nBase Y\n12,25\n"
+                                  "FrontColor\n65536\nFrontColor\n2.5\nFrontColor\n-1\nFrontColor\nred\n"
+                                  "FrontColor\n256\nVisFront\n5\nVisFront\n1\not\n1e999\not\n6 40\n\n"
+                                  "PROPERTIES\n" + leggings + "\nShrink\n150\nShrink\n12,5\n\nENTITIES\n");
+  EXPECT_NE(output.find("Properties of " + skirt + " (BaseSkirt_Virura):\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("_Entity"), std::string::npos) << output;
+  const char* const expected[] = {
+      // Rows that are not there, or not to be edited: refused at once.
+      "Row to edit (Enter ends): Base Q\nBase Q: no such row; type a row's name as listed above, or Enter to end.\n"
+      "Row to edit (Enter ends): Normal X\nNormal X: read-only; it cannot be changed.\n"
+      "Row to edit (Enter ends): Base\nBase: no such row; type a row's name as listed above, or Enter to end.\n"
+      "Row to edit (Enter ends): ot\nNew value: 640,5\n  ot                 640.5\n",
+      "Row to edit (Enter ends): Base Y\nNew value: 12,25\n  Base X ",
+      "  Base Y             12.25\n",
+      "FrontColor: not changed: \"65536\" is out of range; it takes a colour index, a whole number from 0 to 256.\n",
+      "FrontColor: not changed: \"2.5\" is not a whole number; it takes a colour index, a whole number from 0 to 256.\n",
+      "FrontColor: not changed: \"-1\" is out of range; it takes a colour index",
+      "FrontColor: not changed: \"red\" is not a number; it takes a colour index",
+      "New value: 256\n  FrontColor         colour 256\n",
+      "VisFront: not changed: \"5\" is not one of the choices; it takes one of Pokaż, Ukryj (or 0, 1).\n",
+      "New value: 1\n  VisFront           Ukryj [Pokaż|Ukryj]\n",
+      "ot: not changed: \"1e999\" is not a number; it takes a number, with a decimal point or comma (640.5 or 640,5).\n",
+      "ot: not changed: \"6 40\" is not a number",
+      // The wrapper's own refusal, in its words.
+      "Shrink: not changed: a shrink is a per cent from 0 to under 100; it takes a number",
+      "New value: 12,5\n  Shrink             12.5\n",
+      // The script went on in step: its last line is a command.
+      "Command: ENTITIES\n",
+  };
+  std::size_t at = 0;
+  for (const char* text : expected) {
+    const std::size_t found = output.find(text, at);
+    ASSERT_NE(found, std::string::npos) << text << "\n--- after ---\n" << output.substr(at);
+    at = found;
+  }
+  EXPECT_EQ(output.find("Unknown command"), std::string::npos) << output;
 }
 
 }  // namespace
