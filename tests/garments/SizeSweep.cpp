@@ -1,6 +1,7 @@
 #include "SizeSweep.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -65,7 +66,9 @@ constexpr double kApartSmall = 0.8, kApartLarge = 1.25;
 // A size with each body key scaled by what `factor` gives it.
 template <class Factor>
 Size graded(const Method& method, const Measurements& shipped, std::string name, Factor factor) {
-  Size size{std::move(name), shipped};
+  Size size;
+  size.name = std::move(name);
+  size.values = shipped;
   size.girthLow = size.lengthLow = 1e9;
   size.girthHigh = size.lengthHigh = 0.0;
   for (const BodyKey& key : method.body) {
@@ -129,7 +132,9 @@ std::vector<Size> sizesOf(const Method& method) {
                            }));
   }
   for (const ChartRow& row : chart()) {
-    Size size{row.name, shipped};
+    Size size;
+    size.name = row.name;
+    size.values = shipped;
     size.chartRow = row.name;
     for (const BodyKey& key : method.body)
       if (key.chartColumn) {
