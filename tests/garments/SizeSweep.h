@@ -89,6 +89,7 @@ struct Method {
 std::span<const Method> skirtMethods();
 std::span<const Method> trouserMethods();
 std::span<const Method> blouseMethods();
+std::span<const Method> kimonoPrincesseMethods();
 std::span<const Method> dressShirtMethods();
 
 // One size of the sweep: its name and its measurements.

@@ -32,7 +32,7 @@ using size_sweep::Size;
 std::vector<Method> allMethods() {
   std::vector<Method> all;
   for (auto group : {size_sweep::skirtMethods, size_sweep::trouserMethods, size_sweep::blouseMethods,
-                     size_sweep::dressShirtMethods})
+                     size_sweep::kimonoPrincesseMethods, size_sweep::dressShirtMethods})
     for (const Method& m : group()) all.push_back(m);
   return all;
 }
