@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DynamicGridEnt.h"
-#include "module/SelvarDB.h"
+#include "SelvarDB.h"
 #include "zc/gi.h"
 #include "zc/com.h"
 #include "zc/db.h"
