@@ -399,6 +399,15 @@ TEST_F(ScriptTest, HelpSaysWhatEveryCommandDoesInTheSessionsLanguage) {
   EXPECT_TRUE(std::regex_search(other.output, std::regex("\n  HOSTDEMO / HOSTDEMOLOKAL \\(group [A-Z_]+\\)\n"))) << other.output;
 }
 
+// The interface module's own messages are in the session's language.
+TEST_F(ScriptTest, TheInterfaceModulesMessagesAreInTheSessionsLanguage) {
+  const std::string script = "UNLOAD\nSelvarDB.zrx\nSKIRT\nwgViruraa\n";
+  EXPECT_OUTPUT(host(script), "wgViruraa\n\nThe grid database module SelvarDB.zrx is not loaded: no grid is placed.\n"
+                              "Command: ");
+  EXPECT_OUTPUT(host(script, true, "pl"),
+                "wgViruraa\n\nModuł bazy siatek SelvarDB.zrx nie jest wczytany: nie wstawiono siatki.\nCommand: ");
+}
+
 // A command that gives up on its answers stops the script there: what was
 // meant as its answers never runs as commands. A cancel the script gives
 // itself is its own doing, and the script goes on.
