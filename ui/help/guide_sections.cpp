@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +23,6 @@
 #include "INI.h"
 #include "SvgView.h"
 #include "Text.h"
-#include "UiTexts.h"
 #include "WrapperData.h"
 #include "zc/modules.h"
 #include "zc/shell.h"
@@ -62,10 +60,12 @@ std::string millimetres(double reach) {
   return text;
 }
 
-// The unit of a measurement as the palette scales it.
+// The palette shows a fraction in per cent.
+constexpr double kPerCent = 100.0;
+
+// The unit of a measurement as the dialog and the defaults file take it.
 std::string unitOf(const MeasurementProperty* property) {
-  if (property && property->scale == 100.0) return "fraction (palette: per cent)";
-  return "mm";
+  return property && property->scale == kPerCent ? "fraction" : "mm";
 }
 
 struct TextLibrary {
@@ -154,6 +154,10 @@ std::string measurementTable(const CatalogueEntry& entry, const Measurements& sh
         << "\nT}@" << unitOf(property) << "@" << (has ? valueText(shipped.getValue(key.c_str())) : "\\(em") << "\n";
   }
   out << ".TE\n";
+  for (const std::wstring& key : keys)
+    if (const MeasurementProperty* property = propertyOf(wrapper, key); property && property->scale == kPerCent)
+      out << ".LP\n\\f(CW" << roff(key) << "\\fP is a fraction in the dialog and the defaults file (0.2 for 20%); "
+          << "the palette shows and takes it in per cent.\n";
 
   std::string allowances;
   for (const auto& [key, value] : shipped.values()) {
