@@ -199,7 +199,7 @@ ZcCmColor sleeveColor() {
 
 }  // namespace
 
-bool Princesse_sketch::hasGrid() const { return worldDraw && calculator && calculator->hasMeasurements(); }
+bool Princesse_sketch::hasGrid() const { return worldDraw && calculator; }
 
 void Princesse_sketch::draw() {
   // Front and back answer no failure themselves: one ends the bodice
