@@ -15,10 +15,10 @@ enum class Crossing { GreaterX, SmallerX };
 
 // The crossings of two full circles in the plane: none gives the origin,
 // one gives it, of two the one `pick` asks for (at equal x the host's
-// second). Points from circles lie at z = 0.
+// second). The circles lie in the plane of c1, and so do the crossings.
 ZcGePoint3d circleCrossing(const ZcGePoint3d& c1, double r1, const ZcGePoint3d& c2, double r2, Crossing pick) {
-  const ZcGeCircArc3d first(ZcGePoint3d(c1.x, c1.y, 0.0), ZcGeVector3d::kZAxis, r1);
-  const ZcGeCircArc3d second(ZcGePoint3d(c2.x, c2.y, 0.0), ZcGeVector3d::kZAxis, r2);
+  const ZcGeCircArc3d first(c1, ZcGeVector3d::kZAxis, r1);
+  const ZcGeCircArc3d second(ZcGePoint3d(c2.x, c2.y, c1.z), ZcGeVector3d::kZAxis, r2);
   int count = 0;
   ZcGePoint3d p1, p2;
   if (!first.intersectWith(second, count, p1, p2) || count == 0) return ZcGePoint3d::kOrigin;

@@ -18,8 +18,6 @@ constexpr double kSleeveOffset = 200;
 constexpr double kCapReferenceReach = 100;
 // The upper back armhole bulges by this share of |Rv A| off its chord.
 constexpr double kUpperBackArmholeBulge = 0.9;
-// The last point the sleeve stage sets.
-constexpr const wchar_t* kLastSleevePoint = L"G2p";
 
 // An angle swept, brought into one turn: a measure never counts more than a
 // full circle, nor less than nothing.
@@ -37,10 +35,8 @@ void BlouseSimple_calculator::calculate() {
   if (!hasMeasurements()) return;
   calculateBack();
   calculateFront();
-  runOrReport(kSleeveFailure, [this] { calculateSleeve(); });
+  calculateSleeve();
 }
-
-bool BlouseSimple_calculator::hasSleeve() const { return points.hasPoint(kLastSleevePoint); }
 
 void BlouseSimple_calculator::calculateBack() {
   const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
@@ -271,23 +267,18 @@ ZcGeVector3d quarterTurn(const ZcGeVector3d& v) { return v.perpVector(); }
 
 }  // namespace
 
-bool BlouseSimple_sketch::hasSleeve() const {
-  const auto* family = dynamic_cast<const BlouseSimple_calculator*>(calculator);
-  return !family || family->hasSleeve();
-}
-
 void BlouseSimple_sketch::draw() {
-  if (!calculator || !calculator->hasMeasurements()) return;
+  if (!calculator) return;
   try {
     DynamicGrid_sketch::draw();
-    if (hasSleeve()) Sleeve();
+    Sleeve();
   } catch (Zcad::ErrorStatus) {
   }
 }
 
 void BlouseSimple_sketch::drawConstruction() {
   drawSegments(kBodyConstructionLines);
-  if (hasSleeve()) drawSegments(kSleeveConstructionLines);
+  drawSegments(kSleeveConstructionLines);
   const double radius = getRX1(*calculator);
   const ZcGePoint3d centre = getPoint(L"X1");
   if (!(radius > 0.0) || !std::isfinite(radius) || !centre.isFinite()) return;

@@ -9,8 +9,9 @@
 
 class BlouseSimple_calculator : public GridCalculator {
  public:
-  // Back, front, then the sleeve. A failing sleeve stage prints its line and
-  // leaves back and front complete; nothing else is caught.
+  // Back, front, then the sleeve; nothing is caught: a failing stage (a cap
+  // crossing that does not exist, status 3) leaves the points before it and
+  // ends the computation with its status.
   void calculate() override;
   virtual void calculateFront();
   virtual void calculateBack();
@@ -22,10 +23,6 @@ class BlouseSimple_calculator : public GridCalculator {
   // The point between C1 and Rv through which the upper back armhole runs:
   // the chord's middle moved right by 0.9 |Rv A|.
   ZcGePoint3d upperBackArmholeMiddle();
-  // Whether the last calculation set the sleeve's points.
-  bool hasSleeve() const;
-
-  static constexpr const wchar_t* kSleeveFailure = L"falied to BlouseSimple_calculator::calculateSleeve";
 };
 
 // The bust circle's radius.
@@ -35,9 +32,9 @@ class BlouseSimple_sketch : public BlouseSketch {
  public:
   using BlouseSketch::BlouseSketch;
   // The grid's parts, then the sleeve; a host status thrown by either ends
-  // the drawing quietly. A grid without measurements draws and prints
-  // nothing, one whose sleeve could not be built draws neither the sleeve
-  // nor its construction lines.
+  // the drawing without a message of its own. A computation that fails
+  // (its sleeve stage) leaves the whole grid undrawn; without measurements
+  // the sleeve still runs and its first point prints its missing name.
   void draw() override;
   void drawConstruction() override;
   void drawFront() override;
@@ -48,11 +45,6 @@ class BlouseSimple_sketch : public BlouseSketch {
   // The third point of the under cap between K2 and G5, as a fraction of
   // the way from G6 to G5 (K1 and K2 stand at 0.3 and 0.5).
   static constexpr double kUnderCapThirdFraction = 0.75;
-
- private:
-  // Whether the calculator built the sleeve (one of another family is
-  // trusted to have).
-  bool hasSleeve() const;
 };
 
 class BlouseSimple : public GridFamily<BlouseSimple, Blouse, BlouseSimple_calculator, BlouseSimple_sketch> {

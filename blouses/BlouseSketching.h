@@ -16,11 +16,12 @@ class BlouseSketch : public DynamicGrid_sketch {
 
   using DynamicGrid_sketch::DynamicGrid_sketch;
 
-  // The grid's parts, then the sleeve, whatever the switches say. A grid
-  // without measurements draws nothing at all, so prints nothing either
-  // (and never a sleeve collapsed at the origin).
+  // The grid's parts, then the sleeve, whatever the switches say. Without
+  // measurements the parts are skipped and the sleeve still runs, as every
+  // upper-body garment's does: where its first point is missing, it prints
+  // that name and its failure line at every redraw.
   void draw() override {
-    if (!calculator || !calculator->hasMeasurements()) return;
+    if (!calculator) return;
     DynamicGrid_sketch::draw();
     Sleeve();
   }

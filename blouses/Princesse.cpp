@@ -27,13 +27,12 @@ ZcGeVector3d tangentAt(const ZcGePoint3d& p, const ZcGePoint3d& centre) {
   return {-radius.y, radius.x, 0.0};
 }
 
-// The centre, in the plane z = 0 (the points taken there too), of the arc
-// from start to end that leaves start towards t; an arc that cannot be
+// The centre of the arc from start to end that leaves start towards t, in
+// the plane of start (the others taken there too); an arc that cannot be
 // made throws.
-ZcGePoint3d inPlane(const ZcGePoint3d& p) { return {p.x, p.y, 0.0}; }
-
 ZcGePoint3d arcCentreOf(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
-  return inPlane(ArcCalculator(inPlane(start), inPlane(end), inPlane(t)).centre);
+  const auto level = [&start](const ZcGePoint3d& p) { return ZcGePoint3d(p.x, p.y, start.z); };
+  return level(ArcCalculator(start, level(end), level(t)).centre);
 }
 
 double planeDistance(const ZcGePoint3d& a, const ZcGePoint3d& b) { return a.convert2d().distanceTo(b.convert2d()); }
@@ -200,7 +199,7 @@ ZcCmColor sleeveColor() {
 
 }  // namespace
 
-bool Princesse_sketch::hasGrid() const { return worldDraw && calculator && calculator->hasMeasurements(); }
+bool Princesse_sketch::hasGrid() const { return worldDraw && calculator; }
 
 void Princesse_sketch::draw() {
   // Front and back answer no failure themselves: one ends the bodice

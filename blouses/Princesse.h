@@ -60,7 +60,7 @@ class Princesse_sketch : public DynamicGrid_sketch {
   static constexpr std::uint16_t kSleeveColorIndex = 11;
 
  private:
-  // The sleeve steps run only over a computed grid.
+  // The sleeve steps need a world draw and a calculator.
   bool hasGrid() const;
 };
 

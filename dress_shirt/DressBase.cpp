@@ -42,8 +42,6 @@ ZcGeVector3d unitOrZero(const ZcGeVector3d& v) {
   return length > 0.0 && std::isfinite(length) ? v / length : ZcGeVector3d();
 }
 
-ZcGePoint3d inPlane(const ZcGePoint3d& p) { return {p.x, p.y, 0.0}; }
-
 // The full circle about `centre` with `radius` crossed with the horizontal
 // through `on`: of two hits the one nearer `near`; none gives the origin.
 ZcGePoint3d circleOnHorizontal(const ZcGePoint3d& centre, double radius, const ZcGePoint3d& on,
@@ -385,7 +383,7 @@ void DressBase_calculator::calculateSleeve() {
 ZcGePoint3d DressBase_calculator::frontUnderarmEnd() {
   const double target = frontUnderarmArcLength();
   const ZcGePoint3d P1pp = lookupDirect(L"P1pp");
-  const ZcGePoint3d F(P1pp.x, lookupDirect(L"Pppa").y, 0.0);
+  const ZcGePoint3d F = inPlane(ZcGePoint2d(P1pp.x, lookupDirect(L"Pppa").y));
   const double h = distanceToLine(P1pp, F, F + X);
   double r = h;
   double reached = h * UIGeConst::kHalfPi;
@@ -406,11 +404,6 @@ ZcGePoint3d DressBase_calculator::frontUnderarmEnd() {
 }
 
 // ---------------------------------------------------------------- sketch
-
-namespace {
-
-
-}  // namespace
 
 DressBase_calculator* DressBase_sketch::dressCalculator() const {
   return dynamic_cast<DressBase_calculator*>(calculator);

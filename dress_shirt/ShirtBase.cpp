@@ -40,7 +40,6 @@ ZcGeVector3d unit(const ZcGeVector3d& v) {
 }
 
 ZcGePoint2d flat(const ZcGePoint3d& p) { return p.convert2d(); }
-ZcGePoint3d inPlane(const ZcGePoint2d& p) { return {p.x, p.y, 0.0}; }
 
 // Length of the three-point arc from start through mid to end, between the
 // parameters of its two ends.
@@ -354,7 +353,7 @@ void ShirtBase_calculator::calculateSleeve() {
 ZcGePoint3d ShirtBase_calculator::capCurveEnd() {
   const double target = frontUnderarmArcLength();
   const ZcGePoint3d P14 = getPoint(L"P14");
-  const ZcGePoint3d F(P14.x, getPoint(L"P5").y + getMeasurement(kDt35), 0.0);
+  const ZcGePoint3d F = inPlane(ZcGePoint2d(P14.x, getPoint(L"P5").y + getMeasurement(kDt35)));
   double w = distanceToLine(P14, F, F + X);
   double reached = w * UIGeConst::kHalfPi;
   ZcGePoint3d end = ZcGePoint3d::kOrigin;

@@ -2,7 +2,9 @@
 
 namespace {
 
-ZcGePoint3d inPlane(const ZcGePoint2d& p) { return {p.x, p.y, 0.0}; }
+// A crossing found in the plane lies at the height of the points it was
+// built from: the grid's plane, wherever its base point stands.
+ZcGePoint3d atHeight(const ZcGePoint2d& p, double z) { return {p.x, p.y, z}; }
 
 }  // namespace
 
@@ -33,28 +35,29 @@ ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePo
   int count = 0;
   ZcGePoint2d h1, h2;
   if (!c1.intersectWith(c2, count, h1, h2, ZcGeContext::gTol)) return ZcGePoint3d::kOrigin;
-  if (count == 1 && rule == TouchRule::TouchGivesPoint) return inPlane(h1);
+  if (count == 1 && rule == TouchRule::TouchGivesPoint) return atHeight(h1, centreA.z);
   if (count != 2) return ZcGePoint3d::kOrigin;
-  return inPlane(ref.distanceTo(h1) < ref.distanceTo(h2) ? h1 : h2);
+  return atHeight(ref.distanceTo(h1) < ref.distanceTo(h2) ? h1 : h2, centreA.z);
 }
 
 ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint3d& ref) {
   int count = 0;
   ZcGePoint2d h1, h2;
   if (!c1.intersectWith(c2, count, h1, h2, ZcGeContext::gTol)) return ZcGePoint3d::kOrigin;
-  if (count == 1) return inPlane(h1);
+  if (count == 1) return atHeight(h1, ref.z);
   if (count != 2) return ZcGePoint3d::kOrigin;
-  return ref.distanceTo(inPlane(h1)) < ref.distanceTo(inPlane(h2)) ? inPlane(h1) : inPlane(h2);
+  const ZcGePoint2d r = ref.convert2d();
+  return atHeight(r.distanceTo(h1) < r.distanceTo(h2) ? h1 : h2, ref.z);
 }
 
 ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const ZcGePoint3d& ref) {
   int count = 0;
   ZcGePoint2d h1, h2;
   if (!arc.intersectWith(line, count, h1, h2, ZcGeContext::gTol)) return ZcGePoint3d::kOrigin;
-  if (count == 1) return inPlane(h1);
+  if (count == 1) return atHeight(h1, ref.z);
   if (count != 2) return ZcGePoint3d::kOrigin;
   const ZcGePoint2d r = ref.convert2d();
-  return inPlane(r.distanceTo(h1) < r.distanceTo(h2) ? h1 : h2);
+  return atHeight(r.distanceTo(h1) < r.distanceTo(h2) ? h1 : h2, ref.z);
 }
 
 // ---------------------------------------------------------------- direct look-up

@@ -4,8 +4,10 @@
 // Nothing here stores a point; the calculator does.
 //
 // Intersections without a usable hit give the origin (0, 0, 0). Circle
-// operations and arc lengths work in the XY plane and give z = 0; the other
-// operations carry z along.
+// operations and arc lengths work in the XY plane; a crossing lies at the
+// height of the points it was built from (a grid's construction lies in the
+// plane of its base point, so moving the base point by any (dx, dy, dz)
+// moves every point by exactly that). The other operations carry z along.
 #pragma once
 
 #include "Measurements.h"
@@ -33,13 +35,16 @@ ZcGePoint3d pointTowards(const ZcGePoint3d& p1, const ZcGePoint3d& p2, double d)
 ZcGePoint3d midPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
 // Two circles from centres (x and y taken) and radii: of two hits the one
 // strictly nearer `ref` (a tie gives the host's second); a touching point as
-// `rule` says; apart, nested or concentric circles give the origin.
+// `rule` says; apart, nested or concentric circles give the origin. A hit
+// lies at the height of centreA.
 ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
                              const ZcGePoint2d& ref, TouchRule rule);
 // Two host circles or arcs: one hit gives it; of two the one strictly nearer
-// `ref` (a tie gives the second); none gives the origin.
+// `ref` (a tie gives the second); none gives the origin. A hit lies at the
+// height of `ref`.
 ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint3d& ref);
-// A host circle or arc with a host line, by the same rule.
+// A host circle or arc with a host line, by the same rule, at the height of
+// `ref`.
 ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const ZcGePoint3d& ref);
 
 // ---------------------------------------------------------------- ConstructionToolkit

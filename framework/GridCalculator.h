@@ -58,6 +58,11 @@ class GridCalculator : public ConstructionToolkit {
            computedWith_.sharesTableWith(measurements);
   }
 
+  // The grid's construction lies in the plane of its base point: a point
+  // found in the XY plane, or taken there, stands at the base point's height.
+  ZcGePoint3d inPlane(const ZcGePoint2d& p) const { return {p.x, p.y, basePoint.z}; }
+  ZcGePoint3d inPlane(const ZcGePoint3d& p) const { return {p.x, p.y, basePoint.z}; }
+
   // Within one computation the first point set under a name wins.
   void setPoint(KeyView name, const ZcGePoint3d& point) {
     computedClean_ = false;

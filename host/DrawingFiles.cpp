@@ -33,12 +33,14 @@ std::wstring fileNameOf(const std::wstring& path) {
 void printOpenSummary(const std::wstring& path, const OpenSummary& summary) {
   for (const std::wstring& module : summary.loadedModules)
     zcutPrintf(L"Loaded %s for the drawing's classes.\n", fileNameOf(module).c_str());
-  zcutPrintf(L"Opened %s: %d entities.\n", path.c_str(), static_cast<int>(summary.entities));
+  zcutPrintf(L"Opened %s: %s.\n", path.c_str(), counted(summary.entities, L"entity", L"entities").c_str());
   if (summary.proxies > 0) {
     std::wstring names;
     for (const std::wstring& name : summary.proxyClasses) names += (names.empty() ? L"" : L", ") + name;
-    zcutPrintf(L"%d entities are kept as proxies (no loaded module provides %s); their data is saved back unchanged.\n",
-               static_cast<int>(summary.proxies), names.c_str());
+    zcutPrintf(summary.proxies == 1
+                   ? L"%s is kept as a proxy (no loaded module provides %s); its data is saved back unchanged.\n"
+                   : L"%s are kept as proxies (no loaded module provides %s); their data is saved back unchanged.\n",
+               counted(summary.proxies, L"entity", L"entities").c_str(), names.c_str());
   }
   if (summary.renumbered) zcutPrintf(L"The file's handles could not be kept: the entities have new handles.\n");
   for (const std::wstring& note : summary.notes) zcutPrintf(L"Note: %s.\n", note.c_str());
@@ -159,11 +161,13 @@ bool saveDrawing(const std::wstring& path) {
     return false;
   }
   markDrawingSaved();
-  zcutPrintf(L"Saved %s: %d entities", path.c_str(), static_cast<int>(summary.entities));
-  if (summary.proxies > 0) zcutPrintf(L" (%d kept as proxies)", static_cast<int>(summary.proxies));
+  zcutPrintf(L"Saved %s: %s", path.c_str(), counted(summary.entities, L"entity", L"entities").c_str());
+  if (summary.proxies > 0)
+    zcutPrintf(L" (%s)", counted(summary.proxies, L"kept as a proxy", L"kept as proxies").c_str());
   zcutPrintf(L".\n");
   if (summary.skipped > 0)
-    zcutPrintf(L"%d bare entities without data were left out.\n", static_cast<int>(summary.skipped));
+    zcutPrintf(summary.skipped == 1 ? L"%s without data was left out.\n" : L"%s without data were left out.\n",
+               counted(summary.skipped, L"bare entity", L"bare entities").c_str());
   return true;
 }
 
@@ -219,7 +223,8 @@ bool reloadDrawing(const std::function<void()>& beforeRead) {
   if (summary.proxies > 0) {
     std::wstring names;
     for (const std::wstring& name : summary.proxyClasses) names += (names.empty() ? L"" : L", ") + name;
-    zcutPrintf(L"%d entities are kept as proxies now (%s).\n", static_cast<int>(summary.proxies), names.c_str());
+    zcutPrintf(summary.proxies == 1 ? L"%s is kept as a proxy now (%s).\n" : L"%s are kept as proxies now (%s).\n",
+               counted(summary.proxies, L"entity", L"entities").c_str(), names.c_str());
   }
   return true;
 }

@@ -22,6 +22,7 @@
 #include "zc/input.h"
 #include "zc/modules.h"
 #include "zc/output.h"
+#include "zc/shell.h"
 #include "zc/filer.h"
 
 namespace host {
@@ -250,7 +251,7 @@ void unloadCommand() {
 void modulesCommand() {
   ZcRxDynamicLinker* linker = zcrxDynamicLinker();
   const std::vector<ZcLoadedModule> modules = linker ? linker->loadedModules() : std::vector<ZcLoadedModule>();
-  zcutPrintf(modules.size() == 1 ? L"%d module loaded.\n" : L"%d modules loaded.\n", static_cast<int>(modules.size()));
+  zcutPrintf(L"%s loaded.\n", counted(modules.size(), L"module", L"modules").c_str());
   for (const ZcLoadedModule& m : modules) {
     std::wstring flags;
     if (!m.isApplication) flags += L" library";
@@ -294,7 +295,7 @@ void entitiesCommand() {
     const std::wstring space = block.isModelSpace   ? L"Model space"
                                : block.isPaperSpace ? L"Paper space"
                                                     : L"Block " + block.name;
-    zcutPrintf(L"%s: %d entities.\n", space.c_str(), static_cast<int>(ids.size()));
+    zcutPrintf(L"%s: %s.\n", space.c_str(), counted(ids.size(), L"entity", L"entities").c_str());
     for (ZcDbObjectId id : ids) {
       Opened<ZcDbEntity> entity;
       if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
@@ -326,7 +327,8 @@ void gripsCommand() {
     zcutPrintf(L"Entity %s offers no grips: %s.\n", handleOf(entity).c_str(), zcadErrorStatusText(es));
     return;
   }
-  zcutPrintf(L"Entity %s has %d grips.\n", handleOf(entity).c_str(), grips.length());
+  zcutPrintf(L"Entity %s has %s.\n", handleOf(entity).c_str(),
+             counted(static_cast<std::size_t>(grips.length()), L"grip", L"grips").c_str());
   for (int i = 0; i < grips.length(); ++i) zcutPrintf(L"  %d: %s\n", i, pointText(grips[i]).c_str());
 }
 
@@ -567,32 +569,75 @@ void explodeCommand() {
     return;
   }
   entity->erase();
-  zcutPrintf(L"Exploded entity %s into %d entities.\n", handleOf(entity).c_str(), added);
+  zcutPrintf(L"Exploded entity %s into %s.\n", handleOf(entity).c_str(),
+             counted(static_cast<std::size_t>(added), L"entity", L"entities").c_str());
 }
 
 void regenCommand() {
   const std::vector<EntityDrawing> drawings = drawModelSpace(currentDrawing());
-  static const wchar_t* const kKinds[] = {L"polylines", L"arcs", L"circles", L"texts", L"elliptical arcs", L"splines"};
+  static const wchar_t* const kKinds[][2] = {{L"polyline", L"polylines"}, {L"arc", L"arcs"},
+                                              {L"circle", L"circles"},     {L"text", L"texts"},
+                                              {L"elliptical arc", L"elliptical arcs"}, {L"spline", L"splines"}};
   std::size_t total = 0, rejected = 0;
   for (const EntityDrawing& d : drawings) {
     std::size_t counts[6] = {};
     for (const ZcGiPrimitive& p : d.primitives) ++counts[p.kind];
     std::wstring detail;
     for (int k = 0; k < 6; ++k)
-      if (counts[k]) detail += (detail.empty() ? L"" : L", ") + std::to_wstring(counts[k]) + L" " + kKinds[k];
-    zcutPrintf(L"  %-8s %-28s %d primitives%s%s%s\n", hexTextW(d.handle).c_str(), d.className.c_str(),
-               static_cast<int>(d.primitives.size()), detail.empty() ? L"" : L" (", detail.c_str(),
-               detail.empty() ? L"" : L")");
-    if (d.rejected) zcutPrintf(L"           %d primitives rejected (not drawable)\n", static_cast<int>(d.rejected));
+      if (counts[k]) detail += (detail.empty() ? L"" : L", ") + counted(counts[k], kKinds[k][0], kKinds[k][1]);
+    zcutPrintf(L"  %-8s %-28s %s%s%s%s\n", hexTextW(d.handle).c_str(), d.className.c_str(),
+               counted(d.primitives.size(), L"primitive", L"primitives").c_str(), detail.empty() ? L"" : L" (",
+               detail.c_str(), detail.empty() ? L"" : L")");
+    if (d.rejected)
+      zcutPrintf(L"           %s rejected (not drawable)\n",
+                 counted(d.rejected, L"primitive", L"primitives").c_str());
     total += d.primitives.size();
     rejected += d.rejected;
   }
-  zcutPrintf(L"Regenerated %d entities: %d primitives", static_cast<int>(drawings.size()), static_cast<int>(total));
+  zcutPrintf(L"Regenerated %s: %s", counted(drawings.size(), L"entity", L"entities").c_str(),
+             counted(total, L"primitive", L"primitives").c_str());
   if (rejected) zcutPrintf(L", %d rejected", static_cast<int>(rejected));
   zcutPrintf(L".\n");
 }
 
 // ---------------------------------------------------------------- help and quit
+
+// What the commands of the modules this host ships with do, in the
+// session's language (the host's language setting, as the modules' texts).
+struct ModuleCommandHelp {
+  const wchar_t* group;
+  const wchar_t* name;  // global
+  const wchar_t* english;
+  const wchar_t* polish;
+};
+
+constexpr ModuleCommandHelp kModuleCommandHelp[] = {
+    {L"SELVAR_GRIDS", L"SKIRT", L"places a base skirt grid: a drafting method, then its base point",
+     L"wstawia siatkę spódnicy podstawowej: metoda konstrukcji, potem punkt bazowy"},
+    {L"SELVAR_GRIDS", L"CircleSkirt", L"places a full, half or quarter circle skirt grid at a base point",
+     L"wstawia siatkę spódnicy z koła, półkola lub ćwierci koła w punkcie bazowym"},
+    {L"SELVAR_GRIDS", L"SelvarTrousers", L"places a base trousers grid: a drafting method, then its base point",
+     L"wstawia siatkę spodni podstawowych: metoda konstrukcji, potem punkt bazowy"},
+    {L"SELVAR_GRIDS", L"SelvarGrids", L"the grid dialog: every garment, its measurements, placement",
+     L"okno siatek: każdy model, jego wymiary i wstawianie"},
+    {L"SELVAR_GRIDS", L"Norvalith:KT:Help",
+     L"opens the user guide Norvalith_Selvar_Grids.pdf: every garment and its measurements",
+     L"otwiera podręcznik Norvalith_Selvar_Grids.pdf: każdy model i jego wymiary"},
+    {L"SELVAR", L"TKos", L"runs the self-test of every grid's construction",
+     L"uruchamia test konstrukcji wszystkich siatek"},
+};
+
+bool polishSession() {
+  const std::wstring language = zcHostLanguage();
+  return language.size() >= 2 && zcNamesEqualNoCase(std::wstring_view(language).substr(0, 2), L"pl");
+}
+
+const wchar_t* moduleCommandHelp(const ZcEdCommand& command, bool polish) {
+  for (const ModuleCommandHelp& row : kModuleCommandHelp)
+    if (zcNamesEqualNoCase(command.groupName(), row.group) && zcNamesEqualNoCase(command.globalName(), row.name))
+      return polish ? row.polish : row.english;
+  return nullptr;
+}
 
 void helpCommand() {
   zcutPrintf(L"Host commands (each asks for what it needs, one answer per line; *Cancel* cancels):\n");
@@ -601,16 +646,17 @@ void helpCommand() {
   if (ZcEdCommandStack* stack = zcedRegCmds())
     for (const ZcEdCommand* c : stack->commands())
       if (!zcNamesEqualNoCase(c->groupName(), kHostCommandGroup)) others.push_back(c);
+  const bool polish = polishSession();
   if (others.empty()) {
-    zcutPrintf(L"No module commands are registered.\n");
+    zcutPrintf(polish ? L"Moduły nie mają zarejestrowanych poleceń.\n" : L"No module commands are registered.\n");
     return;
   }
-  zcutPrintf(L"Module commands:\n");
+  zcutPrintf(polish ? L"Polecenia modułów:\n" : L"Module commands:\n");
   for (const ZcEdCommand* c : others) {
-    if (std::wstring_view(c->globalName()) == c->localName())
-      zcutPrintf(L"  %-20s group %s\n", c->globalName(), c->groupName());
-    else
-      zcutPrintf(L"  %-20s (%s) group %s\n", c->globalName(), c->localName(), c->groupName());
+    std::wstring names = c->globalName();
+    if (names != c->localName()) names += L" / " + std::wstring(c->localName());
+    zcutPrintf(polish ? L"  %s (grupa %s)\n" : L"  %s (group %s)\n", names.c_str(), c->groupName());
+    if (const wchar_t* help = moduleCommandHelp(*c, polish)) zcutPrintf(L"      %s\n", help);
   }
 }
 
@@ -653,7 +699,7 @@ const std::vector<CommandEntry>& commandTable() {
       {{L"PROPERTIES", L"shows an entity's property palette and edits its rows by name"}, &propertiesCommand},
       {{L"EXPLODE", L"explodes an entity into its parts, where it can"}, &explodeCommand},
       {{L"REGEN", L"regenerates the drawing and counts what each entity draws"}, &regenCommand},
-      {{L"VIEW", L"writes a view of the drawing as .svg or .png"}, &viewCommand},
+      {{L"VIEW", L"writes a view of the drawing as .svg, .png or .pdf"}, &viewCommand},
       {{L"HELP", L"lists the commands"}, &helpCommand},
       {{L"QUIT", L"ends the program"}, &quitCommand},
   };

@@ -297,7 +297,8 @@ HRESULT editRow(const Wrapper& w, const Row& row, const VARIANT& value, std::wst
 void printRedraw(const ZcDbObjectId& id) {
   for (const EntityDrawing& d : drawModelSpace(currentDrawing()))
     if (d.handle == id.handle().value())
-      zcutPrintf(L"Redrawn %s: %d primitives.\n", hexTextW(d.handle).c_str(), static_cast<int>(d.primitives.size()));
+      zcutPrintf(L"Redrawn %s: %s.\n", hexTextW(d.handle).c_str(),
+                 counted(d.primitives.size(), L"primitive", L"primitives").c_str());
 }
 
 // The entity's wrapper, bound to it, and the entity's class name: the

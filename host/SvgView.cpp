@@ -523,8 +523,8 @@ bool writeView(const std::wstring& path, ViewTheme theme) {
     zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
     return false;
   }
-  zcutPrintf(L"Wrote the view %s: %d entities, %d primitives.\n", path.c_str(), static_cast<int>(drawings.size()),
-             static_cast<int>(primitives));
+  zcutPrintf(L"Wrote the view %s: %s, %s.\n", path.c_str(), counted(drawings.size(), L"entity", L"entities").c_str(),
+             counted(primitives, L"primitive", L"primitives").c_str());
   return true;
 }
 

@@ -101,6 +101,10 @@ std::string_view trimmed(std::string_view s) {
 
 bool equalNoCase(std::wstring_view a, std::wstring_view b) { return zcNamesEqualNoCase(a, b); }
 
+std::wstring counted(std::size_t count, std::wstring_view one, std::wstring_view many) {
+  return std::to_wstring(count) + L" " + std::wstring(count == 1 ? one : many);
+}
+
 std::wstring extensionOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"/\\");
   const std::size_t dot = path.rfind(L'.');

@@ -2,6 +2,7 @@
 // back bit for bit, handles in hex, names compared ignoring case.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ bool equalNoCase(std::wstring_view a, std::wstring_view b);
 std::vector<std::wstring> textLines(const std::wstring& text);
 // ASCII letters in upper case, everything else as it is.
 std::wstring upperAscii(std::wstring text);
+// A count with its noun in the number the count takes: "1 entity",
+// "0 entities", "2 entities".
+std::wstring counted(std::size_t count, std::wstring_view one, std::wstring_view many);
 // The file extension in lower case with its dot (".dxf"), or "".
 std::wstring extensionOf(const std::wstring& path);
 

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DynamicGridEnt.h"
-#include "module/SelvarDB.h"
+#include "SelvarDB.h"
 #include "zc/gi.h"
 #include "zc/com.h"
 #include "zc/db.h"
@@ -210,6 +211,43 @@ TEST_F(ModuleTest, ProxyPlaceholderCarriesTheModulesTexts) {
 }  // namespace
 
 namespace {
+
+// A grid without measurements (made by its class alone): every upper-body
+// garment skips its parts and runs its further steps, each printing what
+// its sketch gives for a first point that is missing, at every redraw; the
+// kimono has no further step and stays silent. The blouse base's sleeve
+// computes from zeros and finds its points.
+TEST_F(ModuleTest, UpperBodyGridsWithoutMeasurementsPrintWhatTheirFurtherStepsMiss) {
+  struct Case {
+    const wchar_t* className;
+    const wchar_t* printed;
+  };
+  const Case cases[] = {
+      {L"BlouseBase", L""},
+      {L"BlouseNoTuck", L"12Rfalied to BlouseNoTuck_sketch::Sleeve"},
+      {L"BlouseSimple", L"RL"},
+      {L"Princesse", L"R16falied to Princesse_sketch::Sleeve1S9falied to Princesse_sketch::Sleeve"},
+      {L"DressBase", L"R3ppFailed to draw Sleeve DressBase"},
+      {L"ShirtBase",
+       L"R12Failed to draw Sleeve ShirtBaseKFailed to draw collar ShirtBaseM3Failed to draw wristband ShirtBase"},
+      {L"Kimono", L""},
+  };
+  ASSERT_TRUE(load());
+  for (const Case& c : cases) {
+    ZcRxClass* cls = ZcRxClass::cast(zcrxClassDictionary()->at(c.className));
+    ASSERT_NE(cls, nullptr);
+    std::unique_ptr<ZcRxObject> object(cls->create());
+    DynamicGridEnt* grid = asDynamicGridEnt(object.get());
+    ASSERT_NE(grid, nullptr);
+    grid->setBasePoint(ZcGePoint3d(500, 300, 0));
+    zcCommandLineTake();
+    for (int redraw = 0; redraw < 2; ++redraw) {
+      ZcGiRecordingWorldDraw draw;
+      EXPECT_TRUE(grid->worldDraw(&draw));
+      EXPECT_EQ(zcCommandLineTake(), c.printed) << CString(c.className).toUtf8() << " redraw " << redraw;
+    }
+  }
+}
 
 // The modules beside this one link against these descriptors by the
 // classes' own names; no other class's is exported.

@@ -2,6 +2,7 @@
 
 #include "KWordSelector.h"
 #include "UiModule.h"
+#include "UiTexts.h"
 #include "zc/output.h"
 
 ZcRxClass* gridClass(const wchar_t* className) {
@@ -13,7 +14,7 @@ DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measure
   ZcRxObject* object = nullptr;
   try {
     if (!gridClass(DynamicGridEnt::kRow.className)) {
-      zcutPrintf(L"\nThe grid database module %s is not loaded: no grid is placed.\n", kDatabaseModuleFileName);
+      printUiMessage(ui_text::kDatabaseModuleMissing, {kDatabaseModuleFileName});
       return nullptr;
     }
     ZcRxClass* desc = gridClass(className);
@@ -21,14 +22,14 @@ DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measure
     DynamicGridEnt* grid = asDynamicGridEnt(object);
     if (!grid) {
       delete object;
-      zcutPrintf(L"\nThe grid %s is not available in this build: nothing is placed.\n", className);
+      printUiMessage(ui_text::kGridClassMissing, {className});
       return nullptr;
     }
     grid->setMeasurements(measurements);
     return grid;
   } catch (...) {
     delete object;
-    zcutPrintf(L"\nThe grid %s could not be created: nothing is placed.\n", className);
+    printUiMessage(ui_text::kGridNotCreated, {className});
     return nullptr;
   }
 }

@@ -1,5 +1,7 @@
 #include "HelpAndBibliography.h"
 
+#include <string>
+
 #include "UI_Path.h"
 #include "UiModule.h"
 #include "UiTexts.h"
@@ -38,11 +40,11 @@ BOOL Bibliography_dlg::OnInitDialog() {
   const CString path = folder + kConfigFolder + kBibliographyFile;
   CStringArray lines;
   readTextLines(path, lines);
-  if (lines.IsEmpty()) zcutPrintf(L"\nFailed to load: %s\n", path.GetString());
+  if (lines.IsEmpty()) zcutPrintf(L"Failed to load: %s", path.GetString());
   const CString text = joinLines(lines, L"\n");
   if (!text.IsEmpty()) {
     text_.ReplaceSel(text, FALSE);
-    zcutPrintf(L"\n%s\n", text.GetString());
+    zcutPrintf(L"%s", text.GetString());
   }
   return TRUE;
 }
@@ -55,14 +57,14 @@ void showBibliography() {
 void onHelpCommand() {
   const CString folder = uiModuleFolder();
   if (folder.IsEmpty()) {
-    zcutPrintf(L"\nThe help document %s cannot be found: the module's folder is unknown.\n", kHelpDocument);
+    printUiMessage(ui_text::kHelpFolderUnknown, {kHelpDocument});
     return;
   }
   const CString path = folder + kHelpDocument;
   if (!UI_File(path).exists()) {
-    zcutPrintf(L"\n%s missing !\n", path.GetString());
+    zcutPrintf(L"%s missing !", path.GetString());
     return;
   }
   const int result = ShellExecute(nullptr, L"open", path, nullptr, folder, SW_SHOWNORMAL);
-  if (result <= 32) zcutPrintf(L"\nThe help document %s could not be opened (error %d).\n", path.GetString(), result);
+  if (result <= 32) printUiMessage(ui_text::kHelpNotOpened, {path.GetString(), std::to_wstring(result).c_str()});
 }

@@ -1,5 +1,9 @@
 #include "UiModule.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "GridDialog.h"
 #include "GridPlacement.h"
 #include "HelpAndBibliography.h"
@@ -122,6 +126,32 @@ CString uiText(int number) {
   }
   text.Format(L"#%d", number);
   return text;
+}
+
+void printUiMessage(int number, std::initializer_list<const wchar_t*> arguments) {
+  const CString textOfNumber = uiText(number);
+  const std::wstring_view text = textOfNumber.GetString();
+  const std::vector<const wchar_t*> args(arguments);
+  std::vector<bool> placed(args.size(), false);
+  // One pass, so that an argument's own "%2" stays as it is.
+  std::wstring message;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t place = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - L'1') : args.size();
+    if (text[i] == L'%' && place < args.size()) {
+      message += args[place];
+      placed[place] = true;
+      ++i;
+    } else {
+      message += text[i];
+    }
+  }
+  const wchar_t* separator = L": ";
+  for (std::size_t a = 0; a < args.size(); ++a) {
+    if (placed[a]) continue;
+    message += std::wstring(separator) + args[a];
+    separator = L", ";
+  }
+  zcutPrintf(L"\n%s\n", message.c_str());
 }
 
 int ensureDatabaseLoaded(const CString& path, ZcRxDynamicLinker* linker, bool& loadedHere) {

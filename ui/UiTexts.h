@@ -15,6 +15,12 @@ inline constexpr int kCancelButton = 47019;
 inline constexpr int kOkButton = 47020;
 inline constexpr int kGridDialogTitle = 47021;
 inline constexpr int kBibliographyTitle = 47101;
+// The module's own messages; "%1" and "%2" stand for their arguments.
+inline constexpr int kDatabaseModuleMissing = 47110;  // %1 the module's file name
+inline constexpr int kGridClassMissing = 47111;       // %1 the class name
+inline constexpr int kGridNotCreated = 47112;         // %1 the class name
+inline constexpr int kHelpFolderUnknown = 47113;      // %1 the guide's file name
+inline constexpr int kHelpNotOpened = 47114;          // %1 the guide's path, %2 the opener's error
 inline constexpr int kNoGarmentChosen = 47120;    // Place clicked before a garment is chosen
 // Garment names, 47011-47018, 47023-47027 and 47029-47036, are in the
 // garment catalogue.

@@ -157,15 +157,19 @@ TEST_F(KimonoPrincesseTest, KimonoBackNecklineWithoutRoomForAnEllipse) {
   }
 }
 
-// Without measurements (a section missing or empty) nothing is drawn and
-// nothing printed, the sleeves included.
-TEST_F(KimonoPrincesseTest, NoMeasurementsDrawNothingAndPrintNothing) {
+// Without measurements (a section missing or empty) nothing is drawn; the
+// kimono, which has no further step, prints nothing, the princess line's
+// sleeves name their missing first points.
+TEST_F(KimonoPrincesseTest, NoMeasurementsDrawNothingAndOnlyThePrincessLinesSleevesPrint) {
   for (const Family& f : families()) {
     std::unique_ptr<DynamicGridEnt> grid(f.create());
     grid->setBasePoint(CalculatorCase::kBasePoint);
     const auto draw = drawn(*grid);
     EXPECT_TRUE(draw->primitives().empty()) << f.name;
-    EXPECT_EQ(zcCommandLineTake(), L"") << f.name;
+    EXPECT_EQ(zcCommandLineTake(), f.name == std::string("Kimono")
+                                       ? L""
+                                       : L"R16falied to Princesse_sketch::Sleeve1S9falied to Princesse_sketch::Sleeve")
+        << f.name;
   }
 }
 

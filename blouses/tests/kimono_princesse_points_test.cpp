@@ -221,14 +221,13 @@ TEST_F(KimonoPrincesseTest, KeysThatNoPointReadsChangeNothingAndZeroAllowancesJo
   EXPECT_EQ(zcCommandLineTake(), L"");
 }
 
-// The princess-line points taken from circle crossings lie in the plane
-// z = 0; the others keep the base point's z.
-TEST_F(KimonoPrincesseTest, PrincesseCrossingsLieInThePlaneAndTheRestKeepTheBaseHeight) {
+// Crossings of circles and arcs included: the construction lies in the
+// plane of the base point.
+TEST_F(KimonoPrincesseTest, PrincesseEveryPointKeepsTheBaseHeight) {
   const Family& f = family("Princesse");
   const NamedPoints p = familyPoints(f, f.measurements(), ZcGePoint3d(100, 150, 5));
-  for (int i = 1; i <= 22; ++i) EXPECT_EQ(p.getPoint(std::to_wstring(i)).z, 5.0) << i;
-  for (const wchar_t* name : {L"23", L"24", L"50r"}) EXPECT_EQ(p.getPoint(name).z, 0.0) << narrow(name);
-  for (const wchar_t* name : {L"R3", L"R15", L"S3", L"S31"}) EXPECT_EQ(p.getPoint(name).z, 5.0) << narrow(name);
+  for (const auto& [name, point] : p.points()) EXPECT_EQ(point.z, 5.0) << narrow(name);
+  for (const wchar_t* name : {L"23", L"24", L"50r", L"R3", L"S31"}) EXPECT_TRUE(p.hasPoint(name)) << narrow(name);
 }
 
 // ---------------------------------------------------------------- no room

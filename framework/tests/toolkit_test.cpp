@@ -96,12 +96,12 @@ TEST_F(ToolkitTest, CircleIntersectionsByName) {
   add(L"down", {3, -9, 7});
   add(L"tie", {3, 0, 7});
   for (TouchRule rule : {TouchRule::TouchGivesOrigin, TouchRule::TouchGivesPoint}) {
-    // Hits lie in z = 0; the host's first hit is right of A->B.
-    expectPoint(kit.intersectCircles(L"A", 5, L"B", 5, L"down", rule), {3, -4, 0});
-    expectPoint(kit.intersectCircles(L"A", 5, L"B", 5, ZcGePoint3d(0, -1, 0), rule), {3, -4, 0});
-    expectPoint(kit.intersectCircles(L"A", 5, L"B", 5, ZcGePoint2d(0, 1), rule), {3, 4, 0});
+    // Hits lie at the centres' height; the host's first hit is right of A->B.
+    expectPoint(kit.intersectCircles(L"A", 5, L"B", 5, L"down", rule), {3, -4, 7});
+    expectPoint(kit.intersectCircles(L"A", 5, L"B", 5, ZcGePoint3d(0, -1, 0), rule), {3, -4, 7});
+    expectPoint(kit.intersectCircles(L"A", 5, L"B", 5, ZcGePoint2d(0, 1), rule), {3, 4, 7});
     // A tie gives the second hit.
-    expectPoint(kit.intersectCircles(L"A", 5, L"B", 5, L"tie", rule), {3, 4, 0});
+    expectPoint(kit.intersectCircles(L"A", 5, L"B", 5, L"tie", rule), {3, 4, 7});
     // Apart, nested and concentric circles give the origin.
     expectPoint(kit.intersectCircles(L"A", 2, L"B", 2, L"tie", rule), {0, 0, 0});
     expectPoint(kit.intersectCircles(L"A", 10, L"B", 1, L"tie", rule), {0, 0, 0});
@@ -110,22 +110,22 @@ TEST_F(ToolkitTest, CircleIntersectionsByName) {
   // Touching circles: the rule decides.
   expectPoint(kit.intersectCircles(L"A", 3, L"B", 3, L"tie", TouchRule::TouchGivesOrigin), {0, 0, 0});
   expectPoint(kit.intersectCircles(L"A", 3, L"B", 3, ZcGePoint3d(), TouchRule::TouchGivesOrigin), {0, 0, 0});
-  expectPoint(kit.intersectCircles(L"A", 3, L"B", 3, L"tie", TouchRule::TouchGivesPoint), {3, 0, 0});
-  expectPoint(kit.intersectCircles(L"A", 3, L"B", 3, ZcGePoint2d(), TouchRule::TouchGivesPoint), {3, 0, 0});
+  expectPoint(kit.intersectCircles(L"A", 3, L"B", 3, L"tie", TouchRule::TouchGivesPoint), {3, 0, 7});
+  expectPoint(kit.intersectCircles(L"A", 3, L"B", 3, ZcGePoint2d(), TouchRule::TouchGivesPoint), {3, 0, 7});
   // The same two touching circles as host arcs give the touching point.
   const ZcGeCircArc2d c1(ZcGePoint2d(0, 0), 3), c2(ZcGePoint2d(6, 0), 3);
   expectPoint(intersectCircles(c1, c2, ZcGePoint3d(0, 0, 0)), {3, 0, 0});
-  expectPoint(kit.intersectCircles(c1, c2, L"tie"), {3, 0, 0});
+  expectPoint(kit.intersectCircles(c1, c2, L"tie"), {3, 0, 7});
   const ZcGeCircArc2d d1(ZcGePoint2d(0, 0), 5), d2(ZcGePoint2d(6, 0), 5);
-  expectPoint(kit.intersectCircles(d1, d2, L"down"), {3, -4, 0});
-  expectPoint(kit.intersectCircles(d1, d2, L"tie"), {3, 4, 0});
+  expectPoint(kit.intersectCircles(d1, d2, L"down"), {3, -4, 7});
+  expectPoint(kit.intersectCircles(d1, d2, L"tie"), {3, 4, 7});
   expectPoint(intersectCircles(d1, ZcGeCircArc2d(ZcGePoint2d(20, 0), 1), ZcGePoint3d()), {0, 0, 0});
 }
 
 TEST_F(ToolkitTest, CircleWithLine) {
   const ZcGeCircArc2d circle(ZcGePoint2d(0, 0), 5);
   const ZcGeLine2d across(ZcGePoint2d(-10, 3), ZcGePoint2d(10, 3));
-  expectPoint(intersectCircleLine(circle, across, {-5, 3, 9}), {-4, 3, 0});
+  expectPoint(intersectCircleLine(circle, across, {-5, 3, 9}), {-4, 3, 9});
   expectPoint(intersectCircleLine(circle, across, {5, 3, 0}), {4, 3, 0});
   // Tie: the host's second hit, in the line's direction.
   expectPoint(intersectCircleLine(circle, across, {0, 3, 0}), {4, 3, 0});

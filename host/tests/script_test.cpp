@@ -52,9 +52,9 @@ class ScriptTest : public ::testing::Test {
   }
 
   // Runs zchost in the test's folder with the script (one line each).
-  HostRun host(const std::string& script, bool withModules = true) {
+  HostRun host(const std::string& script, bool withModules = true, const std::string& language = "") {
     writeFile(dir_ / "script.txt", script);
-    const std::string command = "cd '" + dir_.string() + "' && '" + ZCHOST_PROGRAM + "' " +
+    const std::string command = "cd '" + dir_.string() + "' && ZCHOST_LANGUAGE='" + language + "' '" + ZCHOST_PROGRAM + "' " +
                                 (withModules ? "" : "--no-modules ") + "script.txt 2>&1";
     HostRun run;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
@@ -130,7 +130,7 @@ TEST_F(ScriptTest, OpeningADrawingLoadsTheModuleOfItsClasses) {
                              false);
     EXPECT_EQ(run.status, 0);
     EXPECT_OUTPUT(run, "HostDemandEntity (proxy)");  // kept while its module is away
-    EXPECT_OUTPUT(run, "Loaded HostDemandMod.zrx for the drawing's classes.\nOpened " + std::string(file) + ": 1 entities.");
+    EXPECT_OUTPUT(run, "Loaded HostDemandMod.zrx for the drawing's classes.\nOpened " + std::string(file) + ": 1 entity.");
     EXPECT_OUTPUT(run, "HOSTDEMANDENTITY");
     EXPECT_OUTPUT(run, "at 1, 2, 3\n");
   }
@@ -279,7 +279,7 @@ TEST_F(ScriptTest, SkirtGridGoesThroughTheProgram) {
       "OPEN\nskirt.sdwg\nSAVE\nb.sdwg\nSAVE\nb.dxf\n"
       "ENTITIES\nLIST\nlast\nGRIPS\nlast\nVIEW\nskirt.svg\nMOVE\nlast\n0,0\n10,0\nSAVE\nmoved.dxf\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_OUTPUT(run, "Opened skirt.dxf: 1 entities.");
+  EXPECT_OUTPUT(run, "Opened skirt.dxf: 1 entity.");
   EXPECT_NO_OUTPUT(run, "proxies");
   EXPECT_OUTPUT(run, "BaseSkirt_Virura");
   EXPECT_OUTPUT(run, "BASESKIRTVIRURA");
@@ -312,7 +312,7 @@ TEST_F(ScriptTest, OpeningGridsLoadsTheirModule) {
   const HostRun run = host("UNLOAD\nSelvarDB.zrx\nOPEN\nskirt.dxf\nENTITIES\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_OUTPUT(run, "Loaded SelvarDB.zrx for the drawing's classes.");
-  EXPECT_OUTPUT(run, "Opened skirt.dxf: 1 entities.");
+  EXPECT_OUTPUT(run, "Opened skirt.dxf: 1 entity.");
   EXPECT_NO_OUTPUT(run, "proxies");
 }
 
@@ -390,6 +390,50 @@ TEST_F(ScriptTest, TheGridDialogSaysWhatIsMissingBeforeItPlaces) {
   EXPECT_OUTPUT(run, "Model space: 0 entities.");
 }
 
+// Counts agree with their nouns: one entity, one primitive, one grip.
+TEST_F(ScriptTest, CountsAgreeInNumber) {
+  const HostRun run = host("LOAD\n" + std::string(ZCHOST_DEMAND_MODULE) +
+                               "\nHOSTDEMOENTITY\nENTITIES\nREGEN\nGRIPS\nlast\nSAVE\none.dxf\nVIEW\none.svg\n"
+                               "UNLOAD\nHostDemandMod.zrx\nSAVE\nagain.dxf\n",
+                           false);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_OUTPUT(run, "Model space: 1 entity.\n");
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("\nRegenerated 1 entity: [0-9]+ primitives?\\.\n"))) << run.output;
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("\nSaved one.dxf: 1 entity\\.\n"))) << run.output;
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("\nWrote the view one.svg: 1 entity, [0-9]+ primitives?\\.\n")))
+      << run.output;
+  EXPECT_OUTPUT(run, "1 entity is kept as a proxy now (");
+  EXPECT_OUTPUT(run, "Saved again.dxf: 1 entity (1 kept as a proxy).\n");
+  EXPECT_FALSE(std::regex_search(run.output, std::regex("[^0-9]1 (entities|primitives|grips|modules)"))) << run.output;
+  EXPECT_NO_OUTPUT(run, " 1 polylines");
+}
+
+// HELP says what every command does, the modules' commands in the
+// session's language, and that VIEW writes PDF too.
+TEST_F(ScriptTest, HelpSaysWhatEveryCommandDoesInTheSessionsLanguage) {
+  const HostRun english = host("HELP\n");
+  EXPECT_OUTPUT(english, "  VIEW       writes a view of the drawing as .svg, .png or .pdf\n");
+  EXPECT_OUTPUT(english, "Module commands:\n  SKIRT (group SELVAR_GRIDS)\n      places a base skirt grid");
+  EXPECT_OUTPUT(english, "  CircleSkirt / SpódniceZKoła (group SELVAR_GRIDS)\n      places a full, half or quarter circle");
+  EXPECT_OUTPUT(english, "  Norvalith:KT:Help / Norvalith:KT:Pomoc (group SELVAR_GRIDS)\n      opens the user guide");
+  EXPECT_OUTPUT(english, "  TKos (group SELVAR)\n      runs the self-test");
+  const HostRun polish = host("HELP\n", true, "pl");
+  EXPECT_OUTPUT(polish, "Polecenia modułów:\n  SKIRT (grupa SELVAR_GRIDS)\n      wstawia siatkę spódnicy podstawowej");
+  EXPECT_OUTPUT(polish, "  SelvarGrids / Vradomka (grupa SELVAR_GRIDS)\n      okno siatek");
+  // A module command the host knows nothing of is listed all the same.
+  const HostRun other = host("LOAD\n" + std::string(ZCHOST_DEMAND_MODULE) + "\nHELP\n", false);
+  EXPECT_TRUE(std::regex_search(other.output, std::regex("\n  HOSTDEMO / HOSTDEMOLOKAL \\(group [A-Z_]+\\)\n"))) << other.output;
+}
+
+// The interface module's own messages are in the session's language.
+TEST_F(ScriptTest, TheInterfaceModulesMessagesAreInTheSessionsLanguage) {
+  const std::string script = "UNLOAD\nSelvarDB.zrx\nSKIRT\nwgViruraa\n";
+  EXPECT_OUTPUT(host(script), "wgViruraa\n\nThe grid database module SelvarDB.zrx is not loaded: no grid is placed.\n"
+                              "Command: ");
+  EXPECT_OUTPUT(host(script, true, "pl"),
+                "wgViruraa\n\nModuł bazy siatek SelvarDB.zrx nie jest wczytany: nie wstawiono siatki.\nCommand: ");
+}
+
 // A command that gives up on its answers stops the script there: what was
 // meant as its answers never runs as commands. A cancel the script gives
 // itself is its own doing, and the script goes on.
@@ -428,8 +472,8 @@ TEST_F(ScriptTest, ViewsPrintAtOneToOne) {
   NEEDS_THE_SKIRT_SAMPLE();
   if (::access(ZCHOST_PNG_CONVERTER, X_OK) != 0) GTEST_SKIP() << "rsvg-convert is not installed";
   const HostRun run = host("OPEN\nskirt.dxf\nVIEW\nskirt.svg\nVIEW\nskirt.pdf\nVIEW\nPaper\nskirt.png\n");
-  EXPECT_OUTPUT(run, "Wrote the view skirt.pdf: 1 entities");
-  EXPECT_OUTPUT(run, "Wrote the view skirt.png: 1 entities");
+  EXPECT_OUTPUT(run, "Wrote the view skirt.pdf: 1 entity");
+  EXPECT_OUTPUT(run, "Wrote the view skirt.png: 1 entity");
   std::smatch size;
   const std::string svg = file("skirt.svg");
   ASSERT_TRUE(std::regex_search(svg, size, std::regex("width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\" viewBox=\"[-0-9.]+ [-0-9.]+ ([0-9.]+) ([0-9.]+)\"")))

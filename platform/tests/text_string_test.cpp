@@ -18,13 +18,14 @@ int sign(int v) { return (v > 0) - (v < 0); }
 
 // Case folding and collation must not follow the process locale: each case
 // runs under "C" (where the C library folds no accented letter) and under a
-// UTF-8 locale (where it folds them). This machine may lack a Polish locale;
-// C.UTF-8 is enough to show that the result does not move.
+// UTF-8 locale (where it folds them), the Polish one included, which
+// scripts/setup.sh makes.
 class UnderLocale : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     saved_ = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, GetParam())) GTEST_SKIP() << "locale " << GetParam() << " not installed";
+    ASSERT_NE(std::setlocale(LC_ALL, GetParam()), nullptr) << "locale " << GetParam()
+                                                           << " not installed (scripts/setup.sh makes it)";
   }
   void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
 

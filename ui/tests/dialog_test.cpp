@@ -82,8 +82,7 @@ TEST_F(GridDialog, EveryCatalogueEntryPlacesItsGridOrSaysItIsMissing) {
       } else {
         EXPECT_EQ(ids.size(), before);
         EXPECT_EQ(zcrxLiveAllocations(), live);
-        EXPECT_NE(printed.find(L"The grid " + std::wstring(entry.className) + L" is not available in this build"),
-                  std::wstring::npos);
+        EXPECT_NE(printed.find(L"\nT47111: " + std::wstring(entry.className) + L"\n"), std::wstring::npos);
       }
     }
   }
@@ -197,11 +196,11 @@ TEST_F(GridDialog, TheQuestionMarkShowsTheBibliography) {
       EXPECT_EQ(std::count(box->second.begin(), box->second.end(), L'\n'), 21) << "one line per method";
     } else {
       EXPECT_EQ(box->second, c.text) << c.name;
-      const bool failed = printed.find(L"Failed to load: " + file.wstring()) != std::wstring::npos;
-      EXPECT_EQ(failed, box->second.empty()) << c.name;
-      if (!box->second.empty()) {
-        EXPECT_NE(printed.find(c.text), std::wstring::npos) << c.name;
-      }
+      // The message or the echo as it stands, with no line end of its own:
+      // the next prompt starts its line.
+      const std::wstring line = box->second.empty() ? L"Failed to load: " + file.wstring() : std::wstring(c.text);
+      EXPECT_NE(printed.find(L"click ?\n" + line + L"\nDialog action: click 1"), std::wstring::npos)
+          << c.name << ": " << CString(printed).toUtf8();
     }
     EXPECT_EQ(presenter.closedCount, 2) << "the bibliography, then the grid dialog";
   }
@@ -216,7 +215,7 @@ TEST_F(GridDialog, HelpOpensTheDocumentByItsFullPathOrSaysItIsMissing) {
   });
   ASSERT_TRUE(loadUi());
   const fs::path document = folder / "Norvalith_Selvar_Grids.pdf";
-  EXPECT_NE(run(L"Norvalith:KT:Help", {}).find(document.wstring() + L" missing !"), std::wstring::npos);
+  EXPECT_EQ(run(L"Norvalith:KT:Help", {}), document.wstring() + L" missing !");
   EXPECT_TRUE(opened.empty());
 
   std::ofstream(document) << "%PDF-1.4\n";
@@ -226,7 +225,7 @@ TEST_F(GridDialog, HelpOpensTheDocumentByItsFullPathOrSaysItIsMissing) {
 
   // The opener fails: one line says so.
   zcSetDocumentOpener([](const std::wstring&) { return false; });
-  EXPECT_NE(run(L"Norvalith:KT:Help", {}).find(L"could not be opened"), std::wstring::npos);
+  EXPECT_EQ(run(L"Norvalith:KT:Help", {}).rfind(L"\nT47114: " + document.wstring() + L", ", 0), 0u);
 }
 
 }  // namespace

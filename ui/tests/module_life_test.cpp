@@ -131,17 +131,33 @@ TEST_F(UiModuleLife, TheShippedTextsFollowTheHostLanguage) {
   EXPECT_EQ(asked.front().prompt, L"\nSpódnica z koła[Koło/Półkoła/ĆwierćKoła]:");
 }
 
+// In the session's language, from the text library; without the library
+// its number and the module's name still say which.
 TEST_F(UiModuleLife, WithoutTheDatabaseModuleACommandSaysSoInOneLine) {
-  install();
-  fs::remove(folder / "SelvarDB.zrx");
-  ASSERT_TRUE(loadUi());
-  EXPECT_EQ(groupCommands().size(), std::size(kCommands));
-  const std::size_t live = zcrxLiveAllocations();
-  const std::wstring printed = run(L"SKIRT", {L"wgViruraa", L"10,10"});
-  EXPECT_NE(printed.find(L"The grid database module SelvarDB.zrx is not loaded: no grid is placed."), std::wstring::npos)
-      << CString(printed).toUtf8();
-  EXPECT_TRUE(entities().empty());
-  EXPECT_EQ(zcrxLiveAllocations(), live);
+  struct Case {
+    TextLibrary library;
+    const wchar_t* language;
+    const wchar_t* line;
+  };
+  const Case cases[] = {
+      {TextLibrary::kShipped, L"", L"\nThe grid database module SelvarDB.zrx is not loaded: no grid is placed.\n"},
+      {TextLibrary::kShipped, L"pl", L"\nModuł bazy siatek SelvarDB.zrx nie jest wczytany: nie wstawiono siatki.\n"},
+      {TextLibrary::kAbsent, L"", L"\n#47110: SelvarDB.zrx\n"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    install(c.library);
+    zcSetHostLanguage(c.language);
+    fs::remove(folder / "SelvarDB.zrx");
+    ASSERT_TRUE(loadUi());
+    EXPECT_EQ(groupCommands().size(), std::size(kCommands));
+    const std::size_t live = zcrxLiveAllocations();
+    const std::wstring printed = run(L"SKIRT", {L"wgViruraa", L"10,10"});
+    EXPECT_NE(printed.find(c.line), std::wstring::npos) << CString(printed).toUtf8();
+    EXPECT_TRUE(entities().empty());
+    EXPECT_EQ(zcrxLiveAllocations(), live);
+  }
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(Placement, TheDatabaseModuleUnloadedAndLoadedAgainIsFoundAfresh) {
   ASSERT_EQ(zcDocManager->newDrawing(), Zcad::eOk);
   ASSERT_TRUE(zcrxDynamicLinker()->unloadModule(L"SelvarDB.zrx", false));
   const std::wstring printed = run(L"SKIRT", {L"wgViruraa", L"1,1"});
-  EXPECT_NE(printed.find(L"not loaded"), std::wstring::npos);
+  EXPECT_NE(printed.find(L"\nT47110: SelvarDB.zrx\n"), std::wstring::npos);  // the test texts: number and argument
   ASSERT_TRUE(zcrxDynamicLinker()->loadModule(path("SelvarDB.zrx").c_str(), false));
   run(L"SKIRT", {L"wgViruraa", L"2,2"});
   ASSERT_EQ(entities().size(), 1u);

@@ -49,6 +49,16 @@ constexpr UiTextRow kTexts[] = {
     {47035, L"Blouse without darts", L"Bluzka bez zaszewek"},
     {47036, L"Princess-line blouse", L"Bluzka z cięciem księżniczki"},
     {47101, L"Drafting methods", L"Metody konstrukcji"},
+    {47110, L"The grid database module %1 is not loaded: no grid is placed.",
+     L"Moduł bazy siatek %1 nie jest wczytany: nie wstawiono siatki."},
+    {47111, L"The grid %1 is not available in this build: nothing is placed.",
+     L"Siatka %1 nie jest dostępna w tej instalacji: nic nie wstawiono."},
+    {47112, L"The grid %1 could not be created: nothing is placed.",
+     L"Nie udało się utworzyć siatki %1: nic nie wstawiono."},
+    {47113, L"The user guide %1 cannot be found: the module's folder is unknown.",
+     L"Nie można znaleźć podręcznika %1: folder modułu jest nieznany."},
+    {47114, L"The user guide %1 could not be opened (error %2).",
+     L"Nie udało się otworzyć podręcznika %1 (błąd %2)."},
     {47120, L"Choose a garment group and a garment first.", L"Najpierw wybierz grupę odzieży i model."},
 };
 

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Runs every example session in an empty folder laid out as the repository
+# (examples/ beside it) and fails when a file it writes is one git would
+# take up in a clone.
+#   examples_ignored.sh ZCHOST GIT SOURCE_DIR WORK_DIR
+set -eu
+zchost=$1 git=$2 src=$3 work=$4
+status=0
+for script in "$src"/examples/*.scr; do
+  name=$(basename "$script" .scr)
+  dir="$work/$name"
+  rm -rf "$dir"
+  mkdir -p "$dir/examples"
+  cp "$src"/examples/* "$dir/examples/"
+  (cd "$dir" && "$zchost" "examples/$name.scr" > session.log 2>&1) || {
+    echo "$name: the session failed"; cat "$dir/session.log"; status=1; continue; }
+  written=$(cd "$dir" && find . -type f ! -path './examples/*' ! -name session.log | sed 's|^\./||')
+  [ -n "$written" ] || { echo "$name: wrote nothing"; status=1; }
+  for file in $written; do
+    if "$git" -C "$src" check-ignore -q --no-index "$file"; then
+      echo "$name: $file (ignored)"
+    else
+      echo "$name: $file is not ignored by git"; status=1
+    fi
+  done
+done
+exit $status

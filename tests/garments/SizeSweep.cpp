@@ -1,0 +1,150 @@
+#include "SizeSweep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace size_sweep {
+
+namespace {
+
+std::string format(const char* what, double a, const char* relation, double b) {
+  char text[256];
+  std::snprintf(text, sizeof text, "%s: %.3f %s %.3f", what, a, relation, b);
+  return text;
+}
+
+// The published chart: one row per size, values by column name.
+struct ChartRow {
+  std::string name;
+  std::vector<std::pair<std::string, double>> values;
+  const double* find(const char* column) const {
+    for (const auto& [key, value] : values)
+      if (key == column) return &value;
+    return nullptr;
+  }
+};
+
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream in(line);
+  std::string cell;
+  while (std::getline(in, cell, ',')) cells.push_back(cell);
+  return cells;
+}
+
+const std::vector<ChartRow>& chart() {
+  static const std::vector<ChartRow> rows = [] {
+    std::ifstream in(SELVAR_SIZE_CHART);
+    if (!in) throw std::runtime_error("size chart missing: " SELVAR_SIZE_CHART);
+    std::string line;
+    std::getline(in, line);
+    const std::vector<std::string> header = split(line);
+    std::vector<ChartRow> out;
+    while (std::getline(in, line)) {
+      const std::vector<std::string> cells = split(line);
+      if (cells.size() != header.size()) continue;
+      ChartRow row{cells[0] + " " + cells[1], {}};
+      for (std::size_t i = 2; i < cells.size(); ++i) row.values.emplace_back(header[i], std::stod(cells[i]));
+      out.push_back(std::move(row));
+    }
+    return out;
+  }();
+  return rows;
+}
+
+constexpr double kGirthSteps[] = {0.7, 0.8, 0.9, 1.1, 1.25, 1.4};
+constexpr double kLengthSteps[] = {0.8, 0.9, 1.1, 1.2};
+constexpr double kBodyGirths[] = {0.7, 0.85, 1.0, 1.2, 1.4};
+constexpr double kBodyLengths[] = {0.8, 1.0, 1.2};
+// A small bust with a large hip, and the reverse.
+constexpr double kApartSmall = 0.8, kApartLarge = 1.25;
+
+// A size with each body key scaled by what `factor` gives it.
+template <class Factor>
+Size graded(const Method& method, const Measurements& shipped, std::string name, Factor factor) {
+  Size size;
+  size.name = std::move(name);
+  size.values = shipped;
+  size.girthLow = size.lengthLow = 1e9;
+  size.girthHigh = size.lengthHigh = 0.0;
+  for (const BodyKey& key : method.body) {
+    const double f = factor(key);
+    size.values.setValue(key.key, shipped.getValue(key.key) * f);
+    double& low = key.kind == Kind::Girth ? size.girthLow : size.lengthLow;
+    double& high = key.kind == Kind::Girth ? size.girthHigh : size.lengthHigh;
+    low = std::min(low, f);
+    high = std::max(high, f);
+  }
+  if (size.girthLow > size.girthHigh) size.girthLow = size.girthHigh = 1.0;
+  if (size.lengthLow > size.lengthHigh) size.lengthLow = size.lengthHigh = 1.0;
+  return size;
+}
+
+std::string factorName(double f) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2fx", f);
+  return text;
+}
+
+}  // namespace
+
+std::string expectNear(const char* what, double a, double b, double tol) {
+  return std::fabs(a - b) <= tol ? std::string() : format(what, a, "differs from", b) + " by more than " +
+                                                       std::to_string(tol);
+}
+
+std::string expectWithin(const char* what, double a, double lo, double hi) {
+  if (a < lo) return format(what, a, "is below", lo);
+  if (a > hi) return format(what, a, "is above", hi);
+  return {};
+}
+
+std::vector<Size> sizesOf(const Method& method) {
+  const Measurements shipped = garments::shippedMeasurements(method.garment);
+  std::vector<Size> sizes;
+  sizes.push_back(graded(method, shipped, "shipped", [](const BodyKey&) { return 1.0; }));
+  for (const BodyKey& alone : method.body) {
+    const auto& steps = alone.kind == Kind::Girth ? std::span<const double>(kGirthSteps)
+                                                  : std::span<const double>(kLengthSteps);
+    for (double step : steps)
+      sizes.push_back(graded(method, shipped, CString(alone.key).toUtf8() + " " + factorName(step),
+                             [&](const BodyKey& k) { return &k == &alone ? step : 1.0; }));
+  }
+  for (double g : kBodyGirths)
+    for (double l : kBodyLengths)
+      if (g != 1.0 || l != 1.0)
+        sizes.push_back(graded(method, shipped, "girths " + factorName(g) + " lengths " + factorName(l),
+                               [&](const BodyKey& k) { return k.kind == Kind::Girth ? g : l; }));
+  for (const auto& [upper, lower] : {std::pair{kApartSmall, kApartLarge}, {kApartLarge, kApartSmall}}) {
+    const bool apart = std::any_of(method.body.begin(), method.body.end(),
+                                   [](const BodyKey& k) { return k.region == Region::Upper; }) &&
+                       std::any_of(method.body.begin(), method.body.end(),
+                                   [](const BodyKey& k) { return k.region == Region::Lower; });
+    if (!apart) continue;
+    sizes.push_back(graded(method, shipped, "upper " + factorName(upper) + " lower " + factorName(lower),
+                           [&](const BodyKey& k) {
+                             if (k.kind != Kind::Girth) return 1.0;
+                             return k.region == Region::Upper ? upper : k.region == Region::Lower ? lower : 1.0;
+                           }));
+  }
+  for (const ChartRow& row : chart()) {
+    Size size;
+    size.name = row.name;
+    size.values = shipped;
+    size.chartRow = row.name;
+    for (const BodyKey& key : method.body)
+      if (key.chartColumn) {
+        const double* value = row.find(key.chartColumn);
+        if (!value) throw std::invalid_argument(std::string("no chart column ") + key.chartColumn);
+        size.values.setValue(key.key, *value * key.chartFactor);
+      }
+    sizes.push_back(std::move(size));
+  }
+  return sizes;
+}
+
+}  // namespace size_sweep

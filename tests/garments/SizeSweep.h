@@ -1,0 +1,110 @@
+// The size sweep: every garment graded across sizes the way a pattern maker
+// grades a block, and drawn from the published size charts, with the checks
+// a pattern maker walks on the finished block.
+//
+// A garment's table names its body measurements (girths and lengths, and the
+// size-chart column each comes from), the checks its construction promises
+// (seams sewn together match, a sleeve cap fits its armhole, the waist adds
+// up) and the failure lines its method prints at a size it cannot construct.
+// A size either draws a sound block that passes every check, or prints one
+// of those lines and still draws nothing absurd.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "GridCalculator.h"
+#include "Measurements.h"
+#include "NamedPoints.h"
+#include "tests/support/Garments.h"
+#include "zc/gi.h"
+
+namespace size_sweep {
+
+enum class Kind { Girth, Length };
+
+// Where on the body a girth lies: a small bust with a large hip (and the
+// reverse) grades the two regions apart.
+enum class Region { Upper, Lower, Any };
+
+// One body measurement of a method. The size chart fills it with
+// `chartFactor` times its column (a half girth takes 0.5); no column: the
+// chart does not say, and the shipped default stays.
+struct BodyKey {
+  const wchar_t* key;
+  Kind kind;
+  const char* chartColumn = nullptr;
+  double chartFactor = 1.0;
+  Region region = Region::Any;
+};
+
+// A computed block at one size, as the checks read it.
+struct Block {
+  GridCalculator& calculator;
+  const Measurements& measurements;
+  const ZcGiRecordingWorldDraw& draw;
+
+  ZcGePoint3d point(const wchar_t* name) const { return calculator.namedPoints().getPoint(name); }
+  bool has(const wchar_t* name) const { return calculator.namedPoints().hasPoint(name); }
+  double distance(const wchar_t* a, const wchar_t* b) const { return point(a).distanceTo(point(b)); }
+  double value(const wchar_t* key) const { return measurements.getValue(key); }
+};
+
+// A check on a finished block: empty when it holds, else what is wrong.
+struct Check {
+  const char* what;
+  std::function<std::string(const Block&)> holds;
+};
+
+// "a = b within tol" as a check's answer.
+std::string expectNear(const char* what, double a, double b, double tol);
+// "lo <= a <= hi" as a check's answer.
+std::string expectWithin(const char* what, double a, double lo, double hi);
+
+// The sizes a method is checked over and serves: every size of the sweep
+// whose girths and lengths lie within these factors of the shipped defaults
+// draws without a word, and so do the chart rows not listed in `chartGaps`.
+struct Served {
+  double girthLow = 0.7, girthHigh = 1.4;
+  double lengthLow = 0.8, lengthHigh = 1.2;
+  // Chart rows ("cisFemaleAdult 28") the method does not serve, each with the
+  // reason; such a size prints the family's failure line.
+  std::span<const char* const> chartGaps = {};
+};
+
+struct Method {
+  const garments::Garment& garment;
+  std::span<const BodyKey> body;
+  std::span<const Check> checks;
+  // What the family prints at a size its method cannot construct.
+  std::span<const wchar_t* const> failureTexts = {};
+  Served served = {};
+  // Beyond this many times the largest girth or length, a point is absurd.
+  double reach = 1.5;
+};
+
+// The tables of the garment groups.
+std::span<const Method> skirtMethods();
+std::span<const Method> trouserMethods();
+std::span<const Method> blouseMethods();
+std::span<const Method> kimonoPrincesseMethods();
+std::span<const Method> dressShirtMethods();
+
+// One size of the sweep: its name and its measurements.
+struct Size {
+  std::string name;
+  Measurements values;
+  // The largest factor of a girth and of a length against the shipped
+  // defaults, and the smallest; a chart size has its row's name instead.
+  double girthLow = 1.0, girthHigh = 1.0, lengthLow = 1.0, lengthHigh = 1.0;
+  std::string chartRow;
+};
+
+// The sweep's sizes for a method: each girth and length alone across its
+// range, the whole body small to large, short to tall, the upper and lower
+// body graded apart, and the chart's rows.
+std::vector<Size> sizesOf(const Method& method);
+
+}  // namespace size_sweep

@@ -1,0 +1,145 @@
+// Every garment across the sizes its method serves: graded from its shipped
+// defaults and filled from the published size charts. At every size nothing
+// is thrown, every coordinate is finite and within reach of the body, and
+// the block either passes the checks of its family's table without a word,
+// or prints its family's failure line (never within the sizes the method is
+// said to serve).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SizeSweep.h"
+#include "zc/output.h"
+
+namespace garments {
+// Test names and failures show the garment, not its bytes.
+inline void PrintTo(const Garment& g, std::ostream* out) { *out << g.name; }
+}  // namespace garments
+
+namespace size_sweep {
+inline void PrintTo(const Method& m, std::ostream* out) { *out << m.garment.name; }
+}  // namespace size_sweep
+
+namespace {
+
+using size_sweep::Method;
+using size_sweep::Size;
+
+std::vector<Method> allMethods() {
+  std::vector<Method> all;
+  for (auto group : {size_sweep::skirtMethods, size_sweep::trouserMethods, size_sweep::blouseMethods,
+                     size_sweep::kimonoPrincesseMethods, size_sweep::dressShirtMethods})
+    for (const Method& m : group()) all.push_back(m);
+  return all;
+}
+
+// The farthest any named point or drawn coordinate lies from the base point
+// (infinity for one that is not finite).
+double farthest(const NamedPoints& points, const ZcGiRecordingWorldDraw& draw, const ZcGePoint3d& base) {
+  double far = 0.0;
+  const auto see = [&](const ZcGePoint3d& p) {
+    const double d = p.distanceTo(base);
+    far = std::isfinite(d) ? std::max(far, d) : INFINITY;
+  };
+  for (const auto& [name, p] : points.points()) see(p);
+  for (const ZcGiPrimitive& p : draw.primitives()) {
+    for (const ZcGePoint3d& q : p.points) see(q);
+    for (int i = 0; i < p.fitPoints.length(); ++i) see(p.fitPoints[i]);
+    if (p.radius > 0.0) see(p.center);
+    if (p.kind == ZcGiPrimitive::kText) see(p.position);
+  }
+  return far;
+}
+
+// What is left of the printed text once every failure line the family may
+// print is taken out: nothing, when the family said only that.
+std::wstring unexplained(std::wstring printed, std::span<const wchar_t* const> failures) {
+  for (const wchar_t* text : failures)
+    for (std::size_t at; !std::wstring(text).empty() && (at = printed.find(text)) != std::wstring::npos;)
+      printed.erase(at, std::wcslen(text));
+  printed.erase(std::remove_if(printed.begin(), printed.end(), [](wchar_t c) { return std::iswspace(c); }),
+                printed.end());
+  return printed;
+}
+
+bool withinServed(const Method& m, const Size& s) {
+  if (!s.chartRow.empty()) {
+    for (const char* gap : m.served.chartGaps)
+      if (s.chartRow == gap) return false;
+    return true;
+  }
+  return s.girthLow >= m.served.girthLow - 1e-12 && s.girthHigh <= m.served.girthHigh + 1e-12 &&
+         s.lengthLow >= m.served.lengthLow - 1e-12 && s.lengthHigh <= m.served.lengthHigh + 1e-12;
+}
+
+class SizeSweep : public ::testing::TestWithParam<Method> {
+ protected:
+  void SetUp() override { zcCommandLineTake(); }
+  void TearDown() override { zcCommandLineTake(); }
+  garments::Registered registered_;
+};
+
+TEST_P(SizeSweep, EverySizeDrawsASoundBlockOrSaysItCannot) {
+  const Method& m = GetParam();
+  ASSERT_FALSE(m.body.empty()) << "a method without body measurements is not graded";
+  int served = 0, sizes = 0;
+  for (const Size& size : size_sweep::sizesOf(m)) {
+    ++sizes;
+    const std::string where = std::string(m.garment.name) + " at " + size.name;
+    auto grid = garments::newGrid(m.garment);
+    ZcGiRecordingWorldDraw draw;
+    const ZcGePoint3d base = ZcGePoint3d::kOrigin;
+    try {
+      grid->setMeasurements(size.values);
+      grid->setBasePoint(base);
+      grid->worldDraw(&draw);
+    } catch (...) {
+      ADD_FAILURE() << where << ": the draw threw";
+      continue;
+    }
+    const std::wstring printed = zcCommandLineTake();
+    EXPECT_EQ(draw.rejectedCount(), 0u) << where << ": primitives rejected (not finite or not drawable)";
+
+    double largest = 0.0;
+    for (const size_sweep::BodyKey& key : m.body) largest = std::max(largest, std::fabs(size.values.getValue(key.key)));
+    const double far = farthest(grid->gridCalculator()->namedPoints(), draw, base);
+    EXPECT_LE(far, m.reach * largest) << where << ": a point lies " << far << " mm from the base point";
+
+    const std::wstring rest = unexplained(printed, m.failureTexts);
+    EXPECT_TRUE(rest.empty()) << where << " printed what its family does not: " << CString(printed).toUtf8();
+    if (!printed.empty()) {
+      EXPECT_FALSE(withinServed(m, size)) << where << " is within the sizes its method serves, yet printed "
+                                          << CString(printed).toUtf8();
+      continue;
+    }
+    ++served;
+    size_sweep::Block block{*grid->gridCalculator(), size.values, draw};
+    for (const size_sweep::Check& check : m.checks) {
+      std::string wrong;
+      try {
+        wrong = check.holds(block);
+      } catch (...) {
+        wrong = "the check could not be made (a point is missing)";
+      }
+      EXPECT_TRUE(wrong.empty()) << where << ": " << check.what << ": " << wrong;
+    }
+  }
+  std::cout << m.garment.name << ": " << served << " of " << sizes << " sizes drawn\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllGarments, SizeSweep, ::testing::ValuesIn(allMethods()),
+                         [](const auto& param) { return std::string(param.param.garment.name); });
+
+// Every garment has its table.
+TEST(SizeSweepTables, CoverEveryGarment) {
+  const std::vector<Method> all = allMethods();
+  for (const garments::Garment& g : garments::kAll)
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const Method& m) { return &m.garment == &g; }), 1)
+        << g.name;
+}
+
+}  // namespace

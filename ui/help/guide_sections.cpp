@@ -1,0 +1,274 @@
+// Writes the user guide's section of every garment from the data rows the
+// grid dialog and the property palette use, so that the guide cannot drift
+// from them: the garment catalogue (dialog group and model, class, defaults
+// section), the family's measurements as a new grid starts with them, and
+// the palette's measurement properties (name, key, description, scale).
+// Each grid is placed at the origin by the real database module and drawn
+// as the host draws it: its picture and where its base point lies on it.
+//   selvar_guide_sections <install folder> <work folder>
+// writes <work>/sections.ms, <work>/<class>.svg and <work>/page-<class>.svg
+// and lists the pages, one file name a line, in <work>/pages.txt.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Drawing.h"
+#include "DynamicGridEnt.h"
+#include "GridCatalogue.h"
+#include "INI.h"
+#include "SvgView.h"
+#include "Text.h"
+#include "WrapperData.h"
+#include "zc/modules.h"
+#include "zc/shell.h"
+
+namespace {
+
+using host::utf8;
+using host::wide;
+
+// The groff text of a wide text: the characters groff would read as its
+// own escaped, and a line never starting as a request.
+std::string roff(std::wstring_view text) {
+  std::string out;
+  for (const wchar_t c : text) {
+    switch (c) {
+      case L'\\': out += "\\e"; break;
+      case L'\'': out += "\\(aq"; break;
+      case L'-': out += "\\-"; break;
+      case L'\n':
+      case L'\t': out += ' '; break;
+      default: out += utf8(std::wstring(1, c));
+    }
+  }
+  if (!out.empty() && out[0] == '.') out = "\\&" + out;
+  return out;
+}
+
+// A value as the dialog shows it: the shortest text that reads back exact.
+std::string valueText(double value) { return host::realText(value); }
+
+// Millimetres of a reach, to the millimetre.
+std::string millimetres(double reach) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", std::fabs(reach) < 0.5 ? 0.0 : std::fabs(reach));
+  return text;
+}
+
+// The palette shows a fraction in per cent.
+constexpr double kPerCent = 100.0;
+
+// The unit of a measurement as the dialog and the defaults file take it.
+std::string unitOf(const MeasurementProperty* property) {
+  return property && property->scale == kPerCent ? "fraction" : "mm";
+}
+
+struct TextLibrary {
+  HMODULE module = nullptr;
+  using SetUp = int (*)(int, CString*);
+  SetUp setUp = nullptr;
+
+  explicit TextLibrary(const std::string& folder) {
+    zcSetHostLanguage(L"en");
+    module = LoadLibrary(wide(folder + "/Selvar_LP.dll").c_str());
+    if (module) setUp = reinterpret_cast<SetUp>(GetProcAddress(module, "SetUp"));
+  }
+  std::wstring text(int number) const {
+    CString text;
+    if (!setUp || !setUp(number, &text)) return L"#" + std::to_wstring(number);
+    return text.str();
+  }
+};
+
+const WrapperDef* wrapperOf(const wchar_t* className) {
+  for (const WrapperDef& wrapper : wrapperDefs())
+    if (std::wstring_view(wrapper.entityClass) == className) return &wrapper;
+  return nullptr;
+}
+
+const MeasurementProperty* propertyOf(const WrapperDef* wrapper, std::wstring_view key) {
+  if (!wrapper) return nullptr;
+  for (const MeasurementProperty& property : wrapper->measurements)
+    if (key == property.entityKey()) return &property;
+  return nullptr;
+}
+
+// Keys of the defaults file that the dialog and the palette keep to
+// themselves: the construction allowances, and the section's own name.
+bool isHidden(std::wstring_view key) { return !key.empty() && key[0] == L'_'; }
+
+// Where the base point lies on the grid and which way the grid grows from it.
+std::string basePointText(const host::ViewBounds& b) {
+  if (!b.any) return "The grid draws nothing with its shipped measurements.";
+  const double width = std::max(b.width(), 1.0), height = std::max(b.height(), 1.0);
+  const double fromLeft = (0.0 - b.minX) / width, fromTop = (b.maxY - 0.0) / height;
+  // Within a twentieth of the size from an edge counts as on it.
+  const auto edge = [](double share, const char* first, const char* last) -> const char* {
+    return share <= 0.05 ? first : share >= 0.95 ? last : nullptr;
+  };
+  const auto share = [](double part, const char* way) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f%% of the way %s", part * 100.0, way);
+    return std::string(text);
+  };
+  const char* side = edge(fromLeft, "left", "right");
+  const char* end = edge(fromTop, "top", "bottom");
+  std::string where;
+  if (side && end)
+    where = std::string("at the ") + end + " " + side + " corner of the grid";
+  else if (end)
+    where = std::string("on the grid's ") + end + " edge, " + share(fromLeft, "across from the left");
+  else if (side)
+    where = std::string("on the grid's ") + side + " edge, " + share(fromTop, "down from the top");
+  else
+    where = "inside the grid, " + share(fromLeft, "across from the left") + " and " + share(fromTop, "down from the top");
+  return "The base point (the point picked) lies " + where + ": the grid reaches " + millimetres(b.minX) +
+         " mm to its left, " + millimetres(b.maxX) + " mm to its right, " + millimetres(b.minY) + " mm below it and " +
+         millimetres(b.maxY) + " mm above it, " + millimetres(b.width()) + " mm by " + millimetres(b.height()) +
+         " mm in all. Leave at least that much room between grids placed side by side.";
+}
+
+// The measurement table: the palette's rows in their order, then the other
+// keys the dialog shows; the allowances after it in one paragraph.
+std::string measurementTable(const CatalogueEntry& entry, const Measurements& shipped) {
+  const WrapperDef* wrapper = wrapperOf(entry.className);
+  std::vector<std::wstring> keys;
+  if (wrapper)
+    for (const MeasurementProperty& property : wrapper->measurements) keys.emplace_back(property.entityKey());
+  for (const auto& [key, value] : shipped.values())
+    if (!isHidden(key.str()) && std::find(keys.begin(), keys.end(), key.str()) == keys.end()) keys.push_back(key.str());
+
+  std::ostringstream out;
+  out << ".TS\ntab(@);\nlfB lfB lfB lfB lfB\nlf(CW) lf(CW) lw(7c) l r.\n"
+      << "Key@Palette row@What it measures (the palette's description)@Unit@Default\n_\n";
+  for (const std::wstring& key : keys) {
+    const MeasurementProperty* property = propertyOf(wrapper, key);
+    const bool has = shipped.hasValue(key.c_str());
+    out << roff(key) << "@" << (property ? roff(property->name) : "\\(em") << "@T{\n"
+        << (property ? roff(property->help) : "(no palette row; set it in the dialog or the defaults file)")
+        << "\nT}@" << unitOf(property) << "@" << (has ? valueText(shipped.getValue(key.c_str())) : "\\(em") << "\n";
+  }
+  out << ".TE\n";
+  for (const std::wstring& key : keys)
+    if (const MeasurementProperty* property = propertyOf(wrapper, key); property && property->scale == kPerCent)
+      out << ".LP\n\\f(CW" << roff(key) << "\\fP is a fraction in the dialog and the defaults file (0.2 for 20%); "
+          << "the palette shows and takes it in per cent.\n";
+
+  std::string allowances;
+  for (const auto& [key, value] : shipped.values()) {
+    if (!isHidden(key.str()) || key.str() == INI::kNameKey) continue;
+    allowances += (allowances.empty() ? "" : ", ") + ("\\f(CW" + roff(key.str()) + "\\fP " + valueText(value));
+  }
+  if (!allowances.empty())
+    out << ".LP\nConstruction allowances of the method (mm; in the defaults file only, neither the dialog nor the "
+           "palette shows them): "
+        << allowances << ".\n";
+  return out.str();
+}
+
+// The page of a grid's picture: its title over the host's view of it, with
+// the base point marked.
+std::string picturePage(const std::string& title, const std::string& svgFile, const std::string& svg) {
+  double vx = 0, vy = 0, vw = 1, vh = 1;
+  std::smatch box;
+  if (std::regex_search(svg, box, std::regex("viewBox=\"([-0-9.e+]+) ([-0-9.e+]+) ([-0-9.e+]+) ([-0-9.e+]+)\""))) {
+    vx = std::stod(box[1]);
+    vy = std::stod(box[2]);
+    vw = std::max(std::stod(box[3]), 1e-6);
+    vh = std::max(std::stod(box[4]), 1e-6);
+  }
+  // The picture fills a box of 170 by 245 mm, centred across, from its top.
+  const double boxX = 20, boxY = 32, boxW = 170, boxH = 245;
+  const double scale = std::min(boxW / vw, boxH / vh);
+  const double x = boxX + (boxW - vw * scale) / 2 + (0.0 - vx) * scale, y = boxY + (0.0 - vy) * scale;
+  char marker[512];
+  std::snprintf(marker, sizeof marker,
+                "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"2.2\" fill=\"none\" stroke=\"#D00000\" stroke-width=\"0.6\"/>\n"
+                "<text x=\"%.2f\" y=\"%.2f\" font-family=\"sans-serif\" font-size=\"3.5\" fill=\"#D00000\">base "
+                "point</text>\n",
+                x, y, x + 3, y - 3);
+  std::string escapedTitle;
+  for (const char c : title) escapedTitle += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"210mm\" "
+         "height=\"297mm\" viewBox=\"0 0 210 297\">\n<rect width=\"210\" height=\"297\" fill=\"white\"/>\n"
+         "<text x=\"20\" y=\"24\" font-family=\"sans-serif\" font-size=\"7\">" +
+         escapedTitle + "</text>\n<image x=\"20\" y=\"32\" width=\"170\" height=\"245\" "
+                        "preserveAspectRatio=\"xMidYMin meet\" xlink:href=\"" +
+         svgFile + "\"/>\n" + marker + "</svg>\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("usage: selvar_guide_sections <install folder> <work folder>\n", stderr);
+    return 2;
+  }
+  const std::string dist = argv[1], work = argv[2];
+  ZcRxDynamicLinker* linker = zcrxDynamicLinker();
+  if (!linker || !linker->loadModule(wide(dist + "/SelvarDB.zrx").c_str(), false)) {
+    std::fprintf(stderr, "selvar_guide_sections: cannot load %s/SelvarDB.zrx\n", dist.c_str());
+    return 1;
+  }
+  const TextLibrary texts(dist);
+  std::ofstream sections(work + "/sections.ms"), pages(work + "/pages.txt");
+  sections << ".nh\n";
+  for (const CatalogueGroup& group : catalogueGroups()) {
+    sections << ".NH 2\n" << roff(texts.text(group.nameText)) << "\n";
+    for (const CatalogueEntry& entry : catalogueEntries()) {
+      if (entry.group != group.id) continue;
+      const std::string className = utf8(entry.className);
+      const std::string title = utf8(texts.text(group.nameText)) + ": " + utf8(texts.text(entry.modelText));
+      const Measurements shipped = familyMeasurements(entry.family);
+
+      ZcRxClass* cls = host::registeredClass(entry.className);
+      DynamicGridEnt* grid = cls ? asDynamicGridEnt(cls->create()) : nullptr;
+      if (!grid) {
+        std::fprintf(stderr, "selvar_guide_sections: the database module has no grid %s\n", className.c_str());
+        return 1;
+      }
+      std::vector<host::EntityDrawing> drawings;
+      {
+        ZcDbDatabase db;
+        ZcDbBlockTableRecord* model = nullptr;
+        ZcDbObjectId modelSpace;
+        for (const host::BlockInfo& block : host::blocksOf(&db))
+          if (block.isModelSpace) modelSpace = block.id;
+        if (zcdbOpenObject(model, modelSpace, ZcDb::kForWrite) != Zcad::eOk) {
+          delete grid;
+          return 1;
+        }
+        grid->setMeasurements(shipped);
+        grid->setBasePoint(ZcGePoint3d::kOrigin);
+        if (model->appendZcDbEntity(grid) != Zcad::eOk) {
+          delete grid;
+          model->close();
+          return 1;
+        }
+        grid->close();
+        model->close();
+        drawings = host::drawModelSpace(&db);
+      }
+      const std::string svg = host::drawingToSvg(drawings, host::ViewTheme::kScreen);
+      std::ofstream(work + "/" + className + ".svg") << svg;
+      std::ofstream(work + "/page-" + className + ".svg") << picturePage(title, className + ".svg", svg);
+      pages << "page-" << className << ".svg\n";
+
+      sections << ".NH 3\n" << roff(texts.text(entry.modelText)) << "\n.LP\n"
+               << "Grid class \\f(CW" << roff(entry.className) << "\\fP (as LIST and ENTITIES name it); in the grid "
+               << "dialog: " << roff(texts.text(group.nameText)) << ", " << roff(texts.text(entry.modelText))
+               << "; defaults-file section \\f(CW" << roff(entry.family.section) << "\\fP. Its picture is the page "
+               << "titled \\(lq" << roff(wide(title)) << "\\(rq at the end of this guide.\n.LP\n"
+               << basePointText(host::boundsOf(drawings)) << "\n";
+      if (entry.family.checkedSizeRange)
+        sections << ".LP\nSizes its method is checked over: " << roff(entry.family.checkedSizeRange) << ".\n";
+      sections << measurementTable(entry, shipped);
+    }
+  }
+  return sections && pages ? 0 : 1;
+}

@@ -1,0 +1,113 @@
+// The user guide as built: a section for every garment of the grid
+// dialog, each naming every measurement key of the garment (as the dialog,
+// the palette and the defaults file name them) and its picture; and the
+// help command names the guide through the host program.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GridCatalogue.h"
+#include "WrapperData.h"
+#include "zc/modules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// Runs of white space as one blank.
+std::string normalised(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r';
+    if (!blank) out += c;
+    else if (!out.empty() && out.back() != ' ') out += ' ';
+  }
+  return out;
+}
+
+std::set<std::string> tokensOf(const std::string& text) {
+  std::set<std::string> tokens;
+  std::istringstream in(text);
+  for (std::string token; in >> token;) {
+    tokens.insert(token);
+    if (token.size() > 1 && (token.back() == ',' || token.back() == '.')) tokens.insert(token.substr(0, token.size() - 1));
+  }
+  return tokens;
+}
+
+class Guide : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(zcrxDynamicLinker()->loadModule(CString(SELVAR_DIST_DIR "/SelvarDB.zrx").GetString(), false));
+    ASSERT_TRUE(fs::exists(SELVAR_GUIDE_PDF));
+    text_ = normalised(run(std::string("'" SELVAR_PDFTOTEXT "' '") + SELVAR_GUIDE_PDF + "' - 2>&1"));
+  }
+  static void TearDownTestSuite() { zcrxDynamicLinker()->unloadModule(L"SelvarDB.zrx", false); }
+
+  static inline std::string text_;
+};
+
+// Each garment's section lies between its own "Grid class" line and the
+// next one; every key the garment has is in it.
+TEST_F(Guide, HasEveryGarmentWithEveryMeasurementKey) {
+  std::vector<std::pair<std::size_t, const CatalogueEntry*>> starts;
+  for (const CatalogueEntry& entry : catalogueEntries()) {
+    const std::string marker = "Grid class " + CString(entry.className).toUtf8() + " ";
+    const std::size_t at = text_.find(marker);
+    ASSERT_NE(at, std::string::npos) << marker;
+    starts.emplace_back(at, &entry);
+  }
+  ASSERT_EQ(starts.size(), 22u);
+  std::sort(starts.begin(), starts.end());
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1].first : text_.size();
+    const CatalogueEntry& entry = *starts[i].second;
+    const std::set<std::string> tokens = tokensOf(text_.substr(starts[i].first, end - starts[i].first));
+    const std::string name = CString(entry.className).toUtf8();
+    std::vector<std::string> keys;
+    const Measurements shipped = familyMeasurements(entry.family);
+    for (const auto& [key, value] : shipped.values())
+      if (key != L"__NAME") keys.push_back(key.toUtf8());
+    for (const WrapperDef& wrapper : wrapperDefs()) {
+      if (std::wstring_view(wrapper.entityClass) != entry.className) continue;
+      for (const MeasurementProperty& property : wrapper.measurements) {
+        keys.push_back(CString(property.name).toUtf8());
+        keys.push_back(CString(property.entityKey()).toUtf8());
+      }
+    }
+    EXPECT_GT(keys.size(), 2u) << name;
+    for (const std::string& key : keys) EXPECT_TRUE(tokens.count(key)) << name << " lacks " << key;
+    EXPECT_NE(text_.find("The base point", starts[i].first), std::string::npos) << name;
+  }
+  // The picture pages, after the text: one per garment.
+  const std::string info = run(std::string("'" SELVAR_PDFINFO "' '") + SELVAR_GUIDE_PDF + "'");
+  const std::size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_GE(std::stoi(info.substr(pages + 6)), 22 + 4) << info;
+}
+
+// Typed at the host: the help command names the guide by its full path.
+TEST_F(Guide, TheHelpCommandNamesIt) {
+  const std::string out = run("echo 'Norvalith:KT:Help' | ZCHOST_LANGUAGE=en '" SELVAR_ZCHOST "' - 2>&1");
+  EXPECT_NE(out.find("[open document] " + fs::canonical(SELVAR_GUIDE_PDF).string()), std::string::npos) << out;
+}
+
+}  // namespace
