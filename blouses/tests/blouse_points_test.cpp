@@ -321,3 +321,65 @@ TEST_F(BlousesTest, BlouseSimpleArmholeLengthIsSmoothWhereAnArcLeavesAngleZero) 
 }
 
 }  // namespace
+
+namespace {
+
+using blouse_testing::family;
+
+// Whether the arc from `from` to `to` about `centre` turns anticlockwise.
+bool turnsAnticlockwise(const ZcGePoint3d& centre, const ZcGePoint3d& from, const ZcGePoint3d& to) {
+  const ZcGeVector3d a = from - centre, b = to - centre;
+  return a.x * b.y - a.y * b.x > 0.0;
+}
+
+// Small chest girths put the front shoulder point on the other side of the
+// front armhole's line: its upper arc turns the other way round a circle of
+// metres, and the armhole (hence the sleeve cap) still grows smoothly with
+// the girth instead of jumping by the rest of that circle.
+TEST_F(BlousesTest, BlouseSimpleArmholeGrowsSmoothlyWhereItsUpperFrontArcTurnsOver) {
+  Measurements table = family("BlouseSimple").measurements();
+  bool turned = false, lastTurns = false;
+  double lastLength = 0.0;
+  for (double opx = 680.0; opx <= 820.0; opx += 2.0) {
+    table.setValue(sk::kOpx, opx);
+    BlouseSimple_calculator calculator;
+    pointsOf(calculator, table);
+    const bool turns = calculator.getPoint(L"Rvpp").x < calculator.getPoint(L"Lp").x;
+    const double length = calculator.armholeLength();
+    if (opx > 680.0) {
+      EXPECT_LT(std::fabs(length - lastLength), 2.0) << opx;
+      turned = turned || turns != lastTurns;
+    }
+    lastLength = length;
+    lastTurns = turns;
+  }
+  EXPECT_TRUE(turned);
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
+// Large chest girths turn the upper front armhole arc of the blouse without
+// tucks the other way round its centre; the sleeve cap's radius, half the
+// armhole, grows on smoothly.
+TEST_F(BlousesTest, BlouseNoTuckCapGrowsSmoothlyWhereTheUpperFrontArmholeTurnsOver) {
+  Measurements table = family("BlouseNoTuck").measurements();
+  bool turned = false, lastTurns = false;
+  double lastRadius = 0.0;
+  for (double opx = 1200.0; opx <= 1400.0; opx += 4.0) {
+    table.setValue(nk::kOpx, opx);
+    BlouseNoTuck_calculator calculator;
+    pointsOf(calculator, table);
+    const bool turns =
+        turnsAnticlockwise(calculator.frontArmholeUpperCentre(), calculator.getPoint(L"23p"), calculator.getPoint(L"24"));
+    const double radius = calculator.getPoint(L"24g").distanceTo(calculator.getPoint(L"5R"));
+    if (opx > 1200.0) {
+      EXPECT_LT(std::fabs(radius - lastRadius), 2.0) << opx;
+      turned = turned || turns != lastTurns;
+    }
+    lastRadius = radius;
+    lastTurns = turns;
+  }
+  EXPECT_TRUE(turned);
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
+}  // namespace
