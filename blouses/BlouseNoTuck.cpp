@@ -198,16 +198,16 @@ void BlouseNoTuck_calculator::calculateSleeve() {
   const double opx = getOpx(*this);
   const double armholeWidth = (opx * 0.125 + m(kDt5) + m(kDKopx) * 0.42) * 0.6666666666666666 +
                               (opx * 0.125 + m(kDt6) + m(kDKopx) * 0.42) * 0.3333333333333333;
-  // Each armhole arc swept anticlockwise between its two points, on the full
-  // circle about its centre: the short arc the sketch draws.
-  const auto armholeArc = [this](const ZcGePoint3d& centre, const wchar_t* onCircle, const wchar_t* from,
-                                 const wchar_t* to) {
-    return arcLength(circleAbout(centre, centre.distanceTo(getPoint(onCircle))), from, to);
+  // Each armhole arc as the sketch draws it: at a size where an arc's end
+  // passes to the other side of its centre, the way round it does not turn
+  // into the long one.
+  const auto drawnArc = [this](const ZcGePoint3d& centre, const wchar_t* from, const wchar_t* to) {
+    return shorterArcLength(centre, getPoint(from), getPoint(to));
   };
-  const double frontArmholeUpperLength = armholeArc(frontArmholeUpperCentre(), L"24", L"23p", L"24");
-  const double frontArmholeLowerLength = armholeArc(frontArmholeLowerCentre(), L"24", L"24", L"9");
-  const double backArmholeLowerLength = armholeArc(backArmholeLowerCentre(), L"9", L"9", L"25");
-  const double backArmholeUpperLength = armholeArc(backArmholeUpperCentre(), L"25", L"25", L"18p");
+  const double frontArmholeUpperLength = drawnArc(frontArmholeUpperCentre(), L"24", L"23p");
+  const double frontArmholeLowerLength = drawnArc(frontArmholeLowerCentre(), L"24", L"9");
+  const double backArmholeLowerLength = drawnArc(backArmholeLowerCentre(), L"9", L"25");
+  const double backArmholeUpperLength = arcLengthThrough(getPoint(L"25"), getPoint(L"18"), getPoint(L"18p"));
   const double capHeight = (distance(L"10", L"23p") + distance(L"8pp", L"18p")) * 0.5;
   const double capRadius = 0.5 * frontArmholeLowerLength + 0.5 * frontArmholeUpperLength +
                            0.5 * backArmholeLowerLength + 0.5 * backArmholeUpperLength + m(kDt15);

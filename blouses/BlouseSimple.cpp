@@ -19,13 +19,6 @@ constexpr double kCapReferenceReach = 100;
 // The upper back armhole bulges by this share of |Rv A| off its chord.
 constexpr double kUpperBackArmholeBulge = 0.9;
 
-// An angle swept, brought into one turn: a measure never counts more than a
-// full circle, nor less than nothing.
-double withinOneTurn(double sweep) {
-  const double turns = std::fmod(sweep, UIGeConst::kTwoPi);
-  return turns < 0.0 ? turns + UIGeConst::kTwoPi : turns;
-}
-
 }  // namespace
 
 double getRX1(const GridCalculator& calculator) { return calculator.getMeasurement(kRX1); }
@@ -169,19 +162,17 @@ double BlouseSimple_calculator::armholeDepth() {
   return distanceToLine(turnedRv, getPoint(L"P"), getPoint(L"Px")) + distance(L"Pl", L"Rvpp");
 }
 
-// Half the sum of four arcs along the armhole, each swept in its own sense
-// and never more than a full turn.
+// Half the sum of four arcs along the armhole, each measured as the sketch
+// draws it: where a front shoulder point passes to the other side of its
+// armhole line, the arc turns the other way round a huge circle, and only
+// its drawn length stays the armhole's.
 double BlouseSimple_calculator::armholeLength() {
   const ZcGePoint3d Lp = getPoint(L"Lp");
-  const ArcCalculator upperFront(Lp, getPoint(L"Rvpp"), Lp + ZcGeVector3d(0, 1, 0));
-  const double a1 = withinOneTurn(upperFront.startAngle - upperFront.endAngle) * upperFront.radius;
-  const ArcCalculator lowerFront(Lp, getPoint(L"P1pp"), Lp - ZcGeVector3d(0, 1, 0));
-  const double a2 = withinOneTurn(lowerFront.endAngle - lowerFront.startAngle) * lowerFront.radius;
+  const double a1 = tangentArcLength(Lp, getPoint(L"Rvpp"), Lp + ZcGeVector3d(0, 1, 0));
+  const double a2 = tangentArcLength(Lp, getPoint(L"P1pp"), Lp - ZcGeVector3d(0, 1, 0));
   const ZcGePoint3d P1 = getPoint(L"P1");
-  const ArcCalculator lowerBack(P1, getPoint(L"C1"), P1 + ZcGeVector3d(1, 0, 0));
-  const double a3 = withinOneTurn(lowerBack.endAngle - lowerBack.startAngle) * lowerBack.radius;
-  const ArcCalculator upperBack(getPoint(L"C1"), getPoint(L"Rv"), upperBackArmholeMiddle(), ZcGeVector3d::kZAxis);
-  const double a4 = withinOneTurn(UIGeConst::kTwoPi - upperBack.startAngle + upperBack.endAngle) * upperBack.radius;
+  const double a3 = tangentArcLength(P1, getPoint(L"C1"), P1 + ZcGeVector3d(1, 0, 0));
+  const double a4 = arcLengthThrough(getPoint(L"C1"), upperBackArmholeMiddle(), getPoint(L"Rv"));
   return a2 * 0.5 + a1 * 0.5 + a3 * 0.5 + a4 * 0.5;
 }
 

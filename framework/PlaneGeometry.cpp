@@ -258,6 +258,16 @@ double shorterArcLength(const ZcGePoint3d& centre, const ZcGePoint3d& a, const Z
   return u.length() * std::atan2(std::fabs(cross), dot);
 }
 
+double arcLengthThrough(const ZcGePoint3d& start, const ZcGePoint3d& onArc, const ZcGePoint3d& end) {
+  const ZcGeCircArc3d arc(start, onArc, end);
+  if (!arc.isValid()) return start.distanceTo(end);
+  // The angle at onArc subtends the arc that misses it twice over.
+  const ZcGeVector3d u = start - onArc;
+  const ZcGeVector3d v = end - onArc;
+  const double atOnArc = std::atan2(u.crossProduct(v).length(), u.dotProduct(v));
+  return arc.radius() * (kTwoPi - 2.0 * atOnArc);
+}
+
 // ---------------------------------------------------------------- ArcCalculator
 
 double tangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {

@@ -162,6 +162,11 @@ double shorterArcLength(const ZcGePoint3d& centre, const ZcGePoint3d& a, const Z
 // Zcad::eInvalidInput as that does.
 double tangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t);
 
+// The length of the arc from start through onArc to end (the arc
+// drawArcThrough draws, whichever way round its circle it turns); the chord
+// where the three points admit no circle.
+double arcLengthThrough(const ZcGePoint3d& start, const ZcGePoint3d& onArc, const ZcGePoint3d& end);
+
 // ---------------------------------------------------------------- ArcCalculator
 
 // A circular arc described by centre, normal, radius and its two angles,

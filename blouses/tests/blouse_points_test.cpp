@@ -313,3 +313,63 @@ TEST_F(BlousesTest, BlouseSimpleArmholeLengthIsSmoothWhereAnArcLeavesAngleZero) 
 }
 
 }  // namespace
+
+namespace {
+
+using blouse_testing::family;
+
+// Whether the arc from `from` to `to` about `centre` turns anticlockwise.
+bool turnsAnticlockwise(const ZcGePoint3d& centre, const ZcGePoint3d& from, const ZcGePoint3d& to) {
+  const ZcGeVector3d a = from - centre, b = to - centre;
+  return a.x * b.y - a.y * b.x > 0.0;
+}
+
+// Grows the chest girth of a family's defaults step by step: somewhere on
+// the way `turned` changes its answer, and `size` never jumps by more than
+// 2 mm a step; nothing is printed.
+template <class Calculator, class Size, class Turned>
+void expectSmoothWhereAnArcTurnsOver(const char* name, const wchar_t* girthKey, double from, double to, double step,
+                                     Size size, Turned turned) {
+  Measurements table = family(name).measurements();
+  bool turnedOver = false, lastTurned = false;
+  double lastSize = 0.0;
+  for (double girth = from; girth <= to; girth += step) {
+    table.setValue(girthKey, girth);
+    Calculator calculator;
+    pointsOf(calculator, table);
+    const bool turns = turned(calculator);
+    const double value = size(calculator);
+    if (girth > from) {
+      EXPECT_LT(std::fabs(value - lastSize), 2.0) << girth;
+      turnedOver = turnedOver || turns != lastTurned;
+    }
+    lastSize = value;
+    lastTurned = turns;
+  }
+  EXPECT_TRUE(turnedOver);
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
+// Small chest girths put the front shoulder point on the other side of the
+// front armhole's line: its upper arc turns the other way round a circle of
+// metres, and the armhole (hence the sleeve cap) still grows smoothly with
+// the girth instead of jumping by the rest of that circle.
+TEST_F(BlousesTest, BlouseSimpleArmholeGrowsSmoothlyWhereItsUpperFrontArcTurnsOver) {
+  expectSmoothWhereAnArcTurnsOver<BlouseSimple_calculator>(
+      "BlouseSimple", sk::kOpx, 680.0, 820.0, 2.0, [](BlouseSimple_calculator& c) { return c.armholeLength(); },
+      [](BlouseSimple_calculator& c) { return c.getPoint(L"Rvpp").x < c.getPoint(L"Lp").x; });
+}
+
+// Large chest girths turn the upper front armhole arc of the blouse without
+// tucks the other way round its centre; the sleeve cap's radius, half the
+// armhole, grows on smoothly.
+TEST_F(BlousesTest, BlouseNoTuckCapGrowsSmoothlyWhereTheUpperFrontArmholeTurnsOver) {
+  expectSmoothWhereAnArcTurnsOver<BlouseNoTuck_calculator>(
+      "BlouseNoTuck", nk::kOpx, 1200.0, 1400.0, 4.0,
+      [](BlouseNoTuck_calculator& c) { return c.getPoint(L"24g").distanceTo(c.getPoint(L"5R")); },
+      [](BlouseNoTuck_calculator& c) {
+        return turnsAnticlockwise(c.frontArmholeUpperCentre(), c.getPoint(L"23p"), c.getPoint(L"24"));
+      });
+}
+
+}  // namespace

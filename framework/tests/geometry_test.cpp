@@ -269,6 +269,21 @@ TEST(PlaneGeometry, ShorterAndTangentArcLengths) {
   EXPECT_THROW(tangentArcLength({0, 0, 0}, {10, 0, 0}, {5, 0, 0}), Zcad::ErrorStatus);
 }
 
+// The arc through a middle point, the short way or the long way round, and
+// on either side of angle 0; a straight chord where there is no circle.
+TEST(PlaneGeometry, ArcLengthThroughItsMiddlePoint) {
+  const ZcGePoint3d centre(3, -2, 7);
+  const auto at = [&](double degrees) {
+    const double a = degrees * kPi / 180.0;
+    return centre + ZcGeVector3d(10 * std::cos(a), 10 * std::sin(a), 0);
+  };
+  EXPECT_NEAR(arcLengthThrough(at(350), at(0), at(10)), 10 * 20 * kPi / 180, kEps);
+  EXPECT_NEAR(arcLengthThrough(at(10), at(0), at(350)), 10 * 20 * kPi / 180, kEps);
+  EXPECT_NEAR(arcLengthThrough(at(10), at(180), at(350)), 10 * 340 * kPi / 180, kEps);
+  EXPECT_NEAR(arcLengthThrough(at(0), at(90), at(180)), 10 * kPi, kEps);
+  EXPECT_NEAR(arcLengthThrough({0, 0, 0}, {1, 1, 0}, {3, 3, 0}), std::sqrt(18.0), kEps);
+}
+
 TEST(ArcCalculator, FrameRule) {
   struct Case {
     double angle;

@@ -1,9 +1,211 @@
 // The size-sweep table of the blouse garments: body measurements, checks and
 // failure lines per method.
+#include <initializer_list>
+#include <string>
+
+#include "CurveDrawing.h"
+#include "PlaneGeometry.h"
 #include "SizeSweep.h"
+#include "blouses/BlouseBase.h"
+#include "blouses/BlouseNoTuck.h"
+#include "blouses/BlouseSimple.h"
 
 namespace size_sweep {
 
-std::span<const Method> blouseMethods() { return {}; }
+namespace {
+
+// Walking two seams against each other, a pattern maker lets this much pass.
+constexpr double kSeamTolerance = 3.0;
+// A set-in sleeve's cap is eased into its armhole: longer than the armhole
+// by no more than this share of it.
+constexpr double kCapEase = 0.15;
+
+// The length of a path of straight lines through named points.
+double along(const Block& b, std::initializer_list<const wchar_t*> names) {
+  double length = 0.0;
+  const wchar_t* last = nullptr;
+  for (const wchar_t* name : names) {
+    if (last) length += b.distance(last, name);
+    last = name;
+  }
+  return length;
+}
+
+// The arc the sketches draw from a to b leaving a towards t.
+double tangentArc(const Block& b, const wchar_t* from, const wchar_t* to, const ZcGePoint3d& t) {
+  return tangentArcLength(b.point(from), b.point(to), t);
+}
+double tangentArc(const Block& b, const wchar_t* from, const wchar_t* to, const wchar_t* towards) {
+  return tangentArc(b, from, to, b.point(towards));
+}
+double arcThrough(const Block& b, const wchar_t* from, const wchar_t* on, const wchar_t* to) {
+  return arcLengthThrough(b.point(from), b.point(on), b.point(to));
+}
+
+std::string capAgainstArmhole(double cap, double armhole) {
+  return expectWithin("sleeve cap", cap, armhole, armhole * (1.0 + kCapEase));
+}
+
+template <class Calculator>
+Calculator& calculatorOf(const Block& b) {
+  return dynamic_cast<Calculator&>(b.calculator);
+}
+
+const ZcGeVector3d kRight(1, 0, 0);
+
+// ---------------------------------------------------------------- blouse base
+
+// The front length arcs run from the back neck point over the side of the
+// neck, the chart's lengths from the side of the neck: each arc is its chart
+// length scaled by their ratio at the chart size of the shipped defaults
+// (cisFemaleAdult 32: hpsToBust 264, hpsToWaistFront 385).
+constexpr double kFrontToBustArcPerChartLength = 324.0 / 264.0;
+constexpr double kFrontOverBustArcPerChartLength = 493.0 / 385.0;
+
+constexpr BodyKey kBaseBody[] = {
+    {L"ZWo", Kind::Length},
+    {L"ot", Kind::Girth, "waist", 1.0, Region::Lower},
+    {L"obt", Kind::Girth, "seat", 1.0, Region::Lower},
+    {L"opx", Kind::Girth, "chest", 1.0, Region::Upper},
+    {L"SyTy", Kind::Length, "hpsToWaistBack"},
+    {L"SySvXp", Kind::Length, "hpsToBust", kFrontToBustArcPerChartLength},
+    {L"SySvXpTp", Kind::Length, "hpsToWaistFront", kFrontOverBustArcPerChartLength},
+    {L"os", Kind::Girth, "neck", 1.0, Region::Upper},
+    {L"DB", Kind::Length},
+    {L"RvNv", Kind::Length, "shoulderToWrist"},
+};
+
+const Check kBaseChecks[] = {
+    {"the front shoulder is the back's with its ease",
+     [](const Block& b) {
+       return expectNear("front shoulder", b.distance(L"S4", L"R3"), b.distance(L"R2", L"S3") + b.value(L"_dt11"),
+                         kSeamTolerance);
+     }},
+    // Its tangent touches the neck circle about S4 and the bust circle.
+    {"the centre front runs from the neck to the bust",
+     [](const Block& b) {
+       std::string wrong = expectNear("centre front from the neck point", b.distance(L"S4", L"S5"),
+                                      b.distance(L"S", L"S2"), kSeamTolerance);
+       if (wrong.empty())
+         wrong = expectNear("centre front from the bust point", b.distance(L"P6", L"P8"), b.distance(L"P6", L"P7"),
+                            kSeamTolerance);
+       return wrong;
+     }},
+    {"side seams front and back match",
+     [](const Block& b) {
+       return expectNear("front side seam", along(b, {L"P16", L"T9a", L"B7", L"D7"}),
+                         along(b, {L"P16", L"T9b", L"B6", L"D6"}), kSeamTolerance);
+     }},
+    {"the hip line is half the hip girth with its ease",
+     [](const Block& b) {
+       return expectNear("hip line", b.distance(L"B1", L"B6") + b.distance(L"B7", L"B4"),
+                         b.value(L"obt") * 0.5 + b.value(L"dKobt"), kSeamTolerance);
+     }},
+    // The back armhole is drawn up to P12 only; above it the chord to the
+    // shoulder point stands for it.
+    {"the sleeve cap fits the armhole",
+     [](const Block& b) {
+       const ZcGePoint3d P15 = b.point(L"P15"), R6p = b.point(L"R6p");
+       const ZcGePoint3d P16pp = b.point(L"P16pp"), R6 = b.point(L"R6");
+       const double cap = tangentArc(b, L"P16pp", L"P14", L"P10pp") + b.distance(L"P14", L"R9") +
+                          tangentArc(b, L"R9", L"R7", L"R8") + tangentArc(b, L"R7", L"R6", L"R5") +
+                          fitSplineLength({P16pp, pointAlong(P15, R6p, P15.distanceTo(R6p) * 0.5), R6},
+                                          P16pp - b.point(L"P10pp"), R6 - P16pp);
+       const double armhole = tangentArc(b, L"P16", L"P13", L"P10") + tangentArc(b, L"P13", L"R3", L"R1") +
+                              tangentArc(b, L"P16", L"P12", b.point(L"P16") + kRight) + b.distance(L"P12", L"R2");
+       return capAgainstArmhole(cap, armhole);
+     }},
+};
+
+// ---------------------------------------------------------------- simple blouse
+
+constexpr BodyKey kSimpleBody[] = {
+    {L"ZWo", Kind::Length},
+    {L"opx", Kind::Girth, "chest", 1.0, Region::Upper},
+    {L"ot", Kind::Girth, "waist", 1.0, Region::Lower},
+    {L"obt", Kind::Girth, "seat", 1.0, Region::Lower},
+    {L"RvRv", Kind::Length, "shoulderToShoulder"},
+    {L"RvN", Kind::Length, "shoulderToWrist"},
+};
+
+const Check kSimpleChecks[] = {
+    // The front shoulder with its dart closed.
+    {"the front shoulder is the back's with its ease",
+     [](const Block& b) {
+       const double back = b.distance(L"Rv", L"Rvp") + tangentArc(b, L"Rvp", L"Sv", L"Svp");
+       const double front = b.distance(L"Rvpp", L"A3") + b.distance(L"A4", L"Svpp");
+       return expectNear("front shoulder", front, back + b.value(L"_dt17"), kSeamTolerance);
+     }},
+    {"side seams front and back match",
+     [](const Block& b) {
+       return expectNear("front side seam", b.distance(L"P1pp", L"Dxp"), b.distance(L"P1", L"Dyp"), kSeamTolerance);
+     }},
+    {"the sleeve cap fits the armhole",
+     [](const Block& b) {
+       auto& calculator = calculatorOf<BlouseSimple_calculator>(b);
+       const ZcGePoint3d RL = b.point(L"RL"), GL = b.point(L"GL"), G2 = b.point(L"G2");
+       const ZcGePoint3d G5 = b.point(L"G5"), G6 = b.point(L"G6");
+       const auto towardsG5 = [&](double share) { return pointAlong(G6, G5, share * G5.distanceTo(G6)); };
+       const double cap =
+           fitSplineLength({RL, halfwayPoint(RL, GL), GL, G2, G5}, GL - RL, G5 - G2) +
+           fitSplineLength({RL, b.point(L"P1p"), towardsG5(0.3), towardsG5(0.5),
+                            towardsG5(BlouseSimple_sketch::kUnderCapThirdFraction), G5},
+                           (RL - b.point(L"G1")).perpVector(), G5 - G6);
+       const ZcGePoint3d Lp = b.point(L"Lp"), P1 = b.point(L"P1");
+       const double armhole = tangentArc(b, L"P1pp", L"Lp", b.point(L"P1pp") + kRight) +
+                              tangentArc(b, L"Lp", L"Rvpp", Lp + ZcGeVector3d(0, 1, 0)) +
+                              tangentArc(b, L"P1", L"C1", P1 + kRight) +
+                              arcLengthThrough(b.point(L"C1"), calculator.upperBackArmholeMiddle(), b.point(L"Rv"));
+       return capAgainstArmhole(cap, armhole);
+     }},
+};
+
+// ---------------------------------------------------------------- blouse without tucks
+
+constexpr BodyKey kNoTuckBody[] = {
+    {L"ZWo", Kind::Length},
+    {L"opx", Kind::Girth, "chest", 1.0, Region::Upper},
+    {L"ot", Kind::Girth, "waist", 1.0, Region::Lower},
+    {L"obt", Kind::Girth, "seat", 1.0, Region::Lower},
+};
+
+const Check kNoTuckChecks[] = {
+    // Moving the seam by "_dtoff" cuts the front shoulder anew at its neck
+    // and armhole: it may gain or lose up to that much.
+    {"the front shoulder is the back's with its ease",
+     [](const Block& b) {
+       return expectNear("front shoulder", b.distance(L"23p", L"21p"),
+                         b.distance(L"18p", L"15p") + b.value(L"_dt12"), b.value(L"_dtoff"));
+     }},
+    {"side seams front and back match",
+     [](const Block& b) {
+       return expectNear("front side seam", along(b, {L"9", L"9pa", L"28"}), along(b, {L"9", L"9pb", L"28"}),
+                         kSeamTolerance);
+     }},
+    {"the sleeve cap fits the armhole",
+     [](const Block& b) {
+       auto& calculator = calculatorOf<BlouseNoTuck_calculator>(b);
+       const ZcGePoint3d onSleeve = calculator.sleeveRotation() *
+                                    (calculator.frontArmholeLowerCentre() + (b.point(L"24g") - b.point(L"24")));
+       const double cap = b.distance(L"24g", L"12R") + arcThrough(b, L"12R", L"8Rr", L"8R") +
+                          arcThrough(b, L"8R", L"8Rs", L"11R") + tangentArc(b, L"10Rp", L"11R", L"11Rp") +
+                          tangentArc(b, L"10Rp", L"9g", L"10R") +
+                          shorterArcLength(onSleeve, b.point(L"9g"), b.point(L"24g"));
+       const double armhole = shorterArcLength(calculator.frontArmholeUpperCentre(), b.point(L"24"), b.point(L"23p")) +
+                              shorterArcLength(calculator.frontArmholeLowerCentre(), b.point(L"9"), b.point(L"24")) +
+                              tangentArc(b, L"9", L"25", b.point(L"9") + kRight) + arcThrough(b, L"25", L"18", L"18p");
+       return capAgainstArmhole(cap, armhole);
+     }},
+};
+
+const Method kMethods[] = {
+    {garments::named("BlouseBase"), kBaseBody, kBaseChecks},
+    {garments::named("BlouseSimple"), kSimpleBody, kSimpleChecks},
+    {garments::named("BlouseNoTuck"), kNoTuckBody, kNoTuckChecks},
+};
+
+}  // namespace
+
+std::span<const Method> blouseMethods() { return kMethods; }
 
 }  // namespace size_sweep
