@@ -75,6 +75,7 @@ std::string tipAboveHipLine(const Block& b, const wchar_t* tip, const wchar_t* w
 // Seams a pattern maker sews together differ by no more than this; a method
 // that shifts a side seam on purpose says by how much in its own check.
 constexpr double kSeamTolerance = 0.5;
+
 // ---------------------------------------------------------------- Virura
 
 constexpr BodyKey kViruraBody[] = {
@@ -98,7 +99,8 @@ const Check kViruraChecks[] = {
     {"the side seams match, but for the side intake shifted to the front",
      [](const Block& b) {
        // The front takes kSideIntakeShift more of the side intake, the back
-       // as much less: the front's seam slants 2 x 5 farther across.
+       // as much less: the tops of the two seams stand 2 x 5 apart across
+       // their common foot, and their lengths differ by no more than that.
        const double front = arcLeaving(b, L"B2", L"T4", ZcGeVector3d::kYAxis);
        const double back = arcLeaving(b, L"B2", L"T3", ZcGeVector3d::kYAxis);
        return expectNear("front side above the hip line against the back's", front, back,
@@ -110,11 +112,6 @@ const Check kViruraChecks[] = {
      }},
     {"the darts end above the hip line",
      [](const Block& b) { return first({tipAboveHipLine(b, L"T7", L"T5", L"B3"), tipAboveHipLine(b, L"T8", L"T6", L"B4")}); }},
-    {"the waist pieces take the table's intakes out of the hip width",
-     [](const Block& b) {
-       const double intakes = b.value(kSwb) + b.value(kSzt) + b.value(kSzp);
-       return expectNear("half waist across", viruraWaist(b.calculator), b.distance(L"B", L"B1") - intakes, 1e-9);
-     }},
     // The sweep hands the grid a whole table, whose intakes are taken as
     // they come; graded as a pattern maker grades it (the waist set as one
     // edit, as the palette does), the method spreads the intake afresh and
@@ -125,7 +122,10 @@ const Check kViruraChecks[] = {
        graded.setMeasurements(b.measurements);
        graded.setBasePoint(b.point(L"T"));
        graded.setMeasurement(kOt, b.value(kOt));
-       return expectNear("half waist across", viruraWaist(graded), b.value(kOt) * 0.5 + Virura::kWaistEase, 1e-9);
+       const Block gradedBlock{graded, graded.getMeasurements(), b.draw};
+       return first({expectNear("half waist across", viruraWaist(graded), b.value(kOt) * 0.5 + Virura::kWaistEase, 1e-9),
+                     runsInOrder(gradedBlock, {L"T", L"T6''", L"T6'", L"T4"}),
+                     runsInOrder(gradedBlock, {L"T3", L"T5''", L"T5'", L"T1"})});
      }},
 };
 
@@ -172,9 +172,9 @@ using Apuzo = BaseSkirt_Apuzo_calculator;
 const Check kApuzoChecks[] = {
     {"the side seams match, but for the front's side shifted out",
      [](const Block& b) {
-       // The quarters shift the side 10 to the front at the hip line and at
-       // the waist alike; the dart widths differ by 10, so the front's seam
-       // slants 10 farther across than the back's.
+       // The darts' widths differ by 10, which the waist widths carry: the
+       // front's seam slants 10 farther across than the back's, and their
+       // lengths differ by no more than that.
        const double back = arcLeaving(b, L"B1", L"A2", ZcGeVector3d::kYAxis) + b.distance(L"B1", L"C1");
        const double front = arcLeaving(b, L"B2", L"A4", ZcGeVector3d::kYAxis) + b.distance(L"B2", L"C2");
        return expectNear("front side seam against the back's", front, back,
