@@ -9,6 +9,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
@@ -32,21 +33,20 @@ using namespace skirt_keys;
 double x(const Block& b, const wchar_t* name) { return b.point(name).x; }
 double y(const Block& b, const wchar_t* name) { return b.point(name).y; }
 
-// The drawn edge from `from` to `to` that leaves `from` along `direction`.
-double arcLeaving(const Block& b, const wchar_t* from, const wchar_t* to, const ZcGeVector3d& direction) {
-  const ZcGePoint3d start = b.point(from);
-  return tangentArcLength(start, b.point(to), start + direction);
-}
-
 // The arc about `centre` from `from` to `to` (every such arc of the skirts
 // spans less than a half circle).
 double arcAbout(const Block& b, const wchar_t* centre, const wchar_t* from, const wchar_t* to) {
   return shorterArcLength(b.point(centre), b.point(from), b.point(to));
 }
 
-// A waist runs from one end of its piece to the other through the points
-// given, left to right: a dart whose legs cross, or a side point past a
-// dart, folds the waist back on itself.
+// The first failure of several answers.
+std::string first(std::initializer_list<std::string> answers) {
+  for (const std::string& answer : answers)
+    if (!answer.empty()) return answer;
+  return {};
+}
+
+// The points run left to right.
 std::string runsInOrder(const Block& b, std::initializer_list<const wchar_t*> names) {
   const wchar_t* previous = nullptr;
   for (const wchar_t* name : names) {
@@ -58,23 +58,93 @@ std::string runsInOrder(const Block& b, std::initializer_list<const wchar_t*> na
   return {};
 }
 
-// The first failure of several answers.
-std::string first(std::initializer_list<std::string> answers) {
-  for (const std::string& answer : answers)
-    if (!answer.empty()) return answer;
-  return {};
-}
+// ---------------------------------------------------------------- darted skirts
 
-// A dart ends between the waist and the hip line: it shapes the body above
-// the fullest girth only.
-std::string tipAboveHipLine(const Block& b, const wchar_t* tip, const wchar_t* waist, const wchar_t* hip) {
-  return expectWithin((CString(tip).toUtf8() + " between the waist and the hip line").c_str(), y(b, tip), y(b, hip),
-                      y(b, waist));
-}
+// The waist of one piece, left to right: from its end across to the dart's
+// nearer leg, and from the far leg to its other end.
+struct WaistPiece {
+  const wchar_t *end, *leg, *farLeg, *otherEnd;
+};
 
-// Seams a pattern maker sews together differ by no more than this; a method
-// that shifts a side seam on purpose says by how much in its own check.
+// A seam from one named point to another; a side seam above the hip line
+// runs from its foot on the hip line up to the side point at the waist.
+struct Seam {
+  const wchar_t *from, *to;
+};
+
+// A dart's tip, the dart's point on the waist line above it, and a point of
+// the hip line.
+struct DartTip {
+  const wchar_t *tip, *waist, *hip;
+};
+
+// What the construction of a darted base skirt promises, checked alike for
+// every method: the two side seams match (within what the method shifts
+// between them on purpose), the waist closes at half the waist and its ease,
+// no dart's legs cross and no side point passes a dart, and the darts end
+// above the hip line.
+struct DartedSkirt {
+  Seam frontSide, backSide;
+  // The sides as drawn: straight lines, or arcs that leave the hip line
+  // upwards.
+  bool curvedSides;
+  double sideTolerance;
+  WaistPiece front, back;
+  // The waist measured along its straight pieces (the method takes its
+  // intakes along them), or across, as the method takes them across a
+  // curved or raised waist.
+  bool waistAlong;
+  // What the waist closes at; none where the block's intakes are the
+  // table's own (see Virura's).
+  double (*halfWaist)(const Block&);
+  DartTip tips[2];
+};
+
+// Seams a pattern maker sews together differ by no more than this.
 constexpr double kSeamTolerance = 0.5;
+
+double sideLength(const Block& b, const DartedSkirt& skirt, const Seam& seam) {
+  if (!skirt.curvedSides) return b.distance(seam.from, seam.to);
+  const ZcGePoint3d foot = b.point(seam.from);
+  return tangentArcLength(foot, b.point(seam.to), foot + ZcGeVector3d::kYAxis);
+}
+
+double waistOf(const Block& b, const DartedSkirt& skirt, const WaistPiece& piece) {
+  if (skirt.waistAlong) return b.distance(piece.end, piece.leg) + b.distance(piece.farLeg, piece.otherEnd);
+  return (x(b, piece.leg) - x(b, piece.end)) + (x(b, piece.otherEnd) - x(b, piece.farLeg));
+}
+
+std::string waistInOrder(const Block& b, const WaistPiece& piece) {
+  return runsInOrder(b, {piece.end, piece.leg, piece.farLeg, piece.otherEnd});
+}
+
+std::string tipAboveHipLine(const Block& b, const DartTip& dart) {
+  return expectWithin((CString(dart.tip).toUtf8() + " between the waist and the hip line").c_str(), y(b, dart.tip),
+                      y(b, dart.hip), y(b, dart.waist));
+}
+
+std::vector<Check> dartedChecks(const DartedSkirt& skirt, std::initializer_list<Check> own = {}) {
+  std::vector<Check> checks = {
+      {"the side seams match",
+       [&skirt](const Block& b) {
+         return expectNear("front side above the hip line against the back's", sideLength(b, skirt, skirt.frontSide),
+                           sideLength(b, skirt, skirt.backSide), skirt.sideTolerance);
+       }},
+      {"the waist runs from centre to side without folding back",
+       [&skirt](const Block& b) { return first({waistInOrder(b, skirt.front), waistInOrder(b, skirt.back)}); }},
+      {"the darts end above the hip line",
+       [&skirt](const Block& b) {
+         return first({tipAboveHipLine(b, skirt.tips[0]), tipAboveHipLine(b, skirt.tips[1])});
+       }},
+  };
+  if (skirt.halfWaist)
+    checks.push_back({"the waist closes at half the waist and its ease", [&skirt](const Block& b) {
+                        return expectNear("half waist", waistOf(b, skirt, skirt.front) + waistOf(b, skirt, skirt.back),
+                                          skirt.halfWaist(b), 1e-9);
+                      }});
+  checks.insert(checks.end(), own);
+  return checks;
+}
 
 // ---------------------------------------------------------------- Virura
 
@@ -88,46 +158,42 @@ constexpr BodyKey kViruraBody[] = {
 
 using Virura = BaseSkirt_Virura_calculator;
 
-// The widths across of the four waist pieces (the intakes are taken across
-// the curved waist).
-double viruraWaist(GridCalculator& c) {
-  const auto at = [&](const wchar_t* name) { return c.getPoint(name).x; };
-  return (at(L"T6''") - at(L"T")) + (at(L"T4") - at(L"T6'")) + (at(L"T1") - at(L"T5'")) + (at(L"T5''") - at(L"T3"));
-}
+// The front takes kSideIntakeShift more of the side intake, the back as much
+// less: the tops of the two side seams stand 2 x 5 apart across their common
+// foot, and their lengths differ by no more than that. The sweep hands the
+// grid a whole table, whose intakes are taken as they come: the block's
+// waist closes only where they add up to its intake.
+constexpr DartedSkirt kVirura{{L"B2", L"T4"},
+                              {L"B2", L"T3"},
+                              true,
+                              2 * Virura::kSideIntakeShift,
+                              {L"T", L"T6''", L"T6'", L"T4"},
+                              {L"T3", L"T5''", L"T5'", L"T1"},
+                              false,
+                              nullptr,
+                              {{L"T7", L"T5", L"B3"}, {L"T8", L"T6", L"B4"}}};
 
-const Check kViruraChecks[] = {
-    {"the side seams match, but for the side intake shifted to the front",
-     [](const Block& b) {
-       // The front takes kSideIntakeShift more of the side intake, the back
-       // as much less: the tops of the two seams stand 2 x 5 apart across
-       // their common foot, and their lengths differ by no more than that.
-       const double front = arcLeaving(b, L"B2", L"T4", ZcGeVector3d::kYAxis);
-       const double back = arcLeaving(b, L"B2", L"T3", ZcGeVector3d::kYAxis);
-       return expectNear("front side above the hip line against the back's", front, back,
-                         2 * Virura::kSideIntakeShift);
-     }},
-    {"the waist runs from centre front to centre back without folding back",
-     [](const Block& b) {
-       return first({runsInOrder(b, {L"T", L"T6''", L"T6'", L"T4"}), runsInOrder(b, {L"T3", L"T5''", L"T5'", L"T1"})});
-     }},
-    {"the darts end above the hip line",
-     [](const Block& b) { return first({tipAboveHipLine(b, L"T7", L"T5", L"B3"), tipAboveHipLine(b, L"T8", L"T6", L"B4")}); }},
-    // The sweep hands the grid a whole table, whose intakes are taken as
-    // they come; graded as a pattern maker grades it (the waist set as one
-    // edit, as the palette does), the method spreads the intake afresh and
-    // the waist closes at half the waist and its ease.
-    {"graded by its rule, the waist closes at half the waist and its ease",
-     [](const Block& b) {
-       BaseSkirt_Virura_calculator graded;
-       graded.setMeasurements(b.measurements);
-       graded.setBasePoint(b.point(L"T"));
-       graded.setMeasurement(kOt, b.value(kOt));
-       const Block gradedBlock{graded, graded.getMeasurements(), b.draw};
-       return first({expectNear("half waist across", viruraWaist(graded), b.value(kOt) * 0.5 + Virura::kWaistEase, 1e-9),
-                     runsInOrder(gradedBlock, {L"T", L"T6''", L"T6'", L"T4"}),
-                     runsInOrder(gradedBlock, {L"T3", L"T5''", L"T5'", L"T1"})});
-     }},
-};
+double viruraHalfWaist(const Block& b) { return b.value(kOt) * 0.5 + Virura::kWaistEase; }
+constexpr DartedSkirt kViruraGraded = [] {
+  DartedSkirt graded = kVirura;
+  graded.halfWaist = viruraHalfWaist;
+  return graded;
+}();
+
+const std::vector<Check> kViruraChecks = dartedChecks(
+    kVirura,
+    {// Graded as a pattern maker grades it (the waist set as one edit, as
+     // the palette does), the method spreads the intake afresh.
+     {"graded by its rule, the block is sound and its waist closes", [](const Block& b) {
+        BaseSkirt_Virura_calculator graded;
+        graded.setMeasurements(b.measurements);
+        graded.setBasePoint(b.point(L"T"));
+        graded.setMeasurement(kOt, b.value(kOt));
+        const Block block{graded, graded.getMeasurements(), b.draw};
+        for (const Check& check : dartedChecks(kViruraGraded))
+          if (std::string wrong = check.holds(block); !wrong.empty()) return std::string(check.what) + ": " + wrong;
+        return std::string();
+      }}});
 
 // ---------------------------------------------------------------- Vedavezudazid
 
@@ -138,25 +204,13 @@ constexpr BodyKey kVedavezudazidBody[] = {
     {L"TD", Kind::Length},
 };
 
-const Check kVedavezudazidChecks[] = {
-    {"the side seams match",
-     [](const Block& b) {
-       return expectNear("front side above the hip line against the back's", b.distance(L"B2", L"T5"),
-                         b.distance(L"B2", L"T4"), kSeamTolerance);
-     }},
-    {"the waist closes at half the waist and its allowances",
-     [](const Block& b) {
-       const double waist = b.distance(L"T", L"T8a") + b.distance(L"T8b", L"T4") + b.distance(L"T1", L"T9a") +
-                            b.distance(L"T9b", L"T5");
-       return expectNear("half waist", waist, b.value(kOt) * 0.5 + b.value(kDk1) + b.value(kDt1), 1e-9);
-     }},
-    {"the waist runs from centre front to centre back without folding back",
-     [](const Block& b) {
-       return first({runsInOrder(b, {L"T1", L"T9a", L"T9b", L"T5"}), runsInOrder(b, {L"T4", L"T8b", L"T8a", L"T"})});
-     }},
-    {"the darts end above the hip line",
-     [](const Block& b) { return first({tipAboveHipLine(b, L"T8", L"T6", L"B3"), tipAboveHipLine(b, L"T9", L"T7", L"B4")}); }},
-};
+constexpr DartedSkirt kVedavezudazid{
+    {L"B2", L"T5"}, {L"B2", L"T4"}, false, kSeamTolerance, {L"T1", L"T9a", L"T9b", L"T5"}, {L"T4", L"T8b", L"T8a", L"T"},
+    true,
+    [](const Block& b) { return b.value(kOt) * 0.5 + b.value(kDk1) + b.value(kDt1); },
+    {{L"T8", L"T6", L"B3"}, {L"T9", L"T7", L"B4"}}};
+
+const std::vector<Check> kVedavezudazidChecks = dartedChecks(kVedavezudazid);
 
 // ---------------------------------------------------------------- Apuzo
 
@@ -169,35 +223,26 @@ constexpr BodyKey kApuzoBody[] = {
 
 using Apuzo = BaseSkirt_Apuzo_calculator;
 
-const Check kApuzoChecks[] = {
-    {"the side seams match, but for the front's side shifted out",
-     [](const Block& b) {
-       // The darts' widths differ by 10, which the waist widths carry: the
-       // front's seam slants 10 farther across than the back's, and their
-       // lengths differ by no more than that.
-       const double back = arcLeaving(b, L"B1", L"A2", ZcGeVector3d::kYAxis) + b.distance(L"B1", L"C1");
-       const double front = arcLeaving(b, L"B2", L"A4", ZcGeVector3d::kYAxis) + b.distance(L"B2", L"C2");
-       return expectNear("front side seam against the back's", front, back,
-                         Apuzo::kBackDartWidth - Apuzo::kFrontDartWidth);
-     }},
-    {"the waist closes at half the waist",
-     [](const Block& b) {
-       // Across the curved waist, the fixed darts being part of the widths.
-       const double waist = (x(b, L"E") - x(b, L"A")) + (x(b, L"A2") - x(b, L"E1")) + (x(b, L"A'") - x(b, L"E1'")) +
-                            (x(b, L"E'") - x(b, L"A4"));
-       return expectNear("half waist across", waist, b.value(kOt) * 0.5, 1e-9);
-     }},
-    {"the waists run from centre to side without folding back",
-     [](const Block& b) {
-       return first({runsInOrder(b, {L"A", L"E", L"E1", L"A2"}), runsInOrder(b, {L"A4", L"E'", L"E1'", L"A'"})});
-     }},
-    {"the pieces lie apart",
-     [](const Block& b) { return first({runsInOrder(b, {L"B1", L"B2"}), runsInOrder(b, {L"A2", L"A4"})}); }},
-    {"the darts end above the hip line",
-     [](const Block& b) { return first({tipAboveHipLine(b, L"D1", L"D", L"B"), tipAboveHipLine(b, L"D1'", L"D'", L"B'")}); }},
-    {"the pleat rises from the hem to below the hip line",
-     [](const Block& b) { return expectWithin("pleat top", y(b, L"F1"), y(b, L"C"), y(b, L"B")); }},
-};
+// The darts' widths differ by 10, which the waist widths carry: the front's
+// side seam slants 10 farther across than the back's, and their lengths
+// differ by no more than that. The fixed darts are part of the waist widths.
+constexpr DartedSkirt kApuzo{{L"B2", L"A4"},
+                             {L"B1", L"A2"},
+                             true,
+                             Apuzo::kBackDartWidth - Apuzo::kFrontDartWidth,
+                             {L"A4", L"E'", L"E1'", L"A'"},
+                             {L"A", L"E", L"E1", L"A2"},
+                             false,
+                             [](const Block& b) { return b.value(kOt) * 0.5; },
+                             {{L"D1", L"D", L"B"}, {L"D1'", L"D'", L"B'"}}};
+
+const std::vector<Check> kApuzoChecks = dartedChecks(
+    kApuzo, {
+                {"the pieces lie apart",
+                 [](const Block& b) { return first({runsInOrder(b, {L"B1", L"B2"}), runsInOrder(b, {L"A2", L"A4"})}); }},
+                {"the pleat rises from the hem to below the hip line",
+                 [](const Block& b) { return expectWithin("pleat top", y(b, L"F1"), y(b, L"C"), y(b, L"B")); }},
+            });
 
 // ---------------------------------------------------------------- Ruzezaduv
 
@@ -207,29 +252,14 @@ constexpr BodyKey kRuzezaduvBody[] = {
     {L"ob", Kind::Girth, "seat", 1.0, Region::Lower},
 };
 
-const Check kRuzezaduvChecks[] = {
-    {"the side seams match",
-     [](const Block& b) {
-       return expectNear("front side above the hip line against the back's", b.distance(L"B", L"Txx"),
-                         b.distance(L"B", L"Tyy"), kSeamTolerance);
-     }},
-    {"the waist closes at half the waist and its ease",
-     [](const Block& b) {
-       // Across: the sloping pieces rise to the raised side point.
-       const double waist = (x(b, L"Tx'x") - x(b, L"Tx")) + (x(b, L"Txx") - x(b, L"Tx'y")) +
-                            (x(b, L"Ty") - x(b, L"Ty'y")) + (x(b, L"Ty'x") - x(b, L"Tyy"));
-       return expectNear("half waist across", waist, b.value(kOt) * 0.5 + BaseSkirt_Ruzezaduv_calculator::kEase, 1e-9);
-     }},
-    {"the waist runs from centre front to centre back without folding back",
-     [](const Block& b) {
-       return first(
-           {runsInOrder(b, {L"Tx", L"Tx'x", L"Tx'y", L"Txx"}), runsInOrder(b, {L"Tyy", L"Ty'x", L"Ty'y", L"Ty"})});
-     }},
-    {"the darts end above the hip line",
-     [](const Block& b) {
-       return first({tipAboveHipLine(b, L"Tx''", L"Tx'", L"Bx"), tipAboveHipLine(b, L"Ty''", L"Ty'", L"By")});
-     }},
-};
+// Across: the sloping pieces rise to the raised side point.
+constexpr DartedSkirt kRuzezaduv{
+    {L"B", L"Txx"}, {L"B", L"Tyy"}, false, kSeamTolerance, {L"Tx", L"Tx'x", L"Tx'y", L"Txx"},
+    {L"Tyy", L"Ty'x", L"Ty'y", L"Ty"}, false,
+    [](const Block& b) { return b.value(kOt) * 0.5 + BaseSkirt_Ruzezaduv_calculator::kEase; },
+    {{L"Tx''", L"Tx'", L"Bx"}, {L"Ty''", L"Ty'", L"By"}}};
+
+const std::vector<Check> kRuzezaduvChecks = dartedChecks(kRuzezaduv);
 
 // ---------------------------------------------------------------- Ignatowski
 
@@ -241,30 +271,17 @@ constexpr BodyKey kIgnatowskiBody[] = {
 
 // The method's waist ease: the grid is 0.51 of the hip girth wide, and what
 // the darts and the side take on the waist line leaves half the waist and a
-// hundredth of the hips.
+// hundredth of the hips. Measured on the waist line, before the side points
+// are raised and the dart legs lengthened to true the waist.
 constexpr double kIgnatowskiWaistEase = 0.01;
 
-const Check kIgnatowskiChecks[] = {
-    {"the side seams match",
-     [](const Block& b) {
-       return expectNear("front side above the hip line against the back's", b.distance(L"7", L"20"),
-                         b.distance(L"7", L"11"), kSeamTolerance);
-     }},
-    {"the waist closes at half the waist and its ease",
-     [](const Block& b) {
-       // On the waist line, before the side points are raised and the dart
-       // legs lengthened to true the waist.
-       const double waist = (x(b, L"25") - x(b, L"5")) + (x(b, L"19") - x(b, L"24")) + (x(b, L"16") - x(b, L"10")) +
-                            (x(b, L"1") - x(b, L"15"));
-       return expectNear("half waist across", waist, b.value(kOt) * 0.5 + kIgnatowskiWaistEase * b.value(kOb), 1e-9);
-     }},
-    {"the waist runs from centre front to centre back without folding back",
-     [](const Block& b) {
-       return first({runsInOrder(b, {L"5", L"25", L"24", L"19"}), runsInOrder(b, {L"10", L"16", L"15", L"1"})});
-     }},
-    {"the darts end above the hip line",
-     [](const Block& b) { return first({tipAboveHipLine(b, L"14", L"12", L"13"), tipAboveHipLine(b, L"23", L"21", L"22")}); }},
-};
+constexpr DartedSkirt kIgnatowski{
+    {L"7", L"20"}, {L"7", L"11"}, false, kSeamTolerance, {L"5", L"25", L"24", L"19"}, {L"10", L"16", L"15", L"1"},
+    false,
+    [](const Block& b) { return b.value(kOt) * 0.5 + kIgnatowskiWaistEase * b.value(kOb); },
+    {{L"14", L"12", L"13"}, {L"23", L"21", L"22"}}};
+
+const std::vector<Check> kIgnatowskiChecks = dartedChecks(kIgnatowski);
 
 // ---------------------------------------------------------------- circle skirts
 
@@ -273,39 +290,47 @@ constexpr BodyKey kCircleBody[] = {
     {L"DS", Kind::Length},
 };
 
+// The arc about `centre` from `from` to `to`.
+struct Arc {
+  const wchar_t *centre, *from, *to;
+};
+
+// A circle skirt's pieces as drawn: the waist arcs and the seams from the
+// waist arc to the hem arc.
+struct CircleSkirt {
+  std::vector<Arc> waistArcs;
+  std::vector<Seam> seams;
+};
+
 // The pieces drawn are half the skirt, cut twice: their waist arcs take half
-// the waist with its ease.
-std::string halfTheWaist(const Block& b, double waistArcs) {
-  return expectNear("waist arcs of the pieces", waistArcs, (b.value(kOt) + b.value(kDk)) * 0.5, 1e-9);
+// the waist with its ease; every seam is the skirt length.
+std::vector<Check> circleChecks(const CircleSkirt& skirt) {
+  return {
+      {"the waist arcs of the pieces are half the waist with its ease",
+       [&skirt](const Block& b) {
+         double arcs = 0.0;
+         for (const Arc& arc : skirt.waistArcs) arcs += arcAbout(b, arc.centre, arc.from, arc.to);
+         return expectNear("waist arcs", arcs, (b.value(kOt) + b.value(kDk)) * 0.5, 1e-9);
+       }},
+      {"the seams are the skirt length",
+       [&skirt](const Block& b) {
+         for (const Seam& seam : skirt.seams)
+           if (std::string wrong = expectNear("seam", b.distance(seam.from, seam.to), b.value(kDS), 1e-9);
+               !wrong.empty())
+             return wrong;
+         return std::string();
+       }},
+  };
 }
 
-// Every seam from the waist arc to the hem arc is the skirt length.
-std::string seamsOfLength(const Block& b, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> seams) {
-  for (const auto& [waist, hem] : seams)
-    if (std::string wrong = expectNear("seam", b.distance(waist, hem), b.value(kDS), 1e-9); !wrong.empty())
-      return wrong;
-  return {};
-}
-
-const Check kFullCircleChecks[] = {
-    {"the front's waist arcs are half the waist with its ease",
-     [](const Block& b) { return halfTheWaist(b, arcAbout(b, L"O", L"T2", L"T") + arcAbout(b, L"O", L"T", L"T1")); }},
-    {"the seams are the skirt length",
-     [](const Block& b) { return seamsOfLength(b, {{L"T1", L"D1"}, {L"T2", L"D2"}, {L"T", L"D"}}); }},
-};
-
-const Check kHalfCircleChecks[] = {
-    {"the front's waist arc is half the waist with its ease",
-     [](const Block& b) { return halfTheWaist(b, arcAbout(b, L"O", L"T", L"T1")); }},
-    {"the seams are the skirt length", [](const Block& b) { return seamsOfLength(b, {{L"T", L"D"}, {L"T1", L"D1"}}); }},
-};
-
-const Check kQuarterCircleChecks[] = {
-    {"the waist arcs of front and back are half the waist with its ease",
-     [](const Block& b) { return halfTheWaist(b, arcAbout(b, L"T", L"T4", L"T5") + arcAbout(b, L"T", L"T5", L"T1")); }},
-    {"the seams are the skirt length",
-     [](const Block& b) { return seamsOfLength(b, {{L"T4", L"D1"}, {L"T5", L"D2"}, {L"T1", L"D"}}); }},
-};
+const CircleSkirt kFullCircle{{{L"O", L"T2", L"T"}, {L"O", L"T", L"T1"}},
+                              {{L"T1", L"D1"}, {L"T2", L"D2"}, {L"T", L"D"}}};
+const CircleSkirt kHalfCircle{{{L"O", L"T", L"T1"}}, {{L"T", L"D"}, {L"T1", L"D1"}}};
+const CircleSkirt kQuarterCircle{{{L"T", L"T4", L"T5"}, {L"T", L"T5", L"T1"}},
+                                 {{L"T4", L"D1"}, {L"T5", L"D2"}, {L"T1", L"D"}}};
+const std::vector<Check> kFullCircleChecks = circleChecks(kFullCircle);
+const std::vector<Check> kHalfCircleChecks = circleChecks(kHalfCircle);
+const std::vector<Check> kQuarterCircleChecks = circleChecks(kQuarterCircle);
 
 // ---------------------------------------------------------------- banana
 
@@ -339,38 +364,28 @@ constexpr BodyKey kBellBody[] = {
     {L"ob", Kind::Girth, "seat", 1.0, Region::Lower},
 };
 
-const Check kBellChecks[] = {
-    {"the side seams match",
-     [](const Block& b) {
-       return expectNear("front side above the hip line against the back's", b.distance(L"B", L"Tl"),
-                         b.distance(L"B", L"Tp"), kSeamTolerance);
-     }},
-    {"the waist closes at half the waist and its ease",
-     [](const Block& b) {
-       // Across: the side point stands raised above the waist line.
-       const double waist = (x(b, L"Tx'l") - x(b, L"Tx")) + (x(b, L"Tl") - x(b, L"Tx'p")) +
-                            (x(b, L"Ty'l") - x(b, L"Tp")) + (x(b, L"Ty") - x(b, L"Ty'p"));
-       return expectNear("half waist across", waist,
-                         b.value(kOt) * 0.5 + b.value(bell_keys::kHalfHipAllowance), 1e-9);
-     }},
-    {"the waist runs from centre front to centre back without folding back",
-     [](const Block& b) {
-       return first({runsInOrder(b, {L"Tx", L"Tx'l", L"Tx'p", L"Tl"}), runsInOrder(b, {L"Tp", L"Ty'l", L"Ty'p", L"Ty"})});
-     }},
-    {"every gore widens at the hem by its flare on both seams",
-     [](const Block& b) {
-       const double flare = b.value(bell_keys::kDk2);
-       const struct {
-         const wchar_t *centre, *from, *to;
-       } flares[] = {{L"Bx", L"S1ll", L"S1l"}, {L"B2", L"S2l", L"S1pp"}, {L"B2", L"S2ll", L"S2l"},
-                     {L"B", L"S3l", L"S2pp"},  {L"B", L"S3ll", L"S3l"},   {L"B1", L"S4l", L"S3pp"},
-                     {L"B1", L"S4ll", L"S4l"}, {L"By", L"S4p", L"S4pp"}};
-       for (const auto& f : flares)
-         if (std::string wrong = expectNear("flare", arcAbout(b, f.centre, f.from, f.to), flare, 1e-9); !wrong.empty())
-           return wrong;
-       return std::string();
-     }},
-};
+// Across: the side point stands raised above the waist line.
+constexpr DartedSkirt kBell{
+    {L"B", L"Tl"}, {L"B", L"Tp"}, false, kSeamTolerance, {L"Tx", L"Tx'l", L"Tx'p", L"Tl"}, {L"Tp", L"Ty'l", L"Ty'p", L"Ty"},
+    false,
+    [](const Block& b) { return b.value(kOt) * 0.5 + b.value(bell_keys::kHalfHipAllowance); },
+    {{L"Tx''", L"Tx'", L"B2"}, {L"Ty''", L"Ty'", L"B1"}}};
+
+// Every gore widens at the hem by its flare on both seams: each hem arc
+// about a hip point is "dk2" long.
+constexpr Arc kBellFlares[] = {{L"Bx", L"S1ll", L"S1l"}, {L"B2", L"S2l", L"S1pp"}, {L"B2", L"S2ll", L"S2l"},
+                                 {L"B", L"S3l", L"S2pp"},  {L"B", L"S3ll", L"S3l"},   {L"B1", L"S4l", L"S3pp"},
+                                 {L"B1", L"S4ll", L"S4l"}, {L"By", L"S4p", L"S4pp"}};
+
+const std::vector<Check> kBellChecks =
+    dartedChecks(kBell, {{"every gore widens at the hem by its flare on both seams", [](const Block& b) {
+                            for (const Arc& f : kBellFlares)
+                              if (std::string wrong = expectNear("flare", arcAbout(b, f.centre, f.from, f.to),
+                                                                 b.value(bell_keys::kDk2), 1e-9);
+                                  !wrong.empty())
+                                return wrong;
+                            return std::string();
+                          }}});
 
 // ---------------------------------------------------------------- the table
 
