@@ -1,5 +1,6 @@
 #include "BaseSkirt_Ignatowski.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <utility>
@@ -13,6 +14,10 @@ constexpr double kGridWidthShare = 0.51;  // of "ob"
 constexpr double kSideLineShare = 0.27;   // of "ob": left edge to side line
 // Shares of the girth difference "ob" - "ot".
 constexpr double kSideShaping = 0.135;  // side point in from the side line
+// With no difference to take in (a waist as wide as the hips or wider) the
+// darts close and the side point stays on the waist line; the side alone
+// takes the difference, a quarter of it on either side of the side line.
+constexpr double kUndartedSideShaping = 0.25;
 constexpr double kSideRaise = 0.04;     // side point raised along the side
 constexpr double kBackDartHalfWidth = 0.08;
 constexpr double kFrontDartHalfWidth = 0.035;
@@ -68,6 +73,10 @@ void BaseSkirt_Ignatowski_calculator::calculate() {
   const auto width = [&] { return kGridWidthShare * ob(); };
   const auto side = [&] { return kSideLineShare * ob(); };
   const auto delta = [&] { return ob() - ot(); };
+  const auto takenIn = [&] { return std::max(delta(), 0.0); };  // by the darts and the raise
+  const auto sideShaping = [&] {
+    return delta() >= 0.0 ? kSideShaping * delta() : kUndartedSideShaping * delta();
+  };
   const auto hipDepth = [this] { return distance(L"1", L"3"); };
   // b moved on along the line from a by `extra`.
   const auto beyond = [this](const wchar_t* a, const wchar_t* b, double extra) {
@@ -83,24 +92,24 @@ void BaseSkirt_Ignatowski_calculator::calculate() {
   setPoint(L"7", rightOf(L"4", side()));
   setPoint(L"8", rightOf(L"5", side()));
   setPoint(L"9", rightOf(L"6", side()));
-  setPoint(L"10", rightOf(L"8", kSideShaping * delta()));
-  setPoint(L"11", beyond(L"7", L"10", kSideRaise * delta()));
+  setPoint(L"10", rightOf(L"8", sideShaping()));
+  setPoint(L"11", beyond(L"7", L"10", kSideRaise * takenIn()));
   setPoint(L"12", leftOf(L"1", kBackDartAxis * ot()));
   setPoint(L"13", leftOf(L"3", kBackDartAxis * ot()));
   setPoint(L"14", above(L"13", kBackDartTip * hipDepth()));
-  setPoint(L"15", rightOf(L"12", kBackDartHalfWidth * delta()));
-  setPoint(L"16", leftOf(L"12", kBackDartHalfWidth * delta()));
-  setPoint(L"17", beyond(L"14", L"16", kDartLegLengthening * delta()));
-  setPoint(L"18", beyond(L"14", L"15", kDartLegLengthening * delta()));
-  setPoint(L"19", leftOf(L"8", kSideShaping * delta()));
-  setPoint(L"20", beyond(L"7", L"19", kSideRaise * delta()));
+  setPoint(L"15", rightOf(L"12", kBackDartHalfWidth * takenIn()));
+  setPoint(L"16", leftOf(L"12", kBackDartHalfWidth * takenIn()));
+  setPoint(L"17", beyond(L"14", L"16", kDartLegLengthening * takenIn()));
+  setPoint(L"18", beyond(L"14", L"15", kDartLegLengthening * takenIn()));
+  setPoint(L"19", leftOf(L"8", sideShaping()));
+  setPoint(L"20", beyond(L"7", L"19", kSideRaise * takenIn()));
   setPoint(L"21", rightOf(L"5", kFrontDartAxis * ot()));
   setPoint(L"22", rightOf(L"4", kFrontDartAxis * ot()));
   setPoint(L"23", above(L"22", kFrontDartTip * hipDepth()));
-  setPoint(L"24", rightOf(L"21", kFrontDartHalfWidth * delta()));
-  setPoint(L"25", leftOf(L"21", kFrontDartHalfWidth * delta()));
-  setPoint(L"26", beyond(L"23", L"25", kDartLegLengthening * delta()));
-  setPoint(L"27", beyond(L"23", L"24", kDartLegLengthening * delta()));
+  setPoint(L"24", rightOf(L"21", kFrontDartHalfWidth * takenIn()));
+  setPoint(L"25", leftOf(L"21", kFrontDartHalfWidth * takenIn()));
+  setPoint(L"26", beyond(L"23", L"25", kDartLegLengthening * takenIn()));
+  setPoint(L"27", beyond(L"23", L"24", kDartLegLengthening * takenIn()));
 }
 
 void BaseSkirt_Ignatowski_sketch::drawConstruction() { drawLines(*this, kConstructionLines); }

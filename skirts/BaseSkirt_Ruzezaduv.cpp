@@ -15,9 +15,13 @@ void BaseSkirt_Ruzezaduv_calculator::calculate() {
   const double hw = ob * 0.5 + kEase;
   const double f = hw * 0.5 - kEase;
   const double d = (ob * 0.5 - ot * 0.5) * 0.5;
-  const double u = (d + kEase) * 0.5;
-  const double k = (d - kEase) / kThirds;
-  const double m = (d - kEase) * 2 / kThirds;
+  // A waist within 2 x kEase of the hips leaves the darts nothing to take:
+  // they close (their legs never cross), and the side takes the whole
+  // difference, turning outwards where the waist is the wider.
+  const bool darted = d >= kEase;
+  const double u = darted ? (d + kEase) * 0.5 : d;
+  const double k = darted ? (d - kEase) / kThirds : 0.0;
+  const double m = darted ? (d - kEase) * 2 / kThirds : 0.0;
 
   setPoint(L"Ty", basePoint);
   setPoint(L"By", below(L"Ty", q));

@@ -1,5 +1,6 @@
 #include "BaseSkirt_Virura.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "SkirtCurves.h"
@@ -20,10 +21,14 @@ double BaseSkirt_Virura_calculator::dartIntake() const { return intakeFor(getMea
 
 double BaseSkirt_Virura_calculator::roundedUp(double share) { return std::ceil(share / kIntakeStep) * kIntakeStep; }
 
+// Rounded up, the side's and the back dart's shares can outgrow a small
+// intake (or none, where the waist is as wide as the hips or wider) and
+// leave the front dart less than nothing: the shares then stop at what is
+// left, so that no dart's legs cross, and the three still add up to x.
 void BaseSkirt_Virura_calculator::distributeDarts(double waist) {
   const double x = intakeFor(waist);
-  const double swb = roundedUp(x * kSideShare);
-  const double szt = roundedUp((x - swb) * kBackDartShare);
+  const double swb = std::min(roundedUp(x * kSideShare), x);
+  const double szt = std::min(roundedUp((x - swb) * kBackDartShare), x - swb);
   measurements.setValue(kSwb, swb);
   measurements.setValue(kSzt, szt);
   measurements.setValue(kSzp, x - swb - szt);

@@ -79,8 +79,16 @@ void Skirt_Bell_calculator::calculate() {
   const auto girthDifference = [this] {
     return (getMeasurement(skirt_keys::kOb) - getMeasurement(skirt_keys::kOt)) * 0.5;
   };
-  const auto sideSuppression = [&] { return 0.5 * girthDifference() + getMeasurement(bell_keys::kSuppressionShift); };
-  const auto dartSuppression = [&] { return 0.5 * girthDifference() - getMeasurement(bell_keys::kSuppressionShift); };
+  // Where the girths leave the darts nothing to take, they close (their legs
+  // never cross) and the side takes the whole difference, turning outwards
+  // where the waist is the wider.
+  const auto darted = [&] { return 0.5 * girthDifference() >= getMeasurement(bell_keys::kSuppressionShift); };
+  const auto sideSuppression = [&] {
+    return darted() ? 0.5 * girthDifference() + getMeasurement(bell_keys::kSuppressionShift) : girthDifference();
+  };
+  const auto dartSuppression = [&] {
+    return darted() ? 0.5 * girthDifference() - getMeasurement(bell_keys::kSuppressionShift) : 0.0;
+  };
   // From the hip line to the hem.
   const auto goreLength = [&] {
     return (kSkirtLengthShare * zw() + getMeasurement(skirt_keys::kDk1)) - kHipDepthShare * zw();

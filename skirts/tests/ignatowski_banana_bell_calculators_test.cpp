@@ -129,6 +129,50 @@ TEST(SkirtInvariants, IgnatowskiWithoutGirthDifferenceHasNoShapingAndClosedDarts
           << narrow(name) << " on " << narrow(group.on);
 }
 
+// A waist as wide as the hips or wider (the self-test's body graded to a
+// waist 1.4 times its own, or to hips 0.7 times theirs) leaves the darts
+// nothing to take: their legs close instead of crossing, and the side takes
+// the whole difference, so that the waist still closes.
+TEST(SkirtInvariants, AWaistWiderThanTheHipsClosesTheDartsAndTheWaist) {
+  const auto x = [](const NamedPoints& p, const wchar_t* name) { return p.getPoint(name).x; };
+  const struct {
+    const FamilyCalculator& family;
+    std::vector<std::vector<const wchar_t*>> closedDarts;  // each dart's axis point, then its legs
+    std::function<double(const NamedPoints&)> waistAcross;
+    std::function<double(const Measurements&)> closes;
+    std::vector<std::pair<const wchar_t*, double>> sizes;
+  } cases[] = {
+      {familyCalculators()[0],
+       {{L"12", L"15", L"16", L"17", L"18"}, {L"21", L"24", L"25", L"26", L"27"}},
+       [&](const NamedPoints& p) {
+         return (x(p, L"25") - x(p, L"5")) + (x(p, L"19") - x(p, L"24")) + (x(p, L"16") - x(p, L"10")) +
+                (x(p, L"1") - x(p, L"15"));
+       },
+       [](const Measurements& m) { return m.getValue(skirt_keys::kOt) * 0.5 + 0.01 * m.getValue(skirt_keys::kOb); },
+       {{skirt_keys::kOt, 1064.0}, {skirt_keys::kOb, 714.0}}},
+      {familyCalculators()[2],
+       {{L"Tx'", L"Tx'l", L"Tx'p"}, {L"Ty'", L"Ty'l", L"Ty'p"}},
+       [&](const NamedPoints& p) {
+         return (x(p, L"Tx'l") - x(p, L"Tx")) + (x(p, L"Tl") - x(p, L"Tx'p")) + (x(p, L"Ty'l") - x(p, L"Tp")) +
+                (x(p, L"Ty") - x(p, L"Ty'p"));
+       },
+       [](const Measurements& m) {
+         return m.getValue(skirt_keys::kOt) * 0.5 + m.getValue(bell_keys::kHalfHipAllowance);
+       },
+       {{skirt_keys::kOt, 1008.0}, {skirt_keys::kOb, 700.0}}},
+  };
+  for (const auto& c : cases)
+    for (const auto& [key, value] : c.sizes) {
+      const Measurements size = changed(c.family.reference, {{key, value}});
+      const std::string what = std::string(c.family.name) + " at " + narrow(key) + " " + std::to_string(value);
+      const NamedPoints points = c.family.points(size, ZcGePoint3d::kOrigin);
+      for (const auto& dart : c.closedDarts)
+        for (const wchar_t* leg : dart)
+          EXPECT_LT(points.getPoint(leg).distanceTo(points.getPoint(dart.front())), 1e-9) << what << " " << narrow(leg);
+      EXPECT_NEAR(c.waistAcross(points), c.closes(size), 1e-9) << what;
+    }
+}
+
 // The 20-unit cross line through "L5" along the outer edge's bend, and no
 // line at all where the outer edge is too short to reach the inner edge's
 // length.

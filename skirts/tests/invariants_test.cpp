@@ -77,7 +77,7 @@ TEST_F(SkirtFamilyTest, TheWaistClosesAfterEverySingleEdit) {
       {"Apuzo", apuzoWaist, [](GridCalculator& c) { return halfWaistAnd(c, 0); },
        {{kOt, 600}, {kOb, 1000}, {kAB, 180}, {kOt, 760}}},
       {"Ruzezaduv", ruzezaduvWaist, [](GridCalculator& c) { return halfWaistAnd(c, 10); },
-       {{kOt, 650}, {kOb, 1020}, {kZW, 1600}, {kDk1, 40}}},
+       {{kOt, 650}, {kOb, 1020}, {kZW, 1600}, {kDk1, 40}, {kOt, 1000}, {kOt, 1100}}},
   };
   for (const Closure& closure : closures) {
     auto grid = placedGrid(family(closure.family), measurementsOf(family(closure.family).values),

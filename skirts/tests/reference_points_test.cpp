@@ -36,6 +36,7 @@ constexpr FixedValue kNegativeIntake[] = {{kDk1, 100}};   // t < 0
 constexpr FixedValue kNoPleat[] = {{kCF, 0}, {kFF1, 0}};
 constexpr FixedValue kLongerSkirt[] = {{kDk1, 50}};
 constexpr FixedValue kNoDarts[] = {{kOb, 740}};           // ob - ot = 40
+constexpr FixedValue kHipsUnderWaist[] = {{kOb, 672}};    // ob - ot = -28
 
 constexpr ReferenceRow kRows[] = {
     // Virura: ot 780, obt 1040, dk1 10, swb 80, szt 35, szp 15.
@@ -125,6 +126,12 @@ constexpr ReferenceRow kRows[] = {
     {"Ruzezaduv", kNoDarts, Measure::Distance, L"Tx'x", L"Tx'y", 0},
     {"Ruzezaduv", kNoDarts, Measure::Distance, L"Ty'x", L"Ty'y", 0},
     {"Ruzezaduv", kNoDarts, Measure::Distance, L"T", L"Txx", 10},
+    // Hips narrower than the waist: the darts stay closed and the side takes
+    // the whole difference, turning outwards.
+    {"Ruzezaduv", kHipsUnderWaist, Measure::Distance, L"Tx'x", L"Tx'y", 0},
+    {"Ruzezaduv", kHipsUnderWaist, Measure::Distance, L"Ty'x", L"Ty'y", 0},
+    {"Ruzezaduv", kHipsUnderWaist, Measure::DeltaX, L"T", L"Txx", 7},
+    {"Ruzezaduv", kHipsUnderWaist, Measure::DeltaX, L"T", L"Tyy", -7},
 
     // Circle skirts: ot 700, dk 10 (quarter: dk 20), DS 650.
     {"FullCircle", kNoChange, Measure::Distance, L"O", L"T", 113.00000959524569},

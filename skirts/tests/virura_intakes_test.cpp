@@ -19,6 +19,10 @@ const IntakeRow kIntakeRows[] = {
     {"a smaller waist (intake 170)", {{kOt, 700}}, 105, 45, 20},
     {"a larger hip (intake 140)", {{kObt, 1060}}, 85, 40, 15},
     {"exact multiples stay (intake 100)", {{kObt, 980}}, 60, 30, 10},
+    // Shares rounded up stop at what is left: no dart of negative width.
+    {"a small intake (13)", {{kObt, 806}}, 10, 3, 0},
+    {"an intake smaller than a step (3)", {{kObt, 786}}, 3, 0, 0},
+    {"a waist wider than the hips (intake -26)", {{kOt, 1092}}, -26, 0, 0},
     {"the side by hand", {{kSwb, 70}}, 70, 40, 20},
     // The front dart takes what the side as set and the back dart leave.
     {"the side, then the back dart", {{kSwb, 70}, {kSzt, 50}}, 70, 50, 10},

@@ -1,10 +1,152 @@
 // The size-sweep table of the skirts: body measurements, checks and failure
 // lines per method.
+//
+// The hip girths of the methods are taken at the fullest part of the seat
+// (the chart's "seat"); the banana skirt's girth above the hips is the
+// chart's "hips", taken at the hip bone between the waist and the seat. Body
+// height and the skirt lengths have no column: they are graded only.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "CurveDrawing.h"
+#include "PlaneGeometry.h"
 #include "SizeSweep.h"
+#include "skirts/BaseSkirt_Apuzo.h"
+#include "skirts/BaseSkirt_Ruzezaduv.h"
+#include "skirts/BaseSkirt_Vedavezudazid.h"
+#include "skirts/BaseSkirt_Virura.h"
+#include "skirts/CircleSkirts.h"
+#include "skirts/Skirt_Banana.h"
+#include "skirts/Skirt_Bell.h"
 
 namespace size_sweep {
 
 namespace {
+
+using namespace skirt_keys;
+
+// ---------------------------------------------------------------- measuring
+
+double x(const Block& b, const wchar_t* name) { return b.point(name).x; }
+double y(const Block& b, const wchar_t* name) { return b.point(name).y; }
+
+// The arc about `centre` from `from` to `to` (every such arc of the skirts
+// spans less than a half circle).
+double arcAbout(const Block& b, const wchar_t* centre, const wchar_t* from, const wchar_t* to) {
+  return shorterArcLength(b.point(centre), b.point(from), b.point(to));
+}
+
+// The first failure of several answers.
+std::string first(std::initializer_list<std::string> answers) {
+  for (const std::string& answer : answers)
+    if (!answer.empty()) return answer;
+  return {};
+}
+
+// The points run left to right.
+std::string runsInOrder(const Block& b, std::initializer_list<const wchar_t*> names) {
+  const wchar_t* previous = nullptr;
+  for (const wchar_t* name : names) {
+    if (previous && x(b, name) < x(b, previous) - 1e-9)
+      return CString(name).toUtf8() + " lies left of " + CString(previous).toUtf8() + " by " +
+             std::to_string(x(b, previous) - x(b, name));
+    previous = name;
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- darted skirts
+
+// The waist of one piece, left to right: from its end across to the dart's
+// nearer leg, and from the far leg to its other end.
+struct WaistPiece {
+  const wchar_t *end, *leg, *farLeg, *otherEnd;
+};
+
+// A seam from one named point to another; a side seam above the hip line
+// runs from its foot on the hip line up to the side point at the waist.
+struct Seam {
+  const wchar_t *from, *to;
+};
+
+// A dart's tip, the dart's point on the waist line above it, and a point of
+// the hip line.
+struct DartTip {
+  const wchar_t *tip, *waist, *hip;
+};
+
+// What the construction of a darted base skirt promises, checked alike for
+// every method: the two side seams match (within what the method shifts
+// between them on purpose), the waist closes at half the waist and its ease,
+// no dart's legs cross and no side point passes a dart, and the darts end
+// above the hip line.
+struct DartedSkirt {
+  Seam frontSide, backSide;
+  // The sides as drawn: straight lines, or arcs that leave the hip line
+  // upwards.
+  bool curvedSides;
+  double sideTolerance;
+  WaistPiece front, back;
+  // The waist measured along its straight pieces (the method takes its
+  // intakes along them), or across, as the method takes them across a
+  // curved or raised waist.
+  bool waistAlong;
+  // What the waist closes at; none where the block's intakes are the
+  // table's own (see Virura's).
+  double (*halfWaist)(const Block&);
+  DartTip tips[2];
+};
+
+// Seams a pattern maker sews together differ by no more than this.
+constexpr double kSeamTolerance = 0.5;
+
+double sideLength(const Block& b, const DartedSkirt& skirt, const Seam& seam) {
+  if (!skirt.curvedSides) return b.distance(seam.from, seam.to);
+  const ZcGePoint3d foot = b.point(seam.from);
+  return tangentArcLength(foot, b.point(seam.to), foot + ZcGeVector3d::kYAxis);
+}
+
+double waistOf(const Block& b, const DartedSkirt& skirt, const WaistPiece& piece) {
+  if (skirt.waistAlong) return b.distance(piece.end, piece.leg) + b.distance(piece.farLeg, piece.otherEnd);
+  return (x(b, piece.leg) - x(b, piece.end)) + (x(b, piece.otherEnd) - x(b, piece.farLeg));
+}
+
+std::string waistInOrder(const Block& b, const WaistPiece& piece) {
+  return runsInOrder(b, {piece.end, piece.leg, piece.farLeg, piece.otherEnd});
+}
+
+std::string tipAboveHipLine(const Block& b, const DartTip& dart) {
+  return expectWithin((CString(dart.tip).toUtf8() + " between the waist and the hip line").c_str(), y(b, dart.tip),
+                      y(b, dart.hip), y(b, dart.waist));
+}
+
+std::vector<Check> dartedChecks(const DartedSkirt& skirt, std::initializer_list<Check> own = {}) {
+  std::vector<Check> checks = {
+      {"the side seams match",
+       [&skirt](const Block& b) {
+         return expectNear("front side above the hip line against the back's", sideLength(b, skirt, skirt.frontSide),
+                           sideLength(b, skirt, skirt.backSide), skirt.sideTolerance);
+       }},
+      {"the waist runs from centre to side without folding back",
+       [&skirt](const Block& b) { return first({waistInOrder(b, skirt.front), waistInOrder(b, skirt.back)}); }},
+      {"the darts end above the hip line",
+       [&skirt](const Block& b) {
+         return first({tipAboveHipLine(b, skirt.tips[0]), tipAboveHipLine(b, skirt.tips[1])});
+       }},
+  };
+  if (skirt.halfWaist)
+    checks.push_back({"the waist closes at half the waist and its ease", [&skirt](const Block& b) {
+                        return expectNear("half waist", waistOf(b, skirt, skirt.front) + waistOf(b, skirt, skirt.back),
+                                          skirt.halfWaist(b), 1e-9);
+                      }});
+  checks.insert(checks.end(), own);
+  return checks;
+}
+
+// ---------------------------------------------------------------- Virura
 
 constexpr BodyKey kViruraBody[] = {
     {L"ZWo", Kind::Length},
@@ -14,8 +156,250 @@ constexpr BodyKey kViruraBody[] = {
     {L"TD", Kind::Length},
 };
 
+using Virura = BaseSkirt_Virura_calculator;
+
+// The front takes kSideIntakeShift more of the side intake, the back as much
+// less: the tops of the two side seams stand 2 x 5 apart across their common
+// foot, and their lengths differ by no more than that. The sweep hands the
+// grid a whole table, whose intakes are taken as they come: the block's
+// waist closes only where they add up to its intake.
+constexpr DartedSkirt kVirura{{L"B2", L"T4"},
+                              {L"B2", L"T3"},
+                              true,
+                              2 * Virura::kSideIntakeShift,
+                              {L"T", L"T6''", L"T6'", L"T4"},
+                              {L"T3", L"T5''", L"T5'", L"T1"},
+                              false,
+                              nullptr,
+                              {{L"T7", L"T5", L"B3"}, {L"T8", L"T6", L"B4"}}};
+
+double viruraHalfWaist(const Block& b) { return b.value(kOt) * 0.5 + Virura::kWaistEase; }
+constexpr DartedSkirt kViruraGraded = [] {
+  DartedSkirt graded = kVirura;
+  graded.halfWaist = viruraHalfWaist;
+  return graded;
+}();
+
+const std::vector<Check> kViruraChecks = dartedChecks(
+    kVirura,
+    {// Graded as a pattern maker grades it (the waist set as one edit, as
+     // the palette does), the method spreads the intake afresh.
+     {"graded by its rule, the block is sound and its waist closes", [](const Block& b) {
+        BaseSkirt_Virura_calculator graded;
+        graded.setMeasurements(b.measurements);
+        graded.setBasePoint(b.point(L"T"));
+        graded.setMeasurement(kOt, b.value(kOt));
+        const Block block{graded, graded.getMeasurements(), b.draw};
+        for (const Check& check : dartedChecks(kViruraGraded))
+          if (std::string wrong = check.holds(block); !wrong.empty()) return std::string(check.what) + ": " + wrong;
+        return std::string();
+      }}});
+
+// ---------------------------------------------------------------- Vedavezudazid
+
+constexpr BodyKey kVedavezudazidBody[] = {
+    {L"ZWo", Kind::Length},
+    {L"ot", Kind::Girth, "waist", 1.0, Region::Lower},
+    {L"obt", Kind::Girth, "seat", 1.0, Region::Lower},
+    {L"TD", Kind::Length},
+};
+
+constexpr DartedSkirt kVedavezudazid{
+    {L"B2", L"T5"}, {L"B2", L"T4"}, false, kSeamTolerance, {L"T1", L"T9a", L"T9b", L"T5"}, {L"T4", L"T8b", L"T8a", L"T"},
+    true,
+    [](const Block& b) { return b.value(kOt) * 0.5 + b.value(kDk1) + b.value(kDt1); },
+    {{L"T8", L"T6", L"B3"}, {L"T9", L"T7", L"B4"}}};
+
+const std::vector<Check> kVedavezudazidChecks = dartedChecks(kVedavezudazid);
+
+// ---------------------------------------------------------------- Apuzo
+
+constexpr BodyKey kApuzoBody[] = {
+    {L"AB", Kind::Length, "waistToSeat"},
+    {L"AC", Kind::Length},
+    {L"ot", Kind::Girth, "waist", 1.0, Region::Lower},
+    {L"ob", Kind::Girth, "seat", 1.0, Region::Lower},
+};
+
+using Apuzo = BaseSkirt_Apuzo_calculator;
+
+// The darts' widths differ by 10, which the waist widths carry: the front's
+// side seam slants 10 farther across than the back's, and their lengths
+// differ by no more than that. The fixed darts are part of the waist widths.
+constexpr DartedSkirt kApuzo{{L"B2", L"A4"},
+                             {L"B1", L"A2"},
+                             true,
+                             Apuzo::kBackDartWidth - Apuzo::kFrontDartWidth,
+                             {L"A4", L"E'", L"E1'", L"A'"},
+                             {L"A", L"E", L"E1", L"A2"},
+                             false,
+                             [](const Block& b) { return b.value(kOt) * 0.5; },
+                             {{L"D1", L"D", L"B"}, {L"D1'", L"D'", L"B'"}}};
+
+const std::vector<Check> kApuzoChecks = dartedChecks(
+    kApuzo, {
+                {"the pieces lie apart",
+                 [](const Block& b) { return first({runsInOrder(b, {L"B1", L"B2"}), runsInOrder(b, {L"A2", L"A4"})}); }},
+                {"the pleat rises from the hem to below the hip line",
+                 [](const Block& b) { return expectWithin("pleat top", y(b, L"F1"), y(b, L"C"), y(b, L"B")); }},
+            });
+
+// ---------------------------------------------------------------- Ruzezaduv
+
+constexpr BodyKey kRuzezaduvBody[] = {
+    {L"ZW", Kind::Length},
+    {L"ot", Kind::Girth, "waist", 1.0, Region::Lower},
+    {L"ob", Kind::Girth, "seat", 1.0, Region::Lower},
+};
+
+// Across: the sloping pieces rise to the raised side point.
+constexpr DartedSkirt kRuzezaduv{
+    {L"B", L"Txx"}, {L"B", L"Tyy"}, false, kSeamTolerance, {L"Tx", L"Tx'x", L"Tx'y", L"Txx"},
+    {L"Tyy", L"Ty'x", L"Ty'y", L"Ty"}, false,
+    [](const Block& b) { return b.value(kOt) * 0.5 + BaseSkirt_Ruzezaduv_calculator::kEase; },
+    {{L"Tx''", L"Tx'", L"Bx"}, {L"Ty''", L"Ty'", L"By"}}};
+
+const std::vector<Check> kRuzezaduvChecks = dartedChecks(kRuzezaduv);
+
+// ---------------------------------------------------------------- Ignatowski
+
+constexpr BodyKey kIgnatowskiBody[] = {
+    {L"ZWo", Kind::Length},
+    {L"ot", Kind::Girth, "waist", 1.0, Region::Lower},
+    {L"ob", Kind::Girth, "seat", 1.0, Region::Lower},
+};
+
+// The method's waist ease: the grid is 0.51 of the hip girth wide, and what
+// the darts and the side take on the waist line leaves half the waist and a
+// hundredth of the hips. Measured on the waist line, before the side points
+// are raised and the dart legs lengthened to true the waist.
+constexpr double kIgnatowskiWaistEase = 0.01;
+
+constexpr DartedSkirt kIgnatowski{
+    {L"7", L"20"}, {L"7", L"11"}, false, kSeamTolerance, {L"5", L"25", L"24", L"19"}, {L"10", L"16", L"15", L"1"},
+    false,
+    [](const Block& b) { return b.value(kOt) * 0.5 + kIgnatowskiWaistEase * b.value(kOb); },
+    {{L"14", L"12", L"13"}, {L"23", L"21", L"22"}}};
+
+const std::vector<Check> kIgnatowskiChecks = dartedChecks(kIgnatowski);
+
+// ---------------------------------------------------------------- circle skirts
+
+constexpr BodyKey kCircleBody[] = {
+    {L"ot", Kind::Girth, "waist", 1.0, Region::Lower},
+    {L"DS", Kind::Length},
+};
+
+// The arc about `centre` from `from` to `to`.
+struct Arc {
+  const wchar_t *centre, *from, *to;
+};
+
+// A circle skirt's pieces as drawn: the waist arcs and the seams from the
+// waist arc to the hem arc.
+struct CircleSkirt {
+  std::vector<Arc> waistArcs;
+  std::vector<Seam> seams;
+};
+
+// The pieces drawn are half the skirt, cut twice: their waist arcs take half
+// the waist with its ease; every seam is the skirt length.
+std::vector<Check> circleChecks(const CircleSkirt& skirt) {
+  return {
+      {"the waist arcs of the pieces are half the waist with its ease",
+       [&skirt](const Block& b) {
+         double arcs = 0.0;
+         for (const Arc& arc : skirt.waistArcs) arcs += arcAbout(b, arc.centre, arc.from, arc.to);
+         return expectNear("waist arcs", arcs, (b.value(kOt) + b.value(kDk)) * 0.5, 1e-9);
+       }},
+      {"the seams are the skirt length",
+       [&skirt](const Block& b) {
+         for (const Seam& seam : skirt.seams)
+           if (std::string wrong = expectNear("seam", b.distance(seam.from, seam.to), b.value(kDS), 1e-9);
+               !wrong.empty())
+             return wrong;
+         return std::string();
+       }},
+  };
+}
+
+const CircleSkirt kFullCircle{{{L"O", L"T2", L"T"}, {L"O", L"T", L"T1"}},
+                              {{L"T1", L"D1"}, {L"T2", L"D2"}, {L"T", L"D"}}};
+const CircleSkirt kHalfCircle{{{L"O", L"T", L"T1"}}, {{L"T", L"D"}, {L"T1", L"D1"}}};
+const CircleSkirt kQuarterCircle{{{L"T", L"T4", L"T5"}, {L"T", L"T5", L"T1"}},
+                                 {{L"T4", L"D1"}, {L"T5", L"D2"}, {L"T1", L"D"}}};
+const std::vector<Check> kFullCircleChecks = circleChecks(kFullCircle);
+const std::vector<Check> kHalfCircleChecks = circleChecks(kHalfCircle);
+const std::vector<Check> kQuarterCircleChecks = circleChecks(kQuarterCircle);
+
+// ---------------------------------------------------------------- banana
+
+constexpr BodyKey kBananaBody[] = {
+    {L"ZWo", Kind::Length},
+    {L"ot", Kind::Girth, "waist", 1.0, Region::Lower},
+    {L"obt", Kind::Girth, "seat", 1.0, Region::Lower},
+    {L"obt2", Kind::Girth, "hips", 1.0, Region::Lower},
+    {L"DS.", Kind::Length},
+};
+
+double edgeLength(const BananaEdge& edge) {
+  return fitSplineLength(edge.fitPoints, edge.startTangent, edge.endTangent);
+}
+
+const Check kBananaChecks[] = {
+    {"the outer edge is long enough to take the inner one, and the mark shows where",
+     [](const Block& b) {
+       const double inner = edgeLength(Skirt_Banana_calculator::innerEdge(b.calculator));
+       const double outer = edgeLength(Skirt_Banana_calculator::outerEdge(b.calculator));
+       if (std::string wrong = expectWithin("inner edge", inner, 0.0, outer); !wrong.empty()) return wrong;
+       return b.has(L"L5") ? std::string() : std::string("no mark");
+     }},
+};
+
+// ---------------------------------------------------------------- bell
+
+constexpr BodyKey kBellBody[] = {
+    {L"ZW", Kind::Length},
+    {L"ot", Kind::Girth, "waist", 1.0, Region::Lower},
+    {L"ob", Kind::Girth, "seat", 1.0, Region::Lower},
+};
+
+// Across: the side point stands raised above the waist line.
+constexpr DartedSkirt kBell{
+    {L"B", L"Tl"}, {L"B", L"Tp"}, false, kSeamTolerance, {L"Tx", L"Tx'l", L"Tx'p", L"Tl"}, {L"Tp", L"Ty'l", L"Ty'p", L"Ty"},
+    false,
+    [](const Block& b) { return b.value(kOt) * 0.5 + b.value(bell_keys::kHalfHipAllowance); },
+    {{L"Tx''", L"Tx'", L"B2"}, {L"Ty''", L"Ty'", L"B1"}}};
+
+// Every gore widens at the hem by its flare on both seams: each hem arc
+// about a hip point is "dk2" long.
+constexpr Arc kBellFlares[] = {{L"Bx", L"S1ll", L"S1l"}, {L"B2", L"S2l", L"S1pp"}, {L"B2", L"S2ll", L"S2l"},
+                                 {L"B", L"S3l", L"S2pp"},  {L"B", L"S3ll", L"S3l"},   {L"B1", L"S4l", L"S3pp"},
+                                 {L"B1", L"S4ll", L"S4l"}, {L"By", L"S4p", L"S4pp"}};
+
+const std::vector<Check> kBellChecks =
+    dartedChecks(kBell, {{"every gore widens at the hem by its flare on both seams", [](const Block& b) {
+                            for (const Arc& f : kBellFlares)
+                              if (std::string wrong = expectNear("flare", arcAbout(b, f.centre, f.from, f.to),
+                                                                 b.value(bell_keys::kDk2), 1e-9);
+                                  !wrong.empty())
+                                return wrong;
+                            return std::string();
+                          }}});
+
+// ---------------------------------------------------------------- the table
+
 const Method kMethods[] = {
-    {garments::named("BaseSkirt_Virura"), kViruraBody, {}},
+    {garments::named("BaseSkirt_Virura"), kViruraBody, kViruraChecks},
+    {garments::named("BaseSkirt_Vedavezudazid"), kVedavezudazidBody, kVedavezudazidChecks},
+    {garments::named("BaseSkirt_Apuzo"), kApuzoBody, kApuzoChecks},
+    {garments::named("BaseSkirt_Ruzezaduv"), kRuzezaduvBody, kRuzezaduvChecks},
+    {garments::named("BaseSkirt_Ignatowski"), kIgnatowskiBody, kIgnatowskiChecks},
+    {garments::named("FullCircle_Skirt"), kCircleBody, kFullCircleChecks},
+    {garments::named("HalfCircle_Skirt"), kCircleBody, kHalfCircleChecks},
+    {garments::named("QuarterCircle_Skirt"), kCircleBody, kQuarterCircleChecks},
+    {garments::named("Skirt_Banana"), kBananaBody, kBananaChecks},
+    {garments::named("Skirt_Bell"), kBellBody, kBellChecks},
 };
 
 }  // namespace
