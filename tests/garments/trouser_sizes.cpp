@@ -203,6 +203,7 @@ const Check kViruraChecks[] = {
 
 // ------------------------------------------------------------ Vedavezudazid
 
+// The same body measurements, and the same levels, for the jeans.
 constexpr BodyKey kVedavezudazidBody[] = {
     {L"ot", Kind::Girth, "waist", 1.0, Region::Lower},
     {L"obt", Kind::Girth, "seat", 1.0, Region::Lower},
@@ -212,9 +213,12 @@ constexpr BodyKey kVedavezudazidBody[] = {
     {L"SN", Kind::Girth, nullptr, 1.0, Region::Lower},
 };
 
+const Check kWaistHipCrotchKneeHem{"waist, hip, crotch, knee and hem levels in order", [](const Block& b) {
+                                     return levelsInOrder(b, {L"T1", L"B", L"U", L"K", L"D"});
+                                   }};
+
 const Check kVedavezudazidChecks[] = {
-    {"waist, hip, crotch, knee and hem levels in order",
-     [](const Block& b) { return levelsInOrder(b, {L"T1", L"B", L"U", L"K", L"D"}); }},
+    kWaistHipCrotchKneeHem,
     {"inside leg seams, front and back",
      [](const Block& b) {
        return expectNear("back", seam(b, {L"U3", L"K5", L"D5"}), seam(b, {L"U1", L"K3", L"D3"}), 1e-6);
@@ -248,18 +252,9 @@ constexpr Served kVedavezudazidServed{0.85, 1.2, 0.9, 1.2};
 
 // ------------------------------------------------------------ Jeans
 
-constexpr BodyKey kJeansBody[] = {
-    {L"ot", Kind::Girth, "waist", 1.0, Region::Lower},
-    {L"obt", Kind::Girth, "seat", 1.0, Region::Lower},
-    {L"ZTv", Kind::Length, "waistToFloor"},
-    {L"ZUo", Kind::Length, "inseam"},
-    {L"ZKo", Kind::Length},
-    {L"SN", Kind::Girth, nullptr, 1.0, Region::Lower},
-};
 
 const Check kJeansChecks[] = {
-    {"waist, hip, crotch, knee and hem levels in order",
-     [](const Block& b) { return levelsInOrder(b, {L"T1", L"B", L"U", L"K", L"D"}); }},
+    kWaistHipCrotchKneeHem,
     {"inside leg seams, front and back",
      [](const Block& b) {
        return expectNear("back", seam(b, {L"U3", L"K4", L"D4"}), seam(b, {L"U4", L"K3", L"D3"}), 1e-6);
@@ -323,7 +318,7 @@ const Method kMethods[] = {
     {garments::named("BaseTrousers_Virura"), kViruraBody, kViruraChecks},
     {garments::named("BaseTrousers_Vedavezudazid"), kVedavezudazidBody, kVedavezudazidChecks,
      kVedavezudazidFailures, kVedavezudazidServed},
-    {garments::named("Jeans"), kJeansBody, kJeansChecks, kJeansFailures, kJeansServed},
+    {garments::named("Jeans"), kVedavezudazidBody, kJeansChecks, kJeansFailures, kJeansServed},
     {garments::named("Leggins"), kLegginsBody, kLegginsChecks},
 };
 
