@@ -1,5 +1,7 @@
 #include "BaseTrousers_Vedavezudazid.h"
 
+#include <algorithm>
+
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
 
@@ -25,7 +27,10 @@ void BaseTrousers_Vedavezudazid_calculator::calculate() {
   setPoint(L"T4", rightOf(L"T2", getMeasurement(kDt4)));
   setPoint(L"T5", leftOf(L"T1", (obt - ot) * 0.1));
   setPoint(L"U", below(L"T", ZTv - ZUo));
-  setPoint(L"B", above(L"U", getMeasurement(kDt1) + obt * 0.05));
+  // The hip line lies below the waist; a rise too short to hold it there
+  // leaves no hip line, and the computation names it.
+  const ZcGePoint3d hip = above(L"U", getMeasurement(kDt1) + obt * 0.05);
+  if (hip.y < lookupDirect(L"T1").y) setPoint(L"B", hip);
   setPoint(L"B1", leftOf(L"B", obt * 0.25));
   setPoint(L"B2", leftOf(L"B1", getMeasurement(kDt2) + obt * 0.05));
   setPoint(L"B3", leftOf(L"B", h()));
@@ -59,17 +64,27 @@ void BaseTrousers_Vedavezudazid_calculator::calculate() {
   const ZcGePoint3d square = pointOnPerpendicular(L"U2", L"B6", L"B6", kSquareLength);
   setPoint(L"T8", lineIntersection(T7, T7 + (B6 - lookupDirect(L"U2")), B6, square));
   setPoint(L"T9", midPoint(L"T7", L"T8"));
-  setPoint(L"T9'", pointOnPerpendicular(L"T7", L"T8", L"T9", getMeasurement(kZT)));
+  // What the front and back waist hold beyond half the waist and the
+  // allowance: the darts' intake. The front dart takes its share of it, the
+  // back dart the rest; an intake below that share goes to the front, and
+  // none leaves no dart (the waist keeps what is left of the allowance).
+  // Below half the waist itself the back cannot be made for this waist: it
+  // has no dart, and the back's draw names the dart's missing point.
+  const double w = distance(L"T4", L"T5") + distance(L"T7", L"T8") - (ot * 0.5 + getMeasurement(kDK));
+  const double intake = std::max(0.0, w);
+  const double frontIntake = std::min(kFrontDartIntake, intake);
+  const bool backServed = w >= -getMeasurement(kDK);
+  if (backServed) setPoint(L"T9'", pointOnPerpendicular(L"T7", L"T8", L"T9", getMeasurement(kZT)));
   const ZcGePoint3d U = lookupDirect(L"U");
   setPoint(L"U1", lineIntersection(U, U + ZcGeVector3d::kXAxis, lookupDirect(L"B2"), lookupDirect(L"K3")));
   setPoint(L"U1''", lineIntersection(U, U + ZcGeVector3d::kXAxis, lookupDirect(L"B8"), lookupDirect(L"K5")));
   setPoint(L"U3", pointTowards(L"K5", L"B8", distance(L"K3", L"U1")));
-  setPoint(L"T3a", pointTowards(L"T3", L"T4", kFrontDartIntake * 0.5));
-  setPoint(L"T3b", pointTowards(L"T3", L"T1", kFrontDartIntake * 0.5));
-  // The front and back waist less half the waist and the allowance.
-  const double w = distance(L"T4", L"T5") + distance(L"T7", L"T8") - (ot * 0.5 + getMeasurement(kDK));
-  setPoint(L"T9a", pointTowards(L"T9", L"T8", (w - kFrontDartIntake) * 0.5));
-  setPoint(L"T9b", pointTowards(L"T9", L"T7", (w - kFrontDartIntake) * 0.5));
+  setPoint(L"T3a", pointTowards(L"T3", L"T4", frontIntake * 0.5));
+  setPoint(L"T3b", pointTowards(L"T3", L"T1", frontIntake * 0.5));
+  if (backServed) {
+    setPoint(L"T9a", pointTowards(L"T9", L"T8", (intake - frontIntake) * 0.5));
+    setPoint(L"T9b", pointTowards(L"T9", L"T7", (intake - frontIntake) * 0.5));
+  }
 }
 
 void BaseTrousers_Vedavezudazid_sketch::drawConstruction() {

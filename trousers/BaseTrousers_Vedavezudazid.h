@@ -9,8 +9,8 @@
 
 class BaseTrousers_Vedavezudazid_calculator : public GridCalculator {
  public:
-  // Half the front dart's intake lies either side of T3; the back dart takes
-  // what the waist has left beyond it.
+  // The front dart's share of the waist's intake, half either side of T3;
+  // the back dart takes what the waist has left beyond it.
   static constexpr double kFrontDartIntake = 20.0;
   // Length of the auxiliary square from B6 that gives the back waist's
   // direction at T8.

@@ -1,5 +1,6 @@
 #include "Jeans.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CurveDrawing.h"
@@ -29,7 +30,10 @@ void Jeans_calculator::calculate() {
   setPoint(L"T", basePoint);
   setPoint(L"D", below(L"T", getMeasurement(kZTv)));
   setPoint(L"U", below(L"T", getMeasurement(kZTv) - getMeasurement(kZUo)));
-  setPoint(L"B", above(L"U", getMeasurement(kDt1) + obt * 0.05));
+  // The hip line lies below the yoke; a rise too short to hold it there
+  // leaves no hip line, and the computation names it.
+  const ZcGePoint3d hip = above(L"U", getMeasurement(kDt1) + obt * 0.05);
+  if (hip.y < basePoint.y - dt2Value(*this) - getMeasurement(kBw)) setPoint(L"B", hip);
   setPoint(L"K", above(L"D", getMeasurement(kZKo)));
   setPoint(L"T1", below(L"T", dt2Value(*this)));
   setPoint(L"B1", leftOf(L"B", w3));
@@ -63,16 +67,16 @@ void Jeans_calculator::calculate() {
   setPoint(L"T6'", intersectLines(L"T6", L"B4", yokeStart(), yokeEnd()));
   setPoint(L"K1'", midPoint(L"K4", L"K2"));
   setPoint(L"D1'", midPoint(L"D4", L"D2"));
-  calculateYoke();
-  // Closing the dart turns the yoke's centre-back part about the dart point
-  // by the dart's full angle (clockwise for a positive intake). A dart point
-  // on the waist itself has no angle to close from: atan2 keeps the turn
-  // finite there.
-  const ZcGePoint3d T7dash = lookupDirect(L"T7'");
-  const double theta = -2.0 * std::atan2(yokeDartIntake() * 0.5, distance(L"T7", L"T7'"));
-  const ZcGeMatrix3d closeDart = ZcGeMatrix3d::rotation(theta, ZcGeVector3d::kZAxis, T7dash);
-  setPoint(L"T6r", closeDart * lookupDirect(L"T6"));
-  setPoint(L"T6'r", closeDart * lookupDirect(L"T6'"));
+  if (calculateYoke()) {
+    // Closing the dart turns the yoke's centre-back part about the dart
+    // point by the dart's full angle (clockwise). A dart point on the waist
+    // itself has no angle to close from: atan2 keeps the turn finite there.
+    const ZcGePoint3d T7dash = lookupDirect(L"T7'");
+    const double theta = -2.0 * std::atan2(yokeDartTakeIn() * 0.5, distance(L"T7", L"T7'"));
+    const ZcGeMatrix3d closeDart = ZcGeMatrix3d::rotation(theta, ZcGeVector3d::kZAxis, T7dash);
+    setPoint(L"T6r", closeDart * lookupDirect(L"T6"));
+    setPoint(L"T6'r", closeDart * lookupDirect(L"T6'"));
+  }
   setPoint(L"U3", intersectLines(L"U", L"U1", L"B7", L"K4"));
   setPoint(L"U4", intersectLines(L"U", L"U1", L"B6", L"K3"));
   setPoint(L"Tx", intersectLines(L"T4", L"T5", L"B3", L"D1"));
@@ -88,12 +92,20 @@ double Jeans_calculator::yokeDartIntake() {
   return distance(L"T3", L"T4") + distance(L"T4", L"T6") - (getMeasurement(kOt) * 0.5 + kWaistEase);
 }
 
-void Jeans_calculator::calculateYoke() {
+double Jeans_calculator::yokeDartTakeIn() { return std::max(0.0, yokeDartIntake()); }
+
+// A waist line shorter than half the waist and its ease needs no dart: the
+// waist keeps what ease is left. Shorter than half the waist itself, the
+// back cannot be made for this waist: the yoke has no dart and no turned
+// part, and the back's draw names the dart's missing leg.
+bool Jeans_calculator::calculateYoke() {
+  if (yokeDartIntake() < -kWaistEase) return false;
   const ZcGePoint3d square = pointOnPerpendicular(L"T6", L"T4", L"T7", kSquareLength);
   setPoint(L"T7'", lineIntersection(lookupDirect(L"T7"), square, yokeStart(), yokeEnd()));
-  const double v = yokeDartIntake();
+  const double v = yokeDartTakeIn();
   setPoint(L"T7l", pointTowards(L"T7", L"T6", v * 0.5));
   setPoint(L"T7p", pointTowards(L"T7", L"T4", v * 0.5));
+  return true;
 }
 
 void Jeans_calculator::calculateFrontPocket() {

@@ -25,8 +25,9 @@ class Jeans_calculator : public GridCalculator {
   static constexpr double kPocketDepth = 150.0;
 
   void calculate() override;
-  // The yoke dart: its point T7' on the yoke line and its two legs T7l, T7p.
-  void calculateYoke();
+  // The yoke dart: its point T7' on the yoke line and its two legs T7l, T7p;
+  // false, and none of them, where the waist line cannot hold the waist.
+  bool calculateYoke();
   void calculateFrontPocket();
   void calculateBackPocket();
 
@@ -34,8 +35,10 @@ class Jeans_calculator : public GridCalculator {
   // The horizontal through T4 lowered by "_bw": two points on it.
   ZcGePoint3d yokeStart();
   ZcGePoint3d yokeEnd();
-  // The waist left for the yoke dart.
+  // What the waist line holds beyond half the waist and its ease.
   double yokeDartIntake();
+  // The yoke dart's intake: that excess, or none where there is none.
+  double yokeDartTakeIn();
 };
 
 class Jeans_sketch : public DynamicGrid_sketch {

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 
 #include "TrouserTestingB.h"
+#include "tests/support/GridDrawing.h"
 
 namespace {
 
@@ -365,5 +368,87 @@ TEST_P(TrousersBFamilyTest, KeysTheConstructionDoesNotReadChangeNoPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Trousers, TrousersBFamilyTest, ::testing::ValuesIn(families()),
                          [](const auto& test) { return std::string(test.param.name); });
+
+
+// ---------------------------------------------------------------- waists and rises at the method's limits
+
+// The reference body with one measurement changed, placed at the origin,
+// the command line emptied.
+std::unique_ptr<DynamicGridEnt> placedWith(const Family& f, const wchar_t* key, double value) {
+  Measurements table = soundMeasurements(f);
+  table.setValue(key, value);
+  auto grid = placedGrid(f, table);
+  zcCommandLineTake();
+  return grid;
+}
+
+// A waist of 858 over the hip of 1040 leaves the darts less than the front
+// dart's share: the front dart takes all of it and the back dart none (its
+// legs used to cross), and the waist still adds up to half the waist and
+// the allowance.
+TEST_F(TrousersBTest, VedavezudazidIntakeBelowTheFrontShareGoesToTheFrontDart) {
+  auto grid = placedWith(family("Vedavezudazid"), vedavezudazid_trouser_keys::kOt, 858.0);
+  const NamedPoints& p = pointsOf(*grid);
+  const double front = p.getPoint(L"T3a").distanceTo(p.getPoint(L"T3b"));
+  EXPECT_GT(front, 1.0);
+  EXPECT_LT(front, BaseTrousers_Vedavezudazid_calculator::kFrontDartIntake);
+  EXPECT_TRUE(p.getPoint(L"T9a").isEqualTo(p.getPoint(L"T9")));
+  EXPECT_TRUE(p.getPoint(L"T9b").isEqualTo(p.getPoint(L"T9")));
+  const double waist = p.getPoint(L"T4").distanceTo(p.getPoint(L"T5")) +
+                       p.getPoint(L"T7").distanceTo(p.getPoint(L"T8")) - front;
+  EXPECT_NEAR(waist, 858.0 * 0.5 + 15.0, 1e-9);
+  drawn(*grid);
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
+// A waist of 858 over the jeans' hip of 1040 leaves the yoke's waist line
+// short of half the waist and its ease: the yoke has no dart and is not
+// turned (it used to open the other way), and the waist keeps what ease is
+// left.
+TEST_F(TrousersBTest, JeansWaistLineShortOfItsEaseLeavesTheYokeUndarted) {
+  auto grid = placedWith(family("Jeans"), jeans_keys::kOt, 858.0);
+  const NamedPoints& p = pointsOf(*grid);
+  EXPECT_TRUE(p.getPoint(L"T7l").isEqualTo(p.getPoint(L"T7")));
+  EXPECT_TRUE(p.getPoint(L"T7p").isEqualTo(p.getPoint(L"T7")));
+  EXPECT_TRUE(p.getPoint(L"T6r").isEqualTo(p.getPoint(L"T6")));
+  EXPECT_TRUE(p.getPoint(L"T6'r").isEqualTo(p.getPoint(L"T6'")));
+  const double waist =
+      p.getPoint(L"T3").distanceTo(p.getPoint(L"T4")) + p.getPoint(L"T4").distanceTo(p.getPoint(L"T6"));
+  EXPECT_GT(waist, 858.0 * 0.5);
+  EXPECT_LT(waist, 858.0 * 0.5 + Jeans_calculator::kWaistEase);
+  drawn(*grid);
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
+// Where the method cannot construct a body, the family names the point it
+// leaves out, once per draw, and draws what does not hang on it: a waist
+// the back's waist line cannot hold leaves the back undrawn; an outside leg
+// whose rise cannot hold the hip line leaves nothing.
+struct MethodLimit {
+  const char* family;
+  const wchar_t* key;
+  double value;
+  const wchar_t* named;
+  bool frontDrawn;
+};
+
+TEST_F(TrousersBTest, ABodyTheMethodCannotConstructIsNamedNotDrawnCrossed) {
+  const MethodLimit limits[] = {
+      {"Vedavezudazid", vedavezudazid_trouser_keys::kOt, 975.0, L"T9'", true},
+      {"Jeans", jeans_keys::kOt, 975.0, L"T7l", true},
+      {"Vedavezudazid", vedavezudazid_trouser_keys::kZTv, 828.0, L"B", false},
+      {"Jeans", jeans_keys::kZTv, 828.0, L"B", false},
+  };
+  for (const MethodLimit& limit : limits) {
+    const std::string what = std::string(limit.family) + " " + narrow(limit.key);
+    auto grid = placedWith(family(limit.family), limit.key, limit.value);
+    const auto draw = drawn(*grid);
+    EXPECT_EQ(zcCommandLineTake(), limit.named) << what;
+    const PartCounts front = countPart(*draw, DynamicGridEnt::kFrontColorIndex);
+    const PartCounts back = countPart(*draw, DynamicGridEnt::kBackColorIndex);
+    EXPECT_EQ(front.polylines > 0, limit.frontDrawn) << what;
+    EXPECT_EQ(back.polylines + back.arcs + back.splines, 0) << what;
+  }
+}
 
 }  // namespace
