@@ -179,6 +179,17 @@ double shirtFrontShoulder(const Block& b) { return b.distance(L"S6p", L"S11p") +
 double shirtBackSide(const Block& b) { return runLength(b, {L"P3", L"T3a", L"B12", L"B12p"}); }
 double shirtFrontSide(const Block& b) { return runLength(b, {L"P4", L"T4a", L"B13", L"B13p"}); }
 
+// The waist and the hip of the pieces, darts taken out: the back from its
+// centre to the side seam, less its two diamond darts; the front from the
+// side seam to its centre, less its dart, which runs on to the hem.
+double shirtWaist(const Block& b) {
+  const double back = dartOpening(b, L"T3a", L"T1") - dartOpening(b, L"T13", L"T12") - dartOpening(b, L"T2a", L"T2b");
+  return back + dartOpening(b, L"T6", L"T4a") - dartOpening(b, L"T11", L"T10");
+}
+double shirtHip(const Block& b) {
+  return dartOpening(b, L"B12", L"B1") + dartOpening(b, L"B6", L"B13") - dartOpening(b, L"B11", L"B10");
+}
+
 constexpr BodyKey kShirtBody[] = {
     {L"ZWo", Kind::Length},
     {L"opx", Kind::Girth, "chest", 1.0, Region::Upper},
@@ -208,6 +219,19 @@ const Check kShirtChecks[] = {
      }},
     {"side seams front to back",
      [](const Block& b) { return expectNear("back side seam", shirtBackSide(b), shirtFrontSide(b), 0.5); }},
+    {"waist of the pieces: half the waist plus its ease",
+     [](const Block& b) {
+       return expectNear("waist of the pieces", shirtWaist(b), b.value(L"ot") * 0.5 + b.value(L"dKot"), 1.0);
+     }},
+    {"back waist darts open, never crossed",
+     [](const Block& b) {
+       return expectWithin("narrower back dart",
+                           std::min(dartOpening(b, L"T13", L"T12"), dartOpening(b, L"T2a", L"T2b")), 0.0, INFINITY);
+     }},
+    {"hip of the pieces: half the hip plus its ease",
+     [](const Block& b) {
+       return expectNear("hip of the pieces", shirtHip(b), b.value(L"obt") * 0.5 + b.value(L"dKobt"), 1.0);
+     }},
 };
 
 const Method kMethods[] = {

@@ -50,7 +50,7 @@ constexpr BodyKey kKimonoBody[] = {
 const Check kKimonoChecks[] = {
     {"shoulder-and-sleeve seams front to back",
      [](const Block& b) {
-       return expectNear("back seam", kimonoBackShoulder(b), kimonoFrontShoulder(b), 3.0);
+       return expectNear("back seam", kimonoBackShoulder(b), kimonoFrontShoulder(b), 2.0);
      }},
     {"neckline against half the neck girth",
      [](const Block& b) {
@@ -83,7 +83,7 @@ constexpr BodyKey kPrincesseBody[] = {
 
 const Check kPrincesseChecks[] = {
     {"side seams front to back",
-     [](const Block& b) { return expectNear("back side seam", princesseBackSide(b), princesseFrontSide(b), 3.0); }},
+     [](const Block& b) { return expectNear("back side seam", princesseBackSide(b), princesseFrontSide(b), 1.0); }},
 };
 
 const Method kMethods[] = {
