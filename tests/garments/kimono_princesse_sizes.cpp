@@ -73,6 +73,15 @@ double princesseFrontSide(const Block& b) {
                                                                              b.point(L"52"));
 }
 
+// The waist of the pieces, along the waist line: the back's centre panel
+// from 2 to the seam at 21, its side panel from the seam at 25 to the side
+// at 32, the front's side panel from the side at 54 to the seam at 49, and
+// its centre panel from the seam at 46 to the centre at 9.
+double princesseWaist(const Block& b) {
+  const auto run = [&b](const wchar_t* left, const wchar_t* right) { return (b.point(right) - b.point(left)).dotProduct(X); };
+  return run(L"21", L"2") + run(L"32", L"25") + run(L"49", L"54") + run(L"9", L"46");
+}
+
 constexpr BodyKey kPrincesseBody[] = {
     {L"ZWo", Kind::Length},
     {L"opx2", Kind::Girth, "highBust", 1.0, Region::Upper},
@@ -84,6 +93,13 @@ constexpr BodyKey kPrincesseBody[] = {
 const Check kPrincesseChecks[] = {
     {"side seams front to back",
      [](const Block& b) { return expectNear("back side seam", princesseBackSide(b), princesseFrontSide(b), 1.0); }},
+    // The waist takes in most of what the bust line is wider than the waist;
+    // the rest is ease, so the pieces never close tighter than the body.
+    {"waist of the pieces: half the waist and no less",
+     [](const Block& b) {
+       const double half = b.value(L"ot") * 0.5;
+       return expectWithin("waist of the pieces", princesseWaist(b), half - 1e-9, INFINITY);
+     }},
 };
 
 const Method kMethods[] = {
