@@ -16,7 +16,6 @@ namespace size_sweep {
 namespace {
 
 const ZcGeVector3d X = ZcGeVector3d::kXAxis;
-const ZcGeVector3d Y = ZcGeVector3d::kYAxis;
 
 // Lengths along the drawn outline, from named points: straight runs, arcs
 // that leave their start towards a point, arcs through three points.
@@ -41,6 +40,28 @@ constexpr double kCapEaseLow = 0.08, kCapEaseHigh = 0.15;
 
 std::string capEase(double head, double armhole) {
   return expectWithin("sleeve head's ease over the armhole", head / armhole - 1.0, kCapEaseLow, kCapEaseHigh);
+}
+
+// What both bodices promise, each measured on its own pieces: side seams
+// of one length, the waist and the hip of the pieces half the body's plus
+// the method's ease, and the back's diamond darts open (a crossed diamond
+// inside the back cannot let the waist out).
+using Measure = double (*)(const Block&);
+
+Check sideSeamsMatch(Measure back, Measure front) {
+  return {"side seams front to back",
+          [=](const Block& b) { return expectNear("back side seam", back(b), front(b), 0.5); }};
+}
+
+Check addsUp(const char* what, Measure pieces, const wchar_t* girth, const wchar_t* ease) {
+  return {what, [=](const Block& b) {
+            return expectNear(what, pieces(b), b.value(girth) * 0.5 + b.value(ease), 1.0);
+          }};
+}
+
+Check dartsOpen(Measure narrowerDart) {
+  return {"back waist darts open, never crossed",
+          [=](const Block& b) { return expectWithin("narrower back dart", narrowerDart(b), 0.0, INFINITY); }};
 }
 
 // ---------------------------------------------------------------- the dress
@@ -111,31 +132,18 @@ constexpr BodyKey kDressBody[] = {
 };
 
 const Check kDressChecks[] = {
-    {"sleeve head against the armhole",
-     [](const Block& b) {
-       return capEase(dressSleeveHead(b), dressArmhole(b));
-     }},
+    {"sleeve head against the armhole", [](const Block& b) { return capEase(dressSleeveHead(b), dressArmhole(b)); }},
     {"back shoulder eased onto the front by dT1",
      [](const Block& b) {
        return expectNear("back less front shoulder", dressBackShoulder(b) - dressFrontShoulder(b), b.value(L"dT1"),
                          1.0);
      }},
-    {"side seams front to back",
-     [](const Block& b) { return expectNear("back side seam", dressBackSide(b), dressFrontSide(b), 0.5); }},
-    {"waist of the pieces: half the waist plus its ease",
-     [](const Block& b) {
-       return expectNear("waist of the pieces", dressWaist(b), b.value(L"ot") * 0.5 + b.value(L"dKot"), 1.0);
-     }},
-    // A diamond dart inside the back cannot let the waist out.
-    {"back waist darts open, never crossed",
-     [](const Block& b) {
-       return expectWithin("narrower back dart",
-                           std::min(dartOpening(b, L"T9a", L"T9b"), dartOpening(b, L"T10a", L"T10b")), 0.0, INFINITY);
-     }},
-    {"hip of the pieces: half the hip plus its ease",
-     [](const Block& b) {
-       return expectNear("hip of the pieces", dressHip(b), b.value(L"obt") * 0.5 + b.value(L"dKobt"), 1.0);
-     }},
+    sideSeamsMatch(dressBackSide, dressFrontSide),
+    addsUp("waist of the pieces", dressWaist, L"ot", L"dKot"),
+    dartsOpen([](const Block& b) {
+      return std::min(dartOpening(b, L"T9a", L"T9b"), dartOpening(b, L"T10a", L"T10b"));
+    }),
+    addsUp("hip of the pieces", dressHip, L"obt", L"dKobt"),
 };
 
 // ---------------------------------------------------------------- the shirt
@@ -201,10 +209,7 @@ constexpr BodyKey kShirtBody[] = {
 };
 
 const Check kShirtChecks[] = {
-    {"sleeve head against the armhole",
-     [](const Block& b) {
-       return capEase(shirtSleeveHead(b), shirtArmhole(b));
-     }},
+    {"sleeve head against the armhole", [](const Block& b) { return capEase(shirtSleeveHead(b), shirtArmhole(b)); }},
     // The band is laid out along the neckline's length and rises by "_dt25"
     // to its front end: its edge is longer, by less than rise² / run.
     {"collar against the neckline",
@@ -217,21 +222,12 @@ const Check kShirtChecks[] = {
        const double ease = b.value(L"dK5");
        return expectWithin("back less front shoulder", shirtBackShoulder(b) - shirtFrontShoulder(b), -ease, ease);
      }},
-    {"side seams front to back",
-     [](const Block& b) { return expectNear("back side seam", shirtBackSide(b), shirtFrontSide(b), 0.5); }},
-    {"waist of the pieces: half the waist plus its ease",
-     [](const Block& b) {
-       return expectNear("waist of the pieces", shirtWaist(b), b.value(L"ot") * 0.5 + b.value(L"dKot"), 1.0);
-     }},
-    {"back waist darts open, never crossed",
-     [](const Block& b) {
-       return expectWithin("narrower back dart",
-                           std::min(dartOpening(b, L"T13", L"T12"), dartOpening(b, L"T2a", L"T2b")), 0.0, INFINITY);
-     }},
-    {"hip of the pieces: half the hip plus its ease",
-     [](const Block& b) {
-       return expectNear("hip of the pieces", shirtHip(b), b.value(L"obt") * 0.5 + b.value(L"dKobt"), 1.0);
-     }},
+    sideSeamsMatch(shirtBackSide, shirtFrontSide),
+    addsUp("waist of the pieces", shirtWaist, L"ot", L"dKot"),
+    dartsOpen([](const Block& b) {
+      return std::min(dartOpening(b, L"T13", L"T12"), dartOpening(b, L"T2a", L"T2b"));
+    }),
+    addsUp("hip of the pieces", shirtHip, L"obt", L"dKobt"),
 };
 
 const Method kMethods[] = {

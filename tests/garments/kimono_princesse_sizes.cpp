@@ -78,7 +78,9 @@ double princesseFrontSide(const Block& b) {
 // at 32, the front's side panel from the side at 54 to the seam at 49, and
 // its centre panel from the seam at 46 to the centre at 9.
 double princesseWaist(const Block& b) {
-  const auto run = [&b](const wchar_t* left, const wchar_t* right) { return (b.point(right) - b.point(left)).dotProduct(X); };
+  const auto run = [&b](const wchar_t* left, const wchar_t* right) {
+    return (b.point(right) - b.point(left)).dotProduct(X);
+  };
   return run(L"21", L"2") + run(L"32", L"25") + run(L"49", L"54") + run(L"9", L"46");
 }
 
