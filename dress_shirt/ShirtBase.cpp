@@ -25,6 +25,10 @@ constexpr double kHemSquareLength = 100.0;
 constexpr double kRightReference = 100.0;
 // The collar's lower edge leaves K towards a point this far to its left.
 constexpr double kCollarTangentDistance = 10.0;
+// Shares of the back's waist surplus: the first back dart, and half the
+// second, which each side seam takes in as well.
+constexpr double kFirstBackDartShare = 0.4;
+constexpr double kBackSideShare = 0.15;
 // The cap search has reached the front underarm arc when less than this is
 // missing, and moves its end by this much per step.
 constexpr double kCapLengthReachedTol = 0.00001;
@@ -177,17 +181,20 @@ void ShirtBase_calculator::calculateBodice() {
   setPoint(L"T11", leftOf(L"T7", along(L"T6", L"T8") * 0.5));
   setPoint(L"T9", rightOf(L"T3", m(kDKot) + m(kOt) * 0.5 - distance(L"T8", L"T4")));
   setPoint(L"T12", leftOf(L"T1", m(kDt24) + (m(kDt5) + opx * 0.125 + dKopx * 0.222) * 0.3333333333333333));
+  // What the back at the waist is wider than the waist needs, and the
+  // shares of it: the first dart's, and the second dart's half, which is
+  // also each side seam's. A dart that would let out is closed, and the
+  // side seams let out its width besides their own.
   const double backSurplus = along(L"T9", L"T1");
-  const double firstDart = std::max(backSurplus * 0.4, 0.0);
-  setPoint(L"T13", leftOf(L"T12", firstDart));
-  setPoint(L"T14", leftOf(L"T12", firstDart * 0.5));
-  const double secondDartHalf = std::max(0.15 * backSurplus, 0.0);
-  const double sideTake =
-      0.15 * backSurplus + (std::min(backSurplus * 0.4, 0.0) + std::min(0.15 * backSurplus, 0.0) * 2.0) * 0.5;
+  const double firstDart = backSurplus * kFirstBackDartShare;
+  const double sideShare = kBackSideShare * backSurplus;
+  const double sideTake = sideShare + (std::min(firstDart, 0.0) + std::min(sideShare, 0.0) * 2.0) * 0.5;
+  setPoint(L"T13", leftOf(L"T12", std::max(firstDart, 0.0)));
+  setPoint(L"T14", leftOf(L"T12", std::max(firstDart, 0.0) * 0.5));
   const ZcGePoint3d T2p = lookupDirect(L"T2") + Y * m(kDt37);
   setPoint(L"T4a", lookupDirect(L"T4") + Y * m(kDt39) - X * sideTake);
-  setPoint(L"T2a", T2p - X * secondDartHalf);
-  setPoint(L"T2b", T2p + X * secondDartHalf);
+  setPoint(L"T2a", T2p - X * std::max(sideShare, 0.0));
+  setPoint(L"T2b", T2p + X * std::max(sideShare, 0.0));
   setPoint(L"T3a", lookupDirect(L"T3") + Y * m(kDt38) + X * sideTake);
   setPoint(L"B8", leftOf(L"B5", m(kDt23) + m(kDt22) + m(kOt) * 0.25));
   setPoint(L"B10", rightOf(L"B7", along(L"B6", L"B8") * 0.5));
