@@ -37,6 +37,19 @@ ZcGePoint3d arcCentreOf(const ZcGePoint3d& start, const ZcGePoint3d& end, const 
 
 double planeDistance(const ZcGePoint3d& a, const ZcGePoint3d& b) { return a.convert2d().distanceTo(b.convert2d()); }
 
+// Shares of what the bust line is wider than half the waist that the waist
+// takes in: at each princess seam, at each side, and the step of each side
+// seam's end beyond that. What is left of it is the blouse's ease.
+constexpr double kPrincessSeamShare = 0.27;
+constexpr double kSideShare = 0.135;
+constexpr double kSideStepShare = 0.04;
+constexpr double kTakenInShare = 2 * (kPrincessSeamShare + kSideShare + kSideStepShare);
+
+// What the seams share at the waist. A waist wider than the bust line has
+// no ease to give: the seams let out the whole of the difference, so that
+// the waist of the pieces is never less than half the waist.
+double waistShared(double surplus) { return surplus < 0.0 ? surplus / kTakenInShare : surplus; }
+
 }  // namespace
 
 // ---------------------------------------------------------------- derived lengths
@@ -102,7 +115,7 @@ void Princesse_calculator::calculateBack() {
   const double opx = getOpx(*this);
   const double ot = getMeasurement(kOt);
   const double depth = chestLineDepth();
-  const double waistSuppression = gridWidth() - ot * 0.5;
+  const double waistSuppression = waistShared(gridWidth() - ot * 0.5);
 
   setPoint(L"1", basePoint);
   setPoint(L"2", below(L"1", ZWo * 0.24));
@@ -128,14 +141,14 @@ void Princesse_calculator::calculateBack() {
   setPoint(L"22", leftOf(L"3", opx2 * 0.1));
   setPoint(L"23", backSeamCrossing(below(L"14", depth * 0.333)));
   setPoint(L"24", backSeamCrossing(below(L"23", getMeasurement(kDt1))));
-  setPoint(L"25", leftOf(L"21", waistSuppression * 0.27));
-  setPoint(L"26", leftOf(L"21", waistSuppression * 0.27 * 0.5));
+  setPoint(L"25", leftOf(L"21", waistSuppression * kPrincessSeamShare));
+  setPoint(L"26", leftOf(L"21", waistSuppression * kPrincessSeamShare * 0.5));
   setPoint(L"27", intersectLines(L"4", L"10", L"26", lookupDirect(L"26") + kUp));
   setPoint(L"28", leftOf(L"27", ZWo * 0.12 * 0.05));
   setPoint(L"29", rightOf(L"27", ZWo * 0.12 * 0.05));
-  setPoint(L"30", rightOf(L"19", waistSuppression * 0.135));
+  setPoint(L"30", rightOf(L"19", waistSuppression * kSideShare));
   setPoint(L"31", leftOf(L"20", ZWo * 0.12 * 0.05));
-  setPoint(L"32", rightOf(L"30", waistSuppression * 0.04));
+  setPoint(L"32", rightOf(L"30", waistSuppression * kSideStepShare));
 }
 
 void Princesse_calculator::calculateFront() {
@@ -169,12 +182,12 @@ void Princesse_calculator::calculateFront() {
   const ZcGePoint3d chordMiddle = pointAlong(p44, p45, p44.distanceTo(p45) * 0.5);
   setPoint(L"47", pointAlong(c6, chordMiddle, c6.distanceTo(p44)));
   setPoint(L"48", pointTowards(L"42", L"46", distance(L"7", L"9") * 0.3));
-  setPoint(L"49", rightOf(L"46", (distance(L"3", L"7") - ot * 0.5) * 0.27));
+  setPoint(L"49", rightOf(L"46", waistShared(distance(L"3", L"7") - ot * 0.5) * kPrincessSeamShare));
   setPoint(L"50", halfwayPoint(getPoint(L"46"), getPoint(L"49")));
   setPoint(L"50p", intersectLines(L"4", L"10", L"50", lookupDirect(L"50") + kUp));
-  setPoint(L"52", leftOf(L"19", (distance(L"2", L"9") - ot * 0.5) * 0.135));
+  setPoint(L"52", leftOf(L"19", waistShared(distance(L"2", L"9") - ot * 0.5) * kSideShare));
   setPoint(L"53", rightOf(L"20", ZWo * 0.12 * 0.05));
-  setPoint(L"54", leftOf(L"52", (distance(L"2", L"9") - ot * 0.5) * 0.04));
+  setPoint(L"54", leftOf(L"52", waistShared(distance(L"2", L"9") - ot * 0.5) * kSideStepShare));
   setPoint(L"55", below(L"10", opx * 0.22 * 0.1));
   setPoint(L"56", leftOf(L"55", dt2));
   setPoint(L"57", leftOf(L"36", dt2));

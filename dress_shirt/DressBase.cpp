@@ -1,5 +1,6 @@
 #include "DressBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -98,13 +99,23 @@ double DressBase_calculator::backWaistWidth() const {
   return (getMeasurement(kOt) * 0.5 + getMeasurement(kDKot)) - (waistQuarter() + netArmhole() / 3);
 }
 double DressBase_calculator::backDartOffset() { return distance(L"P2", L"P") * 0.5 + getMeasurement(kDt22); }
-double DressBase_calculator::waistSurplus() { return distance(L"T1", L"T8"); }
+// How much the back at the chest is wider than its waist, from T8 along the
+// waist line to the centre back T1: negative where the waist needs more
+// than that width, so that the suppressions let the waist out, not in.
+double DressBase_calculator::waistSurplus() { return (lookupDirect(L"T1") - lookupDirect(L"T8")).dotProduct(X); }
 double DressBase_calculator::sideSuppression() { return waistSurplus() * 0.25 + getMeasurement(kDt30); }
 double DressBase_calculator::backDartWidth() { return waistSurplus() * 0.25 + getMeasurement(kDt31); }
+// A dart never opens less than closed; what it would have let out the side
+// seams let out instead, so that the waist still adds up.
+double DressBase_calculator::sideSeamSuppression() {
+  return sideSuppression() + (std::min(backDartWidth(), 0.0) + std::min(sideSuppression(), 0.0)) * 0.5;
+}
 double DressBase_calculator::backHipWidth() {
   return (getMeasurement(kObt) * 0.5 + getMeasurement(kDKobt)) - distance(L"B6", L"B5");
 }
-double DressBase_calculator::hipSideShift() { return distance(L"B1", L"B7") * 0.5; }
+// Half of what the back's hip reaches beyond the centre back B1 (negative
+// where it falls short): each side seam moves out by that much.
+double DressBase_calculator::hipSideShift() { return (lookupDirect(L"B7") - lookupDirect(L"B1")).dotProduct(X) * 0.5; }
 double DressBase_calculator::shoulderLength() const { return dressShoulderLength(getMeasurement(kOpx)); }
 
 double DressBase_calculator::armholeHeight() {
@@ -259,15 +270,15 @@ void DressBase_calculator::calculateBody() {
   setPoint(L"T4", leftOf(L"T", distance(L"P5", L"P")));
   setPoint(L"T8", rightOf(L"T4", backWaistWidth()));
   setPoint(L"C1", rightOf(L"C", backDartOffset()));
-  setPoint(L"T4p", rightOf(L"T4", sideSuppression()) + Y * getMeasurement(kDt32));
+  setPoint(L"T4p", rightOf(L"T4", sideSeamSuppression()) + Y * getMeasurement(kDt32));
   setPoint(L"T5", leftOf(L"T", distance(L"P6", L"P")));
-  setPoint(L"T5p", leftOf(L"T5", sideSuppression()) + Y * getMeasurement(kDt33));
+  setPoint(L"T5p", leftOf(L"T5", sideSeamSuppression()) + Y * getMeasurement(kDt33));
   setPoint(L"T9", leftOf(L"T", distance(L"P2", L"P") - backDartOffset()));
-  setPoint(L"T9a", leftOf(L"T9", backDartWidth() * 0.5));
-  setPoint(L"T9b", rightOf(L"T9", backDartWidth() * 0.5));
+  setPoint(L"T9a", leftOf(L"T9", std::max(backDartWidth(), 0.0) * 0.5));
+  setPoint(L"T9b", rightOf(L"T9", std::max(backDartWidth(), 0.0) * 0.5));
   setPoint(L"T10", leftOf(L"T", distance(L"P2", L"P")));
-  setPoint(L"T10a", leftOf(L"T10", sideSuppression() * 0.5));
-  setPoint(L"T10b", rightOf(L"T10", sideSuppression() * 0.5));
+  setPoint(L"T10a", leftOf(L"T10", std::max(sideSuppression(), 0.0) * 0.5));
+  setPoint(L"T10b", rightOf(L"T10", std::max(sideSuppression(), 0.0) * 0.5));
   setPoint(L"B9", leftOf(L"B4", hipSideShift()));
   setPoint(L"D9", leftOf(L"D", distance(L"B9", L"B")));
   setPoint(L"B10", rightOf(L"B5", hipSideShift()));

@@ -74,6 +74,9 @@ class DressBase_calculator : public GridCalculator {
   double waistSurplus();
   double sideSuppression();
   double backDartWidth();
+  // What the side seams take in at the waist: the side suppression and
+  // what the back darts, closed at nothing, cannot take.
+  double sideSeamSuppression();
   double backHipWidth();
   double hipSideShift();
   double shoulderLength() const;

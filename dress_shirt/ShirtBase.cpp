@@ -25,6 +25,10 @@ constexpr double kHemSquareLength = 100.0;
 constexpr double kRightReference = 100.0;
 // The collar's lower edge leaves K towards a point this far to its left.
 constexpr double kCollarTangentDistance = 10.0;
+// Shares of the back's waist surplus: the first back dart, and half the
+// second, which each side seam takes in as well.
+constexpr double kFirstBackDartShare = 0.4;
+constexpr double kBackSideShare = 0.15;
 // The cap search has reached the front underarm arc when less than this is
 // missing, and moves its end by this much per step.
 constexpr double kCapLengthReachedTol = 0.00001;
@@ -163,28 +167,43 @@ void ShirtBase_calculator::calculateBodice() {
   setPoint(L"S11p", intersectLines(L"S4", L"P8", S11 + frontShoulderOffset, S6 + frontShoulderOffset));
   setPoint(L"S6p", frontNeckEnd());
 
-  // Waist, hip and hem with the darts.
+  // Waist, hip and hem with the darts. The widths keep their direction
+  // along the line: a front waist or hip wider than the front makes the
+  // panels either side of the front dart overlap; a back waist wider than
+  // the back closes its diamond darts (they cannot let out) and the side
+  // seams let out the rest; a hip narrower than the block brings the side
+  // seams in.
+  const auto along = [this](const wchar_t* from, const wchar_t* to) {
+    return (lookupDirect(to) - lookupDirect(from)).dotProduct(X);
+  };
   setPoint(L"T8", leftOf(L"T5", m(kDt22) + m(kOt) * 0.25));
-  setPoint(L"T10", rightOf(L"T7", distance(L"T8", L"T6") * 0.5));
-  setPoint(L"T11", leftOf(L"T7", distance(L"T8", L"T6") * 0.5));
+  setPoint(L"T10", rightOf(L"T7", along(L"T6", L"T8") * 0.5));
+  setPoint(L"T11", leftOf(L"T7", along(L"T6", L"T8") * 0.5));
   setPoint(L"T9", rightOf(L"T3", m(kDKot) + m(kOt) * 0.5 - distance(L"T8", L"T4")));
   setPoint(L"T12", leftOf(L"T1", m(kDt24) + (m(kDt5) + opx * 0.125 + dKopx * 0.222) * 0.3333333333333333));
-  setPoint(L"T13", leftOf(L"T12", distance(L"T9", L"T1") * 0.4));
-  setPoint(L"T14", leftOf(L"T12", distance(L"T9", L"T1") * 0.4 * 0.5));
-  const auto sideTake = [this] { return 0.15 * distance(L"T1", L"T9"); };
+  // What the back at the waist is wider than the waist needs, and the
+  // shares of it: the first dart's, and the second dart's half, which is
+  // also each side seam's. A dart that would let out is closed, and the
+  // side seams let out its width besides their own.
+  const double backSurplus = along(L"T9", L"T1");
+  const double firstDart = backSurplus * kFirstBackDartShare;
+  const double sideShare = kBackSideShare * backSurplus;
+  const double sideTake = sideShare + (std::min(firstDart, 0.0) + std::min(sideShare, 0.0) * 2.0) * 0.5;
+  setPoint(L"T13", leftOf(L"T12", std::max(firstDart, 0.0)));
+  setPoint(L"T14", leftOf(L"T12", std::max(firstDart, 0.0) * 0.5));
   const ZcGePoint3d T2p = lookupDirect(L"T2") + Y * m(kDt37);
-  setPoint(L"T4a", lookupDirect(L"T4") + Y * m(kDt39) - X * sideTake());
-  setPoint(L"T2a", T2p - X * sideTake());
-  setPoint(L"T2b", T2p + X * sideTake());
-  setPoint(L"T3a", lookupDirect(L"T3") + Y * m(kDt38) + X * sideTake());
+  setPoint(L"T4a", lookupDirect(L"T4") + Y * m(kDt39) - X * sideTake);
+  setPoint(L"T2a", T2p - X * std::max(sideShare, 0.0));
+  setPoint(L"T2b", T2p + X * std::max(sideShare, 0.0));
+  setPoint(L"T3a", lookupDirect(L"T3") + Y * m(kDt38) + X * sideTake);
   setPoint(L"B8", leftOf(L"B5", m(kDt23) + m(kDt22) + m(kOt) * 0.25));
-  setPoint(L"B10", rightOf(L"B7", distance(L"B8", L"B6") * 0.5));
-  setPoint(L"B11", leftOf(L"B7", distance(L"B8", L"B6") * 0.5));
+  setPoint(L"B10", rightOf(L"B7", along(L"B6", L"B8") * 0.5));
+  setPoint(L"B11", leftOf(L"B7", along(L"B6", L"B8") * 0.5));
   setPoint(L"B9", rightOf(L"B3", m(kDKobt) + m(kObt) * 0.5 - distance(L"B8", L"B4")));
-  setPoint(L"B12", leftOf(L"B3", distance(L"B9", L"B1") * 0.5));
-  setPoint(L"B13", rightOf(L"B4", distance(L"B9", L"B1") * 0.5));
-  setPoint(L"D10", rightOf(L"D7", distance(L"B8", L"B6") * 0.5));
-  setPoint(L"D11", leftOf(L"D7", distance(L"B8", L"B6") * 0.5));
+  setPoint(L"B12", leftOf(L"B3", along(L"B1", L"B9") * 0.5));
+  setPoint(L"B13", rightOf(L"B4", along(L"B1", L"B9") * 0.5));
+  setPoint(L"D10", rightOf(L"D7", along(L"B6", L"B8") * 0.5));
+  setPoint(L"D11", leftOf(L"D7", along(L"B6", L"B8") * 0.5));
   const ZcGePoint3d D1 = lookupDirect(L"D1");
   const ZcGePoint3d B12 = lookupDirect(L"B12");
   const ZcGePoint3d hemSquare = polar(D1, angleOf(D1, lookupDirect(L"S")) + UIGeConst::kHalfPi, kHemSquareLength);

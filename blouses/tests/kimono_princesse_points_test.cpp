@@ -290,3 +290,34 @@ TEST_F(KimonoPrincesseTest, PrincesseSleeveWithoutChestWidthCollapsesFinitely) {
 }
 
 }  // namespace
+
+namespace {
+
+// The princess seams and the sides share at the waist what the bust line is
+// wider than half the waist, and leave some of it as ease; a waist wider
+// than the bust line lets them out by the whole difference. The body with a
+// small bust over a large waist once closed 11 mm tighter than the body.
+TEST_F(KimonoPrincesseTest, PrincesseWaistOfThePiecesIsNeverTighterThanTheBody) {
+  struct Size {
+    const char* name;
+    double opx2, opx, ot;
+    double ease;  // on half the waist
+  };
+  const Size sizes[] = {{"shipped", 900, 960, 760, 16.577}, {"waist as wide as the bust line", 900, 960, 1061.4, 0},
+                        {"small bust, large waist", 720, 768, 950, 0}};
+  for (const Size& size : sizes) {
+    Measurements table = family("Princesse").measurements();
+    table.setValue(pk::kOpx2, size.opx2);
+    table.setValue(pk::kOpx, size.opx);
+    table.setValue(pk::kOt, size.ot);
+    const NamedPoints p = familyPoints(family("Princesse"), table);
+    EXPECT_EQ(zcCommandLineTake(), L"") << size.name;
+    const auto run = [&p](const wchar_t* left, const wchar_t* right) {
+      return p.getPoint(right).x - p.getPoint(left).x;
+    };
+    const double waist = run(L"21", L"2") + run(L"32", L"25") + run(L"49", L"54") + run(L"9", L"46");
+    EXPECT_NEAR(waist, size.ot * 0.5 + size.ease, 0.001) << size.name;
+  }
+}
+
+}  // namespace

@@ -3,7 +3,9 @@
 // a moved base point moves every point, the armhole dart sits on the
 // armhole circle with its width, closing it turns the back rigidly, and the
 // sleeve's searches end.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -180,6 +182,42 @@ TEST_F(DressTest, UnderarmCurveSearchIsBoundedAndKeepsItsLastArc) {
   EXPECT_GT(P6pp.x - d[L"P1pp"].x, reach + 10);
   EXPECT_TRUE(d.has(L"P6x"));
   EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
+// The waist and the hip of the pieces add up to the body's with their ease
+// whichever way the block turns: a waist wider than the back's chest width
+// lets the side seams out instead of taking darts in, the back's diamond
+// darts close rather than cross, and a hip narrower than the block brings
+// the side seams in. The sizes are those at which the block once came out
+// up to 120 mm too small at the waist, or wider at a smaller hip.
+TEST_F(DressTest, WaistAndHipOfThePiecesAddUpAtEverySize) {
+  struct Size {
+    const char* name;
+    std::initializer_list<FixedValue> body;
+  };
+  const Size sizes[] = {{"shipped", {}},
+                        {"small chest", {{dk::kOpx, 672}}},
+                        {"large waist", {{dk::kOt, 1064}}},
+                        {"small chest, large waist and hip", {{dk::kOpx, 768}, {dk::kOt, 950}, {dk::kObt, 1237.5}}},
+                        {"small hip", {{dk::kObt, 693}}}};
+  const auto along = [](const ComputedDress& d, const wchar_t* left, const wchar_t* right) {
+    return d[right].x - d[left].x;
+  };
+  for (const Size& size : sizes) {
+    const Measurements table = dressMeasurements(size.body);
+    const ComputedDress d(table);
+    EXPECT_EQ(zcCommandLineTake(), L"") << size.name;
+    const double backDart = along(d, L"T9a", L"T9b"), sideDart = along(d, L"T10a", L"T10b");
+    EXPECT_GE(std::min(backDart, sideDart), 0.0) << size.name;
+    const double waist = along(d, L"T4p", L"T1") - backDart - sideDart + along(d, L"T3", L"T5p") -
+                         along(d, L"T6p", L"T6pp");
+    EXPECT_NEAR(waist, table.getValue(dk::kOt) * 0.5 + table.getValue(dk::kDKot), 1e-9) << size.name;
+    const double hip = along(d, L"B9", L"B1") + along(d, L"B3", L"B10") - along(d, L"B8p", L"B8pp");
+    EXPECT_NEAR(hip, table.getValue(dk::kObt) * 0.5 + table.getValue(dk::kDKobt), 1e-9) << size.name;
+    // The side seams stay a pair.
+    EXPECT_NEAR(d[L"T4p"].x - d[L"T4"].x, d[L"T5"].x - d[L"T5p"].x, 1e-9) << size.name;
+    EXPECT_NEAR(d[L"B4"].x - d[L"B9"].x, d[L"B10"].x - d[L"B5"].x, 1e-9) << size.name;
+  }
 }
 
 struct ShoulderRow {

@@ -1,7 +1,9 @@
 // The base shirt's construction: the self-test's rows, the reference values
 // of the construction at a tighter tolerance, the rules at its edges, and the
 // invariants that a table of points at one base point cannot show.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <functional>
 #include <limits>
 #include <string>
@@ -236,6 +238,44 @@ TEST(ShirtBaseCalculatorTest, FrontHeightGrowsInStepsOfTheChestGirth) {
     const double waistHeight = table.getValue(sk::kDt2) + table.getValue(sk::kZWo) * 0.25;
     EXPECT_NEAR(calculator->getPoint(L"S4").y - calculator->getPoint(L"T7").y, waistHeight + c.step, 1e-9)
         << "opx " << c.opx;
+  }
+}
+
+// The waist and the hip of the pieces add up to the body's with their ease
+// whichever way the block turns: a front waist or hip wider than the front
+// overlaps the panels either side of the front dart, a back waist wider
+// than the back closes its diamond darts and lets the side seams out, a hip
+// narrower than the block brings the side seams in. The sizes are those at
+// which the block once came out up to 110 mm too small at the waist, or
+// wider at a smaller hip.
+TEST(ShirtBaseCalculatorTest, WaistAndHipOfThePiecesAddUpAtEverySize) {
+  struct Size {
+    const char* name;
+    std::initializer_list<FixedValue> body;
+  };
+  const Size sizes[] = {{"shipped", {}},
+                        {"small chest", {{sk::kOpx, 672}}},
+                        {"large waist", {{sk::kOt, 1064}}},
+                        {"small chest, large waist and hip", {{sk::kOpx, 768}, {sk::kOt, 950}, {sk::kObt, 1225}}},
+                        {"small hip", {{sk::kObt, 686}}},
+                        {"large chest", {{sk::kOpx, 1344}}}};
+  for (const Size& size : sizes) {
+    const Measurements table = shirtMeasurements(size.body);
+    const auto c = computed(table);
+    const auto along = [&c](const wchar_t* from, const wchar_t* to) { return c->getPoint(to).x - c->getPoint(from).x; };
+    EXPECT_EQ(zcCommandLineTake(), L"") << size.name;
+    const double firstDart = along(L"T13", L"T12"), secondDart = along(L"T2a", L"T2b");
+    EXPECT_GE(std::min(firstDart, secondDart), 0.0) << size.name;
+    const double waist = along(L"T3a", L"T1") - firstDart - secondDart + along(L"T6", L"T4a") - along(L"T11", L"T10");
+    EXPECT_NEAR(waist, table.getValue(sk::kOt) * 0.5 + table.getValue(sk::kDKot), 1e-9) << size.name;
+    const double hip = along(L"B12", L"B1") + along(L"B6", L"B13") - along(L"B11", L"B10");
+    EXPECT_NEAR(hip, table.getValue(sk::kObt) * 0.5 + table.getValue(sk::kDKobt), 1e-9) << size.name;
+    // The side seams stay a pair, and the front dart is as wide at the hem
+    // as at the hip.
+    EXPECT_NEAR(c->getPoint(L"T3a").x - c->getPoint(L"T3").x, c->getPoint(L"T4").x - c->getPoint(L"T4a").x, 1e-9)
+        << size.name;
+    EXPECT_NEAR(along(L"B3", L"B12"), along(L"B13", L"B4"), 1e-9) << size.name;
+    EXPECT_NEAR(along(L"D11", L"D10"), along(L"B11", L"B10"), 1e-9) << size.name;
   }
 }
 
