@@ -13,15 +13,22 @@ namespace {
 // Which crossing of two circles a construction takes.
 enum class Crossing { GreaterX, SmallerX };
 
-// The crossings of two full circles in the plane: none gives the origin,
-// one gives it, of two the one `pick` asks for (at equal x the host's
-// second). The circles lie in the plane of c1, and so do the crossings.
+// The crossings of two full circles in the plane: one gives it, of two the
+// one `pick` asks for (at equal x the host's second). The circles lie in the
+// plane of c1, and so do the crossings. Two real circles that miss each
+// other are a body the method cannot build (a chest too large for the front
+// lengths): the computation fails rather than build the grid on the
+// drawing's origin. A circle of no radius (a grid without measurements)
+// still gives the origin.
 ZcGePoint3d circleCrossing(const ZcGePoint3d& c1, double r1, const ZcGePoint3d& c2, double r2, Crossing pick) {
   const ZcGeCircArc3d first(c1, ZcGeVector3d::kZAxis, r1);
   const ZcGeCircArc3d second(ZcGePoint3d(c2.x, c2.y, c1.z), ZcGeVector3d::kZAxis, r2);
   int count = 0;
   ZcGePoint3d p1, p2;
-  if (!first.intersectWith(second, count, p1, p2) || count == 0) return ZcGePoint3d::kOrigin;
+  if (!first.intersectWith(second, count, p1, p2) || count == 0) {
+    if (r1 > 0.0 && r2 > 0.0) throw Zcad::eInvalidInput;
+    return ZcGePoint3d::kOrigin;
+  }
   if (count == 1) return p1;
   const bool firstWins = pick == Crossing::GreaterX ? p1.x > p2.x : p1.x < p2.x;
   return firstWins ? p1 : p2;

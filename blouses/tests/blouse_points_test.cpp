@@ -88,6 +88,32 @@ TEST_F(BlousesTest, BlouseBaseCirclesGiveTheirDistances) {
   }
 }
 
+// A men's 50 body (chest, neck, waist, seat, back length) with the shipped
+// front lengths: the circles that place the front neck point miss each
+// other, and the grid draws nothing rather than a front built on the
+// drawing's origin.
+TEST_F(BlousesTest, BlouseBaseFrontThatCannotBeBuiltIsNotDrawn) {
+  const Family& f = family("BlouseBase");
+  Measurements table = f.measurements();
+  for (const auto& [key, value] : {std::pair{L"opx", 1316.0}, {L"os", 500.0}, {L"ot", 1027.0}, {L"obt", 1213.0},
+                                   {L"SyTy", 566.0}, {L"RvNv", 690.0}})
+    table.setValue(key, value);
+  std::unique_ptr<DynamicGridEnt> grid(f.create());
+  grid->setMeasurements(table);
+  grid->setBasePoint(ZcGePoint3d(1000, 2000, 0));
+  const auto draw = drawn(*grid);
+  EXPECT_TRUE(draw->primitives().empty());
+  EXPECT_EQ(zcCommandLineTake(), L"");
+  BlouseBase_calculator calculator;
+  calculator.setMeasurements(table);
+  EXPECT_THROW(calculator.calculate(), Zcad::ErrorStatus);
+  // A size it serves draws as ever.
+  table = f.measurements();
+  grid->setMeasurements(table);
+  grid->setBasePoint(ZcGePoint3d(1000, 2000, 0));
+  EXPECT_FALSE(drawn(*grid)->primitives().empty());
+}
+
 // The arc length of the search's arc from P14 to an end point on the line
 // from P10pp towards P15.
 double searchedArcLength(const NamedPoints& p, const ZcGePoint3d& end) {

@@ -38,9 +38,6 @@ struct FamilyData {
   // The labels the listing prints, one per listed key; none: the key itself.
   std::span<const wchar_t* const> listedLabels = {};
   DxfReadingStart dxfReadingStart = DxfReadingStart::Defaults;
-  // The sizes the family's method is checked over (the size sweep's range,
-  // in words), which the user guide states; none until a sweep gives one.
-  const wchar_t* checkedSizeRange = nullptr;
 };
 
 // The family's built-in defaults with its defaults-file section merged over

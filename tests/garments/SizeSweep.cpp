@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -101,6 +102,53 @@ std::string expectWithin(const char* what, double a, double lo, double hi) {
   if (a < lo) return format(what, a, "is below", lo);
   if (a > hi) return format(what, a, "is above", hi);
   return {};
+}
+
+namespace {
+
+std::wstring times(double low, double high) {
+  wchar_t text[64];
+  std::swprintf(text, 64, L"%g-%g", low, high);
+  return text;
+}
+
+// "women's 28-46" for the chart's rows of one set that the method serves,
+// or nothing; a gap in the run splits it ("32, 36-50").
+std::wstring servedRows(const std::string& set, const wchar_t* label, std::span<const char* const> gaps) {
+  std::vector<std::string> sizes;
+  for (const ChartRow& row : chart())
+    if (row.name.rfind(set + " ", 0) == 0) sizes.push_back(row.name.substr(set.size() + 1));
+  std::wstring out;
+  std::string runStart, runEnd;
+  const auto close = [&] {
+    if (runStart.empty()) return;
+    out += (out.empty() ? std::wstring(label) + L" " : L", ") + CString(runStart.c_str()).str();
+    if (runEnd != runStart) out += L"-" + CString(runEnd.c_str()).str();
+    runStart.clear();
+  };
+  for (const std::string& size : sizes) {
+    const bool gap = std::any_of(gaps.begin(), gaps.end(), [&](const char* g) { return set + " " + size == g; });
+    if (gap) {
+      close();
+      continue;
+    }
+    if (runStart.empty()) runStart = size;
+    runEnd = size;
+  }
+  close();
+  return out;
+}
+
+}  // namespace
+
+std::wstring describe(const Served& served) {
+  std::wstring text = L"each girth " + times(served.girthLow, served.girthHigh) + L" times and each length " +
+                      times(served.lengthLow, served.lengthHigh) + L" times its shipped default";
+  const std::wstring women = servedRows("cisFemaleAdult", L"women's", served.chartGaps);
+  const std::wstring men = servedRows("cisMaleAdult", L"men's", served.chartGaps);
+  if (!women.empty() || !men.empty())
+    text += L"; the adult size chart's " + women + (!women.empty() && !men.empty() ? L" and " : L"") + men;
+  return text;
 }
 
 std::vector<Size> sizesOf(const Method& method) {

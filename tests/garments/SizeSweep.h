@@ -92,6 +92,9 @@ std::span<const Method> blouseMethods();
 std::span<const Method> kimonoPrincesseMethods();
 std::span<const Method> dressShirtMethods();
 
+// The served sizes in the words the user guide states them in.
+std::wstring describe(const Served& served);
+
 // One size of the sweep: its name and its measurements.
 struct Size {
   std::string name;

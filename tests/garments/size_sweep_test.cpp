@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CheckedSizes.h"
 #include "SizeSweep.h"
 #include "zc/output.h"
 
@@ -92,7 +93,9 @@ TEST_P(SizeSweep, EverySizeDrawsASoundBlockOrSaysItCannot) {
     const std::string where = std::string(m.garment.name) + " at " + size.name;
     auto grid = garments::newGrid(m.garment);
     ZcGiRecordingWorldDraw draw;
-    const ZcGePoint3d base = ZcGePoint3d::kOrigin;
+    // Away from the drawing's origin, so that a step that falls back to the
+    // origin shows as a point far from the block.
+    const ZcGePoint3d base(5000.0, -3000.0, 7.0);
     try {
       grid->setMeasurements(size.values);
       grid->setBasePoint(base);
@@ -133,6 +136,15 @@ TEST_P(SizeSweep, EverySizeDrawsASoundBlockOrSaysItCannot) {
 
 INSTANTIATE_TEST_SUITE_P(AllGarments, SizeSweep, ::testing::ValuesIn(allMethods()),
                          [](const auto& param) { return std::string(param.param.garment.name); });
+
+// The guide states for each garment the sizes its table serves.
+TEST(SizeSweepTables, TheGuideStatesTheSizesEachMethodServes) {
+  for (const Method& m : allMethods()) {
+    const wchar_t* stated = checkedSizesOf(CString(m.garment.name).str());
+    ASSERT_NE(stated, nullptr) << m.garment.name;
+    EXPECT_EQ(CString(stated).toUtf8(), CString(size_sweep::describe(m.served)).toUtf8()) << m.garment.name;
+  }
+}
 
 // Every garment has its table.
 TEST(SizeSweepTables, CoverEveryGarment) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CheckedSizes.h"
 #include "Drawing.h"
 #include "DynamicGridEnt.h"
 #include "GridCatalogue.h"
@@ -265,8 +266,8 @@ int main(int argc, char** argv) {
                << "; defaults-file section \\f(CW" << roff(entry.family.section) << "\\fP. Its picture is the page "
                << "titled \\(lq" << roff(wide(title)) << "\\(rq at the end of this guide.\n.LP\n"
                << basePointText(host::boundsOf(drawings)) << "\n";
-      if (entry.family.checkedSizeRange)
-        sections << ".LP\nSizes its method is checked over: " << roff(entry.family.checkedSizeRange) << ".\n";
+      if (const wchar_t* sizes = checkedSizesOf(entry.className))
+        sections << ".LP\nSizes its method is checked over: " << roff(sizes) << ".\n";
       sections << measurementTable(entry, shipped);
     }
   }

@@ -96,6 +96,8 @@ TEST_F(Guide, HasEveryGarmentWithEveryMeasurementKey) {
     EXPECT_GT(keys.size(), 2u) << name;
     for (const std::string& key : keys) EXPECT_TRUE(tokens.count(key)) << name << " lacks " << key;
     EXPECT_NE(text_.find("The base point", starts[i].first), std::string::npos) << name;
+    const std::size_t sizes = text_.find("Sizes its method is checked over", starts[i].first);
+    EXPECT_LT(sizes, end) << name << " does not state the sizes its method is checked over";
   }
   // The picture pages, after the text: one per garment.
   const std::string info = run(std::string("'" SELVAR_PDFINFO "' '") + SELVAR_GUIDE_PDF + "'");
