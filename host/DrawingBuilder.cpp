@@ -67,13 +67,12 @@ class Builder {
     if (!mapStructure()) return nullptr;
     const std::vector<const ObjectRecord*> order = creationOrder();
     for (const ObjectRecord* o : order) {
-      if (preserve_ && !fillTo(o->handle)) return nullptr;
+      // Handles are sparse: a gap in the file's handles costs nothing.
+      if (preserve_) db_->setHandseed(ZcDbHandle(o->handle));
       if (!create(*o)) return nullptr;
     }
-    if (preserve_ && image_.handseed > db_->handseed().value() &&
-        image_.handseed - db_->handseed().value() <= kMaxHandleGap && !fillTo(image_.handseed)) {
-      return nullptr;
-    }
+    // The handles the drawing gave out before it was saved stay given.
+    if (preserve_ && image_.handseed > db_->handseed().value()) db_->setHandseed(ZcDbHandle(image_.handseed));
     if (!finish()) return nullptr;
     return std::move(db_);
   }
@@ -200,17 +199,15 @@ class Builder {
     // a new drawing, and a block comes before its entities.
     const std::uint64_t first = db_->handseed().value();
     std::set<std::uint64_t> seen;
-    std::uint64_t highest = 0;
     preserve_ = true;
     for (const ObjectRecord* o : order) {
-      if (o->handle < first || !seen.insert(o->handle).second) preserve_ = false;
-      highest = std::max(highest, o->handle);
+      if (o->handle < first || o->handle > ZcDbDatabase::kMaxHandseed || !seen.insert(o->handle).second)
+        preserve_ = false;
       if (o->kind == ObjectRecord::Kind::kEntity && o->owner >= o->handle) {
         const auto owner = ids_.find(o->owner);
         if (owner == ids_.end()) preserve_ = false;  // a block of the file made after the entity
       }
     }
-    if (preserve_ && highest >= first && highest - first + 1 - order.size() > kMaxHandleGap) preserve_ = false;
     if (preserve_) {
       std::sort(order.begin(), order.end(),
                 [](const ObjectRecord* a, const ObjectRecord* b) { return a->handle < b->handle; });
@@ -221,24 +218,6 @@ class Builder {
       });
     }
     return order;
-  }
-
-  // Erased entities stand in for the objects the drawing had erased, so
-  // that the next object gets its handle.
-  bool fillTo(std::uint64_t handle) {
-    if (db_->handseed().value() >= handle) return true;
-    Opened<ZcDbBlockTableRecord> model;
-    if (model.open(modelSpace_, ZcDb::kForWrite) != Zcad::eOk) return fail(L"model space does not open");
-    while (db_->handseed().value() < handle) {
-      auto* filler = new ZcDbEntity;
-      if (model->appendZcDbEntity(filler) != Zcad::eOk) {
-        delete filler;
-        return fail(L"the drawing's handles cannot be restored");
-      }
-      filler->erase();
-      filler->close();
-    }
-    return true;
   }
 
   bool checkHandle(const ObjectRecord& o, ZcDbObjectId id) {

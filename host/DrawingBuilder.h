@@ -24,10 +24,6 @@ struct OpenSummary {
   std::vector<std::wstring> notes;
 };
 
-// Objects filled in below a file's handles at most: beyond this the handles
-// are given afresh.
-inline constexpr std::uint64_t kMaxHandleGap = 200000;
-
 struct DatabaseDeleter {
   void operator()(ZcDbDatabase* db) const { delete db; }
 };

@@ -110,6 +110,11 @@ host::Payload dwgPayload(std::vector<std::uint8_t> bytes) {
   return p;
 }
 
+// A test grid's DXF at a handle.
+std::string gridAt(const std::string& handle) {
+  return "  0\nHOSTTESTGRID\n  5\n" + handle + "\n100\nAcDbEntity\n  8\n0\n" + kGridData;
+}
+
 // The handle of the grid erased last in the drawing that
 // kDrawingWithErasedGrid makes.
 std::uint64_t gErasedHandle = 0;
@@ -201,6 +206,18 @@ Check gridColorIs(ZcCmColor expected) {
   };
 }
 
+// The drawing holds one entity, erased ones included, at `handle` (at any
+// when it is 0): a gap in the handles holds nothing.
+Check onlyEntityAt(std::uint64_t handle) {
+  return [handle](const ZcDbDatabase& db) {
+    const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(db), true);
+    ASSERT_EQ(ids.size(), 1u);
+    if (handle != 0) {
+      EXPECT_EQ(ids[0].handle().value(), handle);
+    }
+  };
+}
+
 Check handlesBeyond(std::uint64_t handle) {
   return [handle](const ZcDbDatabase& db) { EXPECT_GT(db.handseed().value(), handle); };
 }
@@ -245,6 +262,14 @@ const CraftedFile kCraftedFiles[] = {
      Verdict::kRefused, "entity type name", {}},
     {"BinaryClassRecordNamedSection", DrawingFormat::kBinary, binaryWithClassNamedSection, Verdict::kRefused,
      "entity type name", {}},
+    {"DxfGridAtAFarHandle", DrawingFormat::kDxf, [] { return dxf("", kGridClass, gridAt("30D40")); }, Verdict::kOpens,
+     "", onlyEntityAt(0x30D40)},
+    {"DxfGridAtAHandleNear2To31", DrawingFormat::kDxf, [] { return dxf("", kGridClass, gridAt("7FFFFFFF")); },
+     Verdict::kOpens, "", onlyEntityAt(0x7FFFFFFF)},
+    {"DxfGridAtTheLargestHandle", DrawingFormat::kDxf, [] { return dxf("", kGridClass, gridAt("7FFFFFFFFFFFFFFF")); },
+     Verdict::kOpens, "", onlyEntityAt(ZcDbDatabase::kMaxHandseed)},
+    {"DxfGridBeyondTheLargestHandleIsRenumbered", DrawingFormat::kDxf,
+     [] { return dxf("", kGridClass, gridAt("FFFFFFFFFFFFFFFF")); }, Verdict::kOpens, "", onlyEntityAt(0)},
     {"BinaryLayerColourByBlock", DrawingFormat::kBinary,
      [] {
        const ZcCmColor byBlock = colorOf(ZcCm::kByBlock);
