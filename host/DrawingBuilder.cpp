@@ -29,12 +29,6 @@ namespace {
 
 constexpr int kExtendedDataStart = 1000;
 
-std::wstring folded(const std::wstring& name) {
-  std::wstring out = name;
-  for (wchar_t& c : out) c = zcFoldCase(c);
-  return out;
-}
-
 std::wstring entityName(const ObjectRecord& o) {
   const std::wstring& cls = o.className.empty() ? o.dxfName : o.className;
   return L"entity " + hexTextW(o.handle) + L" (" + cls + L")";
@@ -74,6 +68,12 @@ class Builder {
     // The handles the drawing gave out before it was saved stay given.
     if (preserve_ && image_.handseed > db_->handseed().value()) db_->setHandseed(ZcDbHandle(image_.handseed));
     if (!finish()) return nullptr;
+    // What is kept is written back under the names it was read by.
+    std::wstring why;
+    if (!classesKeepTheirNames(customClassesOf(db_.get()), why)) {
+      fail(L"it is damaged (" + why + L")");
+      return nullptr;
+    }
     return std::move(db_);
   }
 
@@ -94,10 +94,10 @@ class Builder {
     std::set<std::wstring> layers, blocks;
     for (const ObjectRecord& o : image_.objects) {
       if (o.kind == ObjectRecord::Kind::kLayer) {
-        if (o.name.empty() || !layers.insert(folded(o.name)).second)
+        if (o.name.empty() || !layers.insert(foldedCase(o.name)).second)
           return fail(L"it is damaged (layer \"" + o.name + L"\" is empty or twice)");
       } else if (o.kind == ObjectRecord::Kind::kBlock) {
-        if (o.name.empty() || !blocks.insert(folded(o.name)).second)
+        if (o.name.empty() || !blocks.insert(foldedCase(o.name)).second)
           return fail(L"it is damaged (block \"" + o.name + L"\" is empty or twice)");
         blockHandles_.insert(o.handle);
       }
@@ -292,12 +292,13 @@ class Builder {
   // The entity of a record, not yet in the database: created through its
   // class descriptor, else a proxy. Null with the error set.
   ZcDbEntity* makeEntity(const ObjectRecord& o) {
-    if (ZcRxClass* cls = classOf(o)) {
+    ZcRxClass* cls = classOf(o);
+    if (cls) {
       bool makeProxy = false;
       ZcDbEntity* entity = readWithClass(o, *cls, makeProxy);
       if (entity || !makeProxy) return entity;
     }
-    return makeProxy(o);
+    return makeProxy(o, cls);
   }
 
   ZcDbEntity* readWithClass(const ObjectRecord& o, ZcRxClass& cls, bool& makeProxy) {
@@ -358,10 +359,14 @@ class Builder {
     return entity;
   }
 
-  ZcDbEntity* makeProxy(const ObjectRecord& o) {
+  // A proxy of a class that a loaded module provides (`provider`, which
+  // does not read the data) is of that class, as it will be when read again.
+  ZcDbEntity* makeProxy(const ObjectRecord& o, const ZcRxClass* provider) {
     ClassRecord record;
     std::vector<ClassRecord> ancestors;
-    if (const ClassRecord* c = fileClassOf(o)) {
+    if (provider) {
+      record = classRecordOf(*provider);
+    } else if (const ClassRecord* c = fileClassOf(o)) {
       record = *c;
       // The file's custom parents of the class, up to the first the file
       // does not describe.
@@ -373,10 +378,18 @@ class Builder {
       record.dxfName = o.dxfName;
     }
     auto* proxy = new HostProxyEntity(record, std::move(ancestors), o.data, o.proxyGraphics);
-    // The name it is written under in DXF.
+    if (provider) proxy->setRefusedByItsModule();
+    // The name it is written under in DXF: its class record's, which must
+    // be the entity's own.
     if (!isEntityTypeName(proxy->dxfName())) {
       delete proxy;
       fail(L"it is damaged (" + entityName(o) + L" has no usable entity type name)");
+      return nullptr;
+    }
+    if (!provider && !o.dxfName.empty() && !equalNoCase(o.dxfName, proxy->dxfName())) {
+      fail(L"it is damaged (" + entityName(o) + L" is of type " + o.dxfName + L", but its class " + record.name +
+           L" names the type " + proxy->dxfName() + L")");
+      delete proxy;
       return nullptr;
     }
     if (o.data.kind == Payload::Kind::kDwg) {
@@ -397,7 +410,8 @@ class Builder {
       if (dxfItemsToFiler(commonPart(o.data.dxf), filer, why)) proxy->dxfInFields(&filer);
     }
     const std::wstring name = record.name.empty() ? record.dxfName : record.name;
-    if (std::find(summary_.proxyClasses.begin(), summary_.proxyClasses.end(), name) == summary_.proxyClasses.end())
+    if (!provider &&
+        std::find(summary_.proxyClasses.begin(), summary_.proxyClasses.end(), name) == summary_.proxyClasses.end())
       summary_.proxyClasses.push_back(name);
     ++summary_.proxies;
     return proxy;
