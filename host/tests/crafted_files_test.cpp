@@ -11,6 +11,7 @@
 #include "DrawingFiles.h"
 #include "HostTestSupport.h"
 #include "ProxyEntity.h"
+#include "ProxyGraphics.h"
 #include "SvgView.h"
 #include "Text.h"
 #include "zc/doc.h"
@@ -462,6 +463,67 @@ TEST(CraftedViewTest, ExtentThatIsNotFiniteIsRefused) {
   EXPECT_EQ(printed.find(L"Wrote"), std::wstring::npos) << host::utf8(printed);
   EXPECT_NE(::access(host::utf8(path).c_str(), F_OK), 0);
   zcDocManager->newDrawing(nullptr);
+}
+
+// An arc through three finite points so far apart that its radius is not
+// finite, as a kept entity's proxy graphics hold it (a drawing the fuzzer
+// made; a kimono or a circle skirt of huge measurements draws the like).
+void appendArcTooLargeToWrite(ZcDbDatabase& db) {
+  ZcGiPrimitive arc;
+  arc.kind = ZcGiPrimitive::kCircularArc;
+  arc.points = {ZcGePoint3d(0, 0, 0), ZcGePoint3d(1e152, 1e152, 0), ZcGePoint3d(2e152, 0, 0)};
+  host::ClassRecord record;
+  record.name = L"Kept";
+  record.dxfName = L"KEPTGRD";
+  append(db, new host::HostProxyEntity(record, {}, keptDxfData(), host::encodeProxyGraphics({arc})));
+}
+
+// Views that cannot be made properly are refused before anything is
+// written or converted, and the drawing stays as it was: a size that is not
+// finite, a PDF page no reader takes (which the converter would work on for
+// ever).
+TEST(CraftedViewTest, ViewsThatCannotBeMadeAreRefused) {
+  hosttest::TestClasses classes;
+  const auto grid = [](double w) {
+    return [w](ZcDbDatabase& db) { hosttest::appendGrid(db, {ZcGePoint3d(0, 0, 0), w, 50.0, L"0", 1, 1}); };
+  };
+  const struct {
+    const char* name;
+    std::function<void(ZcDbDatabase&)> make;
+    const wchar_t* extension;
+    const wchar_t* why;  // nothing: written
+  } cases[] = {
+      {"ArcRadiusSvg", appendArcTooLargeToWrite, L".svg", L"(ZcHostProxyEntity) draws a size too large to write"},
+      {"ArcRadiusPng", appendArcTooLargeToWrite, L".png", L"draws a size too large to write"},
+      {"ArcRadiusPdf", appendArcTooLargeToWrite, L".pdf", L"draws a size too large to write"},
+      {"HugePagePdf", grid(1.25e10), L".pdf", L"its page would be 12500000030 by 60 mm, larger than a PDF page can be (5080 mm)"},
+      {"LargestPagePdf", grid(5000.0), L".pdf", nullptr},
+      {"HugePageSvg", grid(1.25e10), L".svg", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* db = new ZcDbDatabase;
+    c.make(*db);
+    ASSERT_EQ(zcDocManager->newDrawing(db), Zcad::eOk);
+    const std::string before = binaryOf(*db);
+    const std::wstring path = host::wide(::testing::TempDir()) + L"zchost-view-" + std::to_wstring(::getpid()) +
+                              c.extension;
+    zcCommandLineTake();
+    EXPECT_EQ(host::writeView(path), c.why == nullptr);
+    const std::wstring printed = zcCommandLineTake();
+    if (c.why) {
+      EXPECT_NE(printed.find(L"Cannot write the view"), std::wstring::npos) << host::utf8(printed);
+      EXPECT_NE(printed.find(c.why), std::wstring::npos) << host::utf8(printed);
+      EXPECT_EQ(printed.find(L"Wrote"), std::wstring::npos) << host::utf8(printed);
+      EXPECT_NE(::access(host::utf8(path).c_str(), F_OK), 0);
+      EXPECT_NE(::access(host::utf8(path + L".zchost.svg").c_str(), F_OK), 0);
+    } else {
+      EXPECT_NE(printed.find(L"Wrote the view"), std::wstring::npos) << host::utf8(printed);
+      std::remove(host::utf8(path).c_str());
+    }
+    EXPECT_EQ(binaryOf(*db), before);
+    zcDocManager->newDrawing(nullptr);
+  }
 }
 
 }  // namespace
