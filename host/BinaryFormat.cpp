@@ -49,6 +49,7 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
   }
 
   const std::vector<ClassUse> classes = customClassesOf(db);
+  if (!classesKeepTheirNames(classes, error)) return false;
   w.u32(static_cast<std::uint32_t>(classes.size()));
   for (const ClassUse& use : classes) {
     const ClassRecord& c = use.record;

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <typeinfo>
 
@@ -159,6 +160,29 @@ ZcRxClass* registeredClassWithDxfName(const std::wstring& dxfName) {
   return nullptr;
 }
 
+std::wstring writtenDxfName(const ClassRecord& record) {
+  return record.dxfName.empty() ? upperAscii(record.name) : record.dxfName;
+}
+
+bool classesKeepTheirNames(const std::vector<ClassUse>& uses, std::wstring& why) {
+  std::map<std::wstring, const ClassRecord*> byDxfName;
+  for (const ClassUse& use : uses) {
+    const std::wstring dxfName = writtenDxfName(use.record);
+    const auto [seen, added] = byDxfName.emplace(foldedCase(dxfName), &use.record);
+    if (!added) {
+      why = L"classes " + seen->second->name + L" and " + use.record.name + L" share the DXF name " + dxfName;
+      return false;
+    }
+    if (use.instances == 0 || registeredClass(use.record.name)) continue;
+    if (const ZcRxClass* claiming = registeredClassWithDxfName(dxfName)) {
+      why = L"the kept class " + use.record.name + L" has the DXF name " + dxfName + L" of class " + claiming->name() +
+            L", which a loaded module provides";
+      return false;
+    }
+  }
+  return true;
+}
+
 std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db) {
   std::vector<ClassUse> uses;
   auto useOf = [&uses](const ClassRecord& record) -> ClassUse& {
@@ -188,6 +212,10 @@ std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db) {
           const HostProxyEntity* proxy = HostProxyEntity::cast(entity.get());
           const ClassRecord& record = proxy->originalClass();
           if (record.name.empty()) break;  // a standard entity type: no class record
+          if (const ZcRxClass* provided = registeredClass(record.name)) {
+            ++addWithAncestors(provided).instances;
+            break;
+          }
           for (const ClassRecord& ancestor : proxy->ancestors()) {
             if (const ZcRxClass* registered = registeredClass(ancestor.name)) addWithAncestors(registered);
             else useOf(ancestor);
@@ -233,7 +261,7 @@ bool drawingHoldsRevivableProxies(const ZcDbDatabase* db) {
       Opened<ZcDbEntity> entity;
       if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
       const HostProxyEntity* proxy = HostProxyEntity::cast(entity.get());
-      if (!proxy) continue;
+      if (!proxy || proxy->refusedByItsModule()) continue;
       const ClassRecord& cls = proxy->originalClass();
       if (registeredClass(cls.name) || (cls.name.empty() && registeredClassWithDxfName(cls.dxfName))) return true;
     }

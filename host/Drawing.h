@@ -87,21 +87,34 @@ ZcRxClass* registeredClass(const std::wstring& name);
 // null.
 ZcRxClass* registeredClassWithDxfName(const std::wstring& dxfName);
 
+// The name a class's entities are written under in DXF: its DXF name, else
+// its name in capitals.
+std::wstring writtenDxfName(const ClassRecord& record);
+
 // The classes of the custom entities of a database with their custom
 // ancestors, by name, and the number of entities of each; proxies
-// contribute their kept class and the ancestors their file described.
+// contribute their kept class and the ancestors their file described (a
+// proxy of a class that a loaded module provides: that class).
 struct ClassUse {
   ClassRecord record;
   std::size_t instances = 0;
 };
 std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db);
 
+// Whether a file of these classes reads back as the same classes: a DXF
+// entity names its class by DXF name, so no two classes may share one
+// (letter case ignored), and no kept class may have the DXF name of a class
+// that a loaded module provides, which would read its entities. False with
+// the reason.
+bool classesKeepTheirNames(const std::vector<ClassUse>& uses, std::wstring& why);
+
 // Whether an object's code lives in a module (not in the platform or the
 // host program): such an object must be gone before its module unloads.
 bool isModuleObject(const ZcRxObject& object);
 // Whether the drawing holds any such object, erased ones included.
 bool drawingHoldsModuleObjects(const ZcDbDatabase* db);
-// Whether the drawing holds proxies whose class is registered now.
+// Whether the drawing holds proxies whose class is registered now (and was
+// not when they were read).
 bool drawingHoldsRevivableProxies(const ZcDbDatabase* db);
 
 // The current document's drawing.

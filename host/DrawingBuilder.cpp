@@ -29,12 +29,6 @@ namespace {
 
 constexpr int kExtendedDataStart = 1000;
 
-std::wstring folded(const std::wstring& name) {
-  std::wstring out = name;
-  for (wchar_t& c : out) c = zcFoldCase(c);
-  return out;
-}
-
 std::wstring entityName(const ObjectRecord& o) {
   const std::wstring& cls = o.className.empty() ? o.dxfName : o.className;
   return L"entity " + hexTextW(o.handle) + L" (" + cls + L")";
@@ -67,14 +61,19 @@ class Builder {
     if (!mapStructure()) return nullptr;
     const std::vector<const ObjectRecord*> order = creationOrder();
     for (const ObjectRecord* o : order) {
-      if (preserve_ && !fillTo(o->handle)) return nullptr;
+      // Handles are sparse: a gap in the file's handles costs nothing.
+      if (preserve_) db_->setHandseed(ZcDbHandle(o->handle));
       if (!create(*o)) return nullptr;
     }
-    if (preserve_ && image_.handseed > db_->handseed().value() &&
-        image_.handseed - db_->handseed().value() <= kMaxHandleGap && !fillTo(image_.handseed)) {
+    // The handles the drawing gave out before it was saved stay given.
+    if (preserve_ && image_.handseed > db_->handseed().value()) db_->setHandseed(ZcDbHandle(image_.handseed));
+    if (!finish()) return nullptr;
+    // What is kept is written back under the names it was read by.
+    std::wstring why;
+    if (!classesKeepTheirNames(customClassesOf(db_.get()), why)) {
+      fail(L"it is damaged (" + why + L")");
       return nullptr;
     }
-    if (!finish()) return nullptr;
     return std::move(db_);
   }
 
@@ -95,10 +94,10 @@ class Builder {
     std::set<std::wstring> layers, blocks;
     for (const ObjectRecord& o : image_.objects) {
       if (o.kind == ObjectRecord::Kind::kLayer) {
-        if (o.name.empty() || !layers.insert(folded(o.name)).second)
+        if (o.name.empty() || !layers.insert(foldedCase(o.name)).second)
           return fail(L"it is damaged (layer \"" + o.name + L"\" is empty or twice)");
       } else if (o.kind == ObjectRecord::Kind::kBlock) {
-        if (o.name.empty() || !blocks.insert(folded(o.name)).second)
+        if (o.name.empty() || !blocks.insert(foldedCase(o.name)).second)
           return fail(L"it is damaged (block \"" + o.name + L"\" is empty or twice)");
         blockHandles_.insert(o.handle);
       }
@@ -200,17 +199,15 @@ class Builder {
     // a new drawing, and a block comes before its entities.
     const std::uint64_t first = db_->handseed().value();
     std::set<std::uint64_t> seen;
-    std::uint64_t highest = 0;
     preserve_ = true;
     for (const ObjectRecord* o : order) {
-      if (o->handle < first || !seen.insert(o->handle).second) preserve_ = false;
-      highest = std::max(highest, o->handle);
+      if (o->handle < first || o->handle > ZcDbDatabase::kMaxHandseed || !seen.insert(o->handle).second)
+        preserve_ = false;
       if (o->kind == ObjectRecord::Kind::kEntity && o->owner >= o->handle) {
         const auto owner = ids_.find(o->owner);
         if (owner == ids_.end()) preserve_ = false;  // a block of the file made after the entity
       }
     }
-    if (preserve_ && highest >= first && highest - first + 1 - order.size() > kMaxHandleGap) preserve_ = false;
     if (preserve_) {
       std::sort(order.begin(), order.end(),
                 [](const ObjectRecord* a, const ObjectRecord* b) { return a->handle < b->handle; });
@@ -221,24 +218,6 @@ class Builder {
       });
     }
     return order;
-  }
-
-  // Erased entities stand in for the objects the drawing had erased, so
-  // that the next object gets its handle.
-  bool fillTo(std::uint64_t handle) {
-    if (db_->handseed().value() >= handle) return true;
-    Opened<ZcDbBlockTableRecord> model;
-    if (model.open(modelSpace_, ZcDb::kForWrite) != Zcad::eOk) return fail(L"model space does not open");
-    while (db_->handseed().value() < handle) {
-      auto* filler = new ZcDbEntity;
-      if (model->appendZcDbEntity(filler) != Zcad::eOk) {
-        delete filler;
-        return fail(L"the drawing's handles cannot be restored");
-      }
-      filler->erase();
-      filler->close();
-    }
-    return true;
   }
 
   bool checkHandle(const ObjectRecord& o, ZcDbObjectId id) {
@@ -313,12 +292,13 @@ class Builder {
   // The entity of a record, not yet in the database: created through its
   // class descriptor, else a proxy. Null with the error set.
   ZcDbEntity* makeEntity(const ObjectRecord& o) {
-    if (ZcRxClass* cls = classOf(o)) {
+    ZcRxClass* cls = classOf(o);
+    if (cls) {
       bool makeProxy = false;
       ZcDbEntity* entity = readWithClass(o, *cls, makeProxy);
       if (entity || !makeProxy) return entity;
     }
-    return makeProxy(o);
+    return makeProxy(o, cls);
   }
 
   ZcDbEntity* readWithClass(const ObjectRecord& o, ZcRxClass& cls, bool& makeProxy) {
@@ -379,10 +359,14 @@ class Builder {
     return entity;
   }
 
-  ZcDbEntity* makeProxy(const ObjectRecord& o) {
+  // A proxy of a class that a loaded module provides (`provider`, which
+  // does not read the data) is of that class, as it will be when read again.
+  ZcDbEntity* makeProxy(const ObjectRecord& o, const ZcRxClass* provider) {
     ClassRecord record;
     std::vector<ClassRecord> ancestors;
-    if (const ClassRecord* c = fileClassOf(o)) {
+    if (provider) {
+      record = classRecordOf(*provider);
+    } else if (const ClassRecord* c = fileClassOf(o)) {
       record = *c;
       // The file's custom parents of the class, up to the first the file
       // does not describe.
@@ -394,10 +378,18 @@ class Builder {
       record.dxfName = o.dxfName;
     }
     auto* proxy = new HostProxyEntity(record, std::move(ancestors), o.data, o.proxyGraphics);
-    // The name it is written under in DXF.
+    if (provider) proxy->setRefusedByItsModule();
+    // The name it is written under in DXF: its class record's, which must
+    // be the entity's own.
     if (!isEntityTypeName(proxy->dxfName())) {
       delete proxy;
       fail(L"it is damaged (" + entityName(o) + L" has no usable entity type name)");
+      return nullptr;
+    }
+    if (!provider && !o.dxfName.empty() && !equalNoCase(o.dxfName, proxy->dxfName())) {
+      fail(L"it is damaged (" + entityName(o) + L" is of type " + o.dxfName + L", but its class " + record.name +
+           L" names the type " + proxy->dxfName() + L")");
+      delete proxy;
       return nullptr;
     }
     if (o.data.kind == Payload::Kind::kDwg) {
@@ -418,7 +410,8 @@ class Builder {
       if (dxfItemsToFiler(commonPart(o.data.dxf), filer, why)) proxy->dxfInFields(&filer);
     }
     const std::wstring name = record.name.empty() ? record.dxfName : record.name;
-    if (std::find(summary_.proxyClasses.begin(), summary_.proxyClasses.end(), name) == summary_.proxyClasses.end())
+    if (!provider &&
+        std::find(summary_.proxyClasses.begin(), summary_.proxyClasses.end(), name) == summary_.proxyClasses.end())
       summary_.proxyClasses.push_back(name);
     ++summary_.proxies;
     return proxy;

@@ -18,15 +18,11 @@ namespace host {
 struct OpenSummary {
   std::size_t entities = 0;
   std::size_t proxies = 0;
-  std::vector<std::wstring> proxyClasses;   // classes kept as proxies
+  std::vector<std::wstring> proxyClasses;   // classes kept as proxies that no loaded module provides
   std::vector<std::wstring> loadedModules;  // loaded on demand for the file's classes
   bool renumbered = false;                  // the file's handles could not be kept
   std::vector<std::wstring> notes;
 };
-
-// Objects filled in below a file's handles at most: beyond this the handles
-// are given afresh.
-inline constexpr std::uint64_t kMaxHandleGap = 200000;
 
 struct DatabaseDeleter {
   void operator()(ZcDbDatabase* db) const { delete db; }

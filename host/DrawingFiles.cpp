@@ -37,10 +37,11 @@ void printOpenSummary(const std::wstring& path, const OpenSummary& summary) {
   if (summary.proxies > 0) {
     std::wstring names;
     for (const std::wstring& name : summary.proxyClasses) names += (names.empty() ? L"" : L", ") + name;
-    zcutPrintf(summary.proxies == 1
-                   ? L"%s is kept as a proxy (no loaded module provides %s); its data is saved back unchanged.\n"
-                   : L"%s are kept as proxies (no loaded module provides %s); their data is saved back unchanged.\n",
-               counted(summary.proxies, L"entity", L"entities").c_str(), names.c_str());
+    // The others' notes say why their module does not read them.
+    const std::wstring why = names.empty() ? L"" : L" (no loaded module provides " + names + L")";
+    zcutPrintf(summary.proxies == 1 ? L"%s is kept as a proxy%s; its data is saved back unchanged.\n"
+                                    : L"%s are kept as proxies%s; their data is saved back unchanged.\n",
+               counted(summary.proxies, L"entity", L"entities").c_str(), why.c_str());
   }
   if (summary.renumbered) zcutPrintf(L"The file's handles could not be kept: the entities have new handles.\n");
   for (const std::wstring& note : summary.notes) zcutPrintf(L"Note: %s.\n", note.c_str());

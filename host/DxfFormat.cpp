@@ -22,8 +22,6 @@ constexpr const char* kCurrentRgbVariable = "$ZCHOST_CECOLOR_RGB";
 
 // ---------------------------------------------------------------- writing
 
-std::wstring dxfNameOf(const ClassRecord& c) { return c.dxfName.empty() ? upperAscii(c.name) : c.dxfName; }
-
 // Colour index for a table record: a layer has a colour of its own (the
 // builder and the readers give it no other).
 int layerColorIndex(const ZcCmColor& color) {
@@ -42,6 +40,7 @@ class DxfDrawingWriter {
     layers_ = layersOf(db_);
     blocks_ = blocksOf(db_);
     classes_ = customClassesOf(db_);
+    if (!classesKeepTheirNames(classes_, error_)) return false;
     groups_ = groupsOf(db_);
     allocate();
     header();
@@ -121,7 +120,7 @@ class DxfDrawingWriter {
     w_.group(2, "CLASSES");
     for (const ClassUse& use : classes_) {
       w_.group(0, "CLASS");
-      w_.group(1, dxfNameOf(use.record));
+      w_.group(1, writtenDxfName(use.record));
       w_.group(2, use.record.name);
       w_.group(3, use.record.appName);
       w_.integer(90, use.record.proxyFlags);
@@ -320,7 +319,7 @@ class DxfDrawingWriter {
     const HostProxyEntity* proxy = HostProxyEntity::cast(&entity);
     switch (filing) {
       case EntityFiling::kCustom:
-        dxfName = dxfNameOf(classRecordOf(*entity.isA()));
+        dxfName = writtenDxfName(classRecordOf(*entity.isA()));
         graphics = captureProxyGraphics(entity);
         break;
       case EntityFiling::kProxy:
@@ -698,15 +697,9 @@ class DxfDrawingReader {
       if (group->code == 5 && !handleOf(*group, o.handle)) return false;
       if (group->code == 2) o.name = decodeDxfText(group->value);
     }
-    blockRecords_[foldedName(o.name)] = o.handle;
+    blockRecords_[foldedCase(o.name)] = o.handle;
     image_.objects.push_back(std::move(o));
     return true;
-  }
-
-  static std::wstring foldedName(const std::wstring& name) {
-    std::wstring out = name;
-    for (wchar_t& c : out) c = zcFoldCase(c);
-    return out;
   }
 
   bool blocks() {
@@ -721,7 +714,7 @@ class DxfDrawingReader {
         if (group->code == 2) name = decodeDxfText(group->value);
       }
       if (owner == 0) {
-        const auto found = blockRecords_.find(foldedName(name));
+        const auto found = blockRecords_.find(foldedCase(name));
         if (found != blockRecords_.end()) owner = found->second;
       }
       while (pos_ < g_.size() && !atZero("ENDBLK") && !atZero("ENDSEC")) {
@@ -815,7 +808,7 @@ class DxfDrawingReader {
     if (const ClassRecord* c = image_.classWithDxfName(o.dxfName)) o.className = c->name;
     if (o.owner == 0) o.owner = blockOwner;
     if (o.owner == 0) {
-      const auto found = blockRecords_.find(foldedName(paperSpace ? L"*Paper_Space" : L"*Model_Space"));
+      const auto found = blockRecords_.find(foldedCase(paperSpace ? L"*Paper_Space" : L"*Model_Space"));
       if (found != blockRecords_.end()) o.owner = found->second;
     }
     image_.objects.push_back(std::move(o));

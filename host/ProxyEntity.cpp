@@ -1,5 +1,6 @@
 #include "ProxyEntity.h"
 
+#include "Drawing.h"
 #include "ProxyGraphics.h"
 #include "Text.h"
 #include "zc/output.h"
@@ -15,9 +16,7 @@ HostProxyEntity::HostProxyEntity(ClassRecord original, std::vector<ClassRecord> 
       data_(std::move(data)),
       graphics_(std::move(graphics)) {}
 
-std::wstring HostProxyEntity::dxfName() const {
-  return original_.dxfName.empty() ? upperAscii(original_.name) : original_.dxfName;
-}
+std::wstring HostProxyEntity::dxfName() const { return writtenDxfName(original_); }
 
 bool HostProxyEntity::worldDraw(ZcGiWorldDraw* worldDraw) {
   assertReadEnabled();
@@ -29,8 +28,10 @@ bool HostProxyEntity::worldDraw(ZcGiWorldDraw* worldDraw) {
 void HostProxyEntity::list() const {
   ZcDbEntity::list();
   const std::wstring& name = original_.name.empty() ? original_.dxfName : original_.name;
-  zcutPrintf(L"%18sProxy of class %s (%s): no loaded module provides it; its data is kept as read.\n", L"",
-             name.c_str(), dxfName().c_str());
+  const wchar_t* why = registeredClass(original_.name) ? L"its loaded module does not read its data"
+                                                       : L"no loaded module provides it";
+  zcutPrintf(L"%18sProxy of class %s (%s): %s; its data is kept as read.\n", L"", name.c_str(), dxfName().c_str(),
+             why);
 }
 
 }  // namespace host

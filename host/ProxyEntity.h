@@ -27,6 +27,10 @@ class HostProxyEntity : public ZcDbEntity {
   const std::vector<std::uint8_t>& graphics() const { return graphics_; }
   // The DXF name the entity is written under.
   std::wstring dxfName() const;
+  // Kept although a loaded module provided its class, which did not read
+  // its data (of a newer version): loading a module does not revive it.
+  bool refusedByItsModule() const { return refusedByItsModule_; }
+  void setRefusedByItsModule() { refusedByItsModule_ = true; }
 
   // Draws the kept proxy graphics.
   bool worldDraw(ZcGiWorldDraw* worldDraw) override;
@@ -37,6 +41,7 @@ class HostProxyEntity : public ZcDbEntity {
   std::vector<ClassRecord> ancestors_;
   Payload data_;
   std::vector<std::uint8_t> graphics_;
+  bool refusedByItsModule_ = false;
 };
 
 }  // namespace host

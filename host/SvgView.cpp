@@ -1,23 +1,19 @@
 #include "SvgView.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
+#include "ChildProcess.h"
 #include "Drawing.h"
 #include "DrawingFiles.h"
 #include "Text.h"
 #include "zc/output.h"
-
-extern char** environ;
 
 #ifndef ZCHOST_RSVG_CONVERT
 #define ZCHOST_RSVG_CONVERT "/usr/bin/rsvg-convert"
@@ -40,6 +36,12 @@ constexpr Palette kPaper{0xFFFFFF, 0x000000, 0.55};
 constexpr int kWhiteIndex = 7;
 
 constexpr double kPngSize = 1600.0;  // pixels along the longer side
+// The largest page a PDF reader takes (200 inches) in millimetres: a larger
+// one is refused before the converter is asked for it.
+constexpr double kMaxPdfPage = 5080.0;
+// What the converter may take before it is stopped.
+constexpr std::chrono::seconds kConverterTimeLimit{60};
+constexpr std::size_t kConverterOutputLimit = std::size_t{256} << 20;
 constexpr double kMillimetresPerInch = 25.4;
 // Lines: a drafting pen on paper; on the screen a width that reads at the
 // PNG's size.
@@ -56,7 +58,15 @@ constexpr double kLineSpacing = 1.25;  // of the font size
 // gives.
 constexpr double kEmPerCapHeight = 1.0 / 0.7;
 
-std::string number(double v) { return realText(std::fabs(v) < 1e-12 ? 0.0 : v); }
+// What a view cannot hold: a number that is not finite (an arc through
+// three finite points far apart whose radius is not, a text too large).
+struct NotFinite {};
+
+// Every number written into a view passes here.
+std::string number(double v) {
+  if (!std::isfinite(v)) throw NotFinite{};
+  return realText(std::fabs(v) < 1e-12 ? 0.0 : v);
+}
 std::string svgX(double x) { return number(x); }
 std::string svgY(double y) { return number(-y); }
 std::string svgPoint(const ZcGePoint3d& p) { return svgX(p.x) + "," + svgY(p.y); }
@@ -346,7 +356,8 @@ std::optional<ViewTheme> viewThemeNamed(std::wstring_view text) {
 namespace {
 
 // The page of a view in SVG coordinates (y down), in drawing units, which
-// are millimetres: the drawn extent with a margin all round.
+// are millimetres: the drawn extent (a square of 100 when nothing is drawn)
+// with a margin all round.
 struct ViewPage {
   double left, top, width, height;
   double lineWidth;
@@ -365,9 +376,7 @@ ViewPage pageOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme) {
   return {bounds.minX - margin, -bounds.maxY - margin, width + 2.0 * margin, height + 2.0 * margin, lineWidth};
 }
 
-}  // namespace
-
-std::string drawingToSvg(const std::vector<EntityDrawing>& drawings, ViewTheme theme) {
+std::string svgOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme, const EntityDrawing*& writing) {
   const Palette& palette = theme == ViewTheme::kPaper ? kPaper : kScreen;
   // One drawing unit is one millimetre.
   const ViewPage page = pageOf(drawings, theme);
@@ -380,6 +389,7 @@ std::string drawingToSvg(const std::vector<EntityDrawing>& drawings, ViewTheme t
   svg += "<rect x=\"" + number(page.left) + "\" y=\"" + number(page.top) + "\" width=\"" + number(page.width) +
          "\" height=\"" + number(page.height) + "\" fill=\"" + rgbText(palette.background) + "\"/>\n";
   for (const EntityDrawing& d : drawings) {
+    writing = &d;
     svg += "<g data-handle=\"" + hexText(d.handle) + "\" data-class=\"" + escaped(d.className) +
            "\" fill=\"none\" stroke-width=\"" + number(page.lineWidth) +
            "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
@@ -388,6 +398,23 @@ std::string drawingToSvg(const std::vector<EntityDrawing>& drawings, ViewTheme t
   }
   svg += "</svg>\n";
   return svg;
+}
+
+}  // namespace
+
+std::optional<std::string> drawingToSvg(const std::vector<EntityDrawing>& drawings, ViewTheme theme,
+                                        std::wstring* why) {
+  const EntityDrawing* writing = nullptr;
+  try {
+    return svgOf(drawings, theme, writing);
+  } catch (const NotFinite&) {
+    if (why) {
+      *why = writing ? L"entity " + hexTextW(writing->handle) + L" (" + writing->className +
+                           L") draws a size too large to write"
+                     : std::wstring(L"the drawing's extent is too large to write");
+    }
+    return std::nullopt;
+  }
 }
 
 const char* pngConverterPath() { return ZCHOST_RSVG_CONVERT; }
@@ -404,59 +431,26 @@ bool convert(const std::string& svgPath, const std::vector<std::string>& options
     error = L"PNG and PDF need " + wide(converter) + L" (Debian package librsvg2-bin), which is not installed";
     return false;
   }
-  std::vector<std::string> args = {"rsvg-convert"};
-  args.insert(args.end(), options.begin(), options.end());
+  std::vector<std::string> args = options;
   args.push_back(svgPath);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) {
-    error = L"rsvg-convert does not start";
-    return false;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, converter, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeEnds[1]);
-  if (spawned != 0) {
-    ::close(pipeEnds[0]);
-    error = L"rsvg-convert does not start";
-    return false;
-  }
-  out.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
-    if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
-    else if (n == 0 || errno != EINTR) break;
-  }
-  ::close(pipeEnds[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      error = L"rsvg-convert was lost";
+  switch (runProgram(converter, "rsvg-convert", args, {kConverterTimeLimit, kConverterOutputLimit}, out)) {
+    case RunOutcome::kDone:
+      if (!out.empty()) return true;
+      break;
+    case RunOutcome::kNotStarted:
+      error = L"rsvg-convert does not start";
       return false;
-    }
+    case RunOutcome::kTimedOut:
+      error = L"rsvg-convert took longer than " + std::to_wstring(kConverterTimeLimit.count()) + L" s and was stopped";
+      return false;
+    case RunOutcome::kTooMuchOutput:
+      error = L"rsvg-convert wrote more than " + std::to_wstring(kConverterOutputLimit >> 20) + L" MiB and was stopped";
+      return false;
+    case RunOutcome::kFailed:
+      break;
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) {
-    error = L"rsvg-convert failed";
-    return false;
-  }
-  return true;
-}
-
-// Whether what is drawn has an extent of finite numbers: grids of huge
-// measurements draw finite points whose extent is not.
-bool viewExtentIsFinite(const std::vector<EntityDrawing>& drawings) {
-  const ViewBounds b = boundsOf(drawings);
-  return !b.any || (std::isfinite(b.width()) && std::isfinite(b.height()));
+  error = L"rsvg-convert failed";
+  return false;
 }
 
 // Where the view cannot go, said in one line before anything is drawn.
@@ -495,27 +489,33 @@ bool writeView(const std::wstring& path, ViewTheme theme) {
   }
   if (theme == ViewTheme::kByFile) theme = ext == L".pdf" ? ViewTheme::kPaper : ViewTheme::kScreen;
   const std::vector<EntityDrawing> drawings = drawModelSpace(currentDrawing());
-  if (!viewExtentIsFinite(drawings)) {
-    zcutPrintf(L"Cannot write the view %s: the drawing's extent is too large to show.\n", path.c_str());
+  const std::optional<std::string> svg = drawingToSvg(drawings, theme, &error);
+  if (!svg) {
+    zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
     return false;
   }
-  const std::string svg = drawingToSvg(drawings, theme);
+  const ViewPage page = pageOf(drawings, theme);
+  if (ext == L".pdf" && std::max(page.width, page.height) > kMaxPdfPage) {
+    zcutPrintf(L"Cannot write the view %s: its page would be %s by %s mm, larger than a PDF page can be (%s mm).\n",
+               path.c_str(), displayText(page.width).c_str(), displayText(page.height).c_str(),
+               displayText(kMaxPdfPage).c_str());
+    return false;
+  }
   std::size_t primitives = 0;
   for (const EntityDrawing& d : drawings) primitives += d.primitives.size();
-  std::string bytes = svg;
+  std::string bytes;
   bool written = false;
   if (ext == L".svg") {
-    written = writeWholeFile(path, bytes, error);
+    written = writeWholeFile(path, *svg, error);
   } else {
     const std::wstring svgPath = path + L".zchost.svg";
     std::vector<std::string> options = {"-f", "pdf"};
     if (ext == L".png") {
       // The PNG keeps its size in pixels whatever the drawing's extent.
-      const ViewPage page = pageOf(drawings, theme);
       const std::string dpi = realText(kPngSize * kMillimetresPerInch / std::max(page.width, page.height));
       options = {"-f", "png", "-d", dpi, "-p", dpi};
     }
-    written = writeWholeFile(svgPath, svg, error) && convert(utf8(svgPath), options, bytes, error) &&
+    written = writeWholeFile(svgPath, *svg, error) && convert(utf8(svgPath), options, bytes, error) &&
               writeWholeFile(path, bytes, error);
     std::remove(utf8(svgPath).c_str());
   }

@@ -45,14 +45,19 @@ struct ViewBounds {
 };
 ViewBounds boundsOf(const std::vector<EntityDrawing>& drawings);
 
-std::string drawingToSvg(const std::vector<EntityDrawing>& drawings, ViewTheme theme = ViewTheme::kScreen);
+// The SVG, or nothing when a number in it would not be finite (an arc whose
+// radius overflows though its points do not): `why` says which entity.
+std::optional<std::string> drawingToSvg(const std::vector<EntityDrawing>& drawings,
+                                        ViewTheme theme = ViewTheme::kScreen, std::wstring* why = nullptr);
 
 // The converter, found by its absolute path, never through a search path.
 const char* pngConverterPath();
 
 // VIEW: an SVG, PNG or PDF file of the current drawing by the file's
 // extension; PDF on paper, the others on the screen's background unless a
-// theme is given.
+// theme is given. Refused with a message for a view that cannot be written
+// (a number in it not finite, a PDF page larger than readers take, the
+// converter failing, or stopped at its time or output limit).
 bool writeView(const std::wstring& path, ViewTheme theme = ViewTheme::kByFile);
 
 }  // namespace host

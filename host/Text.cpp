@@ -105,6 +105,12 @@ std::wstring counted(std::size_t count, std::wstring_view one, std::wstring_view
   return std::to_wstring(count) + L" " + std::wstring(count == 1 ? one : many);
 }
 
+std::wstring foldedCase(std::wstring_view text) {
+  std::wstring out(text);
+  for (wchar_t& c : out) c = zcFoldCase(c);
+  return out;
+}
+
 std::wstring extensionOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"/\\");
   const std::size_t dot = path.rfind(L'.');

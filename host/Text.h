@@ -38,6 +38,9 @@ std::wstring hexTextW(std::uint64_t value);
 std::wstring_view trimmed(std::wstring_view s);
 std::string_view trimmed(std::string_view s);
 bool equalNoCase(std::wstring_view a, std::wstring_view b);
+// The text with its letter case folded as equalNoCase folds it: a key under
+// which names equal but for case meet.
+std::wstring foldedCase(std::wstring_view text);
 // The lines of a multi-line text ("\P" between lines).
 std::vector<std::wstring> textLines(const std::wstring& text);
 // ASCII letters in upper case, everything else as it is.

@@ -11,6 +11,7 @@
 #include "DrawingFiles.h"
 #include "HostTestSupport.h"
 #include "ProxyEntity.h"
+#include "ProxyGraphics.h"
 #include "SvgView.h"
 #include "Text.h"
 #include "zc/doc.h"
@@ -87,20 +88,45 @@ host::Payload keptDxfData() {
   return p;
 }
 
-// The class table's DXF name of a kept entity is a structure record's name,
-// while the entity's own is usable: the name the entity is written under
-// in DXF is its class record's.
-std::string binaryWithClassNamedSection() {
-  std::string bytes = binaryWithKept(L"Kept", L"KEPTGRD", keptDxfData());
-  const std::string from("\x07\0\0\0KEPTGRD", 11);
-  const std::size_t at = bytes.find(from);
-  EXPECT_NE(at, std::string::npos);
-  if (at == std::string::npos) return bytes;
-  bytes.replace(at + 4, 7, "SECTION");
+// A binary drawing with the first `times` of its texts `from` made `to` (of
+// the same length), its checksum made again: what the writer would not
+// write.
+std::string patched(std::string bytes, const std::string& from, const std::string& to, int times = 1) {
+  EXPECT_EQ(from.size(), to.size());
+  const std::string text = std::string(1, static_cast<char>(from.size())) + std::string(3, '\0') + from;
+  std::size_t at = 0;
+  for (int i = 0; i < times; ++i) {
+    at = bytes.find(text, at);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at == std::string::npos) return bytes;
+    bytes.replace(at + 4, from.size(), to);
+  }
   const std::size_t body = bytes.size() - 4;
   const std::uint32_t crc = host::crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), body);
   for (int i = 0; i < 4; ++i) bytes[body + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i));
   return bytes;
+}
+
+// The class table's DXF name of a kept entity is a structure record's name,
+// while the entity's own is usable: the name the entity is written under
+// in DXF is its class record's.
+std::string binaryWithClassNamedSection() {
+  return patched(binaryWithKept(L"Kept", L"KEPTGRD", keptDxfData()), "KEPTGRD", "SECTION");
+}
+
+// Two kept classes, KeptA and KeptB, made to share one DXF name (`shared`,
+// 7 letters): a DXF file could not tell their entities apart.
+std::string binaryWithKeptClassesSharing(const std::string& shared) {
+  ZcDbDatabase db;
+  for (const wchar_t* name : {L"KeptA", L"KeptB"}) {
+    host::ClassRecord record;
+    record.name = name;
+    record.dxfName = std::wstring(L"KEPTGR") + name[4];
+    record.appName = L"Test";
+    append(db, new host::HostProxyEntity(record, {}, keptDxfData(), {}));
+  }
+  // In the class table, then in the entity's record.
+  return patched(binaryOf(db), "KEPTGRB", shared, 2);
 }
 
 host::Payload dwgPayload(std::vector<std::uint8_t> bytes) {
@@ -108,6 +134,14 @@ host::Payload dwgPayload(std::vector<std::uint8_t> bytes) {
   p.kind = host::Payload::Kind::kDwg;
   p.dwg = std::move(bytes);
   return p;
+}
+
+// A test grid's DXF at a handle, filed by a newer version of its class when
+// asked.
+std::string gridAt(const std::string& handle, bool newer = false) {
+  std::string data = kGridData;
+  if (newer) data.replace(data.find(" 40\n1.0\n"), 8, " 40\n9.0\n");
+  return "  0\nHOSTTESTGRID\n  5\n" + handle + "\n100\nAcDbEntity\n  8\n0\n" + data;
 }
 
 // The handle of the grid erased last in the drawing that
@@ -201,6 +235,37 @@ Check gridColorIs(ZcCmColor expected) {
   };
 }
 
+// The drawing holds one entity, erased ones included, at `handle` (at any
+// when it is 0): a gap in the handles holds nothing.
+Check onlyEntityAt(std::uint64_t handle) {
+  return [handle](const ZcDbDatabase& db) {
+    const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(db), true);
+    ASSERT_EQ(ids.size(), 1u);
+    if (handle != 0) {
+      EXPECT_EQ(ids[0].handle().value(), handle);
+    }
+  };
+}
+
+// The entity at `handle` is kept as a proxy of the test grid's class, which
+// does not read its data, and says so.
+Check keptAsTheTestGrid(std::uint64_t handle) {
+  return [handle](const ZcDbDatabase& db) {
+    ZcDbObjectId id;
+    ASSERT_EQ(db.getZcDbObjectId(id, ZcDbHandle(handle)), Zcad::eOk);
+    host::Opened<ZcDbEntity> entity;
+    ASSERT_EQ(entity.open(id, ZcDb::kForRead), Zcad::eOk);
+    const auto* proxy = host::HostProxyEntity::cast(entity.get());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->originalClass().name, L"HostTestGrid");
+    EXPECT_EQ(proxy->dxfName(), L"HOSTTESTGRID");
+    zcCommandLineTake();
+    proxy->list();
+    const std::wstring listed = zcCommandLineTake();
+    EXPECT_NE(listed.find(L"its loaded module does not read its data"), std::wstring::npos) << host::utf8(listed);
+  };
+}
+
 Check handlesBeyond(std::uint64_t handle) {
   return [handle](const ZcDbDatabase& db) { EXPECT_GT(db.handseed().value(), handle); };
 }
@@ -245,6 +310,26 @@ const CraftedFile kCraftedFiles[] = {
      Verdict::kRefused, "entity type name", {}},
     {"BinaryClassRecordNamedSection", DrawingFormat::kBinary, binaryWithClassNamedSection, Verdict::kRefused,
      "entity type name", {}},
+    {"BinaryKeptClassesSharingADxfName", DrawingFormat::kBinary, [] { return binaryWithKeptClassesSharing("KEPTGRA"); },
+     Verdict::kRefused, "classes KeptA and KeptB share the DXF name", {}},
+    {"BinaryKeptClassesSharingADxfNameButForCase", DrawingFormat::kBinary,
+     [] { return binaryWithKeptClassesSharing("keptgra"); }, Verdict::kRefused, "share the DXF name", {}},
+    {"BinaryKeptEntityOfATypeItsClassDoesNotName", DrawingFormat::kBinary,
+     [] { return patched(binaryWithKept(L"Kept", L"OTHERGRIDXYZ", keptDxfData()), "OTHERGRIDXYZ", "HOSTTESTGRID"); },
+     Verdict::kRefused, "is of type OTHERGRIDXYZ, but its class Kept names the type HOSTTESTGRID", {}},
+    {"DxfGridOfANewerVersionIsKeptAsItsClass", DrawingFormat::kDxf,
+     [] { return dxf("", kGridClass, gridAt("30", true)); }, Verdict::kOpens, "", keptAsTheTestGrid(0x30)},
+    {"DxfGridOfANewerVersionBesideAGridWithoutItsClassName", DrawingFormat::kDxf,
+     [] { return dxf("", kGridClassWithoutName, gridAt("30") + gridAt("31", true)); }, Verdict::kOpens, "",
+     keptAsTheTestGrid(0x31)},
+    {"DxfGridAtAFarHandle", DrawingFormat::kDxf, [] { return dxf("", kGridClass, gridAt("30D40")); }, Verdict::kOpens,
+     "", onlyEntityAt(0x30D40)},
+    {"DxfGridAtAHandleNear2To31", DrawingFormat::kDxf, [] { return dxf("", kGridClass, gridAt("7FFFFFFF")); },
+     Verdict::kOpens, "", onlyEntityAt(0x7FFFFFFF)},
+    {"DxfGridAtTheLargestHandle", DrawingFormat::kDxf, [] { return dxf("", kGridClass, gridAt("7FFFFFFFFFFFFFFF")); },
+     Verdict::kOpens, "", onlyEntityAt(ZcDbDatabase::kMaxHandseed)},
+    {"DxfGridBeyondTheLargestHandleIsRenumbered", DrawingFormat::kDxf,
+     [] { return dxf("", kGridClass, gridAt("FFFFFFFFFFFFFFFF")); }, Verdict::kOpens, "", onlyEntityAt(0)},
     {"BinaryLayerColourByBlock", DrawingFormat::kBinary,
      [] {
        const ZcCmColor byBlock = colorOf(ZcCm::kByBlock);
@@ -340,6 +425,26 @@ TEST(CraftedFileWriterTest, RefusesToWriteAnEntityNamedAfterAStructureRecord) {
   EXPECT_NE(error.find(L"entity type name"), std::wstring::npos) << host::utf8(error);
 }
 
+// A kept class whose DXF name a loaded module's class has (a module loaded
+// after the drawing was opened) would come back as that class.
+TEST(CraftedFileWriterTest, RefusesToWriteAKeptClassUnderTheDxfNameOfAProvidedClass) {
+  hosttest::TestClasses classes;
+  ZcDbDatabase db;
+  host::ClassRecord record;
+  record.name = L"Kept";
+  record.dxfName = L"HOSTTESTGRID";
+  append(db, new host::HostProxyEntity(record, {}, keptDxfData(), {}));
+  for (DrawingFormat format : {DrawingFormat::kBinary, DrawingFormat::kDxf}) {
+    std::string bytes;
+    host::SaveSummary summary;
+    std::wstring error;
+    EXPECT_FALSE(host::encodeDrawing(&db, format, bytes, summary, error));
+    EXPECT_NE(error.find(L"the kept class Kept has the DXF name HOSTTESTGRID of class HostTestGrid"),
+              std::wstring::npos)
+        << host::utf8(error);
+  }
+}
+
 // A grid whose measurements are too large for the view's frame: the view is
 // refused, no file is left, and nothing claims it was written.
 TEST(CraftedViewTest, ExtentThatIsNotFiniteIsRefused) {
@@ -358,6 +463,67 @@ TEST(CraftedViewTest, ExtentThatIsNotFiniteIsRefused) {
   EXPECT_EQ(printed.find(L"Wrote"), std::wstring::npos) << host::utf8(printed);
   EXPECT_NE(::access(host::utf8(path).c_str(), F_OK), 0);
   zcDocManager->newDrawing(nullptr);
+}
+
+// An arc through three finite points so far apart that its radius is not
+// finite, as a kept entity's proxy graphics hold it (a drawing the fuzzer
+// made; a kimono or a circle skirt of huge measurements draws the like).
+void appendArcTooLargeToWrite(ZcDbDatabase& db) {
+  ZcGiPrimitive arc;
+  arc.kind = ZcGiPrimitive::kCircularArc;
+  arc.points = {ZcGePoint3d(0, 0, 0), ZcGePoint3d(1e152, 1e152, 0), ZcGePoint3d(2e152, 0, 0)};
+  host::ClassRecord record;
+  record.name = L"Kept";
+  record.dxfName = L"KEPTGRD";
+  append(db, new host::HostProxyEntity(record, {}, keptDxfData(), host::encodeProxyGraphics({arc})));
+}
+
+// Views that cannot be made properly are refused before anything is
+// written or converted, and the drawing stays as it was: a size that is not
+// finite, a PDF page no reader takes (which the converter would work on for
+// ever).
+TEST(CraftedViewTest, ViewsThatCannotBeMadeAreRefused) {
+  hosttest::TestClasses classes;
+  const auto grid = [](double w) {
+    return [w](ZcDbDatabase& db) { hosttest::appendGrid(db, {ZcGePoint3d(0, 0, 0), w, 50.0, L"0", 1, 1}); };
+  };
+  const struct {
+    const char* name;
+    std::function<void(ZcDbDatabase&)> make;
+    const wchar_t* extension;
+    const wchar_t* why;  // nothing: written
+  } cases[] = {
+      {"ArcRadiusSvg", appendArcTooLargeToWrite, L".svg", L"(ZcHostProxyEntity) draws a size too large to write"},
+      {"ArcRadiusPng", appendArcTooLargeToWrite, L".png", L"draws a size too large to write"},
+      {"ArcRadiusPdf", appendArcTooLargeToWrite, L".pdf", L"draws a size too large to write"},
+      {"HugePagePdf", grid(1.25e10), L".pdf", L"its page would be 12500000030 by 60 mm, larger than a PDF page can be (5080 mm)"},
+      {"LargestPagePdf", grid(5000.0), L".pdf", nullptr},
+      {"HugePageSvg", grid(1.25e10), L".svg", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* db = new ZcDbDatabase;
+    c.make(*db);
+    ASSERT_EQ(zcDocManager->newDrawing(db), Zcad::eOk);
+    const std::string before = binaryOf(*db);
+    const std::wstring path = host::wide(::testing::TempDir()) + L"zchost-view-" + std::to_wstring(::getpid()) +
+                              c.extension;
+    zcCommandLineTake();
+    EXPECT_EQ(host::writeView(path), c.why == nullptr);
+    const std::wstring printed = zcCommandLineTake();
+    if (c.why) {
+      EXPECT_NE(printed.find(L"Cannot write the view"), std::wstring::npos) << host::utf8(printed);
+      EXPECT_NE(printed.find(c.why), std::wstring::npos) << host::utf8(printed);
+      EXPECT_EQ(printed.find(L"Wrote"), std::wstring::npos) << host::utf8(printed);
+      EXPECT_NE(::access(host::utf8(path).c_str(), F_OK), 0);
+      EXPECT_NE(::access(host::utf8(path + L".zchost.svg").c_str(), F_OK), 0);
+    } else {
+      EXPECT_NE(printed.find(L"Wrote the view"), std::wstring::npos) << host::utf8(printed);
+      std::remove(host::utf8(path).c_str());
+    }
+    EXPECT_EQ(binaryOf(*db), before);
+    zcDocManager->newDrawing(nullptr);
+  }
 }
 
 }  // namespace

@@ -110,10 +110,9 @@ TEST_P(DrawingFileTest, BringsGridsBackExactlyWithTheirHandlesLayersAndGroup) {
   EXPECT_EQ(bare.grid()->isA(), DynamicGridEnt::desc());
   EXPECT_TRUE(bare.grid()->getBasePoint() == hosttest::kSampleBaseGridPoint);
 
-  // The erased grid between them left its handle unused.
+  // The erased grid between them left its handle unused: nothing holds it.
   ZcDbObjectId gap;
-  ASSERT_EQ(read->getZcDbObjectId(gap, ZcDbHandle(handles[0] + 1)), Zcad::eOk);
-  EXPECT_TRUE(gap.isErased());
+  EXPECT_EQ(read->getZcDbObjectId(gap, ZcDbHandle(handles[0] + 1)), Zcad::eKeyNotFound);
 
   bool layerFound = false;
   for (const host::LayerInfo& layer : host::layersOf(read.get()))

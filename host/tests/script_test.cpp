@@ -264,6 +264,20 @@ TEST_F(ScriptTest, CancelAndTheEndOfInputEndWhatWaits) {
   EXPECT_NE(std::system(noScript.c_str()), 0);
 }
 
+// A NUL byte in a line would cut what follows it off, or join what it
+// separates: the line is refused, at a prompt and at the command prompt.
+TEST_F(ScriptTest, ALineHoldingANulIsRefused) {
+  const HostRun run = host(std::string("SAVE\na\0b.dxf\nsaved.dxf\nENTI\0TIES\n", 33), false);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_OUTPUT(run, "Save the drawing as (.sdwg or .dxf): The line holds a NUL character; it is refused.\n"
+                     "Save the drawing as (.sdwg or .dxf): saved.dxf\nSaved saved.dxf");
+  EXPECT_OUTPUT(run, "Command: The line holds a NUL character; it is refused.\n");
+  EXPECT_NO_OUTPUT(run, "Model space:");
+  EXPECT_FALSE(fs::exists(path("ab.dxf")));
+  EXPECT_FALSE(fs::exists(path("a")));
+  EXPECT_TRUE(fs::exists(path("saved.dxf")));
+}
+
 // A real grid of the database module, once its skirt families are built:
 // placed through its class descriptor by the sample tool, it goes through
 // both formats in the program unchanged, answers the entity commands and is

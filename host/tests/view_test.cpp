@@ -35,7 +35,7 @@ class GridViewTest : public ::testing::Test {
       grid->close();
     }
     handle_ = host::hexText(id.handle().value());
-    return host::drawingToSvg(host::drawModelSpace(&db));
+    return host::drawingToSvg(host::drawModelSpace(&db)).value();
   }
   hosttest::TestClasses classes_;
   std::string handle_;
@@ -82,7 +82,7 @@ TEST_F(GridViewTest, SwitchedOffPartsAreNotDrawn) {
 
 TEST_F(GridViewTest, AnEmptyDrawingIsAnEmptyView) {
   ZcDbDatabase db;
-  const std::string svg = host::drawingToSvg(host::drawModelSpace(&db));
+  const std::string svg = host::drawingToSvg(host::drawModelSpace(&db)).value();
   EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
   EXPECT_EQ(count(svg, "<g "), 0u);
 }
@@ -147,7 +147,8 @@ TEST(ViewBounds, TextsCoverTheBoxTheirAttachmentGivesThem) {
 TEST(ViewSize, IsTheDrawnExtentAndAMarginInMillimetres) {
   const std::string svg = host::drawingToSvg(
       {drawingOf({lineOf({0, 0, 0}, {700, 0, 0}), lineOf({0, 0, 0}, {0, -500, 0}),
-                  textAt({0, 0, 0}, kZcGiBottomLeft, L"Przód")})});
+                  textAt({0, 0, 0}, kZcGiBottomLeft, L"Przód")})})
+                              .value();
   EXPECT_NE(svg.find("width=\"720mm\" height=\"530mm\" viewBox=\"-10 -20 720 530\""), std::string::npos) << svg;
 }
 
@@ -168,7 +169,8 @@ TEST(ViewSize, LinesOnTheEdgeShowWhole) {
   for (const auto& c : cases) {
     const std::string svg = host::drawingToSvg({drawingOf({lineOf({0, 0, 0}, {c.side, 0, 0}),
                                                            lineOf({c.side, 0, 0}, {c.side, c.side, 0})})},
-                                               c.theme);
+                                               c.theme)
+                                .value();
     std::smatch m;
     ASSERT_TRUE(std::regex_search(svg, m, std::regex("viewBox=\"([-0-9.e]+) ([-0-9.e]+) ([0-9.e]+) ([0-9.e]+)\"")))
         << c.name;
@@ -185,11 +187,30 @@ TEST(ViewSize, LinesOnTheEdgeShowWhole) {
   }
 }
 
+// Finite points can make a size that is not (an arc's radius, a text's
+// font): such a view is refused, naming the entity, never written with
+// "inf" or "nan" in it.
+TEST(ViewNumbers, ASizeThatIsNotFiniteRefusesTheView) {
+  ZcGiPrimitive arc;
+  arc.kind = ZcGiPrimitive::kCircularArc;
+  arc.points = {ZcGePoint3d(0, 0, 0), ZcGePoint3d(1e152, 1e152, 0), ZcGePoint3d(2e152, 0, 0)};
+  ZcGiPrimitive text = textAt({0, 0, 0}, kZcGiBottomLeft, L"A");
+  text.height = 1.5e308;
+  for (const ZcGiPrimitive& p : {arc, text}) {
+    host::EntityDrawing d = drawingOf({lineOf({0, 0, 0}, {1, 1, 0}), p});
+    d.handle = 0x2A;
+    d.className = L"Kimono";
+    std::wstring why;
+    EXPECT_FALSE(host::drawingToSvg({d}, host::ViewTheme::kScreen, &why)) << p.kind;
+    EXPECT_NE(why.find(L"entity 2A (Kimono)"), std::wstring::npos) << host::utf8(why);
+  }
+}
+
 TEST_F(GridViewTest, PaperKeepsThePartsApartOnWhite) {
   ZcDbDatabase db;
   hosttest::appendGrid(db, {ZcGePoint3d(0, 0, 0), 100.0, 50.0, L"0", 1, 2});  // front in yellow
-  const std::string paper = host::drawingToSvg(host::drawModelSpace(&db), host::ViewTheme::kPaper);
-  const std::string screen = host::drawingToSvg(host::drawModelSpace(&db), host::ViewTheme::kScreen);
+  const std::string paper = host::drawingToSvg(host::drawModelSpace(&db), host::ViewTheme::kPaper).value();
+  const std::string screen = host::drawingToSvg(host::drawModelSpace(&db), host::ViewTheme::kScreen).value();
   EXPECT_NE(paper.find("fill=\"#FFFFFF\""), std::string::npos);
   EXPECT_NE(screen.find("fill=\"#1F2329\""), std::string::npos);
   // By block: black on paper, white on the screen.

@@ -230,6 +230,14 @@ TEST(DbEllipse, ARadiusOfZeroDrawsNothingAndBadValuesAreRefused) {
     const double u = (q.x - 5.0) / 3e5, v = (q.y - 5.0) / 7.5e4;
     ASSERT_NEAR(u * u + v * v, 1.0, 1e-9);
   }
+
+  // An axis so long that the samples it asks for are beyond any int: still
+  // the longest sampling, never a count wrapped to the shortest.
+  wd.clear();
+  ZcDbEllipse huge(ZcGePoint3d(), kZ, ZcGeVector3d(-8.2e63, 0, 0), 0.5, 0.0, 6.0);
+  huge.worldDraw(&wd);
+  ASSERT_EQ(wd.primitives().size(), 1u);
+  EXPECT_EQ(wd.primitives()[0].points.length(), 4097);
 }
 
 // The points of a primitive are kept in place up to three and on the heap

@@ -250,6 +250,39 @@ TEST(DbAppend, TheDatabaseTakesTheEntityAndGivesItIdAndHandle) {
   EXPECT_EQ(zcdbOpenObject(object, first, ZcDb::kForRead), Zcad::eNoDatabase);
 }
 
+// A drawing read from a file takes its handles back, however far apart:
+// the handles passed over are never given and hold nothing.
+TEST(DbAppend, TheHandleSeedMovesUpOverHandlesThatAreNeverGiven) {
+  ZcDbDatabase db;
+  const ZcDbObjectId first = appendClosed(db, new ZcDbCircle);
+  const std::uint64_t before = db.handseed().value();
+  EXPECT_EQ(db.setHandseed(ZcDbHandle(before - 1)), Zcad::eInvalidInput);
+  EXPECT_EQ(db.setHandseed(ZcDbHandle(ZcDbDatabase::kMaxHandseed + 1)), Zcad::eInvalidInput);
+  EXPECT_EQ(db.handseed().value(), before);
+
+  struct Jump {
+    std::uint64_t to;  // the seed set before the next entity
+    ZcDbObjectId id;
+  };
+  Jump jumps[] = {{before, {}}, {0x30D40, {}}, {0x30D41, {}}, {0x7FFFFFFF, {}}, {ZcDbDatabase::kMaxHandseed, {}}};
+  for (Jump& jump : jumps) {
+    ASSERT_EQ(db.setHandseed(ZcDbHandle(jump.to)), Zcad::eOk);
+    jump.id = appendClosed(db, new ZcDbCircle);
+    EXPECT_EQ(jump.id.handle().value(), jump.to);
+  }
+  ZcDbObjectId found;
+  for (const Jump& jump : jumps) {
+    ASSERT_EQ(db.getZcDbObjectId(found, jump.id.handle()), Zcad::eOk) << jump.to;
+    EXPECT_EQ(found, jump.id);
+    EXPECT_TRUE(jump.id.isValid());
+  }
+  ASSERT_EQ(db.getZcDbObjectId(found, first.handle()), Zcad::eOk);
+  for (const std::uint64_t gap : {before + 1, std::uint64_t{0x30D3F}, std::uint64_t{0x30D42}, std::uint64_t{0x80000000},
+                                  ZcDbDatabase::kMaxHandseed - 1, ZcDbDatabase::kMaxHandseed + 1, std::uint64_t{0}})
+    EXPECT_EQ(db.getZcDbObjectId(found, ZcDbHandle(gap)), Zcad::eKeyNotFound) << gap;
+  EXPECT_EQ(db.handseed().value(), ZcDbDatabase::kMaxHandseed + 1);
+}
+
 TEST(DbAppend, RefusalsLeaveTheEntityOutsideTheDatabase) {
   ZcDbDatabase db, other;
   ZcDbBlockTableRecord* space = nullptr;

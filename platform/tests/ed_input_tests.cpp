@@ -274,6 +274,37 @@ TEST_F(InputTest, ScriptFileIsReadAsUtf8) {
   EXPECT_EQ(zcedInputPending(), 0u);
 }
 
+// A NUL would cut the answer short for a reader of C strings, and leaving it
+// out would join what it separates ("1<NUL>2" read as 12): the line is
+// refused, as a wrong answer is.
+TEST_F(InputTest, LineHoldingANulIsRefused) {
+  const auto path = std::filesystem::temp_directory_path() / "ed_input_nul.scr";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << std::string("1\0" "2\n" "3\n" "a\0" "b.dxf\n", 14);
+  }
+  ASSERT_EQ(zcedInputPushScriptFile(path.wstring()), Zcad::eOk);
+  std::filesystem::remove(path);
+  zcCommandLineTake();
+  double value = 0.0;
+  ASSERT_EQ(zcedGetReal(L"?", &value), RTNORM);
+  EXPECT_EQ(value, 3.0);
+  std::wstring line = L"x";
+  EXPECT_EQ(zcedGetLine(L"", line), RTREJ);
+  EXPECT_EQ(line, L"x");
+  const std::wstring printed = zcCommandLineTake();
+  EXPECT_EQ(printed.find(L"12"), std::wstring::npos) << printed;
+  std::size_t refusals = 0;
+  for (std::size_t at = 0; (at = printed.find(ZCED_NUL_REFUSED_MESSAGE, at)) != std::wstring::npos; ++at) ++refusals;
+  EXPECT_EQ(refusals, 2u) << printed;
+
+  // They count against the attempts like any wrong answer.
+  zcedInputPushLines(repeated(std::wstring(L"1\0" L"2", 3), ZCED_MAX_ATTEMPTS + 1));
+  EXPECT_EQ(zcedGetReal(L"?", &value), RTCAN);
+  EXPECT_EQ(zcedInputPending(), 1u);
+  EXPECT_EQ(zcedInputTakeCancel(), ZcedCancel::kGaveUp);
+}
+
 // ---------------------------------------------------------------- points
 
 struct PointCase {

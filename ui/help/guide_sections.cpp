@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -255,9 +256,14 @@ int main(int argc, char** argv) {
         model->close();
         drawings = host::drawModelSpace(&db);
       }
-      const std::string svg = host::drawingToSvg(drawings, host::ViewTheme::kScreen);
-      std::ofstream(work + "/" + className + ".svg") << svg;
-      std::ofstream(work + "/page-" + className + ".svg") << picturePage(title, className + ".svg", svg);
+      std::wstring why;
+      const std::optional<std::string> svg = host::drawingToSvg(drawings, host::ViewTheme::kScreen, &why);
+      if (!svg) {
+        std::fprintf(stderr, "selvar_guide_sections: no picture of %s: %s\n", className.c_str(), utf8(why).c_str());
+        return 1;
+      }
+      std::ofstream(work + "/" + className + ".svg") << *svg;
+      std::ofstream(work + "/page-" + className + ".svg") << picturePage(title, className + ".svg", *svg);
       pages << "page-" << className << ".svg\n";
 
       sections << ".NH 3\n" << roff(texts.text(entry.modelText)) << "\n.LP\n"

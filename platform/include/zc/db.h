@@ -544,7 +544,14 @@ class ZcDbDatabase : public ZcRxObject {
   // The object of a handle: eKeyNotFound for a handle the database never gave.
   Zcad::ErrorStatus getZcDbObjectId(ZcDbObjectId& id, const ZcDbHandle& handle) const;
   // The next handle to be given.
-  ZcDbHandle handseed() const { return ZcDbHandle(objects_.size()); }
+  ZcDbHandle handseed() const { return ZcDbHandle(handseed_); }
+  // Moves the next handle to be given up to `next`, so that a drawing read
+  // from a file gets its objects' handles back; the handles passed over are
+  // never given and cost nothing. eInvalidInput below the next handle or
+  // beyond kMaxHandseed.
+  Zcad::ErrorStatus setHandseed(const ZcDbHandle& next);
+  // Handles stay within a signed 64-bit value, so the seed never wraps.
+  static constexpr std::uint64_t kMaxHandseed = 0x7FFFFFFFFFFFFFFF;
   bool isNoDocument() const { return noDocument_; }
 
  private:
@@ -553,8 +560,21 @@ class ZcDbDatabase : public ZcRxObject {
   ZcDbObjectId idOf(std::uint64_t handle) const { return ZcDbObjectId(serial_, handle); }
   void buildDefaultDrawing();
 
+  // Where a handle's object is in objects_ (its size when nowhere), and the
+  // object (or null).
+  std::size_t indexOf(std::uint64_t handle) const;
+  ZcDbObject* objectAt(std::uint64_t handle) const;
+
   std::uint64_t serial_;
-  std::vector<ZcDbObject*> objects_;  // by handle; [0] is unused
+  // Objects in the order of their handles, which are sparse: each run of
+  // consecutive handles starts at a handle and an index into objects_.
+  struct HandleRun {
+    std::uint64_t handle;
+    std::size_t index;
+  };
+  std::vector<ZcDbObject*> objects_;
+  std::vector<HandleRun> runs_;
+  std::uint64_t handseed_ = 1;  // 0 is the null handle
   ZcDbObjectId blockTable_, layerTable_, groups_, clayer_;
   ZcCmColor cecolor_;
   bool noDocument_;

@@ -42,6 +42,9 @@ inline constexpr const wchar_t* ZCED_ESCAPE_ANSWER = L"\x1b";
 inline constexpr int ZCED_MAX_ATTEMPTS = 5;
 // What is said when they have run out.
 inline constexpr const wchar_t* ZCED_GAVE_UP_MESSAGE = L"Too many invalid answers; cancelled.";
+// What is said of a line holding a NUL character: it is refused, and an
+// input call counts it as an invalid answer.
+inline constexpr const wchar_t* ZCED_NUL_REFUSED_MESSAGE = L"The line holds a NUL character; it is refused.";
 
 // Sets the input bits and the keywords (separated by blanks) of the next
 // input call only. Returns RTNORM.
@@ -73,8 +76,9 @@ int zcedGetInt(const wchar_t* prompt, int* result);
 int zcedGetInput(wchar_t* answer, std::size_t size);
 
 // One raw line for the host's own prompts (the command prompt, dialog
-// forms): RTNORM with the line as typed, or RTCAN. Leaves the settings of
-// zcedInitGet for the next input call.
+// forms): RTNORM with the line as typed, RTREJ for a line refused (it holds
+// a NUL character; said), or RTCAN. Leaves the settings of zcedInitGet for
+// the next input call.
 int zcedGetLine(const wchar_t* prompt, std::wstring& line);
 
 // ---------------------------------------------------------------- the queue
@@ -89,7 +93,8 @@ void zcedInputPushLine(const std::wstring& line);
 void zcedInputPushLines(const std::vector<std::wstring>& lines);
 // A script: one answer per line ("\n" or "\r\n" ends a line).
 void zcedInputPushScript(const std::wstring& text);
-// A script file in UTF-8 (a byte-order mark is skipped): eFileNotFound when
+// A script file in UTF-8 (a byte-order mark is skipped; a NUL byte stays,
+// and its line is refused when read): eFileNotFound when
 // it cannot be read, nothing pushed then.
 Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path);
 

@@ -79,7 +79,6 @@ CString ZcDbDbAccess::ensureLayer(ZcDbDatabase* database, const CString& name) {
 
 ZcDbDatabase::ZcDbDatabase(bool buildDefaultDrawing, bool noDocument)
     : serial_(zcdb_detail::registerDatabase(this)), noDocument_(noDocument) {
-  objects_.push_back(nullptr);  // handle 0 is the null handle
   using Added = ZcDbDbAccess::Added;
   blockTable_ = ZcDbDbAccess::add(this, new ZcDbBlockTable, ZcDbObjectId::kNull, Added::kPermanent);
   layerTable_ = ZcDbDbAccess::add(this, new ZcDbLayerTable, ZcDbObjectId::kNull, Added::kPermanent);
@@ -285,7 +284,7 @@ Zcad::ErrorStatus ZcDbDatabase::setCecolor(const ZcCmColor& color) {
 
 Zcad::ErrorStatus ZcDbDatabase::getZcDbObjectId(ZcDbObjectId& id, const ZcDbHandle& handle) const {
   const std::uint64_t h = handle.value();
-  if (h == 0 || h >= objects_.size() || !objects_[h]) return Zcad::eKeyNotFound;
+  if (!objectAt(h)) return Zcad::eKeyNotFound;
   id = idOf(h);
   return Zcad::eOk;
 }

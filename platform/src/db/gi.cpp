@@ -118,8 +118,7 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     const bool whole = sweepOf(startAngle, endAngle) == kTwoPi;
     const double sweep = whole ? kTwoPi : sweepOf(t0, paramOf(endAngle));
     const double step = std::sqrt(8.0 * kSampleChordTol / std::max(a, b));
-    const int n_samples =
-        std::clamp(static_cast<int>(std::ceil(sweep / step)), kMinArcSamples, kMaxArcSamples);
+    const int n_samples = clampedSampleCount(std::ceil(sweep / step), kMinArcSamples, kMaxArcSamples);
 
     // The parameter steps by turning (cos t, sin t) through one fixed step:
     // three sines and cosines for the whole arc, the end taken exactly.

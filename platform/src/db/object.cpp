@@ -1,5 +1,7 @@
 // Object ids, objects and the open protocol.
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <unordered_map>
 
 #include "db_internal.h"
@@ -31,8 +33,29 @@ ZcDbDatabase* ZcDbDbAccess::databaseOf(std::uint64_t serial) {
 ZcDbObject* ZcDbDbAccess::objectOf(ZcDbObjectId id) {
   const ZcDbDatabase* db = id.database();
   if (!db) return nullptr;
-  const std::uint64_t handle = id.handle().value();
-  return handle < db->objects_.size() ? db->objects_[handle] : nullptr;
+  return db->objectAt(id.handle().value());
+}
+
+std::size_t ZcDbDatabase::indexOf(std::uint64_t handle) const {
+  // The run holding it is the last that starts at or below it.
+  const auto next = std::upper_bound(runs_.begin(), runs_.end(), handle,
+                                     [](std::uint64_t h, const HandleRun& run) { return h < run.handle; });
+  if (next == runs_.begin()) return objects_.size();
+  const HandleRun& run = *std::prev(next);
+  const std::size_t end = next == runs_.end() ? objects_.size() : next->index;
+  const std::uint64_t offset = handle - run.handle;
+  return offset < end - run.index ? run.index + offset : objects_.size();
+}
+
+ZcDbObject* ZcDbDatabase::objectAt(std::uint64_t handle) const {
+  const std::size_t at = indexOf(handle);
+  return at < objects_.size() ? objects_[at] : nullptr;
+}
+
+Zcad::ErrorStatus ZcDbDatabase::setHandseed(const ZcDbHandle& next) {
+  if (next.value() < handseed_ || next.value() > kMaxHandseed) return Zcad::eInvalidInput;
+  handseed_ = next.value();
+  return Zcad::eOk;
 }
 
 bool ZcDbObjectId::isValid() const { return ZcDbDbAccess::objectOf(*this) != nullptr; }
@@ -57,7 +80,10 @@ void unregisterDatabase(std::uint64_t serial) { databases().erase(serial); }
 
 ZcDbObjectId ZcDbDbAccess::add(ZcDbDatabase* database, ZcDbObject* object, ZcDbObjectId owner,
                                Added how) {
-  const std::uint64_t handle = database->objects_.size();
+  const std::uint64_t handle = database->handseed_++;
+  auto& runs = database->runs_;
+  if (runs.empty() || handle - runs.back().handle != database->objects_.size() - runs.back().index)
+    runs.push_back({handle, database->objects_.size()});
   database->objects_.push_back(object);
   object->database_ = database;
   object->handle_ = handle;
@@ -89,7 +115,8 @@ ZcDbObject::~ZcDbObject() {
   // pointing nowhere, so the object is taken out of the database first.
   if (database_ && !database_->destroying_) {
     ZcDbDbAccess::noteAccessViolation();
-    database_->objects_[handle_] = nullptr;
+    const std::size_t at = database_->indexOf(handle_);
+    if (at < database_->objects_.size()) database_->objects_[at] = nullptr;
   }
 }
 

@@ -65,11 +65,13 @@ void stripLineEnd(std::wstring& s) {
   while (!s.empty() && (s.back() == L'\n' || s.back() == L'\r')) s.pop_back();
 }
 
-enum class AnswerKind { kText, kCancel, kEnded };
+enum class AnswerKind { kText, kRefused, kCancel, kEnded };
 struct Answer {
   AnswerKind kind;
   std::wstring text;
 };
+
+void say(const wchar_t* message) { zcutPrintf(L"%s\n", message); }
 
 // Shows the prompt and takes the next answer: a waiting line, else one from
 // the reader; nothing more to read is the end of input, for good.
@@ -111,6 +113,13 @@ Answer readAnswer(const wchar_t* prompt) {
   stripLineEnd(*line);
   exchange.answer = *line;
   record(std::move(exchange));
+  // Everything past a NUL would be lost to whoever reads the answer as a C
+  // string ("1<NUL>2" read as 1, a file name cut short); dropping it would
+  // join what it separates: the line is refused.
+  if (line->find(L'\0') != std::wstring::npos) {
+    say(ZCED_NUL_REFUSED_MESSAGE);
+    return {AnswerKind::kRefused, {}};
+  }
   const std::wstring_view bare = trim(*line);
   if (bare == ZCED_CANCEL_ANSWER || bare == ZCED_ESCAPE_ANSWER) {
     st.cancel = ZcedCancel::kAnswered;
@@ -123,7 +132,6 @@ Answer readAnswer(const wchar_t* prompt) {
   return {AnswerKind::kText, std::move(*line)};
 }
 
-void say(const wchar_t* message) { zcutPrintf(L"%s\n", message); }
 
 // Asks until `handle` settles the answer (a result code) or the attempts
 // run out; cancel and end of input end it at once.
@@ -131,6 +139,7 @@ template <typename Handle>
 int askLoop(const wchar_t* prompt, Handle handle) {
   for (int attempt = 0; attempt < ZCED_MAX_ATTEMPTS; ++attempt) {
     Answer a = readAnswer(prompt);
+    if (a.kind == AnswerKind::kRefused) continue;
     if (a.kind != AnswerKind::kText) return RTCAN;
     if (std::optional<int> result = handle(a.text)) return *result;
   }
@@ -417,6 +426,7 @@ int zcedGetInput(wchar_t* answer, std::size_t size) {
 
 int zcedGetLine(const wchar_t* prompt, std::wstring& line) {
   Answer a = readAnswer(prompt);
+  if (a.kind == AnswerKind::kRefused) return RTREJ;
   if (a.kind != AnswerKind::kText) return RTCAN;
   line = std::move(a.text);
   return RTNORM;
@@ -448,8 +458,6 @@ Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return Zcad::eFileAccessError;
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  // A zero byte would cut the text short; a script has none to keep.
-  bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
   zcedInputPushScript(zcUtf8ToWide(bytes));
   return Zcad::eOk;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "zc/ge_spline.h"
+#include "ge_internal.h"
 
 namespace {
 
@@ -298,8 +299,7 @@ ZcGePoint3dArray ZcGeFitSpline::sample(double chordTol) const {
     // stays below K deviates by at most K L^2 / 8; p'' is linear in a span.
     const double k = std::max((seg.c * 2.0).length(), (seg.c * 2.0 + seg.d * (6.0 * seg.h)).length());
     const double chords = std::ceil(seg.h * std::sqrt(k / (8.0 * tol)));
-    const int n = std::isfinite(chords) ? static_cast<int>(std::clamp(chords, 1.0, double(kMaxSamplesPerSpan)))
-                                        : kMaxSamplesPerSpan;
+    const int n = clampedSampleCount(chords, 1, kMaxSamplesPerSpan);
     for (int j = 1; j < n; ++j) {
       const double t = seg.h * j / n;
       out.append(ZcGePoint3d::kOrigin + (seg.a + (seg.b + (seg.c + seg.d * t) * t) * t));

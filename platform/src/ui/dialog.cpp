@@ -220,14 +220,15 @@ void CDialog::runLoop() {
     if (show && presenter) presenter->show(*this);
     show = false;
     std::wstring line;
-    if (zcedGetLine(kActionPrompt, line) != RTNORM) {
+    const int got = zcedGetLine(kActionPrompt, line);
+    if (got != RTNORM && got != RTREJ) {
       // The Esc key; once input has ended nothing could close the dialog.
       SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
       if (zcedInputEnded() && !ended_) EndDialog(IDCANCEL);
       show = true;
       continue;
     }
-    if (perform(trimmed(line))) {
+    if (got == RTNORM && perform(trimmed(line))) {
       wrong = 0;
       show = true;
     } else if (++wrong >= ZCED_MAX_ATTEMPTS) {
