@@ -59,6 +59,7 @@ ZcDbObjectId ZcDbDbAccess::add(ZcDbDatabase* database, ZcDbObject* object, ZcDbO
                                Added how) {
   const std::uint64_t handle = database->objects_.size();
   database->objects_.push_back(object);
+  noteModified(database);
   object->database_ = database;
   object->handle_ = handle;
   object->ownerId_ = owner;
@@ -101,6 +102,7 @@ Zcad::ErrorStatus ZcDbObject::erase(bool erasing) {
   if (!database_) return Zcad::eNotInDatabase;
   if (!writer_) return Zcad::eNotOpenForWrite;
   if (!erasing) {
+    if (erased_) ZcDbDbAccess::noteModified(database_);
     erased_ = false;
     return Zcad::eOk;
   }
@@ -109,6 +111,7 @@ Zcad::ErrorStatus ZcDbObject::erase(bool erasing) {
     return Zcad::eNotApplicable;
   }
   erased_ = true;
+  ZcDbDbAccess::noteModified(database_);
   return Zcad::eOk;
 }
 
@@ -132,6 +135,7 @@ Zcad::ErrorStatus ZcDbObject::upgradeOpen() {
   if (readers_ == 0) return Zcad::eInvalidOpenState;
   readers_ = 0;
   writer_ = true;
+  ZcDbDbAccess::noteModified(database_);
   return Zcad::eOk;
 }
 
