@@ -1,8 +1,9 @@
-// What one redraw of a grid costs: a sketcher drawing into a recording the
-// grid's own current computation, and (afresh) a new calculator computing
-// as a redraw does whenever the grid's computation is not current; and what
-// one drag sample costs: the base point set to the sampled point twice (the
-// jig's sample and update), then a redraw.
+// What a grid's redraw costs the user. First the figure paid after every
+// edit and at every drag sample: a new calculator computing afresh, drawn
+// into a recording. Then the repaint of a grid that did not change (the
+// grid's own current computation drawn), and a drag sample as the jig makes
+// it: the base point set to the sampled point twice (the jig's sample and
+// update), then a redraw.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -43,7 +44,7 @@ Measurements shippedDefaults(const wchar_t* section) {
 }
 
 template <class Grid>
-void Redraw(benchmark::State& state, const wchar_t* section) {
+void Repaint(benchmark::State& state, const wchar_t* section) {
   Grid grid;
   grid.setMeasurements(shippedDefaults<Grid>(section));
   grid.setBasePoint(ZcGePoint3d(100, 150, 0));
@@ -95,38 +96,52 @@ void JigSample(benchmark::State& state, const wchar_t* section) {
   }
 }
 
+// The three figures, in the order they are reported: every family's
+// afresh computation first.
+enum class Figure { kAfresh, kRepaint, kDrag };
+
 template <class Grid>
-void registerFamily(const char* name, const wchar_t* section) {
-  benchmark::RegisterBenchmark((std::string("Redraw/") + name).c_str(), Redraw<Grid>, section);
-  benchmark::RegisterBenchmark((std::string("RedrawAfresh/") + name).c_str(), RedrawAfresh<Grid>, section);
-  benchmark::RegisterBenchmark((std::string("JigSample/") + name).c_str(), JigSample<Grid>, section);
+void registerFamily(Figure figure, const char* name, const wchar_t* section) {
+  switch (figure) {
+    case Figure::kAfresh:
+      benchmark::RegisterBenchmark((std::string("RedrawAfresh/") + name).c_str(), RedrawAfresh<Grid>, section);
+      break;
+    case Figure::kRepaint:
+      benchmark::RegisterBenchmark((std::string("Repaint/") + name).c_str(), Repaint<Grid>, section);
+      break;
+    case Figure::kDrag:
+      benchmark::RegisterBenchmark((std::string("JigSample/") + name).c_str(), JigSample<Grid>, section);
+      break;
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  registerFamily<BaseSkirt_Virura>("BaseSkirt_Virura", L"BaseSkirt-Virura");
-  registerFamily<BaseSkirt_Vedavezudazid>("BaseSkirt_Vedavezudazid", L"BaseSkirt-Vedavezudazid");
-  registerFamily<BaseSkirt_Apuzo>("BaseSkirt_Apuzo", L"BaseSkirt-Apuzo");
-  registerFamily<BaseSkirt_Ruzezaduv>("BaseSkirt_Ruzezaduv", L"BaseSkirt-Ruzezaduv");
-  registerFamily<BaseSkirt_Ignatowski>("BaseSkirt_Ignatowski", L"BaseSkirt-Ignatowski");
-  registerFamily<FullCircle_Skirt>("FullCircle_Skirt", L"Skirt-Circle");
-  registerFamily<HalfCircle_Skirt>("HalfCircle_Skirt", L"Skirt-HalfCircle");
-  registerFamily<QuarterCircle_Skirt>("QuarterCircle_Skirt", L"Skirt-QuarterCircle");
-  registerFamily<Skirt_Banana>("Skirt_Banana", L"Skirt-Banana");
-  registerFamily<Skirt_Bell>("Skirt_Bell", L"Skirt-Bell");
-  registerFamily<BaseTrousers_Aldrich>("BaseTrousers_Aldrich", L"BaseTrousers-Aldrich");
-  registerFamily<BaseTrousers_Virura>("BaseTrousers_Virura", L"BaseTrousers-Virura");
-  registerFamily<BaseTrousers_Vedavezudazid>("BaseTrousers_Vedavezudazid", L"BaseTrousers-Vedavezudazid");
-  registerFamily<Jeans>("Jeans", L"Jeans");
-  registerFamily<Leggins>("Leggins", L"Leggins");
-  registerFamily<BlouseBase>("BlouseBase", L"BlouseBase-DedodaredVedavezudazid");
-  registerFamily<BlouseSimple>("BlouseSimple", L"BlouseSimple-Ruzezaduv");
-  registerFamily<BlouseNoTuck>("BlouseNoTuck", L"Blouse-NoTuck");
-  registerFamily<DressBase>("DressBase", L"DressBase-Virura");
-  registerFamily<ShirtBase>("ShirtBase", L"ShirtBase-Virura");
-  registerFamily<Kimono>("Kimono", L"Kimono");
-  registerFamily<Princesse>("Princesse", L"Blouse-Princesse");
+  for (const Figure figure : {Figure::kAfresh, Figure::kRepaint, Figure::kDrag}) {
+    registerFamily<BaseSkirt_Virura>(figure, "BaseSkirt_Virura", L"BaseSkirt-Virura");
+    registerFamily<BaseSkirt_Vedavezudazid>(figure, "BaseSkirt_Vedavezudazid", L"BaseSkirt-Vedavezudazid");
+    registerFamily<BaseSkirt_Apuzo>(figure, "BaseSkirt_Apuzo", L"BaseSkirt-Apuzo");
+    registerFamily<BaseSkirt_Ruzezaduv>(figure, "BaseSkirt_Ruzezaduv", L"BaseSkirt-Ruzezaduv");
+    registerFamily<BaseSkirt_Ignatowski>(figure, "BaseSkirt_Ignatowski", L"BaseSkirt-Ignatowski");
+    registerFamily<FullCircle_Skirt>(figure, "FullCircle_Skirt", L"Skirt-Circle");
+    registerFamily<HalfCircle_Skirt>(figure, "HalfCircle_Skirt", L"Skirt-HalfCircle");
+    registerFamily<QuarterCircle_Skirt>(figure, "QuarterCircle_Skirt", L"Skirt-QuarterCircle");
+    registerFamily<Skirt_Banana>(figure, "Skirt_Banana", L"Skirt-Banana");
+    registerFamily<Skirt_Bell>(figure, "Skirt_Bell", L"Skirt-Bell");
+    registerFamily<BaseTrousers_Aldrich>(figure, "BaseTrousers_Aldrich", L"BaseTrousers-Aldrich");
+    registerFamily<BaseTrousers_Virura>(figure, "BaseTrousers_Virura", L"BaseTrousers-Virura");
+    registerFamily<BaseTrousers_Vedavezudazid>(figure, "BaseTrousers_Vedavezudazid", L"BaseTrousers-Vedavezudazid");
+    registerFamily<Jeans>(figure, "Jeans", L"Jeans");
+    registerFamily<Leggins>(figure, "Leggins", L"Leggins");
+    registerFamily<BlouseBase>(figure, "BlouseBase", L"BlouseBase-DedodaredVedavezudazid");
+    registerFamily<BlouseSimple>(figure, "BlouseSimple", L"BlouseSimple-Ruzezaduv");
+    registerFamily<BlouseNoTuck>(figure, "BlouseNoTuck", L"Blouse-NoTuck");
+    registerFamily<DressBase>(figure, "DressBase", L"DressBase-Virura");
+    registerFamily<ShirtBase>(figure, "ShirtBase", L"ShirtBase-Virura");
+    registerFamily<Kimono>(figure, "Kimono", L"Kimono");
+    registerFamily<Princesse>(figure, "Princesse", L"Blouse-Princesse");
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -20,11 +20,6 @@ const wchar_t* const kLayerNotPurged = L"failed to purge layer: ";
 // The status of a group look-up that finds none.
 constexpr Zcad::ErrorStatus kNoGroup = Zcad::eKeyNotFound;
 
-ZcDbDatabase* workingDatabase() {
-  ZcDbHostApplicationServices* services = zcdbHostApplicationServices();
-  return services ? services->workingDatabase() : nullptr;
-}
-
 // The first failure of two steps that both run.
 Zcad::ErrorStatus firstFailure(Zcad::ErrorStatus first, Zcad::ErrorStatus second) {
   return first != Zcad::eOk ? first : second;
@@ -115,6 +110,11 @@ Zcad::ErrorStatus UI_Entity::openGroup(ZcDbObject*& group) {
 }
 
 // ---------------------------------------------------------------- model space and appending
+
+ZcDbDatabase* workingDatabase() {
+  ZcDbHostApplicationServices* services = zcdbHostApplicationServices();
+  return services ? services->workingDatabase() : nullptr;
+}
 
 ZcDbObjectId modelSpaceId() { return modelSpaceId(workingDatabase()); }
 

@@ -52,6 +52,8 @@ class UI_Entity {
   bool openedHere = false;
 };
 
+// The host's working database; null without one.
+ZcDbDatabase* workingDatabase();
 // The id of "*Model_Space" of the working database; null without a working
 // database or when its block table does not open.
 ZcDbObjectId modelSpaceId();

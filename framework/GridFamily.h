@@ -70,11 +70,7 @@ class GridFamily : public GridClass<Self, Parent> {
 
   bool worldDraw(ZcGiWorldDraw* worldDraw) override {
     Sketch sketch(worldDraw);
-    // The grid's own calculator (the family made it) may already hold this
-    // very computation: a copy of it draws as a fresh computation would.
-    const auto* own = static_cast<const Calculator*>(this->calculator);
-    sketch.setCalculator(own && own->isComputedFor(this->getBasePoint()) ? new Calculator(*own) : new Calculator());
-    return this->drawFamily(worldDraw, sketch);
+    return drawCurrent(worldDraw, sketch);
   }
   Zcad::ErrorStatus dwgOutFields(ZcDbDwgFiler* filer) const override {
     return this->familyDwgOut(filer, Self::kFamily);
@@ -85,4 +81,15 @@ class GridFamily : public GridClass<Self, Parent> {
   }
   Zcad::ErrorStatus dxfInFields(ZcDbDxfFiler* filer) override { return this->familyDxfIn(filer, Self::kFamily); }
   void list() const override { this->familyList(Self::kFamily); }
+
+ protected:
+  // Draws through `sketch` (which a family may have prepared further) the
+  // grid's own computation when that is current, else a new one. The grid's
+  // calculator (the family made it) may already hold this very
+  // computation: a copy of it draws as a fresh computation would.
+  bool drawCurrent(ZcGiWorldDraw* worldDraw, Sketch& sketch) {
+    const auto* own = static_cast<const Calculator*>(this->calculator);
+    sketch.setCalculator(own && own->isComputedFor(this->getBasePoint()) ? new Calculator(*own) : new Calculator());
+    return this->drawFamily(worldDraw, sketch);
+  }
 };

@@ -165,7 +165,7 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
   return true;
 }
 
-bool readBinaryDrawing(const std::vector<std::uint8_t>& bytes, DrawingImage& image, std::wstring& error) {
+bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image, std::wstring& error) {
   if (bytes.size() < sizeof kBinaryMagic || !std::equal(kBinaryMagic, kBinaryMagic + sizeof kBinaryMagic, bytes.begin())) {
     error = L"it is not a drawing of this host's binary format";
     return false;

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,6 @@ struct SaveSummary {
 bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, SaveSummary& summary,
                         std::wstring& error);
 // False with a message for a file that is not one, damaged or truncated.
-bool readBinaryDrawing(const std::vector<std::uint8_t>& bytes, DrawingImage& image, std::wstring& error);
+bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image, std::wstring& error);
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <span>
 
 #include "BinaryFormat.h"
 #include "Drawing.h"
@@ -86,7 +87,7 @@ DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSu
   DrawingImage image;
   const bool binary = bytes.compare(0, sizeof kBinaryMagic, kBinaryMagic, sizeof kBinaryMagic) == 0;
   if (binary || format == DrawingFormat::kBinary) {
-    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (!readBinaryDrawing(data, image, error)) return nullptr;
   } else if (!readDxfDrawing(bytes, image, error)) {
     return nullptr;
@@ -114,7 +115,12 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& e
     error = systemReason();
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read of the size the file had; a file that grew meanwhile is
+  // read to its end after it.
+  bytes.resize(static_cast<std::size_t>(st.st_size));
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (!in.bad() && in) bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) {
     error = L"it cannot be read";
     return false;

@@ -1,35 +1,38 @@
 #include "UnsavedChanges.h"
 
-#include <optional>
-#include <string>
+#include <cstdint>
 
 #include "Drawing.h"
-#include "DrawingFiles.h"
+#include "zc/db.h"
 
 namespace host {
 
 namespace {
 
-std::optional<std::string> encoded() {
-  std::string bytes;
-  SaveSummary summary;
-  std::wstring error;
-  if (!encodeDrawing(currentDrawing(), DrawingFormat::kBinary, bytes, summary, error)) return std::nullopt;
-  return bytes;
-}
+// The drawing by an id of its own: ids name their database by a serial
+// number that is never given twice, where an address may be.
+struct SavedState {
+  ZcDbObjectId drawing;
+  std::uint64_t modifications = 0;
+};
 
-std::optional<std::string>& savedImage() {
-  static std::optional<std::string> image;
-  return image;
+SavedState& savedState() {
+  static SavedState state;
+  return state;
 }
 
 }  // namespace
 
-void markDrawingSaved() { savedImage() = encoded(); }
+void markDrawingSaved() {
+  const ZcDbDatabase* db = currentDrawing();
+  if (db) savedState() = {db->blockTableId(), db->modificationCount()};
+  else savedState() = {};
+}
 
 bool drawingHasUnsavedChanges() {
-  const std::optional<std::string> now = encoded();
-  return !now || !savedImage() || *now != *savedImage();
+  const ZcDbDatabase* db = currentDrawing();
+  const SavedState& saved = savedState();
+  return !db || db->blockTableId() != saved.drawing || db->modificationCount() != saved.modifications;
 }
 
 }  // namespace host

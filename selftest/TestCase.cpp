@@ -120,6 +120,8 @@ ZWTestCase::~ZWTestCase() = default;
 
 bool ZWTestCase::Initialize() {
   drawingFoundEmpty = isDrawingEmpty();
+  drawingFound = workingDatabase();
+  modificationsFound = drawingFound ? drawingFound->modificationCount() : 0;
   if (drawingFoundEmpty) return true;
   Print(kNotEmpty);
   Print(GetName());
@@ -138,6 +140,8 @@ void ZWTestCase::purgeDrawing() {
   if (!drawingFoundEmpty) return;
   purgeBlocks();
   purgeLayers();
+  ZcDbDatabase* drawing = workingDatabase();
+  if (drawing && drawing == drawingFound && !notEmptyReason()) drawing->setModificationCount(modificationsFound);
 }
 
 void ZWTestCase::eraseCreatedAndPurge() {
@@ -160,25 +164,20 @@ void ZWTestCase::Print(int value) { printInt(value); }
 void ZWTestCase::Print(Zcad::ErrorStatus status) { printErrorStatus(status); }
 
 bool ZWTestCase::isDrawingEmpty() {
-  if (!isModelSpaceEmpty()) {
-    Print(kModelSpaceNotEmpty);
-    return false;
-  }
+  const wchar_t* reason = notEmptyReason();
+  if (!reason) return true;
+  Print(reason);
+  return false;
+}
+
+const wchar_t* ZWTestCase::notEmptyReason() {
+  if (!isModelSpaceEmpty()) return kModelSpaceNotEmpty;
   CStringArray layers;
   listLayerNames(layers, false);
-  if (!layers.IsEmpty()) {
-    Print(kHasLayers);
-    return false;
-  }
-  if (hasGroups()) {
-    Print(kHasGroups);
-    return false;
-  }
+  if (!layers.IsEmpty()) return kHasLayers;
+  if (hasGroups()) return kHasGroups;
   CStringArray blocks;
   listBlockNames(blocks);
-  if (!blocks.IsEmpty()) {
-    Print(kHasBlocks);
-    return false;
-  }
-  return true;
+  if (!blocks.IsEmpty()) return kHasBlocks;
+  return nullptr;
 }

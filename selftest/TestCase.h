@@ -103,7 +103,9 @@ class ZWTestCase : public TestCase {
   bool checkDrawingBeforeCase();
   // Purges blocks and layers, but only after this case found the drawing
   // empty: a case that never looked would purge a user's unused blocks and
-  // layers.
+  // layers. When that leaves the drawing empty again, as the case found it,
+  // the drawing's modification count goes back to what it was then: the
+  // case leaves no change to save.
   void purgeDrawing();
   // Erases the entity the case created, then purgeDrawing.
   void eraseCreatedAndPurge();
@@ -112,6 +114,12 @@ class ZWTestCase : public TestCase {
   Zcad::ErrorStatus lastStatus = Zcad::eOk;
 
  private:
+  // The first reason the drawing is not empty; null when it is.
+  static const wchar_t* notEmptyReason();
+
   std::unique_ptr<Printer> ownedPrinter;
   bool drawingFoundEmpty = false;
+  // The drawing the case found empty, and its modification count then.
+  ZcDbDatabase* drawingFound = nullptr;
+  std::uint64_t modificationsFound = 0;
 };

@@ -209,7 +209,7 @@ Skirt_Bell::Skirt_Bell()
 bool Skirt_Bell::worldDraw(ZcGiWorldDraw* worldDraw) {
   Skirt_Bell_sketch sketch(worldDraw);
   sketch.setWedgeColors(getWedge2Color(), getWedge4Color());
-  return drawFamily(worldDraw, sketch);
+  return drawCurrent(worldDraw, sketch);
 }
 
 ZcCmColor Skirt_Bell::getWedge2Color() const {

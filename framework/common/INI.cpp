@@ -1,6 +1,7 @@
 #include "INI.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -35,12 +36,28 @@ INI::INI(const CString& filePath) : path_(filePath) { load(path_); }
 
 namespace {
 
-// The text of the last file read and its sections.
+// A file last written this long before it was read cannot be written again
+// with the same modification time: file systems keep that time in steps of
+// up to two seconds, and a step may lag behind the clock.
+constexpr std::int64_t kSettledNanoseconds = 3'000'000'000;
+
+// The text of the last file read and its sections, and which file it was.
 struct LastRead {
   std::mutex lock;
   std::wstring text;
   std::shared_ptr<const void> parsed;
+  CString path;
+  CFileStatus status;
+  // The file had settled when it was read: the same status means the same
+  // text, and the file need not be read again.
+  bool settled = false;
 };
+
+std::int64_t nanosecondsNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
 
 LastRead& lastRead() {
   static LastRead last;
@@ -89,6 +106,19 @@ void INI::load(const CString& filePath) {
   } catch (const CInvalidArgException&) {
     // A path ending in a ".." that climbs above its first part names no file.
   }
+  // A file read whole once is the same text for as long as it is the same
+  // file of the same size and modification time.
+  const std::int64_t now = nanosecondsNow();
+  CFileStatus status;
+  const bool hasStatus = normalized && CFile::GetStatus(*normalized, status);
+  LastRead& last = lastRead();
+  if (hasStatus) {
+    const std::lock_guard<std::mutex> guard(last.lock);
+    if (last.parsed && last.settled && last.status == status && last.path == *normalized) {
+      sections_ = std::static_pointer_cast<const Parsed>(last.parsed);
+      return;
+    }
+  }
   CFileFind finder;
   if (!normalized || !finder.FindFile(*normalized)) {
     ZWPrinter().print(filePath + kMissingFileMark);
@@ -97,8 +127,12 @@ void INI::load(const CString& filePath) {
   }
   CStdioFile file;
   if (!file.Open(*normalized, CFile::modeRead | CFile::typeText | CFile::typeUnicode)) return;
-  LastRead& last = lastRead();
   const std::lock_guard<std::mutex> guard(last.lock);
+  // What the file was before it was read: a change while reading shows as
+  // another status the next time.
+  last.path = *normalized;
+  last.status = status;
+  last.settled = hasStatus && status.m_mtimeNanoseconds < now - kSettledNanoseconds;
   // The lines are matched against the last file's text as they come; the
   // text is gathered only from where they first differ.
   const std::wstring_view lastText = last.parsed ? std::wstring_view(last.text) : std::wstring_view();

@@ -1,9 +1,10 @@
 // The defaults file reader: "Config/SelvarDefaults.ini" beside the database
-// module, read afresh by every reader into its sections (key text -> value
-// text); one section at a time becomes a Measurements table. Every reader
-// reads the file; a reader that finds the same text as the last one read
-// shares that one's sections instead of parsing again (opening a drawing
-// reads the file once per grid).
+// module, read into its sections (key text -> value text); one section at a
+// time becomes a Measurements table. A reader shares the sections of the
+// last file read while that is the same file with the same size and
+// modification time (opening a drawing makes a reader per grid); any other
+// reader reads the file, and one that finds the same text as the last read
+// still shares its sections instead of parsing again.
 #pragma once
 
 #include <map>

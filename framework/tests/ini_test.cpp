@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,56 @@ TEST_F(IniTest, EveryReaderReadsTheFileAfresh) {
     EXPECT_EQ(read.getValue(L"k"), edit.k) << CString(edit.text).toUtf8();
     EXPECT_EQ(read.getValue(L"n"), edit.n) << CString(edit.text).toUtf8();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A file that settled long before it is read is read once: a reader after
+// it takes the sections read then for as long as the file keeps its
+// identity, size and modification time, and reads it again the moment any
+// of them changes.
+TEST_F(IniTest, ASettledFileIsReadAgainOnlyWhenItsStatusChanges) {
+  namespace fs = std::filesystem;
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const fs::path file = folder.file("d.ini");
+  const auto write = [&](const wchar_t* text, fs::file_time_type when) {
+    folder.write("d.ini", utf16(text, true));
+    fs::last_write_time(file, when);
+  };
+  write(L"[S]\nk = 1\n", longAgo);
+  EXPECT_EQ(INI(folder.text("d.ini")).readSection(L"S").getValue(L"k"), 1.0);
+
+  const struct {
+    const char* what;
+    const wchar_t* text;
+    fs::file_time_type when;
+    bool replaced;  // another file renamed over the path
+    double k;
+  } edits[] = {
+      // Nothing the status shows: the sections read before.
+      {"same size and time", L"[S]\nk = 2\n", longAgo, false, 1.0},
+      {"a later time", L"[S]\nk = 3\n", longAgo + std::chrono::seconds(1), false, 3.0},
+      {"another size", L"[S]\nk = 44\n", longAgo + std::chrono::seconds(1), false, 44.0},
+      {"another file", L"[S]\nk = 55\n", longAgo + std::chrono::seconds(1), true, 55.0},
+  };
+  for (const auto& edit : edits) {
+    if (edit.replaced) {
+      folder.write("new.ini", utf16(edit.text, true));
+      fs::last_write_time(folder.file("new.ini"), edit.when);
+      fs::rename(folder.file("new.ini"), file);
+    } else {
+      write(edit.text, edit.when);
+    }
+    EXPECT_EQ(INI(folder.text("d.ini")).readSection(L"S").getValue(L"k"), edit.k) << edit.what;
+  }
+  // A file written just now may change again within its time step: it is
+  // read every time.
+  write(L"[S]\nk = 6\n", fs::file_time_type::clock::now());
+  EXPECT_EQ(INI(folder.text("d.ini")).readSection(L"S").getValue(L"k"), 6.0);
+  folder.write("d.ini", utf16(L"[S]\nk = 7\n", true));
+  EXPECT_EQ(INI(folder.text("d.ini")).readSection(L"S").getValue(L"k"), 7.0);
 }
 
 }  // namespace

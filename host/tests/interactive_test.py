@@ -1,5 +1,6 @@
 """zchost typed at a terminal (a pseudo-terminal): Escape cancels what is
-asked, and OPEN, QUIT and Ctrl-D ask before unsaved changes are lost."""
+asked, and OPEN, QUIT and Ctrl-D ask before unsaved changes are lost; the
+self-test, which leaves the drawing as it found it, leaves none."""
 import argparse
 import os
 import pty
@@ -14,13 +15,13 @@ TIMEOUT = 20.0
 
 
 class Session:
-    def __init__(self, program, folder):
+    def __init__(self, program, folder, modules=False):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(folder)
             os.environ["HOME"] = folder  # the history file goes there
             os.environ["TERM"] = "dumb"
-            os.execv(program, [program, "--no-modules"])
+            os.execv(program, [program] if modules else [program, "--no-modules"])
         self.seen = ""
 
     def expect(self, text):
@@ -65,6 +66,16 @@ class Session:
 QUESTION = "The drawing has unsaved changes. Discard them? [Yes/No] <No>: "
 
 
+def quits_at_once(session, when):
+    """QUIT leaves without asking: there is nothing to lose."""
+    session.answer("Command: ", "QUIT\r")
+    status = session.status()
+    if status != 0:
+        raise AssertionError("zchost ended with %d %s" % (status, when))
+    if QUESTION in session.seen:
+        raise AssertionError("asked %s:\n%s" % (when, session.seen))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zchost", required=True)
@@ -99,12 +110,14 @@ def main():
         s.answer(QUESTION, "Yes\r")
         s.expect("Opened sample.dxf")
         # Opened afresh: nothing to lose, QUIT leaves at once.
-        s.answer("Command: ", "QUIT\r")
-        status = s.status()
-        if status != 0:
-            raise AssertionError("zchost ended with %d" % status)
-        if QUESTION in s.seen:
-            raise AssertionError("asked though nothing was changed:\n" + s.seen)
+        quits_at_once(s, "after opening afresh")
+
+        # The self-test builds and erases its grids in the drawing, and
+        # leaves it as it found it: nothing to lose.
+        s = Session(os.path.abspath(args.zchost), folder, modules=True)
+        s.answer("Command: ", "TKos\r")
+        s.expect("T_Selvar complete")
+        quits_at_once(s, "after the self-test")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     print("interactive session as expected")

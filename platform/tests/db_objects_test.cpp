@@ -2,6 +2,8 @@
 // documents.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "zc/db.h"
 #include "zc/dbentities.h"
 #include "zc/doc.h"
@@ -373,6 +375,61 @@ TEST(DbDatabase, ANewDrawingHasTheLayoutsLayerZeroAndNoGroups) {
   EXPECT_TRUE(blockNames(bare).empty());
   EXPECT_TRUE(bare.currentSpaceId().isNull());
   EXPECT_TRUE(bare.isNoDocument());
+}
+
+// What changes the drawing counts; reading it, or an open for write that
+// is refused, does not.
+void openAndClose(ZcDbObjectId id, ZcDb::OpenMode mode) {
+  ZcDbObject* o = nullptr;
+  ASSERT_EQ(zcdbOpenObject(o, id, mode), Zcad::eOk);
+  o->close();
+}
+
+TEST(DbDatabase, EveryChangeCountsAModification) {
+  ZcDbDatabase db;
+  const ZcDbObjectId circle = appendClosed(db, new ZcDbCircle);
+  const ZcDbObjectId layer = addLayer(db, L"Walls");
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool counts;
+  } rows[] = {
+      {"open for read", [&] { openAndClose(circle, ZcDb::kForRead); }, false},
+      {"open for write", [&] { openAndClose(circle, ZcDb::kForWrite); }, true},
+      {"refused open for write", [&] {
+         ZcDbObject* reader = nullptr;
+         ZcDbObject* writer = nullptr;
+         ASSERT_EQ(zcdbOpenObject(reader, circle, ZcDb::kForRead), Zcad::eOk);
+         EXPECT_EQ(zcdbOpenObject(writer, circle, ZcDb::kForWrite), Zcad::eWasOpenForRead);
+         reader->close();
+       }, false},
+      {"upgrade to write", [&] {
+         ZcDbObject* o = nullptr;
+         ASSERT_EQ(zcdbOpenObject(o, circle, ZcDb::kForRead), Zcad::eOk);
+         EXPECT_EQ(o->upgradeOpen(), Zcad::eOk);
+         o->close();
+       }, true},
+      {"append", [&] { appendClosed(db, new ZcDbCircle); }, true},
+      {"current layer", [&] { EXPECT_EQ(db.setClayer(layer), Zcad::eOk); }, true},
+      {"current colour", [&] { EXPECT_EQ(db.setCecolor(ZcCmColor()), Zcad::eOk); }, true},
+  };
+  for (const auto& row : rows) {
+    const std::uint64_t before = db.modificationCount();
+    row.act();
+    EXPECT_EQ(db.modificationCount() != before, row.counts) << row.what;
+  }
+  // An erase counts beside its open for write; so does an unerase.
+  ZcDbObject* o = nullptr;
+  ASSERT_EQ(zcdbOpenObject(o, circle, ZcDb::kForWrite), Zcad::eOk);
+  std::uint64_t before = db.modificationCount();
+  EXPECT_EQ(o->erase(), Zcad::eOk);
+  EXPECT_EQ(db.modificationCount(), before + 1);
+  EXPECT_EQ(o->erase(false), Zcad::eOk);
+  EXPECT_EQ(db.modificationCount(), before + 2);
+  o->close();
+  // A caller that undid its changes may put the count back.
+  db.setModificationCount(before);
+  EXPECT_EQ(db.modificationCount(), before);
 }
 
 TEST(DbDatabase, TheStructureOfADrawingCannotBeErased) {

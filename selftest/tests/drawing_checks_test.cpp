@@ -182,4 +182,42 @@ TEST_F(DrawingChecksTest, ACaseThatNeverLookedNeverPurges) {
   EXPECT_FALSE(kept.isErased());
 }
 
+// A case that leaves the drawing as it found it (empty) leaves no change
+// to save: the modification count goes back to what the case found. A
+// drawing left otherwise, or a case that never looked, keeps its count.
+TEST_F(DrawingChecksTest, TheCountGoesBackOnlyWhenTheDrawingIsLeftAsFound) {
+  struct Row {
+    const char* what;
+    InitializeKind initialize;
+    std::function<void(SelfTestFixture&)> work;
+    bool countBack;
+  };
+  const Row rows[] = {
+      {"layer and block the purge takes", InitializeKind::DrawingCheck,
+       [](SelfTestFixture& f) {
+         f.addLayer(L"Unused");
+         f.addBlock(L"Unused");
+       },
+       true},
+      {"entity erased", InitializeKind::DrawingCheck,
+       [](SelfTestFixture&) { eraseEntity(addEntity(new ZcDbCircle())); }, true},
+      {"entity left", InitializeKind::DrawingCheck, [](SelfTestFixture&) { addEntity(new ZcDbCircle()); }, false},
+      {"group left", InitializeKind::DrawingCheck, [](SelfTestFixture& f) { f.addGroup(L"Kept"); }, false},
+      {"case that never looked", InitializeKind::None,
+       [](SelfTestFixture& f) { f.addLayer(L"Unused"); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ(zcDocManager->newDrawing(), Zcad::eOk);
+    db = zcdbHostApplicationServices()->workingDatabase();
+    const std::uint64_t found = db->modificationCount();
+    KindCase test(L"t_case", row.initialize, CleanupKind::Purge, {});
+    ASSERT_TRUE(test.Initialize());
+    row.work(*this);
+    test.Cleanup();
+    EXPECT_EQ(db->modificationCount() == found, row.countBack);
+    output();
+  }
+}
+
 }  // namespace

@@ -554,6 +554,16 @@ class ZcDbDatabase : public ZcRxObject {
   static constexpr std::uint64_t kMaxHandseed = 0x7FFFFFFFFFFFFFFF;
   bool isNoDocument() const { return noDocument_; }
 
+  // How many changes the database has seen: every open for write (and
+  // upgrade to write), every object added, every erase or unerase and every
+  // change of the current layer or colour counts one. A host notes the count
+  // when it opens or saves the drawing; a different count later means
+  // unsaved changes.
+  std::uint64_t modificationCount() const { return modifications_; }
+  // Puts the count back to one noted earlier: for a caller that has undone
+  // every change it made since then.
+  void setModificationCount(std::uint64_t count) { modifications_ = count; }
+
  private:
   friend class ZcDbDbAccess;
   friend class ZcDbObject;
@@ -579,6 +589,7 @@ class ZcDbDatabase : public ZcRxObject {
   ZcCmColor cecolor_;
   bool noDocument_;
   bool destroying_ = false;
+  std::uint64_t modifications_ = 0;
 };
 
 // Reads a drawing file of the host's formats into a new database that the

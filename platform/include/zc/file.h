@@ -3,15 +3,31 @@
 // is read as "/"); the file system sees them as UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "zc/string.h"
 
+// What the file system holds about a file: which file it is (its device
+// and its index there), its size and when it was last written, in
+// nanoseconds since 1970 (UTC), as fine as the file system keeps it.
+struct CFileStatus {
+  std::uint64_t m_device = 0;
+  std::uint64_t m_fileIndex = 0;
+  std::uint64_t m_size = 0;
+  std::int64_t m_mtimeNanoseconds = 0;
+  friend bool operator==(const CFileStatus&, const CFileStatus&) = default;
+};
+
 // A file path record. The name is the part after the last separator; the
 // title is the name less its last extension ("a.b.txt" gives "a.b").
 class CFile {
  public:
+  // The status of the file at `path` (links followed); false when there is
+  // none.
+  static bool GetStatus(const wchar_t* path, CFileStatus& status);
+
   static constexpr unsigned modeRead = 0x0000;
   static constexpr unsigned typeText = 0x4000;
   static constexpr unsigned typeUnicode = 0x40000;

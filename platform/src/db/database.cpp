@@ -274,11 +274,13 @@ Zcad::ErrorStatus ZcDbDatabase::setClayer(ZcDbObjectId layerId) {
   if (record->database() != this) return Zcad::eInvalidInput;
   if (record->isErased()) return Zcad::eWasErased;
   clayer_ = layerId;
+  ZcDbDbAccess::noteModified(this);
   return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDbDatabase::setCecolor(const ZcCmColor& color) {
   cecolor_ = color;
+  ZcDbDbAccess::noteModified(this);
   return Zcad::eOk;
 }
 

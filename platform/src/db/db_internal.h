@@ -41,9 +41,13 @@ class ZcDbDbAccess {
   static bool isModelSpaceName(const CString& name);
   static bool isLayoutName(const CString& name);
 
+  static void noteModified(ZcDbDatabase* d) {
+    if (d) ++d->modifications_;
+  }
   static void open(ZcDbObject* o, ZcDb::OpenMode mode) {
     if (mode == ZcDb::kForWrite) {
       o->writer_ = true;
+      noteModified(o->database_);
     } else {
       ++o->readers_;
     }
@@ -51,7 +55,10 @@ class ZcDbDbAccess {
   static bool isPermanent(const ZcDbObject* o) { return o->permanent_; }
   static bool isOpen(const ZcDbObject* o) { return o->writer_ || o->readers_ > 0; }
   static ZcDbObjectIdArray& reactors(ZcDbObject* o) { return o->reactors_; }
-  static void setErased(ZcDbObject* o, bool erased) { o->erased_ = erased; }
+  static void setErased(ZcDbObject* o, bool erased) {
+    o->erased_ = erased;
+    noteModified(o->database_);
+  }
   static const CString& name(const ZcDbSymbolTableRecord* r) { return r->name_; }
   static void setName(ZcDbSymbolTableRecord* r, const CString& name) { r->name_ = name; }
   static const CString& layer(const ZcDbEntity* e) { return e->layer_; }

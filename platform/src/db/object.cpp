@@ -85,6 +85,7 @@ ZcDbObjectId ZcDbDbAccess::add(ZcDbDatabase* database, ZcDbObject* object, ZcDbO
   if (runs.empty() || handle - runs.back().handle != database->objects_.size() - runs.back().index)
     runs.push_back({handle, database->objects_.size()});
   database->objects_.push_back(object);
+  noteModified(database);
   object->database_ = database;
   object->handle_ = handle;
   object->ownerId_ = owner;
@@ -128,6 +129,7 @@ Zcad::ErrorStatus ZcDbObject::erase(bool erasing) {
   if (!database_) return Zcad::eNotInDatabase;
   if (!writer_) return Zcad::eNotOpenForWrite;
   if (!erasing) {
+    if (erased_) ZcDbDbAccess::noteModified(database_);
     erased_ = false;
     return Zcad::eOk;
   }
@@ -136,6 +138,7 @@ Zcad::ErrorStatus ZcDbObject::erase(bool erasing) {
     return Zcad::eNotApplicable;
   }
   erased_ = true;
+  ZcDbDbAccess::noteModified(database_);
   return Zcad::eOk;
 }
 
@@ -159,6 +162,7 @@ Zcad::ErrorStatus ZcDbObject::upgradeOpen() {
   if (readers_ == 0) return Zcad::eInvalidOpenState;
   readers_ = 0;
   writer_ = true;
+  ZcDbDbAccess::noteModified(database_);
   return Zcad::eOk;
 }
 

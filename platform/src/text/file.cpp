@@ -59,6 +59,18 @@ bool matches(std::wstring_view pattern, std::wstring_view name) {
 
 // ---------------------------------------------------------------- CFile
 
+bool CFile::GetStatus(const wchar_t* path, CFileStatus& status) {
+  struct stat info {};
+  if (!path || ::stat(nativePath(path).c_str(), &info) != 0) return false;
+  constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+  status.m_device = static_cast<std::uint64_t>(info.st_dev);
+  status.m_fileIndex = static_cast<std::uint64_t>(info.st_ino);
+  status.m_size = static_cast<std::uint64_t>(info.st_size);
+  status.m_mtimeNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNanosecondsPerSecond +
+                              static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  return true;
+}
+
 CString CFile::GetFileName() const { return CString(nameOf(path_.view())); }
 
 CString CFile::GetFileTitle() const {

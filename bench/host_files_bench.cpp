@@ -1,0 +1,348 @@
+// What the host program's own OPEN and SAVE cost on drawings of every
+// garment mixed, and the memory the host then holds. The drawings are made
+// here with the real database module (each grid with its family's
+// measurements) and written in both formats; then each repetition runs the
+// real zchost, feeds it commands on its standard input and times each
+// command from its line to the next command prompt, and the processor time
+// the host spent on it (its scheduler statistics: the figure that a loaded
+// machine disturbs least):
+//   OPEN dxf (the first of the session), OPEN dxf, SAVE dxf, SAVE binary,
+//   OPEN binary
+// The resident memory of the empty host (modules loaded) and of the host
+// holding the drawing, and the session's peak, come from /proc and wait4.
+//
+//   selvar_host_files_bench [--grids 1000,10000,100000] [--repeats 5] [--folder DIR [--keep]]
+//
+// Prints per size the median and the range of each figure. With --keep the
+// drawings stay in the folder (gridsN.dxf, gridsN.sdwg), to profile the host
+// on them.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "Drawing.h"
+#include "DrawingFiles.h"
+#include "DynamicGridEnt.h"
+#include "Text.h"
+#include "zc/db.h"
+#include "zc/modules.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kPrompt = "Command: ";
+// Grids per row of the drawing, and their spacing.
+constexpr int kGridsPerRow = 100;
+constexpr double kSpacing = 1000.0;
+
+// ---------------------------------------------------------------- drawings
+
+// Every garment class of the loaded module: the classes derived from the
+// grids' root whose objects have a calculator.
+std::vector<ZcRxClass*> garmentClasses() {
+  std::vector<ZcRxClass*> classes;
+  const ZcRxClass* root = host::registeredClass(L"DynamicGridEnt");
+  if (!root) return classes;
+  for (const auto& [name, object] : zcrxClassDictionary()->entries()) {
+    ZcRxClass* cls = ZcRxClass::cast(object);
+    if (!cls || !cls->isDerivedFrom(root)) continue;
+    ZcRxObject* made = cls->create();
+    DynamicGridEnt* grid = asDynamicGridEnt(made);
+    if (grid && grid->gridCalculator()) classes.push_back(cls);
+    delete made;
+  }
+  return classes;
+}
+
+// A grid with its family's measurements, as a filed grid whose file states
+// none gets them: its own data up to its base point read back in.
+void giveFamilyMeasurements(DynamicGridEnt& grid) {
+  ZcDbMemoryDxfFiler out, in;
+  if (grid.dxfOutFields(&out) != Zcad::eOk) return;
+  for (const ZcDbMemoryDxfFiler::Item& item : out.items()) {
+    in.writeItem(item.value);
+    if (item.value.restype == DynamicGridEnt::kDxfBasePointGroup) break;
+  }
+  grid.dxfInFields(&in);
+}
+
+ZcDbObjectId modelSpaceOf(const ZcDbDatabase& db) {
+  for (const host::BlockInfo& b : host::blocksOf(&db))
+    if (b.isModelSpace) return b.id;
+  return ZcDbObjectId::kNull;
+}
+
+// Writes `stem`.dxf and `stem`.sdwg: n grids, the garments in turn.
+bool writeDrawings(int n, const std::vector<ZcRxClass*>& classes, const fs::path& stem) {
+  host::DatabasePtr db(new ZcDbDatabase);
+  ZcDbBlockTableRecord* model = nullptr;
+  if (zcdbOpenObject(model, modelSpaceOf(*db), ZcDb::kForWrite) != Zcad::eOk) return false;
+  for (int i = 0; i < n; ++i) {
+    DynamicGridEnt* grid = asDynamicGridEnt(classes[static_cast<std::size_t>(i) % classes.size()]->create());
+    grid->setBasePoint(ZcGePoint3d(kSpacing * (i % kGridsPerRow), -kSpacing * (i / kGridsPerRow), 0.0));
+    giveFamilyMeasurements(*grid);
+    ZcDbObjectId id;
+    model->appendZcDbEntity(id, grid);
+    grid->close();
+  }
+  model->close();
+  for (const char* ext : {".dxf", ".sdwg"}) {
+    const std::wstring path = host::wide(stem.string() + ext);
+    std::string bytes;
+    host::SaveSummary summary;
+    std::wstring error;
+    if (!host::encodeDrawing(db.get(), host::formatOfPath(path), bytes, summary, error) ||
+        !host::writeWholeFile(path, bytes, error)) {
+      std::fprintf(stderr, "%s%s: %s\n", stem.c_str(), ext, host::utf8(error).c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- a session
+
+class HostSession {
+ public:
+  explicit HostSession(const std::string& program) {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("-"), nullptr};
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    toHost_ = in[1];
+    fromHost_ = out[0];
+  }
+  ~HostSession() {
+    if (toHost_ >= 0) ::close(toHost_);
+    if (fromHost_ >= 0) ::close(fromHost_);
+    if (pid_ > 0 && !ended_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  // What the host printed since the last command was sent.
+  const std::string& output() const { return seen_; }
+
+  // Waits for the command prompt.
+  bool awaitPrompt() {
+    while (seen_.find(kPrompt) == std::string::npos) {
+      char buffer[65536];
+      const ssize_t got = ::read(fromHost_, buffer, sizeof buffer);
+      if (got <= 0) return false;
+      seen_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+  }
+
+  // Sends the lines and waits for the next prompt; the seconds it took and
+  // the processor seconds the host spent meanwhile (negative on failure).
+  std::pair<double, double> run(const std::string& lines) {
+    seen_.clear();
+    const double cpuBefore = cpuSeconds();
+    const Clock::time_point start = Clock::now();
+    if (::write(toHost_, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size()) || !awaitPrompt())
+      return {-1, -1};
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return {wall, cpuSeconds() - cpuBefore};
+  }
+
+  // The processor time of the host so far ("/proc/<pid>/schedstat": its
+  // first number, in nanoseconds; the host runs one thread).
+  double cpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/schedstat");
+    double nanoseconds = 0;
+    stat >> nanoseconds;
+    return nanoseconds * 1e-9;
+  }
+
+  // Ends the session; the peak resident memory in bytes.
+  double quit() {
+    run("QUIT\n");
+    ::close(toHost_);
+    toHost_ = -1;
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid_, &status, 0, &usage);
+    ended_ = true;
+    return static_cast<double>(usage.ru_maxrss) * 1024.0;
+  }
+
+  // A field of /proc/<pid>/status in bytes ("VmRSS", "VmHWM").
+  double memory(const char* field) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line))
+      if (line.rfind(key, 0) == 0) return std::strtod(line.c_str() + key.size(), nullptr) * 1024.0;
+    return 0.0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int toHost_ = -1, fromHost_ = -1;
+  bool ended_ = false;
+  std::string seen_;
+};
+
+// ---------------------------------------------------------------- figures
+
+// Each command's figure is its time, and the processor time after it.
+enum Figure {
+  kFirstOpenDxf,
+  kOpenDxf = kFirstOpenDxf + 2,
+  kSaveDxf = kOpenDxf + 2,
+  kSaveBinary = kSaveDxf + 2,
+  kOpenBinary = kSaveBinary + 2,
+  kHeldPerGrid = kOpenBinary + 2,
+  kPeak,
+  kFigureCount,
+};
+constexpr const char* kFigureNames[kFigureCount] = {
+    "first OPEN dxf", "  processor", "OPEN dxf",    "  processor",  "SAVE dxf",      "  processor",
+    "SAVE binary",    "  processor", "OPEN binary", "  processor",  "KB/grid held",  "peak memory MB"};
+
+std::string figureText(Figure f, double value) {
+  char text[32];
+  if (f == kHeldPerGrid) std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
+  else if (f == kPeak) std::snprintf(text, sizeof text, "%.0f", value / (1024.0 * 1024.0));
+  else std::snprintf(text, sizeof text, "%.0f ms", value * 1000.0);
+  return text;
+}
+
+// One session on the drawings of `stem`; false with the host's words when
+// a command did not do what it should.
+bool runSession(const std::string& program, const fs::path& stem, int n, const fs::path& folder,
+                double (&figures)[kFigureCount]) {
+  HostSession host(program);
+  if (!host.started() || !host.awaitPrompt()) {
+    std::fprintf(stderr, "zchost did not start: %s\n", host.output().c_str());
+    return false;
+  }
+  const double empty = host.memory("VmRSS");
+  const std::string dxf = stem.string() + ".dxf", binary = stem.string() + ".sdwg";
+  const std::string savedDxf = (folder / "saved.dxf").string(), savedBinary = (folder / "saved.sdwg").string();
+  const struct {
+    Figure figure;
+    std::string lines;
+    const char* expect;
+  } steps[] = {
+      {kFirstOpenDxf, "OPEN\n" + dxf + "\n", "Opened "},
+      {kOpenDxf, "OPEN\n" + dxf + "\n", "Opened "},
+      {kSaveDxf, "SAVE\n" + savedDxf + "\n", "Saved "},
+      {kSaveBinary, "SAVE\n" + savedBinary + "\n", "Saved "},
+      {kOpenBinary, "OPEN\n" + binary + "\n", "Opened "},
+  };
+  for (const auto& step : steps) {
+    std::tie(figures[step.figure], figures[step.figure + 1]) = host.run(step.lines);
+    if (figures[step.figure] < 0 || host.output().find(step.expect) == std::string::npos) {
+      std::fprintf(stderr, "%s failed:\n%s\n", kFigureNames[step.figure], host.output().c_str());
+      return false;
+    }
+  }
+  figures[kHeldPerGrid] = (host.memory("VmRSS") - empty) / n;
+  figures[kPeak] = host.quit();
+  return true;
+}
+
+std::vector<int> numbersOf(const std::string& list) {
+  std::vector<int> numbers;
+  std::stringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) numbers.push_back(std::atoi(item.c_str()));
+  return numbers;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> sizes = {1000, 10000, 100000};
+  int repeats = 5;
+  fs::path folder;
+  bool keep = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (option == "--grids" && hasValue) sizes = numbersOf(argv[++i]);
+    else if (option == "--repeats" && hasValue) repeats = std::max(1, std::atoi(argv[++i]));
+    else if (option == "--folder" && hasValue) folder = argv[++i];
+    else if (option == "--keep") keep = true;
+  }
+  const bool ownFolder = folder.empty();
+  keep = keep && !ownFolder;
+  if (ownFolder) {
+    std::string pattern = (fs::temp_directory_path() / "selvar_host_bench_XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return 1;
+    folder = pattern;
+  }
+  const std::string program = SELVAR_DIST_DIR "/zchost";
+  if (!zcrxDynamicLinker()->loadModule(CString(SELVAR_DIST_DIR "/SelvarDB.zrx").GetString(), false)) {
+    std::fprintf(stderr, "SelvarDB.zrx does not load\n");
+    return 1;
+  }
+  const std::vector<ZcRxClass*> classes = garmentClasses();
+  std::printf("%zu garments mixed; %d sessions per size; median [min - max]\n", classes.size(), repeats);
+  int status = 0;
+  for (const int n : sizes) {
+    const fs::path stem = folder / ("grids" + std::to_string(n));
+    if (classes.empty() || n <= 0 || !writeDrawings(n, classes, stem)) return 1;
+    std::vector<double> samples[kFigureCount];
+    for (int r = 0; r < repeats; ++r) {
+      double figures[kFigureCount] = {};
+      if (!runSession(program, stem, n, folder, figures)) {
+        status = 1;
+        break;
+      }
+      for (int f = 0; f < kFigureCount; ++f) samples[f].push_back(figures[f]);
+    }
+    std::printf("\n%d grids (dxf %.1f MB, binary %.1f MB)\n", n,
+                static_cast<double>(fs::file_size(stem.string() + ".dxf")) / 1e6,
+                static_cast<double>(fs::file_size(stem.string() + ".sdwg")) / 1e6);
+    for (int f = 0; f < kFigureCount; ++f) {
+      std::vector<double>& s = samples[f];
+      if (s.empty()) continue;
+      std::sort(s.begin(), s.end());
+      const auto figure = static_cast<Figure>(f);
+      std::printf("  %-16s %10s  [%s - %s]\n", kFigureNames[f], figureText(figure, s[s.size() / 2]).c_str(),
+                  figureText(figure, s.front()).c_str(), figureText(figure, s.back()).c_str());
+    }
+    std::fflush(stdout);
+    if (!keep)
+      for (const char* ext : {".dxf", ".sdwg"}) fs::remove(stem.string() + ext);
+  }
+  if (ownFolder) fs::remove_all(folder);
+  return status;
+}
