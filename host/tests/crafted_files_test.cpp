@@ -496,7 +496,7 @@ TEST(CraftedViewTest, ViewsThatCannotBeMadeAreRefused) {
       {"ArcRadiusSvg", appendArcTooLargeToWrite, L".svg", L"(ZcHostProxyEntity) draws a size too large to write"},
       {"ArcRadiusPng", appendArcTooLargeToWrite, L".png", L"draws a size too large to write"},
       {"ArcRadiusPdf", appendArcTooLargeToWrite, L".pdf", L"draws a size too large to write"},
-      {"HugePagePdf", grid(1.25e10), L".pdf", L"its page would be 12500000030 by 60 mm, larger than a PDF page can be (5080 mm)"},
+      {"HugePagePdf", grid(1.25e10), L".pdf", L"its page would be 12500000050 by 80 mm, larger than a PDF page can be (5080 mm)"},
       {"LargestPagePdf", grid(5000.0), L".pdf", nullptr},
       {"HugePageSvg", grid(1.25e10), L".svg", nullptr},
   };

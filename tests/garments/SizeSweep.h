@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,6 +50,16 @@ struct Block {
   ZcGePoint3d point(const wchar_t* name) const { return calculator.namedPoints().getPoint(name); }
   bool has(const wchar_t* name) const { return calculator.namedPoints().hasPoint(name); }
   double distance(const wchar_t* a, const wchar_t* b) const { return point(a).distanceTo(point(b)); }
+  // The length of a path of straight lines through named points.
+  double along(std::initializer_list<const wchar_t*> names) const {
+    double length = 0.0;
+    const wchar_t* last = nullptr;
+    for (const wchar_t* name : names) {
+      if (last) length += distance(last, name);
+      last = name;
+    }
+    return length;
+  }
   double value(const wchar_t* key) const { return measurements.getValue(key); }
 };
 

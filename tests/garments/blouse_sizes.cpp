@@ -20,16 +20,6 @@ constexpr double kSeamTolerance = 3.0;
 // by no more than this share of it.
 constexpr double kCapEase = 0.15;
 
-// The length of a path of straight lines through named points.
-double along(const Block& b, std::initializer_list<const wchar_t*> names) {
-  double length = 0.0;
-  const wchar_t* last = nullptr;
-  for (const wchar_t* name : names) {
-    if (last) length += b.distance(last, name);
-    last = name;
-  }
-  return length;
-}
 
 // The arc the sketches draw from a to b leaving a towards t.
 double tangentArc(const Block& b, const wchar_t* from, const wchar_t* to, const ZcGePoint3d& t) {
@@ -93,8 +83,8 @@ const Check kBaseChecks[] = {
      }},
     {"side seams front and back match",
      [](const Block& b) {
-       return expectNear("front side seam", along(b, {L"P16", L"T9a", L"B7", L"D7"}),
-                         along(b, {L"P16", L"T9b", L"B6", L"D6"}), kSeamTolerance);
+       return expectNear("front side seam", b.along({L"P16", L"T9a", L"B7", L"D7"}),
+                         b.along({L"P16", L"T9b", L"B6", L"D6"}), kSeamTolerance);
      }},
     {"the hip line is half the hip girth with its ease",
      [](const Block& b) {
@@ -179,7 +169,7 @@ const Check kNoTuckChecks[] = {
      }},
     {"side seams front and back match",
      [](const Block& b) {
-       return expectNear("front side seam", along(b, {L"9", L"9pa", L"28"}), along(b, {L"9", L"9pb", L"28"}),
+       return expectNear("front side seam", b.along({L"9", L"9pa", L"28"}), b.along({L"9", L"9pb", L"28"}),
                          kSeamTolerance);
      }},
     {"the sleeve cap fits the armhole",

@@ -17,18 +17,9 @@ namespace {
 
 const ZcGeVector3d X = ZcGeVector3d::kXAxis;
 
-// Lengths along the drawn outline, from named points: straight runs, arcs
-// that leave their start towards a point, arcs through three points.
-double runLength(const Block& b, std::initializer_list<const wchar_t*> names) {
-  double length = 0.0;
-  const wchar_t* previous = nullptr;
-  for (const wchar_t* name : names) {
-    if (previous) length += b.distance(previous, name);
-    previous = name;
-  }
-  return length;
-}
-
+// Lengths along the drawn outline, from named points: straight runs
+// (Block::along), arcs that leave their start towards a point, arcs through
+// three points.
 double arcThrough(const ZcGePoint3d& a, const ZcGePoint3d& m, const ZcGePoint3d& e) {
   return arcLength(ZcGeCircArc2d(a.convert2d(), m.convert2d(), e.convert2d()), a, e);
 }
@@ -81,11 +72,11 @@ double dressArmhole(const Block& b) {
 // and R10 to P6pp.
 double dressSleeveHead(const Block& b) {
   const ZcGePoint3d P6x = b.point(L"P6x"), P6pp = b.point(L"P6pp"), R6 = b.point(L"R6");
-  return runLength(b, {L"P6pp", L"P6x"}) + tangentArcLength(P6x, b.point(L"P1pp"), P6x - X) +
-         runLength(b, {L"P1pp", L"R6"}) +
+  return b.along({L"P6pp", L"P6x"}) + tangentArcLength(P6x, b.point(L"P1pp"), P6x - X) +
+         b.along({L"P1pp", L"R6"}) +
          fitSplineLength({R6, b.point(L"R7"), b.point(L"R4")}, b.point(L"R5") - R6, X) +
          arcThrough(b.point(L"R4"), b.point(L"R8"), b.point(L"R3pp")) +
-         tangentArcLength(b.point(L"R11"), b.point(L"R3pp"), b.point(L"R9")) + runLength(b, {L"R11", L"R10"}) +
+         tangentArcLength(b.point(L"R11"), b.point(L"R3pp"), b.point(L"R9")) + b.along({L"R11", L"R10"}) +
          tangentArcLength(P6pp, b.point(L"R10"), P6pp + X);
 }
 
@@ -95,8 +86,8 @@ double dressBackShoulder(const Block& b) { return b.distance(L"R1p", L"S3p"); }
 double dressFrontShoulder(const Block& b) { return b.distance(L"S6p", L"S11p") + b.distance(L"S10p", L"R3p"); }
 
 // The side seams from the armhole down to the hem.
-double dressBackSide(const Block& b) { return runLength(b, {L"P5", L"T4p", L"B9", L"D9"}); }
-double dressFrontSide(const Block& b) { return runLength(b, {L"P6", L"T5p", L"B10", L"D10"}); }
+double dressBackSide(const Block& b) { return b.along({L"P5", L"T4p", L"B9", L"D9"}); }
+double dressFrontSide(const Block& b) { return b.along({L"P6", L"T5p", L"B10", L"D10"}); }
 
 // How far a dart between two named points opens along the waist line: the
 // front's dart runs down to the hem and parts the front into two panels,
@@ -162,7 +153,7 @@ double shirtArmhole(const Block& b) {
 double shirtSleeveHead(const Block& b) {
   const ZcGePoint3d P17 = b.point(L"P17"), P16 = b.point(L"P16"), R12p = b.point(L"R12p");
   const ZcGePoint3d Q1 = P16 + (R12p - P16) * 0.25, Q2 = P16 + (R12p - P16) * 0.5;
-  return tangentArcLength(P17, b.point(L"P14"), P17 - X) + runLength(b, {L"P14", L"R11"}) +
+  return tangentArcLength(P17, b.point(L"P14"), P17 - X) + b.along({L"P14", L"R11"}) +
          tangentArcLength(b.point(L"R11"), b.point(L"R9"), b.point(L"R10")) +
          tangentArcLength(b.point(L"R9"), b.point(L"R12"), b.point(L"R8")) + tangentArcLength(P17, Q1, P17 + X) +
          Q1.distanceTo(Q2) + tangentArcLength(Q2, b.point(L"R12"), Q2 + (R12p - P16));
@@ -184,8 +175,8 @@ double shirtBackShoulder(const Block& b) { return b.distance(L"S3a", L"R2p"); }
 double shirtFrontShoulder(const Block& b) { return b.distance(L"S6p", L"S11p") + b.distance(L"S10p", L"R3p"); }
 
 // The side seams from the armhole down to the hem.
-double shirtBackSide(const Block& b) { return runLength(b, {L"P3", L"T3a", L"B12", L"B12p"}); }
-double shirtFrontSide(const Block& b) { return runLength(b, {L"P4", L"T4a", L"B13", L"B13p"}); }
+double shirtBackSide(const Block& b) { return b.along({L"P3", L"T3a", L"B12", L"B12p"}); }
+double shirtFrontSide(const Block& b) { return b.along({L"P4", L"T4a", L"B13", L"B13p"}); }
 
 // The waist and the hip of the pieces, darts taken out: the back from its
 // centre to the side seam, less its two diamond darts; the front from the
