@@ -165,9 +165,13 @@ std::wstring writtenDxfName(const ClassRecord& record) {
 }
 
 bool classesKeepTheirNames(const std::vector<ClassUse>& uses, std::wstring& why) {
-  std::map<std::wstring, const ClassRecord*> byDxfName;
+  std::map<std::wstring, const ClassRecord*> byName, byDxfName;
   for (const ClassUse& use : uses) {
     const std::wstring dxfName = writtenDxfName(use.record);
+    if (const auto [seen, added] = byName.emplace(use.record.name, &use.record); !added) {
+      why = L"class " + use.record.name + L" has two DXF names, " + writtenDxfName(*seen->second) + L" and " + dxfName;
+      return false;
+    }
     const auto [seen, added] = byDxfName.emplace(foldedCase(dxfName), &use.record);
     if (!added) {
       why = L"classes " + seen->second->name + L" and " + use.record.name + L" share the DXF name " + dxfName;
@@ -185,9 +189,11 @@ bool classesKeepTheirNames(const std::vector<ClassUse>& uses, std::wstring& why)
 
 std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db) {
   std::vector<ClassUse> uses;
+  // A name that comes with two DXF names stays two uses, for
+  // classesKeepTheirNames to refuse.
   auto useOf = [&uses](const ClassRecord& record) -> ClassUse& {
     for (ClassUse& u : uses)
-      if (u.record.name == record.name) return u;
+      if (u.record.name == record.name && equalNoCase(writtenDxfName(u.record), writtenDxfName(record))) return u;
     uses.push_back({record, 0});
     return uses.back();
   };

@@ -103,9 +103,9 @@ std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db);
 
 // Whether a file of these classes reads back as the same classes: a DXF
 // entity names its class by DXF name, so no two classes may share one
-// (letter case ignored), and no kept class may have the DXF name of a class
-// that a loaded module provides, which would read its entities. False with
-// the reason.
+// (letter case ignored) nor one class have two, and no kept class may have
+// the DXF name of a class that a loaded module provides, which would read
+// its entities. False with the reason.
 bool classesKeepTheirNames(const std::vector<ClassUse>& uses, std::wstring& why);
 
 // Whether an object's code lives in a module (not in the platform or the

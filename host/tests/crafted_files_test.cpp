@@ -314,6 +314,14 @@ const CraftedFile kCraftedFiles[] = {
      Verdict::kRefused, "classes KeptA and KeptB share the DXF name", {}},
     {"BinaryKeptClassesSharingADxfNameButForCase", DrawingFormat::kBinary,
      [] { return binaryWithKeptClassesSharing("keptgra"); }, Verdict::kRefused, "share the DXF name", {}},
+    {"BinaryKeptClassWithTwoDxfNames", DrawingFormat::kBinary,
+     [] {
+       // Two kept entities of class KeptA, which the class table does not
+       // describe, each of its own type.
+       const std::string bytes = binaryWithKeptClassesSharing("KEPTGRB");
+       return patched(patched(patched(bytes, "KeptA", "KeptX"), "KeptB", "KeptY"), "KeptB", "KeptA");
+     },
+     Verdict::kRefused, "class KeptA has two DXF names", {}},
     {"BinaryKeptEntityOfATypeItsClassDoesNotName", DrawingFormat::kBinary,
      [] { return patched(binaryWithKept(L"Kept", L"OTHERGRIDXYZ", keptDxfData()), "OTHERGRIDXYZ", "HOSTTESTGRID"); },
      Verdict::kRefused, "is of type OTHERGRIDXYZ, but its class Kept names the type HOSTTESTGRID", {}},
