@@ -285,6 +285,24 @@ TEST_F(BlousesTest, BlouseSimpleDegenerateLevelsStayOnTheirLines) {
 // An armhole arc without a centre (the lower front armhole's start straight
 // above its end, with no armhole width): the sleeve stage ends the
 // computation at G1, and the grid is left undrawn without a word.
+// A chest far below the sizes the method serves (600 against the shipped
+// 960): the circles that place the front shoulder point miss each other,
+// and the grid is not drawn rather than drawn on the drawing's origin.
+TEST_F(BlousesTest, BlouseSimpleFrontShoulderThatCannotBeBuiltIsNotDrawn) {
+  const Family& f = family("BlouseSimple");
+  Measurements table = f.measurements();
+  table.setValue(sk::kOpx, 600.0);
+  std::unique_ptr<DynamicGridEnt> grid(f.create());
+  grid->setMeasurements(table);
+  grid->setBasePoint(ZcGePoint3d(1000, 2000, 0));
+  const auto draw = drawn(*grid);
+  EXPECT_TRUE(draw->primitives().empty());
+  EXPECT_EQ(zcCommandLineTake(), L"");
+  BlouseSimple_calculator calculator;
+  calculator.setMeasurements(table);
+  EXPECT_THROW(calculator.calculate(), Zcad::ErrorStatus);
+}
+
 TEST_F(BlousesTest, BlouseSimpleFailingSleeveStageLeavesTheGridUndrawnAndSilent) {
   const Family& f = family("BlouseSimple");
   Measurements table = f.measurements();
