@@ -88,6 +88,18 @@ TEST_F(BlousesTest, BlouseBaseCirclesGiveTheirDistances) {
   }
 }
 
+// A size the method cannot build: its computation fails, and a grid of it,
+// placed away from the origin, draws nothing and says nothing (the family's
+// way of failing) rather than a piece built on the drawing's origin.
+void expectNotBuiltNorDrawn(const Family& f, const Measurements& table) {
+  const auto grid = placedGrid(f, table, ZcGePoint3d(1000, 2000, 0));
+  EXPECT_TRUE(drawn(*grid)->primitives().empty()) << f.name;
+  EXPECT_EQ(zcCommandLineTake(), L"") << f.name;
+  std::unique_ptr<GridCalculator> calculator(f.newCalculator());
+  calculator->setMeasurements(table);
+  EXPECT_THROW(calculator->calculate(), Zcad::ErrorStatus) << f.name;
+}
+
 // A men's 50 body (chest, neck, waist, seat, back length) with the shipped
 // front lengths: the circles that place the front neck point miss each
 // other, and the grid draws nothing rather than a front built on the
@@ -98,19 +110,9 @@ TEST_F(BlousesTest, BlouseBaseFrontThatCannotBeBuiltIsNotDrawn) {
   for (const auto& [key, value] : {std::pair{L"opx", 1316.0}, {L"os", 500.0}, {L"ot", 1027.0}, {L"obt", 1213.0},
                                    {L"SyTy", 566.0}, {L"RvNv", 690.0}})
     table.setValue(key, value);
-  std::unique_ptr<DynamicGridEnt> grid(f.create());
-  grid->setMeasurements(table);
-  grid->setBasePoint(ZcGePoint3d(1000, 2000, 0));
-  const auto draw = drawn(*grid);
-  EXPECT_TRUE(draw->primitives().empty());
-  EXPECT_EQ(zcCommandLineTake(), L"");
-  BlouseBase_calculator calculator;
-  calculator.setMeasurements(table);
-  EXPECT_THROW(calculator.calculate(), Zcad::ErrorStatus);
+  expectNotBuiltNorDrawn(f, table);
   // A size it serves draws as ever.
-  table = f.measurements();
-  grid->setMeasurements(table);
-  grid->setBasePoint(ZcGePoint3d(1000, 2000, 0));
+  const auto grid = placedGrid(f, f.measurements(), ZcGePoint3d(1000, 2000, 0));
   EXPECT_FALSE(drawn(*grid)->primitives().empty());
 }
 
@@ -292,15 +294,7 @@ TEST_F(BlousesTest, BlouseSimpleFrontShoulderThatCannotBeBuiltIsNotDrawn) {
   const Family& f = family("BlouseSimple");
   Measurements table = f.measurements();
   table.setValue(sk::kOpx, 600.0);
-  std::unique_ptr<DynamicGridEnt> grid(f.create());
-  grid->setMeasurements(table);
-  grid->setBasePoint(ZcGePoint3d(1000, 2000, 0));
-  const auto draw = drawn(*grid);
-  EXPECT_TRUE(draw->primitives().empty());
-  EXPECT_EQ(zcCommandLineTake(), L"");
-  BlouseSimple_calculator calculator;
-  calculator.setMeasurements(table);
-  EXPECT_THROW(calculator.calculate(), Zcad::ErrorStatus);
+  expectNotBuiltNorDrawn(f, table);
 }
 
 TEST_F(BlousesTest, BlouseSimpleFailingSleeveStageLeavesTheGridUndrawnAndSilent) {

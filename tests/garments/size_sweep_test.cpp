@@ -16,11 +16,6 @@
 #include "SizeSweep.h"
 #include "zc/output.h"
 
-namespace garments {
-// Test names and failures show the garment, not its bytes.
-inline void PrintTo(const Garment& g, std::ostream* out) { *out << g.name; }
-}  // namespace garments
-
 namespace size_sweep {
 inline void PrintTo(const Method& m, std::ostream* out) { *out << m.garment.name; }
 }  // namespace size_sweep

@@ -83,15 +83,6 @@ void expectPrimitiveMoved(const Comparer& c, const ZcGiPrimitive& a, const ZcGiP
   c.same(a.endTangent, b.endTangent, what + " end tangent");
 }
 
-}  // namespace
-
-namespace garments {
-// Test names and failures show the garment, not its bytes.
-inline void PrintTo(const Garment& g, std::ostream* out) { *out << g.name; }
-}  // namespace garments
-
-namespace {
-
 class GarmentTranslation : public ::testing::TestWithParam<Garment> {
  protected:
   garments::Registered registered_;

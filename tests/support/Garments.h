@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <iterator>
 #include <span>
 #include <stdexcept>
@@ -77,6 +78,9 @@ inline const Garment kAll[] = {
     garment<DressBase>("DressBase"),
     garment<ShirtBase>("ShirtBase"),
 };
+
+// Test names and failures show the garment, not its bytes.
+inline void PrintTo(const Garment& g, std::ostream* out) { *out << g.name; }
 
 inline const Garment& named(std::string_view name) {
   for (const Garment& g : kAll)
