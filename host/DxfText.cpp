@@ -376,6 +376,7 @@ std::vector<std::uint8_t> hexToBytes(std::string_view hex, bool& ok) {
     ok = false;
     return out;
   }
+  out.reserve(hex.size() / 2);
   auto digit = [](char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
