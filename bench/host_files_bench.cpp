@@ -9,7 +9,9 @@
 //   OPEN dxf (the first of the session), OPEN dxf, SAVE dxf, SAVE binary,
 //   OPEN binary
 // The resident memory of the empty host (modules loaded) and of the host
-// holding the drawing, and the session's peak, come from /proc and wait4.
+// holding the drawing, after its first OPEN and at the end (the drawings
+// before freed, their pages kept by the C library for the next), and the
+// session's peak, come from /proc and wait4.
 //
 //   selvar_host_files_bench [--grids 1000,10000,100000] [--repeats 5] [--folder DIR [--keep]]
 //
@@ -222,17 +224,19 @@ enum Figure {
   kSaveDxf = kOpenDxf + 2,
   kSaveBinary = kSaveDxf + 2,
   kOpenBinary = kSaveBinary + 2,
-  kHeldPerGrid = kOpenBinary + 2,
+  kHeldAfterFirstOpen = kOpenBinary + 2,
+  kHeldPerGrid,
   kPeak,
   kFigureCount,
 };
 constexpr const char* kFigureNames[kFigureCount] = {
     "first OPEN dxf", "  processor", "OPEN dxf",    "  processor",  "SAVE dxf",      "  processor",
-    "SAVE binary",    "  processor", "OPEN binary", "  processor",  "KB/grid held",  "peak memory MB"};
+    "SAVE binary",    "  processor", "OPEN binary", "  processor",  "KB/grid 1st OPEN", "KB/grid held",
+    "peak memory MB"};
 
 std::string figureText(Figure f, double value) {
   char text[32];
-  if (f == kHeldPerGrid) std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
+  if (f == kHeldPerGrid || f == kHeldAfterFirstOpen) std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
   else if (f == kPeak) std::snprintf(text, sizeof text, "%.0f", value / (1024.0 * 1024.0));
   else std::snprintf(text, sizeof text, "%.0f ms", value * 1000.0);
   return text;
@@ -268,6 +272,7 @@ bool runSession(const std::string& program, const fs::path& stem, int n, const f
       std::fprintf(stderr, "%s failed:\n%s\n", kFigureNames[step.figure], host.output().c_str());
       return false;
     }
+    if (step.figure == kFirstOpenDxf) figures[kHeldAfterFirstOpen] = (host.memory("VmRSS") - empty) / n;
     // A grid that fails to compute prints at every OPEN: such a drawing
     // measures that, not what a user's drawing costs. Said once a session.
     const std::size_t summary = host.output().find(step.expect);
