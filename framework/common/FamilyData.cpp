@@ -7,25 +7,21 @@
 
 Measurements familyMeasurements(const FamilyData& family) {
   const INI reader;
-  const Measurements section = family.section ? reader.readSection(family.section) : Measurements();
   // Every grid a drawing reads starts from these: they are made once for as
-  // long as the defaults file gives the very same section (the reader
-  // shares an unchanged file's tables), and the grids share the table
-  // until each sets its own values.
+  // long as the defaults file is the same reading, and the grids share the
+  // table until each sets its own values.
   struct Made {
-    Measurements section;
+    INI reading;
     Measurements table;
   };
   static std::mutex guard;
   static std::map<const FamilyData*, Made> made;
   const std::lock_guard<std::mutex> lock(guard);
   const auto found = made.find(&family);
-  if (found != made.end() && !found->second.table.isEmpty() &&
-      (family.section ? found->second.section.sharesTableWith(section) : true))
-    return found->second.table;
+  if (found != made.end() && found->second.reading.sharesReadingWith(reader)) return found->second.table;
   Measurements table;
   for (const MeasurementDefault& entry : family.builtins) table.addValue(entry.key, entry.value);
-  table.merge(section);
-  made[&family] = Made{section, table};
+  if (family.section) table.merge(reader.readSection(family.section));
+  made.insert_or_assign(&family, Made{reader, table});
   return table;
 }
