@@ -126,11 +126,14 @@ void DxfWriter::binary(int lengthCode, int dataCode, const std::vector<std::uint
   for (std::size_t start = 0; start < bytes.size(); start += kBinaryChunk) {
     const std::size_t end = std::min(bytes.size(), start + kBinaryChunk);
     appendGroupCode(text_, dataCode);
+    const std::size_t at = text_.size();
+    text_.resize(at + 2 * (end - start) + 1);
+    char* out = text_.data() + at;
     for (std::size_t i = start; i < end; ++i) {
-      text_ += kHex[bytes[i] >> 4];
-      text_ += kHex[bytes[i] & 0xF];
+      *out++ = kHex[bytes[i] >> 4];
+      *out++ = kHex[bytes[i] & 0xF];
     }
-    text_ += '\n';
+    *out = '\n';
   }
 }
 
