@@ -9,7 +9,9 @@
 //   OPEN dxf (the first of the session), OPEN dxf, SAVE dxf, SAVE binary,
 //   OPEN binary
 // The resident memory of the empty host (modules loaded) and of the host
-// holding the drawing, and the session's peak, come from /proc and wait4.
+// holding the drawing, after its first OPEN and at the end (the drawings
+// before freed, their pages kept by the C library for the next), and the
+// session's peak, come from /proc and wait4.
 //
 //   selvar_host_files_bench [--grids 1000,10000,100000] [--repeats 5] [--folder DIR [--keep]]
 //
@@ -40,6 +42,8 @@
 #include "Drawing.h"
 #include "DrawingFiles.h"
 #include "DynamicGridEnt.h"
+#include "FamilyData.h"
+#include "GridCatalogue.h"
 #include "Text.h"
 #include "zc/db.h"
 #include "zc/modules.h"
@@ -58,33 +62,24 @@ constexpr double kSpacing = 1000.0;
 
 // ---------------------------------------------------------------- drawings
 
-// Every garment class of the loaded module: the classes derived from the
-// grids' root whose objects have a calculator.
-std::vector<ZcRxClass*> garmentClasses() {
-  std::vector<ZcRxClass*> classes;
-  const ZcRxClass* root = host::registeredClass(L"DynamicGridEnt");
-  if (!root) return classes;
-  for (const auto& [name, object] : zcrxClassDictionary()->entries()) {
-    ZcRxClass* cls = ZcRxClass::cast(object);
-    if (!cls || !cls->isDerivedFrom(root)) continue;
-    ZcRxObject* made = cls->create();
+// Every garment a user places: the catalogue's classes that the loaded
+// module provides, each with the data row of its measurements.
+struct Garment {
+  ZcRxClass* cls;
+  const FamilyData* family;
+};
+
+std::vector<Garment> garments() {
+  std::vector<Garment> found;
+  for (const CatalogueEntry& entry : catalogueEntries()) {
+    ZcRxObject* made = nullptr;
+    ZcRxClass* cls = host::registeredClass(entry.className);
+    if (cls) made = cls->create();
     DynamicGridEnt* grid = asDynamicGridEnt(made);
-    if (grid && grid->gridCalculator()) classes.push_back(cls);
+    if (grid && grid->gridCalculator()) found.push_back({cls, &entry.family});
     delete made;
   }
-  return classes;
-}
-
-// A grid with its family's measurements, as a filed grid whose file states
-// none gets them: its own data up to its base point read back in.
-void giveFamilyMeasurements(DynamicGridEnt& grid) {
-  ZcDbMemoryDxfFiler out, in;
-  if (grid.dxfOutFields(&out) != Zcad::eOk) return;
-  for (const ZcDbMemoryDxfFiler::Item& item : out.items()) {
-    in.writeItem(item.value);
-    if (item.value.restype == DynamicGridEnt::kDxfBasePointGroup) break;
-  }
-  grid.dxfInFields(&in);
+  return found;
 }
 
 ZcDbObjectId modelSpaceOf(const ZcDbDatabase& db) {
@@ -94,14 +89,16 @@ ZcDbObjectId modelSpaceOf(const ZcDbDatabase& db) {
 }
 
 // Writes `stem`.dxf and `stem`.sdwg: n grids, the garments in turn.
-bool writeDrawings(int n, const std::vector<ZcRxClass*>& classes, const fs::path& stem) {
+bool writeDrawings(int n, const std::vector<Garment>& garments, const fs::path& stem) {
   host::DatabasePtr db(new ZcDbDatabase);
   ZcDbBlockTableRecord* model = nullptr;
   if (zcdbOpenObject(model, modelSpaceOf(*db), ZcDb::kForWrite) != Zcad::eOk) return false;
   for (int i = 0; i < n; ++i) {
-    DynamicGridEnt* grid = asDynamicGridEnt(classes[static_cast<std::size_t>(i) % classes.size()]->create());
+    const Garment& garment = garments[static_cast<std::size_t>(i) % garments.size()];
+    DynamicGridEnt* grid = asDynamicGridEnt(garment.cls->create());
+    // As the placement commands start a grid: its family's measurements.
+    grid->setMeasurements(familyMeasurements(*garment.family));
     grid->setBasePoint(ZcGePoint3d(kSpacing * (i % kGridsPerRow), -kSpacing * (i / kGridsPerRow), 0.0));
-    giveFamilyMeasurements(*grid);
     ZcDbObjectId id;
     model->appendZcDbEntity(id, grid);
     grid->close();
@@ -227,17 +224,19 @@ enum Figure {
   kSaveDxf = kOpenDxf + 2,
   kSaveBinary = kSaveDxf + 2,
   kOpenBinary = kSaveBinary + 2,
-  kHeldPerGrid = kOpenBinary + 2,
+  kHeldAfterFirstOpen = kOpenBinary + 2,
+  kHeldPerGrid,
   kPeak,
   kFigureCount,
 };
 constexpr const char* kFigureNames[kFigureCount] = {
     "first OPEN dxf", "  processor", "OPEN dxf",    "  processor",  "SAVE dxf",      "  processor",
-    "SAVE binary",    "  processor", "OPEN binary", "  processor",  "KB/grid held",  "peak memory MB"};
+    "SAVE binary",    "  processor", "OPEN binary", "  processor",  "KB/grid 1st OPEN", "KB/grid held",
+    "peak memory MB"};
 
 std::string figureText(Figure f, double value) {
   char text[32];
-  if (f == kHeldPerGrid) std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
+  if (f == kHeldPerGrid || f == kHeldAfterFirstOpen) std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
   else if (f == kPeak) std::snprintf(text, sizeof text, "%.0f", value / (1024.0 * 1024.0));
   else std::snprintf(text, sizeof text, "%.0f ms", value * 1000.0);
   return text;
@@ -266,11 +265,22 @@ bool runSession(const std::string& program, const fs::path& stem, int n, const f
       {kSaveBinary, "SAVE\n" + savedBinary + "\n", "Saved "},
       {kOpenBinary, "OPEN\n" + binary + "\n", "Opened "},
   };
+  bool warned = false;
   for (const auto& step : steps) {
     std::tie(figures[step.figure], figures[step.figure + 1]) = host.run(step.lines);
     if (figures[step.figure] < 0 || host.output().find(step.expect) == std::string::npos) {
       std::fprintf(stderr, "%s failed:\n%s\n", kFigureNames[step.figure], host.output().c_str());
       return false;
+    }
+    if (step.figure == kFirstOpenDxf) figures[kHeldAfterFirstOpen] = (host.memory("VmRSS") - empty) / n;
+    // A grid that fails to compute prints at every OPEN: such a drawing
+    // measures that, not what a user's drawing costs. Said once a session.
+    const std::size_t summary = host.output().find(step.expect);
+    const std::size_t answered = host.output().rfind('\n', summary);
+    if (!warned && answered != std::string::npos && summary > answered + 1) {
+      std::fprintf(stderr, "note: %s printed before its summary: %s\n", kFigureNames[step.figure],
+                   host.output().substr(answered + 1, std::min<std::size_t>(summary - answered - 1, 60)).c_str());
+      warned = true;
     }
   }
   figures[kHeldPerGrid] = (host.memory("VmRSS") - empty) / n;
@@ -313,12 +323,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SelvarDB.zrx does not load\n");
     return 1;
   }
-  const std::vector<ZcRxClass*> classes = garmentClasses();
-  std::printf("%zu garments mixed; %d sessions per size; median [min - max]\n", classes.size(), repeats);
+  const std::vector<Garment> mixed = garments();
+  std::printf("%zu garments mixed; %d sessions per size; median [min - max]\n", mixed.size(), repeats);
   int status = 0;
   for (const int n : sizes) {
     const fs::path stem = folder / ("grids" + std::to_string(n));
-    if (classes.empty() || n <= 0 || !writeDrawings(n, classes, stem)) return 1;
+    if (mixed.empty() || n <= 0 || !writeDrawings(n, mixed, stem)) return 1;
     std::vector<double> samples[kFigureCount];
     for (int r = 0; r < repeats; ++r) {
       double figures[kFigureCount] = {};

@@ -63,7 +63,11 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
     w.u8(c.isEntity ? 1 : 0);
   }
 
-  ByteWriter objects;
+  // The records follow their count, which is known at their end: each is
+  // written in place, and the count then, rather than copying them all.
+  const std::size_t countAt = w.bytes().size();
+  w.u32(0);
+  ByteWriter& objects = w;
   std::uint32_t count = 0;
   for (const LayerInfo& layer : layersOf(db)) {
     objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kLayer));
@@ -158,8 +162,7 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
     ++count;
   }
 
-  w.u32(count);
-  w.raw(objects.bytes().data(), objects.bytes().size());
+  for (int i = 0; i < 4; ++i) w.bytes()[countAt + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(count >> (8 * i));
   w.u32(crc32(w.bytes().data(), w.bytes().size()));
   out = std::move(w.bytes());
   return true;

@@ -42,7 +42,9 @@ class ByteWriter {
 
  private:
   void unsignedValue(std::uint64_t v, int size) {
-    for (int i = 0; i < size; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    std::uint8_t little[8];
+    for (int i = 0; i < size; ++i) little[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    bytes_.insert(bytes_.end(), little, little + size);
   }
   std::vector<std::uint8_t> bytes_;
 };

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "ProxyEntity.h"
 #include "Text.h"
@@ -206,14 +207,21 @@ std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) useOf(classRecordOf(**it));
     return useOf(classRecordOf(*cls));
   };
+  std::unordered_map<const ZcRxClass*, std::size_t> customUses;  // the use of each class, by position
   for (const BlockInfo& block : blocksOf(db)) {
     for (ZcDbObjectId id : entitiesOf(block.id)) {
       Opened<ZcDbEntity> entity;
       if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
       switch (entityFiling(*entity.get())) {
-        case EntityFiling::kCustom:
-          ++addWithAncestors(entity->isA()).instances;
+        case EntityFiling::kCustom: {
+          // A drawing holds many entities of few classes.
+          const ZcRxClass* cls = entity->isA();
+          auto known = customUses.find(cls);
+          if (known == customUses.end())
+            known = customUses.emplace(cls, static_cast<std::size_t>(&addWithAncestors(cls) - uses.data())).first;
+          ++uses[known->second].instances;
           break;
+        }
         case EntityFiling::kProxy: {
           const HostProxyEntity* proxy = HostProxyEntity::cast(entity.get());
           const ClassRecord& record = proxy->originalClass();

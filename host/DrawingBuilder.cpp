@@ -51,7 +51,7 @@ std::vector<DxfItem> commonPart(const std::vector<DxfItem>& items) {
 
 class Builder {
  public:
-  Builder(const DrawingImage& image, OpenSummary& summary, std::wstring& error)
+  Builder(DrawingImage& image, OpenSummary& summary, std::wstring& error)
       : image_(image), summary_(summary), error_(error) {}
 
   DatabasePtr build(bool demandLoad) {
@@ -59,11 +59,15 @@ class Builder {
     if (demandLoad) loadModulesForClasses();
     db_.reset(new ZcDbDatabase(true, false));
     if (!mapStructure()) return nullptr;
-    const std::vector<const ObjectRecord*> order = creationOrder();
-    for (const ObjectRecord* o : order) {
+    const std::vector<ObjectRecord*> order = creationOrder();
+    for (ObjectRecord* o : order) {
       // Handles are sparse: a gap in the file's handles costs nothing.
       if (preserve_) db_->setHandseed(ZcDbHandle(o->handle));
       if (!create(*o)) return nullptr;
+      if (o->kind == ObjectRecord::Kind::kEntity) {
+        o->data = Payload();
+        o->proxyGraphics = std::vector<std::uint8_t>();
+      }
     }
     // The handles the drawing gave out before it was saved stay given.
     if (preserve_ && image_.handseed > db_->handseed().value()) db_->setHandseed(ZcDbHandle(image_.handseed));
@@ -191,9 +195,9 @@ class Builder {
     return true;
   }
 
-  std::vector<const ObjectRecord*> creationOrder() {
-    std::vector<const ObjectRecord*> order;
-    for (const ObjectRecord& o : image_.objects)
+  std::vector<ObjectRecord*> creationOrder() {
+    std::vector<ObjectRecord*> order;
+    for (ObjectRecord& o : image_.objects)
       if (!isStructure(o)) order.push_back(&o);
     // The file's handles are kept when each is new, above the structure of
     // a new drawing, and a block comes before its entities.
@@ -495,7 +499,7 @@ class Builder {
     const ObjectRecord* record;
   };
 
-  const DrawingImage& image_;
+  DrawingImage& image_;
   OpenSummary& summary_;
   std::wstring& error_;
   DatabasePtr db_;
@@ -509,7 +513,7 @@ class Builder {
 
 }  // namespace
 
-DatabasePtr buildDrawing(const DrawingImage& image, OpenSummary& summary, std::wstring& error, bool demandLoad) {
+DatabasePtr buildDrawing(DrawingImage&& image, OpenSummary& summary, std::wstring& error, bool demandLoad) {
   Builder builder(image, summary, error);
   return builder.build(demandLoad);
 }

@@ -31,8 +31,9 @@ using DatabasePtr = std::unique_ptr<ZcDbDatabase, DatabaseDeleter>;
 
 // Null with a message when the image does not make a drawing. With
 // `demandLoad`, modules whose demand-load entries name the file's unknown
-// classes are loaded first.
-DatabasePtr buildDrawing(const DrawingImage& image, OpenSummary& summary, std::wstring& error,
+// classes are loaded first. An entity's record gives up its data once the
+// entity is made, so that the image shrinks as the drawing grows.
+DatabasePtr buildDrawing(DrawingImage&& image, OpenSummary& summary, std::wstring& error,
                          bool demandLoad = true);
 
 }  // namespace host

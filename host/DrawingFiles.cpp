@@ -82,17 +82,33 @@ bool isDrawingFile(const std::string& bytes) {
   return code == "0" || code == "999";
 }
 
-DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSummary& summary,
-                          std::wstring& error, bool demandLoad) {
-  DrawingImage image;
+namespace {
+
+bool readImage(const std::string& bytes, DrawingFormat format, DrawingImage& image, std::wstring& error) {
   const bool binary = bytes.compare(0, sizeof kBinaryMagic, kBinaryMagic, sizeof kBinaryMagic) == 0;
   if (binary || format == DrawingFormat::kBinary) {
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (!readBinaryDrawing(data, image, error)) return nullptr;
-  } else if (!readDxfDrawing(bytes, image, error)) {
-    return nullptr;
+    return readBinaryDrawing(data, image, error);
   }
-  return buildDrawing(image, summary, error, demandLoad);
+  return readDxfDrawing(bytes, image, error);
+}
+
+}  // namespace
+
+DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSummary& summary,
+                          std::wstring& error, bool demandLoad) {
+  DrawingImage image;
+  if (!readImage(bytes, format, image, error)) return nullptr;
+  return buildDrawing(std::move(image), summary, error, demandLoad);
+}
+
+DatabasePtr decodeDrawing(std::string&& bytes, DrawingFormat format, OpenSummary& summary, std::wstring& error,
+                          bool demandLoad) {
+  DrawingImage image;
+  const bool read = readImage(bytes, format, image, error);
+  std::string().swap(bytes);
+  if (!read) return nullptr;
+  return buildDrawing(std::move(image), summary, error, demandLoad);
 }
 
 bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error) {
@@ -179,12 +195,12 @@ bool saveDrawing(const std::wstring& path) {
 }
 
 bool openDrawing(const std::wstring& path) {
-  std::string bytes;
   std::wstring error;
   OpenSummary summary;
   DatabasePtr db;
+  std::string bytes;
   if (readWholeFile(path, bytes, error)) {
-    if (isDrawingFile(bytes)) db = decodeDrawing(bytes, formatOfPath(path), summary, error);
+    if (isDrawingFile(bytes)) db = decodeDrawing(std::move(bytes), formatOfPath(path), summary, error);
     else error = L"not a drawing file";
   }
   if (!db) {
@@ -244,7 +260,7 @@ void registerDrawingFileReader() {
     if (::access(utf8(path).c_str(), F_OK) != 0) return Zcad::eFileNotFound;
     if (!readWholeFile(path, bytes, error)) return Zcad::eFileAccessError;
     OpenSummary summary;
-    DatabasePtr db = isDrawingFile(bytes) ? decodeDrawing(bytes, formatOfPath(path), summary, error) : nullptr;
+    DatabasePtr db = isDrawingFile(bytes) ? decodeDrawing(std::move(bytes), formatOfPath(path), summary, error) : nullptr;
     if (!db) return Zcad::eCorruptData;
     drawing = db.release();
     return Zcad::eOk;

@@ -29,6 +29,10 @@ bool isDrawingFile(const std::string& bytes);
 // buildDrawing for `demandLoad`.
 DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSummary& summary,
                           std::wstring& error, bool demandLoad = true);
+// The same, freeing the bytes once they are read into the drawing's image,
+// before the drawing is built from it.
+DatabasePtr decodeDrawing(std::string&& bytes, DrawingFormat format, OpenSummary& summary, std::wstring& error,
+                          bool demandLoad = true);
 
 bool saveDrawing(const std::wstring& path);
 bool openDrawing(const std::wstring& path);

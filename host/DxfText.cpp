@@ -1,5 +1,6 @@
 #include "DxfText.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -125,11 +126,14 @@ void DxfWriter::binary(int lengthCode, int dataCode, const std::vector<std::uint
   for (std::size_t start = 0; start < bytes.size(); start += kBinaryChunk) {
     const std::size_t end = std::min(bytes.size(), start + kBinaryChunk);
     appendGroupCode(text_, dataCode);
+    const std::size_t at = text_.size();
+    text_.resize(at + 2 * (end - start) + 1);
+    char* out = text_.data() + at;
     for (std::size_t i = start; i < end; ++i) {
-      text_ += kHex[bytes[i] >> 4];
-      text_ += kHex[bytes[i] & 0xF];
+      *out++ = kHex[bytes[i] >> 4];
+      *out++ = kHex[bytes[i] & 0xF];
     }
-    text_ += '\n';
+    *out = '\n';
   }
 }
 
@@ -370,25 +374,29 @@ bool checkDxfValues(const std::vector<DxfItem>& items, std::wstring& error) {
 }
 
 std::vector<std::uint8_t> hexToBytes(std::string_view hex, bool& ok) {
-  std::vector<std::uint8_t> out;
   hex = trimmed(hex);
   if (hex.size() % 2 != 0) {
     ok = false;
-    return out;
+    return {};
   }
-  auto digit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+  // Every proxy graphics of a file passes here: a digit's value by table.
+  static constexpr auto kDigit = [] {
+    std::array<std::int8_t, 256> digit{};
+    digit.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) digit[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) digit[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) digit[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
+    return digit;
+  }();
+  std::vector<std::uint8_t> out(hex.size() / 2);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const int hi = kDigit[static_cast<unsigned char>(hex[2 * i])], lo = kDigit[static_cast<unsigned char>(hex[2 * i + 1])];
     if (hi < 0 || lo < 0) {
       ok = false;
+      out.resize(i);
       return out;
     }
-    out.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
+    out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
   }
   return out;
 }

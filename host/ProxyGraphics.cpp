@@ -95,8 +95,9 @@ bool utf16(ByteReader& r, std::wstring& text) {
 // The records with the header that counts them.
 class RecordWriter {
  public:
+  // One record's data at a time, in one buffer kept for the next.
   ByteWriter& begin() {
-    data_ = ByteWriter();
+    data_.bytes().clear();
     return data_;
   }
   void end(RecordType type) {
@@ -112,6 +113,7 @@ class RecordWriter {
   }
   std::vector<std::uint8_t> bytes() {
     ByteWriter out;
+    out.bytes().reserve(kHeaderSize + records_.bytes().size());
     out.u32(static_cast<std::uint32_t>(kHeaderSize + records_.bytes().size()));
     out.u32(count_);
     out.raw(records_.bytes().data(), records_.bytes().size());

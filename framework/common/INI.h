@@ -50,6 +50,9 @@ class INI {
   // converted by toDouble, "__NAME" included; empty when none matches.
   Measurements readSection(const CString& name) const;
   const CString& path() const { return path_; }
+  // True when both hold the very same reading of a file (an unchanged file
+  // is read once).
+  bool sharesReadingWith(const INI& other) const { return sections_ == other.sections_; }
 
   // The leading decimal number of the text, "," read as "."; 0.0 for a text
   // that does not start with a digit, ".", "," or "-", and for a number out

@@ -1,64 +1,116 @@
 #include "Measurements.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
-bool keyBefore(const std::pair<CString, double>& entry, KeyView key) {
-  return OrdinalLess::compare(entry.first.view(), key.view()) < 0;
-}
+bool keyBefore(const CString& name, KeyView key) { return OrdinalLess::compare(name.view(), key.view()) < 0; }
 
 }  // namespace
 
-Measurements::Map& Measurements::own() {
+Measurements::Table& Measurements::own() {
   if (!table_)
-    table_ = std::make_shared<Table>();
+    table_ = std::make_shared<Table>(Table{std::make_shared<Keys>(), {}});
   else if (table_.use_count() > 1)
-    table_ = std::make_shared<Table>(Table{table_->pairs, KeyIndex()});
-  return table_->pairs;
+    table_ = std::make_shared<Table>(*table_);
+  return *table_;
 }
 
-Measurements::Map::iterator Measurements::slot(KeyView key) {
-  Map& map = own();
+Measurements::Keys& Measurements::ownKeys() {
+  Table& table = own();
+  if (table.keys->shared || table.keys.use_count() > 1)
+    table.keys = std::make_shared<Keys>(Keys{table.keys->names, KeyIndex(), false});
+  return *table.keys;
+}
+
+std::size_t Measurements::slot(KeyView key) const {
+  const std::vector<CString>& names = table_->keys->names;
   // Tables are mostly filled in key order: a key after the last one appends.
-  if (map.empty() || keyBefore(map.back(), key)) return map.end();
-  return std::lower_bound(map.begin(), map.end(), key, keyBefore);
+  if (names.empty() || keyBefore(names.back(), key)) return names.size();
+  return static_cast<std::size_t>(std::lower_bound(names.begin(), names.end(), key, keyBefore) - names.begin());
 }
 
-void Measurements::insert(Map::iterator at, const CString& key, double value) {
-  table_->pairs.emplace(at, key, value);
-  table_->index.reset();  // positions moved
+void Measurements::insert(std::size_t at, const CString& key, double value) {
+  Keys& keys = ownKeys();
+  keys.names.insert(keys.names.begin() + static_cast<std::ptrdiff_t>(at), key);
+  table_->values.insert(table_->values.begin() + static_cast<std::ptrdiff_t>(at), value);
 }
 
-const std::pair<CString, double>* Measurements::find(KeyView key) const {
-  if (!table_) return nullptr;
-  const Map& pairs = table_->pairs;
-  const auto keyAt = [&pairs](std::size_t at) { return pairs[at].first.view(); };
-  if (!table_->index.isBuilt()) table_->index.rebuild(pairs.size(), keyAt);
-  const int at = table_->index.find(key, keyAt);
-  return at < 0 ? nullptr : &pairs[static_cast<std::size_t>(at)];
+void Measurements::shareKeys(Table& table) {
+  // Each module that compiles this keeps its own sets; a set lives as long
+  // as a table holds it.
+  static std::mutex guard;
+  static std::unordered_multimap<std::uint32_t, std::weak_ptr<Keys>> sets;
+  static std::size_t sweepAt = 64;
+  const std::vector<CString>& names = table.keys->names;
+  std::uint32_t h = static_cast<std::uint32_t>(names.size());
+  for (const CString& name : names) h = h * 31u + KeyIndex::hash(name.view());
+  const std::lock_guard<std::mutex> lock(guard);
+  const auto [first, last] = sets.equal_range(h);
+  for (auto it = first; it != last; ++it) {
+    std::shared_ptr<Keys> set = it->second.lock();
+    if (set && set->names == names) {
+      table.keys = std::move(set);
+      return;
+    }
+  }
+  // The table's own keys become the shared set (any table copied from it
+  // copies them before it changes them).
+  Keys& keys = *table.keys;
+  keys.names.shrink_to_fit();
+  keys.index.rebuild(keys.names.size(), [&keys](std::size_t at) { return keys.names[at].view(); });
+  keys.shared = true;
+  sets.emplace(h, table.keys);
+  if (sets.size() >= sweepAt) {
+    std::erase_if(sets, [](const auto& entry) { return entry.second.expired(); });
+    sweepAt = 2 * sets.size() + 64;
+  }
+}
+
+int Measurements::position(KeyView key) const {
+  if (!table_ || table_->values.empty()) return -1;
+  if (!table_->keys->shared) {
+    shareKeys(*table_);
+    table_->values.shrink_to_fit();
+  }
+  const Keys& keys = *table_->keys;
+  return keys.index.find(key, [&keys](std::size_t at) { return keys.names[at].view(); });
 }
 
 void Measurements::setValues(Measurements other) {
-  for (const auto& [key, value] : other.values()) setValue(key, value);
+  if (!other.table_) return;
+  const Table& from = *other.table_;
+  for (std::size_t i = 0; i < from.values.size(); ++i) setValue(from.keys->names[i], from.values[i]);
 }
 
 void Measurements::setValue(const CString& key, double value) {
-  const auto it = slot(key);
-  if (it != table_->pairs.end() && it->first.view() == key.view())
-    it->second = value;
+  Table& table = own();
+  if (table.keys->shared) {
+    const int at = position(key);
+    if (at >= 0) {
+      table.values[static_cast<std::size_t>(at)] = value;
+      return;
+    }
+  }
+  const std::size_t at = slot(key);
+  if (at < table.values.size() && table.keys->names[at].view() == key.view())
+    table.values[at] = value;
   else
-    insert(it, key, value);
+    insert(at, key, value);
 }
 
 double Measurements::getValue(KeyView key) const {
-  const auto* entry = find(key);
-  return entry ? entry->second : 0.0;
+  const int at = position(key);
+  return at < 0 ? 0.0 : table_->values[static_cast<std::size_t>(at)];
 }
 
 void Measurements::addValue(const CString& key, double value) {
-  const auto it = slot(key);
-  if (it == table_->pairs.end() || it->first.view() != key.view()) insert(it, key, value);
+  const std::size_t at = table_ ? slot(key) : 0;
+  if (table_ && at < table_->values.size() && table_->keys->names[at].view() == key.view()) return;
+  own();
+  insert(at, key, value);
 }
 
 void Measurements::merge(Measurements other) { setValues(std::move(other)); }

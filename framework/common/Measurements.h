@@ -33,29 +33,46 @@ class Measurements {
   // setValues of a copy of `other`.
   void merge(Measurements other);
 
-  bool hasValue(KeyView key) const { return find(key) != nullptr; }
-  bool isEmpty() const { return !table_ || table_->pairs.empty(); }
-  int size() const { return table_ ? static_cast<int>(table_->pairs.size()) : 0; }
+  bool hasValue(KeyView key) const { return position(key) >= 0; }
+  bool isEmpty() const { return !table_ || table_->values.empty(); }
+  int size() const { return table_ ? static_cast<int>(table_->values.size()) : 0; }
   // True when both are copies of one table that neither has changed since.
   bool sharesTableWith(const Measurements& other) const { return table_ && table_ == other.table_; }
-  const Map& values() const {
-    static const Map empty;
-    return table_ ? table_->pairs : empty;
+  // A copy of the pairs (for listing; look-ups go through getValue).
+  Map values() const {
+    Map pairs;
+    if (!table_) return pairs;
+    pairs.reserve(table_->values.size());
+    for (std::size_t i = 0; i < table_->values.size(); ++i) pairs.emplace_back(table_->keys->names[i], table_->values[i]);
+    return pairs;
   }
 
  private:
-  const std::pair<CString, double>* find(KeyView key) const;
-  // The first pair whose key is not before `key`, in the table this copy
-  // owns alone.
-  Map::iterator slot(KeyView key);
-  Map& own();
-  void insert(Map::iterator at, const CString& key, double value);
-
-  struct Table {
-    Map pairs;
-    // Built at the first look-up after a change.
-    mutable KeyIndex index;
+  // A table's keys in key order with their hash index. Tables of one family
+  // have the same keys: once a table is read, its keys are exchanged for
+  // the one shared set of equal keys, which then never changes (a grid
+  // keeps only its values).
+  struct Keys {
+    std::vector<CString> names;
+    KeyIndex index;     // built when the set is shared
+    bool shared = false;  // then it never changes again
   };
+  struct Table {
+    std::shared_ptr<Keys> keys;
+    std::vector<double> values;  // by the keys' positions
+  };
+
+  // The position of `key`, or -1.
+  int position(KeyView key) const;
+  // The table this copy owns alone, and its keys, private and unshared.
+  Table& own();
+  Keys& ownKeys();
+  // The first position whose key is not before `key`.
+  std::size_t slot(KeyView key) const;
+  void insert(std::size_t at, const CString& key, double value);
+  // Exchanges the keys of `table` for the shared set of equal keys.
+  static void shareKeys(Table& table);
+
   // Copies share one table until one of them changes it: every redraw hands
   // the grid's table to a fresh calculator and sketcher.
   std::shared_ptr<Table> table_;

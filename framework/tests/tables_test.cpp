@@ -109,6 +109,32 @@ TEST(Measurements, KeyOrder) {
   EXPECT_EQ(keysOf(m), (std::vector<std::wstring>{L"B", L"DS.", L"ZWo", L"_dt1", L"a", L"ot"}));
 }
 
+// Tables made apart with the same keys share one set of keys once read
+// (a drawing's grids of one family); each still changes only itself, by
+// value and by key, before and after it is read.
+TEST(Measurements, TablesOfTheSameKeysStayApart) {
+  Measurements a, b;
+  for (const wchar_t* k : {L"ot", L"dt1", L"ob"}) {
+    a.setValue(k, 1);
+    b.setValue(k, 2);
+  }
+  EXPECT_EQ(a.getValue(L"ot"), 1.0);
+  EXPECT_EQ(b.getValue(L"ot"), 2.0);
+  b.setValue(L"ot", 5);
+  b.setValue(L"zz", 7);
+  a.addValue(L"aa", 3);
+  Measurements copy = a;
+  copy.setValue(L"dt1", 9);
+  EXPECT_EQ(keysOf(a), (std::vector<std::wstring>{L"aa", L"dt1", L"ob", L"ot"}));
+  EXPECT_EQ(keysOf(b), (std::vector<std::wstring>{L"dt1", L"ob", L"ot", L"zz"}));
+  EXPECT_EQ(a.values(), (Measurements::Map{{L"aa", 3}, {L"dt1", 1}, {L"ob", 1}, {L"ot", 1}}));
+  EXPECT_EQ(b.values(), (Measurements::Map{{L"dt1", 2}, {L"ob", 2}, {L"ot", 5}, {L"zz", 7}}));
+  EXPECT_EQ(copy.getValue(L"dt1"), 9.0);
+  EXPECT_EQ(copy.getValue(L"aa"), 3.0);
+  EXPECT_FALSE(b.hasValue(L"aa"));
+  EXPECT_FALSE(a.hasValue(L"zz"));
+}
+
 class NamedPointsTest : public ::testing::Test {
  protected:
   void SetUp() override { zcCommandLineTake(); }

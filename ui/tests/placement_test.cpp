@@ -1,6 +1,10 @@
 // The three placement commands over every keyword: the grid created, its
 // measurements, its place, and nothing left behind when the drag does not
 // end with a pick.
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "GridCatalogue.h"
 #include "UiModuleFixture.h"
 
@@ -89,6 +93,38 @@ TEST_F(Placement, TheDatabaseModuleUnloadedAndLoadedAgainIsFoundAfresh) {
   ASSERT_TRUE(zcrxDynamicLinker()->loadModule(path("SelvarDB.zrx").c_str(), false));
   run(L"SKIRT", {L"wgViruraa", L"2,2"});
   ASSERT_EQ(entities().size(), 1u);
+}
+
+// A grid's starting measurements follow the defaults file as it is now,
+// though every grid of a drawing shares what the last reading made.
+TEST_F(Placement, AnEditedDefaultsFileIsWhatTheNextGridStartsWith) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const PlacementKeyword& row = skirtCommand().keywords.front();
+  const Measurements shipped = familyMeasurements(row.family);
+  ASSERT_FALSE(shipped.isEmpty());
+  const CString key = shipped.values().front().first;
+  // A section of that name before the shipped one is the one read.
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  ASSERT_TRUE(bytes.starts_with("\xFF\xFE"));
+  std::string added;
+  for (wchar_t ch : L"[" + std::wstring(row.family.section) + L"]\r\n" + key.str() + L"=1234.5\r\n") {
+    added += static_cast<char>(ch & 0xFF);
+    added += static_cast<char>(ch >> 8);
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.insert(2, added);
+
+  EXPECT_EQ(familyMeasurements(row.family).getValue(key), 1234.5);
+  run(L"SKIRT", {row.keyword, L"0,0"});
+  const auto ids = entities();
+  ASSERT_FALSE(ids.empty());
+  withGrid(ids.back(), [&](const std::wstring&, DynamicGridEnt* grid) {
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->getMeasurement(key), 1234.5);
+  });
 }
 
 }  // namespace
