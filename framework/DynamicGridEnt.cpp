@@ -155,10 +155,13 @@ Zcad::ErrorStatus DynamicGridEnt::readDwgBasePart(ZcDbDwgFiler* filer, ZcGePoint
   return filer->filerStatus();
 }
 
-void DynamicGridEnt::applyMeasurements(const Measurements& table) {
-  if (!calculator) return;
-  calculator->setMeasurements(table);
-  computeQuietly([&] { calculator->setBasePoint(calculator->getBasePoint()); });
+void DynamicGridEnt::applyFiled(const Measurements& table, const ZcGePoint3d* point) {
+  if (calculator) calculator->setMeasurements(table);
+  if (point) {
+    DynamicGrid::setBasePoint(*point);
+  } else if (calculator) {
+    computeQuietly([&] { calculator->setBasePoint(calculator->getBasePoint()); });
+  }
 }
 
 Zcad::ErrorStatus DynamicGridEnt::dwgInFields(ZcDbDwgFiler* filer) {
@@ -180,6 +183,14 @@ Zcad::ErrorStatus DynamicGridEnt::dxfOutFields(ZcDbDxfFiler* filer) const {
 }
 
 Zcad::ErrorStatus DynamicGridEnt::dxfInFields(ZcDbDxfFiler* filer) {
+  ZcGePoint3d point;
+  bool hasPoint = false;
+  const Zcad::ErrorStatus es = readDxfBasePart(filer, point, hasPoint);
+  if (es == Zcad::eOk && hasPoint) setBasePoint(point);
+  return es;
+}
+
+Zcad::ErrorStatus DynamicGridEnt::readDxfBasePart(ZcDbDxfFiler* filer, ZcGePoint3d& point, bool& hasPoint) {
   assertWriteEnabled();
   const Zcad::ErrorStatus entityStatus = ZcDbEntity::dxfInFields(filer);
   if (entityStatus != Zcad::eOk) return entityStatus;
@@ -191,11 +202,9 @@ Zcad::ErrorStatus DynamicGridEnt::dxfInFields(ZcDbDxfFiler* filer) {
   // The base point is optional: anything else that follows belongs to the
   // family's data and is left to be read.
   if (!filer->atEOF() && filer->readItem(&item) == Zcad::eOk) {
-    const ZcGePoint3d point(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
-    if (item.restype == kDxfBasePointGroup && isFinite(point))
-      setBasePoint(point);
-    else
-      filer->pushBackItem();
+    point = ZcGePoint3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+    hasPoint = item.restype == kDxfBasePointGroup && isFinite(point);
+    if (!hasPoint) filer->pushBackItem();
   }
   return filer->filerStatus();
 }
@@ -286,8 +295,7 @@ Zcad::ErrorStatus DynamicGridEnt::familyDwgIn(ZcDbDwgFiler* filer, const FamilyD
     if (!std::isfinite(value)) return Zcad::eCorruptData;
     table.setValue(key, value);
   }
-  DynamicGrid::setBasePoint(point);
-  applyMeasurements(table);
+  applyFiled(table, &point);
   return filer->filerStatus();
 }
 
@@ -300,7 +308,9 @@ Zcad::ErrorStatus DynamicGridEnt::familyDxfOut(ZcDbDxfFiler* filer, const Family
 }
 
 Zcad::ErrorStatus DynamicGridEnt::familyDxfIn(ZcDbDxfFiler* filer, const FamilyData& family) {
-  const Zcad::ErrorStatus es = DynamicGridEnt::dxfInFields(filer);
+  ZcGePoint3d point;
+  bool hasPoint = false;
+  const Zcad::ErrorStatus es = readDxfBasePart(filer, point, hasPoint);
   if (es != Zcad::eOk) return es;
   Measurements table = family.dxfReadingStart == DxfReadingStart::CurrentValues && calculator
                            ? calculator->getMeasurements()
@@ -317,7 +327,8 @@ Zcad::ErrorStatus DynamicGridEnt::familyDxfIn(ZcDbDxfFiler* filer, const FamilyD
     }
     if (std::isfinite(item.resval.rreal)) table.setValue(key, item.resval.rreal);
   }
-  applyMeasurements(table);
+  applyFiled(table, hasPoint ? &point : nullptr);
+  if (hasPoint) recordGraphicsModified();  // as a DXF base point always has
   return filer->filerStatus();
 }
 

@@ -113,8 +113,12 @@ class DynamicGridEnt : public ZcDbEntity, public DynamicGrid {
   // The base part's version and base point, read without changing the
   // entity: a failed read leaves the grid as it was.
   Zcad::ErrorStatus readDwgBasePart(ZcDbDwgFiler* filer, ZcGePoint3d& point);
-  // Hands filed measurements to the calculator and computes.
-  void applyMeasurements(const Measurements& table);
+  // The same of the DXF base part: `hasPoint` tells whether it gave a point.
+  Zcad::ErrorStatus readDxfBasePart(ZcDbDxfFiler* filer, ZcGePoint3d& point, bool& hasPoint);
+  // Hands filed measurements and, when the file gave one, the filed base
+  // point to the calculator together: the grid computes once, from what was
+  // filed (not first from the measurements it was made with).
+  void applyFiled(const Measurements& table, const ZcGePoint3d* point);
 };
 
 // The grid interface of an object of any grid class, found through the
