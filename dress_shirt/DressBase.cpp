@@ -393,25 +393,35 @@ void DressBase_calculator::calculateSleeve() {
 // bounded; at the bound the last arc reached stands.
 ZcGePoint3d DressBase_calculator::frontUnderarmEnd() {
   const double target = frontUnderarmArcLength();
+  const double arcTarget = target - kUnderarmStraightPiece;
   const ZcGePoint3d P1pp = lookupDirect(L"P1pp");
   const ZcGePoint3d F = inPlane(ZcGePoint2d(P1pp.x, lookupDirect(L"Pppa").y));
   const double h = distanceToLine(P1pp, F, F + X);
-  double r = h;
-  double reached = h * UIGeConst::kHalfPi;
-  ZcGePoint3d Q = F + X * h;
-  try {
-    for (int pass = 0;
-         (target - kUnderarmStraightPiece) - reached > UIGeConst::kArcLengthReachedTol &&
-         pass < UIGeConst::kArcGrowthMaxSteps;
-         ++pass) {
-      Q = F + X * r;
-      reached = tangentArcLength(Q, P1pp, Q + X);
-      r += UIGeConst::kArcGrowthStep;
+  // Within reach of the quarter circle from P1pp down to the line: no step.
+  if (!(arcTarget - h * UIGeConst::kHalfPi > UIGeConst::kArcLengthReachedTol))
+    return F + X * h + X * (target - h * UIGeConst::kHalfPi);
+  const auto arcLength = [&](double r) {
+    const ZcGePoint3d Q = F + X * r;
+    return tangentArcLength(Q, P1pp, Q + X);
+  };
+  // The arc grows as its end moves right, and one that cannot be formed (its
+  // chord ever flatter) cannot further on either.
+  const auto stops = [&](double r) {
+    try {
+      return !(arcTarget - arcLength(r) > UIGeConst::kArcLengthReachedTol);
+    } catch (Zcad::ErrorStatus) {
+      return true;
     }
+  };
+  const double r = steppedSearchStop(h, UIGeConst::kArcGrowthStep, UIGeConst::kArcGrowthMaxSteps,
+                                     arcReachGuess(h, arcTarget, h, UIGeConst::kArcGrowthStep), stops);
+  ZcGePoint3d result;
+  try {
+    result = F + X * r + X * (target - arcLength(r));
   } catch (Zcad::ErrorStatus) {
-    return ZcGePoint3d::kOrigin;
+    result = ZcGePoint3d::kOrigin;
   }
-  return Q + X * (target - reached);
+  return result;
 }
 
 // ---------------------------------------------------------------- sketch

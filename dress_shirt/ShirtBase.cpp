@@ -373,20 +373,30 @@ ZcGePoint3d ShirtBase_calculator::capCurveEnd() {
   const double target = frontUnderarmArcLength();
   const ZcGePoint3d P14 = getPoint(L"P14");
   const ZcGePoint3d F = inPlane(ZcGePoint2d(P14.x, getPoint(L"P5").y + getMeasurement(kDt35)));
-  double w = distanceToLine(P14, F, F + X);
-  double reached = w * UIGeConst::kHalfPi;
-  ZcGePoint3d end = ZcGePoint3d::kOrigin;
-  try {
-    for (int step = 0; step < kCapSearchMaxSteps && target - reached > kCapLengthReachedTol; ++step) {
-      const ZcGePoint3d Q = F + X * w;
-      reached = tangentArcLength(Q, P14, Q + X);
-      w += kCapSearchStep;
-      end = Q;
+  const double w0 = distanceToLine(P14, F, F + X);
+  // Within reach of the quarter circle from P14 down to the line: no step.
+  if (!(target - w0 * UIGeConst::kHalfPi > kCapLengthReachedTol)) return ZcGePoint3d::kOrigin;
+  const auto capLength = [&](double w) {
+    const ZcGePoint3d Q = F + X * w;
+    return tangentArcLength(Q, P14, Q + X);
+  };
+  // The arc grows as its end moves right, and one that cannot be formed (its
+  // chord ever flatter) cannot further on either.
+  const auto stops = [&](double w) {
+    try {
+      return !(target - capLength(w) > kCapLengthReachedTol);
+    } catch (Zcad::ErrorStatus) {
+      return true;
     }
+  };
+  const double w = steppedSearchStop(w0, kCapSearchStep, kCapSearchMaxSteps,
+                                     arcReachGuess(w0, target, w0, kCapSearchStep), stops);
+  try {
+    capLength(w);
   } catch (Zcad::ErrorStatus) {
     return ZcGePoint3d::kOrigin;
   }
-  return end;
+  return F + X * w;
 }
 
 void ShirtBase_calculator::calculateWristband() {

@@ -268,6 +268,24 @@ double arcLengthThrough(const ZcGePoint3d& start, const ZcGePoint3d& onArc, cons
   return arc.radius() * (kTwoPi - 2.0 * atOnArc);
 }
 
+// ---------------------------------------------------------------- stepped searches
+
+int arcReachGuess(double h, double length, double s0, double step) {
+  if (!(h > 0.0) || !(step > 0.0) || !std::isfinite(length) || !std::isfinite(s0)) return 0;
+  // The arc's length at s is (s^2 + h^2) / h * atan(h / s): growing and
+  // convex from s = h on, so Newton's steps from the right (the arc is
+  // longer than s) close in without overshooting.
+  double s = std::max(length, h);
+  for (int i = 0; i < 8; ++i) {
+    const double a = std::atan(h / s);
+    const double next = s - ((s * s + h * h) / h * a - length) / (2.0 * s / h * a - 1.0);
+    if (!std::isfinite(next)) break;
+    s = std::max(next, h);
+  }
+  const double steps = std::ceil((s - s0) / step);
+  return steps > 0.0 ? static_cast<int>(std::min(steps, 1e9)) : 0;
+}
+
 // ---------------------------------------------------------------- ArcCalculator
 
 double tangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
@@ -312,13 +330,22 @@ ArcCalculator::ArcCalculator(ByLength, const ZcGePoint3d& p, double length, cons
   const ZcGeVector3d u = unitOrZero(b - a);
   const ZcGePoint3d F = footOfPerpendicular(p, a, b);
   if (!(length - kHalfPi * h > kArcLengthReachedTol)) return;
-  double s = h;
-  for (int step = 0; step < kArcGrowthMaxSteps; ++step) {
+  const auto arcTo = [&](double s) {
     const ZcGePoint3d T = F + u * s;
-    *this = ArcCalculator(p, T, T + u);
-    s += kArcGrowthStep;
-    if (!(length - (startAngle - endAngle) * radius > kArcLengthReachedTol)) break;
-  }
+    return ArcCalculator(p, T, T + u);
+  };
+  // The arc grows as its end moves on, and one that cannot be formed cannot
+  // further on either: the search stops where the walk would.
+  const auto stops = [&](double s) {
+    try {
+      const ArcCalculator arc = arcTo(s);
+      return !(length - (arc.startAngle - arc.endAngle) * arc.radius > kArcLengthReachedTol);
+    } catch (Zcad::ErrorStatus) {
+      return true;
+    }
+  };
+  *this = arcTo(steppedSearchStop(h, kArcGrowthStep, kArcGrowthMaxSteps,
+                                  arcReachGuess(h, length, h, kArcGrowthStep), stops));
 }
 
 bool ArcCalculator::hasZNormal() const { return normal.isEqualTo(ZcGeVector3d::kZAxis, ZcGeContext::gTol); }
