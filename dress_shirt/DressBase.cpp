@@ -142,7 +142,7 @@ ZcGePoint3d DressBase_calculator::shoulderShift(const CString& a, const CString&
 ZcGePoint3d DressBase_calculator::pointC() { return getPoint(L"C"); }
 
 ZcGePoint3d DressBase_calculator::backArmholeCentre() {
-  return ArcCalculator(getPoint(L"P11"), getPoint(L"R1p"), getPoint(L"C")).centre;
+  return tangentArcCentre(getPoint(L"P11"), getPoint(L"R1p"), getPoint(L"C"));
 }
 
 ZcGeMatrix3d DressBase_calculator::backDartRotation() {
@@ -154,7 +154,7 @@ ZcGeMatrix3d DressBase_calculator::backDartRotation() {
 ZcGePoint3d DressBase_calculator::frontNeckTangentPoint() { return getPoint(L"S7") + X; }
 
 ZcGePoint3d DressBase_calculator::frontNeckArcCentre() {
-  return ArcCalculator(getPoint(L"S7"), getPoint(L"S8"), frontNeckTangentPoint()).centre;
+  return tangentArcCentre(getPoint(L"S7"), getPoint(L"S8"), frontNeckTangentPoint());
 }
 
 ZcGePoint3d DressBase_calculator::frontNeckMidTangentPoint() {

@@ -272,7 +272,7 @@ ZcGePoint3d ShirtBase_calculator::frontNeckEnd() {
 // ---------------------------------------------------------------- auxiliary constructions
 
 ZcGePoint3d ShirtBase_calculator::backArmholeCentre() {
-  return ArcCalculator(getPoint(L"P10"), getPoint(L"R2p"), getPoint(L"C")).centre;
+  return tangentArcCentre(getPoint(L"P10"), getPoint(L"R2p"), getPoint(L"C"));
 }
 
 ZcGePoint3d ShirtBase_calculator::frontNeckTangentPoint() {
@@ -280,7 +280,7 @@ ZcGePoint3d ShirtBase_calculator::frontNeckTangentPoint() {
 }
 
 ZcGePoint3d ShirtBase_calculator::frontNeckArcCentre() {
-  return ArcCalculator(getPoint(L"S8"), getPoint(L"S7"), frontNeckTangentPoint()).centre;
+  return tangentArcCentre(getPoint(L"S8"), getPoint(L"S7"), frontNeckTangentPoint());
 }
 
 ZcGePoint3d ShirtBase_calculator::frontNeckMidTangentPoint() {

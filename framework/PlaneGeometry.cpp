@@ -212,24 +212,30 @@ UIGe_Line commonTangent(const UIGe_Circle& c1, const UIGe_Circle& c2, const ZcGe
 namespace {
 
 // The centre of the arc from start to end that leaves start towards t: where
-// the normal at start meets the chord's bisector; false when they do not
-// meet in one point.
-bool tangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
-                      ZcGePoint3d& centre) {
-  return meetingPoint(start, (t - start).perpVector(), halfwayPoint(start, end), (end - start).perpVector(),
-                      centre);
+// the normal at start meets the chord's bisector through its middle (the
+// caller's halfwayPoint of start and end); false when they do not meet in
+// one point.
+bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
+                          const ZcGePoint3d& middle, ZcGePoint3d& centre) {
+  return meetingPoint(start, (t - start).perpVector(), middle, (end - start).perpVector(), centre);
+}
+
+bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
+                          ZcGePoint3d& centre) {
+  return findTangentArcCentre(start, end, t, halfwayPoint(start, end), centre);
 }
 
 }  // namespace
 
 ZcGePoint3d arcCentre(const ZcGePoint3d& a, const ZcGePoint3d& b, const ZcGePoint3d& c) {
   ZcGePoint3d centre;
-  return tangentArcCentre(a, b, c, centre) ? centre : a;
+  return findTangentArcCentre(a, b, c, centre) ? centre : a;
 }
 
 ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
-  const ZcGePoint3d o = arcCentre(start, end, t);
   const ZcGePoint3d m = halfwayPoint(start, end);
+  ZcGePoint3d o;
+  if (!findTangentArcCentre(start, end, t, m, o)) o = start;  // arcCentre's fallback
   const double r = o.distanceTo(start);
   if (m.distanceTo(o) <= ZcGeContext::gTol.equalPoint()) {
     // Half circle: the chord gives no side, the tangent does.
@@ -288,11 +294,15 @@ int arcReachGuess(double h, double length, double s0, double step) {
 
 // ---------------------------------------------------------------- ArcCalculator
 
+ZcGePoint3d tangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
+  ZcGePoint3d centre;
+  if (!findTangentArcCentre(start, end, t, centre)) throw Zcad::eInvalidInput;
+  return centre;
+}
+
 double tangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
   // Only the centre: the stepped searches ask for this length many times.
-  ZcGePoint3d centre;
-  if (!tangentArcCentre(start, end, t, centre)) throw Zcad::eInvalidInput;
-  return shorterArcLength(centre, start, end);
+  return shorterArcLength(tangentArcCentre(start, end, t), start, end);
 }
 
 ArcCalculator::ArcCalculator(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& onArc,
@@ -317,8 +327,8 @@ ArcCalculator::ArcCalculator(const ZcGePoint3d& c, double r, const ZcGePoint3d& 
                              const ZcGePoint3d& endPoint)
     : centre(c), radius(r), startAngle(angleOf(c, startPoint)), endAngle(angleOf(c, endPoint)) {}
 
-ArcCalculator::ArcCalculator(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
-  if (!tangentArcCentre(start, end, t, centre)) throw Zcad::eInvalidInput;
+ArcCalculator::ArcCalculator(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t)
+    : centre(tangentArcCentre(start, end, t)) {
   radius = centre.distanceTo(start);
   setStartAngle(angleOf(centre, start));
   setEndAngle(angleOf(centre, end));

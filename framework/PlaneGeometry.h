@@ -157,6 +157,11 @@ double arcLength(ZcGeCircArc2d arc, const ZcGePoint3d& p1, const ZcGePoint3d& p2
 // on the centre.
 double shorterArcLength(const ZcGePoint3d& centre, const ZcGePoint3d& a, const ZcGePoint3d& b);
 
+// The centre of the arc from start to end that leaves start towards t: the
+// ArcCalculator's of the three, without its angles. Throws
+// Zcad::eInvalidInput as that does.
+ZcGePoint3d tangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t);
+
 // The length of the shorter arc from start to end of the circle that leaves
 // start towards t (the ArcCalculator of the three). Throws
 // Zcad::eInvalidInput as that does.
