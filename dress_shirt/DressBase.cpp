@@ -393,35 +393,16 @@ void DressBase_calculator::calculateSleeve() {
 // bounded; at the bound the last arc reached stands.
 ZcGePoint3d DressBase_calculator::frontUnderarmEnd() {
   const double target = frontUnderarmArcLength();
-  const double arcTarget = target - kUnderarmStraightPiece;
   const ZcGePoint3d P1pp = lookupDirect(L"P1pp");
   const ZcGePoint3d F = inPlane(ZcGePoint2d(P1pp.x, lookupDirect(L"Pppa").y));
-  const double h = distanceToLine(P1pp, F, F + X);
-  // Within reach of the quarter circle from P1pp down to the line: no step.
-  if (!(arcTarget - h * UIGeConst::kHalfPi > UIGeConst::kArcLengthReachedTol))
-    return F + X * h + X * (target - h * UIGeConst::kHalfPi);
-  const auto arcLength = [&](double r) {
-    const ZcGePoint3d Q = F + X * r;
-    return tangentArcLength(Q, P1pp, Q + X);
-  };
-  // The arc grows as its end moves right, and one that cannot be formed (its
-  // chord ever flatter) cannot further on either.
-  const auto stops = [&](double r) {
-    try {
-      return !(arcTarget - arcLength(r) > UIGeConst::kArcLengthReachedTol);
-    } catch (Zcad::ErrorStatus) {
-      return true;
-    }
-  };
-  const double r = steppedSearchStop(h, UIGeConst::kArcGrowthStep, UIGeConst::kArcGrowthMaxSteps,
-                                     arcReachGuess(h, arcTarget, h, UIGeConst::kArcGrowthStep), stops);
-  ZcGePoint3d result;
   try {
-    result = F + X * r + X * (target - arcLength(r));
+    const ArcReach reach = tangentArcReach(P1pp, F, X, target - kUnderarmStraightPiece,
+                                           UIGeConst::kArcLengthReachedTol, UIGeConst::kArcGrowthStep,
+                                           UIGeConst::kArcGrowthMaxSteps);
+    return F + X * reach.s + X * (target - reach.length);
   } catch (Zcad::ErrorStatus) {
-    result = ZcGePoint3d::kOrigin;
+    return ZcGePoint3d::kOrigin;
   }
-  return result;
 }
 
 // ---------------------------------------------------------------- sketch

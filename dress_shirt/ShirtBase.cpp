@@ -373,30 +373,12 @@ ZcGePoint3d ShirtBase_calculator::capCurveEnd() {
   const double target = frontUnderarmArcLength();
   const ZcGePoint3d P14 = getPoint(L"P14");
   const ZcGePoint3d F = inPlane(ZcGePoint2d(P14.x, getPoint(L"P5").y + getMeasurement(kDt35)));
-  const double w0 = distanceToLine(P14, F, F + X);
-  // Within reach of the quarter circle from P14 down to the line: no step.
-  if (!(target - w0 * UIGeConst::kHalfPi > kCapLengthReachedTol)) return ZcGePoint3d::kOrigin;
-  const auto capLength = [&](double w) {
-    const ZcGePoint3d Q = F + X * w;
-    return tangentArcLength(Q, P14, Q + X);
-  };
-  // The arc grows as its end moves right, and one that cannot be formed (its
-  // chord ever flatter) cannot further on either.
-  const auto stops = [&](double w) {
-    try {
-      return !(target - capLength(w) > kCapLengthReachedTol);
-    } catch (Zcad::ErrorStatus) {
-      return true;
-    }
-  };
-  const double w = steppedSearchStop(w0, kCapSearchStep, kCapSearchMaxSteps,
-                                     arcReachGuess(w0, target, w0, kCapSearchStep), stops);
   try {
-    capLength(w);
+    const ArcReach reach = tangentArcReach(P14, F, X, target, kCapLengthReachedTol, kCapSearchStep, kCapSearchMaxSteps);
+    return reach.stepped ? F + X * reach.s : ZcGePoint3d::kOrigin;
   } catch (Zcad::ErrorStatus) {
     return ZcGePoint3d::kOrigin;
   }
-  return F + X * w;
 }
 
 void ShirtBase_calculator::calculateWristband() {

@@ -292,6 +292,27 @@ int arcReachGuess(double h, double length, double s0, double step) {
   return steps > 0.0 ? static_cast<int>(std::min(steps, 1e9)) : 0;
 }
 
+ArcReach tangentArcReach(const ZcGePoint3d& p, const ZcGePoint3d& foot, const ZcGeVector3d& along, double length,
+                         double tol, double step, int maxSteps) {
+  const double h = distanceToLine(p, foot, foot + along);
+  if (!(length - h * kHalfPi > tol)) return {false, h, h * kHalfPi};
+  const auto arcAt = [&](double s) {
+    const ZcGePoint3d q = foot + along * s;
+    return tangentArcLength(q, p, q + along);
+  };
+  // The arc grows as its end moves on, and one that cannot be formed (its
+  // chord ever flatter) cannot further on either.
+  const auto stops = [&](double s) {
+    try {
+      return !(length - arcAt(s) > tol);
+    } catch (Zcad::ErrorStatus) {
+      return true;
+    }
+  };
+  const double s = steppedSearchStop(h, step, maxSteps, arcReachGuess(h, length, h, step), stops);
+  return {true, s, arcAt(s)};
+}
+
 // ---------------------------------------------------------------- ArcCalculator
 
 ZcGePoint3d tangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {

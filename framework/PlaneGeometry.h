@@ -242,6 +242,19 @@ double steppedSearchStop(double s0, double step, int maxSteps, int guess, Stops&
 // a guess for steppedSearchStop, from the arc's closed form.
 int arcReachGuess(double h, double length, double s0, double step);
 
+// The stepped search for an arc of a given length: the arc from p that meets
+// the line through `foot` (p's foot on it) square at Q = foot + along * s,
+// s growing from p's distance h to the line (the quarter circle) by `step`
+// at a time, at most maxSteps steps, until the arc is `length` long within
+// `tol`. Throws Zcad::eInvalidInput when an arc on the way cannot be formed.
+struct ArcReach {
+  bool stepped;   // false: the quarter circle is long enough, no step taken
+  double s;       // where the search stopped (h without a step)
+  double length;  // the arc's length there (the quarter circle's without)
+};
+ArcReach tangentArcReach(const ZcGePoint3d& p, const ZcGePoint3d& foot, const ZcGeVector3d& along, double length,
+                         double tol, double step, int maxSteps);
+
 // ---------------------------------------------------------------- ArcCalculator
 
 // A circular arc described by centre, normal, radius and its two angles,
