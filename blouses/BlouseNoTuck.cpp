@@ -146,24 +146,24 @@ void BlouseNoTuck_calculator::calculateBody() {
 
 ZcGePoint3d BlouseNoTuck_calculator::frontNeckCentre() {
   const ZcGePoint3d P21 = getPoint(L"21");
-  return ArcCalculator(P21, getPoint(L"22"), P21 + ZcGeVector3d(0, 1, 0)).centre;
+  return tangentArcCentre(P21, getPoint(L"22"), P21 + ZcGeVector3d(0, 1, 0));
 }
 
 ZcGePoint3d BlouseNoTuck_calculator::frontArmholeLowerCentre() {
   const ZcGePoint3d P9 = getPoint(L"9");
-  return ArcCalculator(P9, getPoint(L"24"), P9 + ZcGeVector3d(1, 0, 0)).centre;
+  return tangentArcCentre(P9, getPoint(L"24"), P9 + ZcGeVector3d(1, 0, 0));
 }
 
 // Its tangent at 24 is the lower arc's there, so the two arcs join smoothly.
 ZcGePoint3d BlouseNoTuck_calculator::frontArmholeUpperCentre() {
   const ZcGePoint3d P24 = getPoint(L"24");
   const ZcGePoint3d lowerCentre = frontArmholeLowerCentre();
-  return ArcCalculator(P24, getPoint(L"23"), P24 + (P24 - lowerCentre).perpVector()).centre;
+  return tangentArcCentre(P24, getPoint(L"23"), P24 + (P24 - lowerCentre).perpVector());
 }
 
 ZcGePoint3d BlouseNoTuck_calculator::backArmholeLowerCentre() {
   const ZcGePoint3d P9 = getPoint(L"9");
-  return ArcCalculator(P9, getPoint(L"25"), P9 + ZcGeVector3d(1, 0, 0)).centre;
+  return tangentArcCentre(P9, getPoint(L"25"), P9 + ZcGeVector3d(1, 0, 0));
 }
 
 ZcGePoint3d BlouseNoTuck_calculator::backArmholeUpperCentre() {

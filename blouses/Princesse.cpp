@@ -32,7 +32,7 @@ ZcGeVector3d tangentAt(const ZcGePoint3d& p, const ZcGePoint3d& centre) {
 // made throws.
 ZcGePoint3d arcCentreOf(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
   const auto level = [&start](const ZcGePoint3d& p) { return ZcGePoint3d(p.x, p.y, start.z); };
-  return level(ArcCalculator(start, level(end), level(t)).centre);
+  return level(tangentArcCentre(start, level(end), level(t)));
 }
 
 double planeDistance(const ZcGePoint3d& a, const ZcGePoint3d& b) { return a.convert2d().distanceTo(b.convert2d()); }
@@ -178,7 +178,7 @@ void Princesse_calculator::calculateFront() {
   // of its circle on the ray from the centre through the chord's middle.
   const ZcGePoint3d p44 = getPoint(L"44");
   const ZcGePoint3d p45 = getPoint(L"45");
-  const ZcGePoint3d c6 = ArcCalculator(p45, p44, p45 + kUp).centre;
+  const ZcGePoint3d c6 = tangentArcCentre(p45, p44, p45 + kUp);
   const ZcGePoint3d chordMiddle = pointAlong(p44, p45, p44.distanceTo(p45) * 0.5);
   setPoint(L"47", pointAlong(c6, chordMiddle, c6.distanceTo(p44)));
   setPoint(L"48", pointTowards(L"42", L"46", distance(L"7", L"9") * 0.3));

@@ -142,7 +142,7 @@ ZcGePoint3d DressBase_calculator::shoulderShift(const CString& a, const CString&
 ZcGePoint3d DressBase_calculator::pointC() { return getPoint(L"C"); }
 
 ZcGePoint3d DressBase_calculator::backArmholeCentre() {
-  return ArcCalculator(getPoint(L"P11"), getPoint(L"R1p"), getPoint(L"C")).centre;
+  return tangentArcCentre(getPoint(L"P11"), getPoint(L"R1p"), getPoint(L"C"));
 }
 
 ZcGeMatrix3d DressBase_calculator::backDartRotation() {
@@ -154,7 +154,7 @@ ZcGeMatrix3d DressBase_calculator::backDartRotation() {
 ZcGePoint3d DressBase_calculator::frontNeckTangentPoint() { return getPoint(L"S7") + X; }
 
 ZcGePoint3d DressBase_calculator::frontNeckArcCentre() {
-  return ArcCalculator(getPoint(L"S7"), getPoint(L"S8"), frontNeckTangentPoint()).centre;
+  return tangentArcCentre(getPoint(L"S7"), getPoint(L"S8"), frontNeckTangentPoint());
 }
 
 ZcGePoint3d DressBase_calculator::frontNeckMidTangentPoint() {
@@ -395,23 +395,14 @@ ZcGePoint3d DressBase_calculator::frontUnderarmEnd() {
   const double target = frontUnderarmArcLength();
   const ZcGePoint3d P1pp = lookupDirect(L"P1pp");
   const ZcGePoint3d F = inPlane(ZcGePoint2d(P1pp.x, lookupDirect(L"Pppa").y));
-  const double h = distanceToLine(P1pp, F, F + X);
-  double r = h;
-  double reached = h * UIGeConst::kHalfPi;
-  ZcGePoint3d Q = F + X * h;
   try {
-    for (int pass = 0;
-         (target - kUnderarmStraightPiece) - reached > UIGeConst::kArcLengthReachedTol &&
-         pass < UIGeConst::kArcGrowthMaxSteps;
-         ++pass) {
-      Q = F + X * r;
-      reached = tangentArcLength(Q, P1pp, Q + X);
-      r += UIGeConst::kArcGrowthStep;
-    }
+    const ArcReach reach = tangentArcReach(P1pp, F, X, target - kUnderarmStraightPiece,
+                                           UIGeConst::kArcLengthReachedTol, UIGeConst::kArcGrowthStep,
+                                           UIGeConst::kArcGrowthMaxSteps);
+    return F + X * reach.s + X * (target - reach.length);
   } catch (Zcad::ErrorStatus) {
     return ZcGePoint3d::kOrigin;
   }
-  return Q + X * (target - reached);
 }
 
 // ---------------------------------------------------------------- sketch

@@ -272,7 +272,7 @@ ZcGePoint3d ShirtBase_calculator::frontNeckEnd() {
 // ---------------------------------------------------------------- auxiliary constructions
 
 ZcGePoint3d ShirtBase_calculator::backArmholeCentre() {
-  return ArcCalculator(getPoint(L"P10"), getPoint(L"R2p"), getPoint(L"C")).centre;
+  return tangentArcCentre(getPoint(L"P10"), getPoint(L"R2p"), getPoint(L"C"));
 }
 
 ZcGePoint3d ShirtBase_calculator::frontNeckTangentPoint() {
@@ -280,7 +280,7 @@ ZcGePoint3d ShirtBase_calculator::frontNeckTangentPoint() {
 }
 
 ZcGePoint3d ShirtBase_calculator::frontNeckArcCentre() {
-  return ArcCalculator(getPoint(L"S8"), getPoint(L"S7"), frontNeckTangentPoint()).centre;
+  return tangentArcCentre(getPoint(L"S8"), getPoint(L"S7"), frontNeckTangentPoint());
 }
 
 ZcGePoint3d ShirtBase_calculator::frontNeckMidTangentPoint() {
@@ -373,20 +373,12 @@ ZcGePoint3d ShirtBase_calculator::capCurveEnd() {
   const double target = frontUnderarmArcLength();
   const ZcGePoint3d P14 = getPoint(L"P14");
   const ZcGePoint3d F = inPlane(ZcGePoint2d(P14.x, getPoint(L"P5").y + getMeasurement(kDt35)));
-  double w = distanceToLine(P14, F, F + X);
-  double reached = w * UIGeConst::kHalfPi;
-  ZcGePoint3d end = ZcGePoint3d::kOrigin;
   try {
-    for (int step = 0; step < kCapSearchMaxSteps && target - reached > kCapLengthReachedTol; ++step) {
-      const ZcGePoint3d Q = F + X * w;
-      reached = tangentArcLength(Q, P14, Q + X);
-      w += kCapSearchStep;
-      end = Q;
-    }
+    const ArcReach reach = tangentArcReach(P14, F, X, target, kCapLengthReachedTol, kCapSearchStep, kCapSearchMaxSteps);
+    return reach.stepped ? F + X * reach.s : ZcGePoint3d::kOrigin;
   } catch (Zcad::ErrorStatus) {
     return ZcGePoint3d::kOrigin;
   }
-  return end;
 }
 
 void ShirtBase_calculator::calculateWristband() {

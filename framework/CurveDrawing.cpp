@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "PlaneGeometry.h"
 #include "zc/db.h"
+#include "zc/ge_spline.h"
 
 namespace {
 
@@ -24,15 +26,14 @@ void useDrawingDefaults(ZcDbEntity& entity) {
   entity.setDatabaseDefaults(zcdbHostApplicationServices()->workingDatabase());
 }
 
-// The temporary spline entity that is drawn and measured alike; null for
-// fit points that are not finite or lie absurdly far apart.
-std::unique_ptr<ZcDbSpline> fitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
-                                      const ZcGeVector3d& endTangent) {
+// The fitted curve that is drawn and measured alike (a temporary spline
+// entity's own curve, without the entity, which adds nothing to either);
+// none for fit points that are not finite or lie absurdly far apart.
+std::optional<ZcGeFitSpline> fitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
+                                       const ZcGeVector3d& endTangent) {
   for (const ZcGePoint3d& p : fitPoints)
-    if (!p.isFinite() || (p - fitPoints.first()).length() > kLargestSplineSpread) return nullptr;
-  std::unique_ptr<ZcDbSpline> spline(new ZcDbSpline(fitPoints, startTangent, endTangent, 4, 0.0));
-  useDrawingDefaults(*spline);
-  return spline;
+    if (!p.isFinite() || (p - fitPoints.first()).length() > kLargestSplineSpread) return std::nullopt;
+  return ZcGeFitSpline(fitPoints, startTangent, endTangent);
 }
 
 }  // namespace
@@ -77,18 +78,18 @@ bool drawEllipseArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& p0, const ZcGeP
 bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
                    const ZcGeVector3d& endTangent) {
   if (!worldDraw) return false;
-  const std::unique_ptr<ZcDbSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
-  return spline && spline->worldDraw(worldDraw);
+  const std::optional<ZcGeFitSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
+  if (!spline) return false;
+  if (spline->isValid()) worldDraw->geometry().fitSpline(*spline);
+  return true;
 }
 
 double fitSplineLength(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
                        const ZcGeVector3d& endTangent) {
-  const std::unique_ptr<ZcDbSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
-  double endParam = 0.0, length = 0.0;
-  if (!spline || !spline->isValid() || spline->getEndParam(endParam) != Zcad::eOk ||
-      spline->getDistAtParam(endParam, length) != Zcad::eOk || !std::isfinite(length))
-    return 0.0;
-  return length;
+  const std::optional<ZcGeFitSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
+  if (!spline || !spline->isValid() || !std::isfinite(spline->endParam())) return 0.0;
+  const double length = spline->distAtParam(spline->endParam());
+  return std::isfinite(length) ? length : 0.0;
 }
 
 void releaseSpline(ZcDbSpline*& holder) {

@@ -212,24 +212,30 @@ UIGe_Line commonTangent(const UIGe_Circle& c1, const UIGe_Circle& c2, const ZcGe
 namespace {
 
 // The centre of the arc from start to end that leaves start towards t: where
-// the normal at start meets the chord's bisector; false when they do not
-// meet in one point.
-bool tangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
-                      ZcGePoint3d& centre) {
-  return meetingPoint(start, (t - start).perpVector(), halfwayPoint(start, end), (end - start).perpVector(),
-                      centre);
+// the normal at start meets the chord's bisector through its middle (the
+// caller's halfwayPoint of start and end); false when they do not meet in
+// one point.
+bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
+                          const ZcGePoint3d& middle, ZcGePoint3d& centre) {
+  return meetingPoint(start, (t - start).perpVector(), middle, (end - start).perpVector(), centre);
+}
+
+bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
+                          ZcGePoint3d& centre) {
+  return findTangentArcCentre(start, end, t, halfwayPoint(start, end), centre);
 }
 
 }  // namespace
 
 ZcGePoint3d arcCentre(const ZcGePoint3d& a, const ZcGePoint3d& b, const ZcGePoint3d& c) {
   ZcGePoint3d centre;
-  return tangentArcCentre(a, b, c, centre) ? centre : a;
+  return findTangentArcCentre(a, b, c, centre) ? centre : a;
 }
 
 ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
-  const ZcGePoint3d o = arcCentre(start, end, t);
   const ZcGePoint3d m = halfwayPoint(start, end);
+  ZcGePoint3d o;
+  if (!findTangentArcCentre(start, end, t, m, o)) o = start;  // arcCentre's fallback
   const double r = o.distanceTo(start);
   if (m.distanceTo(o) <= ZcGeContext::gTol.equalPoint()) {
     // Half circle: the chord gives no side, the tangent does.
@@ -268,13 +274,56 @@ double arcLengthThrough(const ZcGePoint3d& start, const ZcGePoint3d& onArc, cons
   return arc.radius() * (kTwoPi - 2.0 * atOnArc);
 }
 
+// ---------------------------------------------------------------- stepped searches
+
+int arcReachGuess(double h, double length, double s0, double step) {
+  if (!(h > 0.0) || !(step > 0.0) || !std::isfinite(length) || !std::isfinite(s0)) return 0;
+  // The arc's length at s is (s^2 + h^2) / h * atan(h / s): growing and
+  // convex from s = h on, so Newton's steps from the right (the arc is
+  // longer than s) close in without overshooting.
+  double s = std::max(length, h);
+  for (int i = 0; i < 8; ++i) {
+    const double a = std::atan(h / s);
+    const double next = s - ((s * s + h * h) / h * a - length) / (2.0 * s / h * a - 1.0);
+    if (!std::isfinite(next)) break;
+    s = std::max(next, h);
+  }
+  const double steps = std::ceil((s - s0) / step);
+  return steps > 0.0 ? static_cast<int>(std::min(steps, 1e9)) : 0;
+}
+
+ArcReach tangentArcReach(const ZcGePoint3d& p, const ZcGePoint3d& foot, const ZcGeVector3d& along, double length,
+                         double tol, double step, int maxSteps) {
+  const double h = distanceToLine(p, foot, foot + along);
+  if (!(length - h * kHalfPi > tol)) return {false, h, h * kHalfPi};
+  const auto arcAt = [&](double s) {
+    const ZcGePoint3d q = foot + along * s;
+    return tangentArcLength(q, p, q + along);
+  };
+  // The arc grows as its end moves on, and one that cannot be formed (its
+  // chord ever flatter) cannot further on either.
+  const auto stops = [&](double s) {
+    try {
+      return !(length - arcAt(s) > tol);
+    } catch (Zcad::ErrorStatus) {
+      return true;
+    }
+  };
+  const double s = steppedSearchStop(h, step, maxSteps, arcReachGuess(h, length, h, step), stops);
+  return {true, s, arcAt(s)};
+}
+
 // ---------------------------------------------------------------- ArcCalculator
+
+ZcGePoint3d tangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
+  ZcGePoint3d centre;
+  if (!findTangentArcCentre(start, end, t, centre)) throw Zcad::eInvalidInput;
+  return centre;
+}
 
 double tangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
   // Only the centre: the stepped searches ask for this length many times.
-  ZcGePoint3d centre;
-  if (!tangentArcCentre(start, end, t, centre)) throw Zcad::eInvalidInput;
-  return shorterArcLength(centre, start, end);
+  return shorterArcLength(tangentArcCentre(start, end, t), start, end);
 }
 
 ArcCalculator::ArcCalculator(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& onArc,
@@ -299,8 +348,8 @@ ArcCalculator::ArcCalculator(const ZcGePoint3d& c, double r, const ZcGePoint3d& 
                              const ZcGePoint3d& endPoint)
     : centre(c), radius(r), startAngle(angleOf(c, startPoint)), endAngle(angleOf(c, endPoint)) {}
 
-ArcCalculator::ArcCalculator(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
-  if (!tangentArcCentre(start, end, t, centre)) throw Zcad::eInvalidInput;
+ArcCalculator::ArcCalculator(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t)
+    : centre(tangentArcCentre(start, end, t)) {
   radius = centre.distanceTo(start);
   setStartAngle(angleOf(centre, start));
   setEndAngle(angleOf(centre, end));
@@ -312,13 +361,22 @@ ArcCalculator::ArcCalculator(ByLength, const ZcGePoint3d& p, double length, cons
   const ZcGeVector3d u = unitOrZero(b - a);
   const ZcGePoint3d F = footOfPerpendicular(p, a, b);
   if (!(length - kHalfPi * h > kArcLengthReachedTol)) return;
-  double s = h;
-  for (int step = 0; step < kArcGrowthMaxSteps; ++step) {
+  const auto arcTo = [&](double s) {
     const ZcGePoint3d T = F + u * s;
-    *this = ArcCalculator(p, T, T + u);
-    s += kArcGrowthStep;
-    if (!(length - (startAngle - endAngle) * radius > kArcLengthReachedTol)) break;
-  }
+    return ArcCalculator(p, T, T + u);
+  };
+  // The arc grows as its end moves on, and one that cannot be formed cannot
+  // further on either: the search stops where the walk would.
+  const auto stops = [&](double s) {
+    try {
+      const ArcCalculator arc = arcTo(s);
+      return !(length - (arc.startAngle - arc.endAngle) * arc.radius > kArcLengthReachedTol);
+    } catch (Zcad::ErrorStatus) {
+      return true;
+    }
+  };
+  *this = arcTo(steppedSearchStop(h, kArcGrowthStep, kArcGrowthMaxSteps,
+                                  arcReachGuess(h, length, h, kArcGrowthStep), stops));
 }
 
 bool ArcCalculator::hasZNormal() const { return normal.isEqualTo(ZcGeVector3d::kZAxis, ZcGeContext::gTol); }

@@ -157,6 +157,11 @@ double arcLength(ZcGeCircArc2d arc, const ZcGePoint3d& p1, const ZcGePoint3d& p2
 // on the centre.
 double shorterArcLength(const ZcGePoint3d& centre, const ZcGePoint3d& a, const ZcGePoint3d& b);
 
+// The centre of the arc from start to end that leaves start towards t: the
+// ArcCalculator's of the three, without its angles. Throws
+// Zcad::eInvalidInput as that does.
+ZcGePoint3d tangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t);
+
 // The length of the shorter arc from start to end of the circle that leaves
 // start towards t (the ArcCalculator of the three). Throws
 // Zcad::eInvalidInput as that does.
@@ -166,6 +171,89 @@ double tangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const 
 // drawArcThrough draws, whichever way round its circle it turns); the chord
 // where the three points admit no circle.
 double arcLengthThrough(const ZcGePoint3d& start, const ZcGePoint3d& onArc, const ZcGePoint3d& end);
+
+// ---------------------------------------------------------------- stepped searches
+
+// Where a stepped search along a line stops. The walk it stands for starts at
+// s0, adds `step` once per step (its distances rounded as such a walk rounds
+// them) and stops at the first step where `stops(s)` holds, or at step
+// maxSteps - 1 (maxSteps >= 1). Once `stops` holds it must hold for every
+// later step (a length that grows with s, a construction that fails from
+// there on); the step is then found from `guess` (a step near the answer, as
+// a closed form puts it; any step will do, only slower) by doubling the
+// stride away from it and halving it, in a few evaluations instead of one
+// per step.
+template <class Stops>
+double steppedSearchStop(double s0, double step, int maxSteps, int guess, Stops&& stops) {
+  const auto walk = [step](double s, int steps) {
+    for (; steps > 0; --steps) s += step;
+    return s;
+  };
+  const int last = maxSteps > 1 ? maxSteps - 1 : 0;
+  guess = guess < 0 ? 0 : (guess > last ? last : guess);
+  // lo does not stop (its distance sLo; -1: none known), hi stops or is the
+  // bound.
+  int lo = -1, hi = last;
+  double sLo = s0;
+  const auto at = [&](int k) { return lo >= 0 ? walk(sLo, k - lo) : walk(s0, k); };
+  const double sGuess = walk(s0, guess);
+  if (stops(sGuess)) {
+    hi = guess;
+    for (int stride = 1; hi > 0; stride *= 2) {
+      const int k = hi - stride > 0 ? hi - stride : 0;
+      const double s = walk(s0, k);
+      if (!stops(s)) {
+        lo = k;
+        sLo = s;
+        break;
+      }
+      hi = k;
+    }
+    if (lo < 0) return s0;
+  } else {
+    lo = guess;
+    sLo = sGuess;
+    for (int stride = 1; stride < hi - lo; stride *= 2) {
+      const double s = walk(sLo, stride);
+      if (stops(s)) {
+        hi = lo + stride;
+        break;
+      }
+      lo += stride;
+      sLo = s;
+    }
+  }
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    const double s = at(mid);
+    if (stops(s)) {
+      hi = mid;
+    } else {
+      lo = mid;
+      sLo = s;
+    }
+  }
+  return at(hi);
+}
+
+// The step of a stepped search from s0 by `step` at which the shorter arc
+// from a point at height h above a line, meeting the line square to it at a
+// distance s along the line from the point's foot, first reaches `length`:
+// a guess for steppedSearchStop, from the arc's closed form.
+int arcReachGuess(double h, double length, double s0, double step);
+
+// The stepped search for an arc of a given length: the arc from p that meets
+// the line through `foot` (p's foot on it) square at Q = foot + along * s,
+// s growing from p's distance h to the line (the quarter circle) by `step`
+// at a time, at most maxSteps steps, until the arc is `length` long within
+// `tol`. Throws Zcad::eInvalidInput when an arc on the way cannot be formed.
+struct ArcReach {
+  bool stepped;   // false: the quarter circle is long enough, no step taken
+  double s;       // where the search stopped (h without a step)
+  double length;  // the arc's length there (the quarter circle's without)
+};
+ArcReach tangentArcReach(const ZcGePoint3d& p, const ZcGePoint3d& foot, const ZcGeVector3d& along, double length,
+                         double tol, double step, int maxSteps);
 
 // ---------------------------------------------------------------- ArcCalculator
 

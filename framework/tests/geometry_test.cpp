@@ -403,4 +403,54 @@ TEST(ArcCalculator, ByLength) {
   EXPECT_THROW(ArcCalculator(ArcCalculator::byLength, a, 500.0, b, b), Zcad::ErrorStatus);
 }
 
+// The stepped search stops where a walk of one step at a time stops, to the
+// last bit of the distance, whatever step it is told to start from.
+TEST(SteppedSearch, StopsWhereTheWalkStops) {
+  struct Case {
+    double s0, step;
+    int maxSteps;
+    double threshold;  // stops from the first distance at or past it
+  };
+  const Case cases[] = {
+      {0.1, 0.5, 100000, 40.0},   // distances rounded as they cross 64, 128, ...
+      {37.3, 0.5, 100000, 37.0},  // stops at once
+      {1e3 / 3, 0.25, 1000, 1e9},  // never: the bound
+      {0.0, 0.5, 1, 10.0},        // a single step
+      {255.9, 0.5, 5000, 1500.0},
+  };
+  for (const Case& c : cases) {
+    int walked = 0;
+    double s = c.s0;
+    while (walked < c.maxSteps - 1 && !(s >= c.threshold)) {
+      s += c.step;
+      ++walked;
+    }
+    for (int guess : {-5, 0, 1, walked - 1, walked, walked + 1, walked + 77, c.maxSteps + 3}) {
+      int evaluations = 0;
+      const double found = steppedSearchStop(c.s0, c.step, c.maxSteps, guess, [&](double at) {
+        ++evaluations;
+        return at >= c.threshold;
+      });
+      EXPECT_EQ(found, s) << c.s0 << " guess " << guess;
+      EXPECT_LE(evaluations, 40) << c.s0 << " guess " << guess;
+    }
+  }
+}
+
+// The guess for the cap's arc: one evaluation either side of it decides.
+TEST(SteppedSearch, TheArcGuessLandsOnTheStep) {
+  const double h = 62.0, step = 0.5;
+  for (double length : {98.0, 120.0, 333.3, 2000.0}) {
+    int evaluations = 0;
+    const double w = steppedSearchStop(h, step, 100000, arcReachGuess(h, length, h, step), [&](double s) {
+      ++evaluations;
+      return !(length - tangentArcLength({s, 0, 0}, {0, h, 0}, {s + 1, 0, 0}) > 1e-5);
+    });
+    EXPECT_LE(evaluations, 3) << length;
+    EXPECT_GE(tangentArcLength({w, 0, 0}, {0, h, 0}, {w + 1, 0, 0}), length - 1e-5);
+    EXPECT_LT(tangentArcLength({w - step, 0, 0}, {0, h, 0}, {w - step + 1, 0, 0}), length - 1e-5);
+  }
+  EXPECT_EQ(arcReachGuess(0.0, 100.0, 0.0, 0.5), 0);
+}
+
 }  // namespace
