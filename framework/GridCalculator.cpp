@@ -1,5 +1,9 @@
 #include "GridCalculator.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 void GridCalculator::calculate() {
   computedClean_ = false;
   if (!points.isEmpty()) points.clear();
@@ -54,12 +58,16 @@ void GridCalculator::replaceNamedPoints(const NamedPoints& table) {
   points = table;
 }
 
-ZcGePoint3d GridCalculator::getPoint(KeyView name) {
-  if (points.isEmpty()) compute();
-  return points.getPoint(name);
-}
-
 double GridCalculator::distance(KeyView a, KeyView b) {
   const ZcGePoint3d pa = getPoint(a);
   return pa.distanceTo(getPoint(b));
+}
+
+std::shared_ptr<NamedPointLayout> GridCalculator::familyLayout() const {
+  static std::mutex guard;
+  static std::unordered_map<std::type_index, std::shared_ptr<NamedPointLayout>> layouts;
+  const std::lock_guard<std::mutex> lock(guard);
+  std::shared_ptr<NamedPointLayout>& layout = layouts[std::type_index(typeid(*this))];
+  if (!layout) layout = std::make_shared<NamedPointLayout>();
+  return layout;
 }
