@@ -87,8 +87,21 @@ class NamedPoints {
   NamedPoints() = default;
   NamedPoints(const NamedPoints&) = default;
   NamedPoints& operator=(const NamedPoints&) = default;
-  NamedPoints(NamedPoints&&) = default;
-  NamedPoints& operator=(NamedPoints&&) = default;
+  // A table moved from is empty.
+  NamedPoints(NamedPoints&& other) noexcept
+      : layout_(std::move(other.layout_)),
+        points_(std::move(other.points_)),
+        set_(std::move(other.set_)),
+        count_(std::exchange(other.count_, 0)) {}
+  NamedPoints& operator=(NamedPoints&& other) noexcept {
+    if (this != &other) {
+      layout_ = std::move(other.layout_);
+      points_ = std::move(other.points_);
+      set_ = std::move(other.set_);
+      count_ = std::exchange(other.count_, 0);
+    }
+    return *this;
+  }
   virtual ~NamedPoints() = default;
 
   // Appends every point in name order; the array's elements stay.

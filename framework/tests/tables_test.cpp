@@ -214,6 +214,14 @@ TEST_F(NamedPointsTest, TablesSharingTheirNamesKeepTheirOwnPoints) {
   // A table that holds points keeps its names; an empty one takes others.
   a.shareLayout(std::make_shared<NamedPointLayout>());
   EXPECT_EQ(a.getPoint(L"P2").x, 2.0);
+  // A table moved from is empty and fills again.
+  NamedPoints moved = std::move(a);
+  EXPECT_EQ(moved.getPoint(L"P2").x, 2.0);
+  EXPECT_TRUE(a.isEmpty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_FALSE(a.hasPoint(L"P2"));
+  a.addPoint(L"P2", {6, 0, 0});
+  EXPECT_EQ(a.size(), 1);
+  EXPECT_EQ(a.getPoint(L"P2").x, 6.0);
 }
 
 // A name is known by its text wherever it lies: a buffer whose text changes
