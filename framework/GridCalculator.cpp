@@ -1,8 +1,9 @@
 #include "GridCalculator.h"
 
 #include <mutex>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 void GridCalculator::calculate() {
   computedClean_ = false;
@@ -64,10 +65,16 @@ double GridCalculator::distance(KeyView a, KeyView b) {
 }
 
 std::shared_ptr<NamedPointLayout> GridCalculator::familyLayout() const {
+  // A few dozen classes: a search by the class's type object, once per
+  // new calculator, costs less than hashing its name.
   static std::mutex guard;
-  static std::unordered_map<std::type_index, std::shared_ptr<NamedPointLayout>> layouts;
+  static std::vector<std::pair<const std::type_info*, std::shared_ptr<NamedPointLayout>>> layouts;
+  const std::type_info& type = typeid(*this);
   const std::lock_guard<std::mutex> lock(guard);
-  std::shared_ptr<NamedPointLayout>& layout = layouts[std::type_index(typeid(*this))];
-  if (!layout) layout = std::make_shared<NamedPointLayout>();
-  return layout;
+  for (const auto& [known, layout] : layouts)
+    if (known == &type) return layout;
+  for (const auto& [known, layout] : layouts)
+    if (*known == type) return layout;
+  layouts.emplace_back(&type, std::make_shared<NamedPointLayout>());
+  return layouts.back().second;
 }
