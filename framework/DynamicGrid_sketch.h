@@ -18,10 +18,11 @@
 #include "zc/gi.h"
 #include "zc/string.h"
 
-// A line from one named point to another.
+// A line from one named point to another (a table of literal names keeps
+// them resolved by the compiler).
 struct Segment {
-  const wchar_t* from;
-  const wchar_t* to;
+  KeyView from;
+  KeyView to;
 };
 
 class DynamicGrid_sketch {

@@ -1,5 +1,10 @@
 #include "GridCalculator.h"
 
+#include <mutex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 void GridCalculator::calculate() {
   computedClean_ = false;
   if (!points.isEmpty()) points.clear();
@@ -54,12 +59,22 @@ void GridCalculator::replaceNamedPoints(const NamedPoints& table) {
   points = table;
 }
 
-ZcGePoint3d GridCalculator::getPoint(KeyView name) {
-  if (points.isEmpty()) compute();
-  return points.getPoint(name);
-}
-
 double GridCalculator::distance(KeyView a, KeyView b) {
   const ZcGePoint3d pa = getPoint(a);
   return pa.distanceTo(getPoint(b));
+}
+
+std::shared_ptr<NamedPointLayout> GridCalculator::familyLayout() const {
+  // A few dozen classes: a search by the class's type object, once per
+  // new calculator, costs less than hashing its name.
+  static std::mutex guard;
+  static std::vector<std::pair<const std::type_info*, std::shared_ptr<NamedPointLayout>>> layouts;
+  const std::type_info& type = typeid(*this);
+  const std::lock_guard<std::mutex> lock(guard);
+  for (const auto& [known, layout] : layouts)
+    if (known == &type) return layout;
+  for (const auto& [known, layout] : layouts)
+    if (*known == type) return layout;
+  layouts.emplace_back(&type, std::make_shared<NamedPointLayout>());
+  return layouts.back().second;
 }

@@ -12,6 +12,7 @@
 #include "NamedPoints.h"
 #include "Printer.h"
 #include <exception>
+#include <memory>
 
 #include "zc/errors.h"
 #include "zc/ge.h"
@@ -66,15 +67,22 @@ class GridCalculator : public ConstructionToolkit {
   // Within one computation the first point set under a name wins.
   void setPoint(KeyView name, const ZcGePoint3d& point) {
     computedClean_ = false;
+    if (!points.hasLayout()) points.shareLayout(familyLayout());
     points.addPoint(name, point);
   }
   // Computes first when the table is empty; a missing name is printed and
   // Zcad::eKeyNotFound thrown.
-  ZcGePoint3d getPoint(KeyView name);
+  ZcGePoint3d getPoint(KeyView name) {
+    if (points.isEmpty()) compute();
+    return points.getPoint(name);
+  }
   double distance(KeyView a, KeyView b);
 
   ZcGePoint3d lookupDirect(KeyView name) override { return points.getPoint(name); }
   ZcGePoint3d lookupLazy(KeyView name) override { return getPoint(name); }
+
+  // The point names every calculator of this very class shares.
+  std::shared_ptr<NamedPointLayout> familyLayout() const;
 
  protected:
   Measurements measurements;

@@ -7,24 +7,50 @@
 
 namespace {
 
-// Room for a small garment's points before the first growth: every grid of a
-// drawing keeps its table.
-constexpr std::size_t kFirstEntries = 32;
+// Room for a small garment's names before the first growth.
+constexpr std::size_t kFirstNames = 32;
 
 }  // namespace
 
-void NamedPoints::addPoint(KeyView name, const ZcGePoint3d& point) {
-  const std::uint32_t h = name.hash();
+NamedPointLayout::NamedPointLayout() : memo_(new Memo[kMemoSlots]) {
+  spans_.reserve(kFirstNames);
+  names_.reserve(kFirstNames * 4);
+  index_.reserve(kFirstNames);
+}
+
+int NamedPointLayout::findByHash(const KeyView& name, Memo& memo) const {
+  const std::uint32_t h = name.hash();  // first: it measures a C string on its way
+  const int at = index_.find(h, name.view(), [this](std::size_t i) { return nameAt(static_cast<int>(i)); });
+  if (at >= 0) memo = Memo{name.data(), at, name.isLiteral()};
+  return at;
+}
+
+int NamedPointLayout::add(const KeyView& name) {
+  const int found = find(name);
+  if (found >= 0) return found;
   const std::wstring_view text = name.view();
-  if (find(h, text) >= 0) return;
-  if (entries_.empty()) {
-    entries_.reserve(kFirstEntries);
-    names_.reserve(kFirstEntries * 4);
-    index_.reserve(kFirstEntries);
-  }
-  index_.add(h);
-  entries_.push_back(Slot{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(text.size()), point});
+  index_.add(KeyIndex::hash(text));
+  spans_.push_back(Span{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(text.size())});
   names_.append(text);
+  const int at = static_cast<int>(spans_.size() - 1);
+  memo_[memoSlot(name.data())] = Memo{name.data(), at, name.isLiteral()};
+  return at;
+}
+
+const std::vector<int>& NamedPointLayout::nameOrder() const {
+  if (order_.size() != spans_.size()) {
+    order_.resize(spans_.size());
+    std::iota(order_.begin(), order_.end(), 0);
+    std::sort(order_.begin(), order_.end(),
+              [this](int a, int b) { return OrdinalLess::compare(nameAt(a), nameAt(b)) < 0; });
+  }
+  return order_;
+}
+
+void NamedPoints::grow() {
+  const std::size_t positions = layout_->size();
+  points_.resize(positions);
+  set_.resize((positions + 63) / 64, 0);
 }
 
 void NamedPoints::missing(KeyView name) {
@@ -33,46 +59,40 @@ void NamedPoints::missing(KeyView name) {
 }
 
 void NamedPoints::clear() {
-  names_.clear();
-  entries_.clear();
-  index_.clear();
-}
-
-std::vector<int> NamedPoints::nameOrder() const {
-  std::vector<int> order(entries_.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [this](int a, int b) {
-    return OrdinalLess::compare(nameOf(entries_[static_cast<std::size_t>(a)]),
-                                nameOf(entries_[static_cast<std::size_t>(b)])) < 0;
-  });
-  return order;
+  std::fill(set_.begin(), set_.end(), 0);
+  count_ = 0;
 }
 
 std::vector<NamedPoints::Entry> NamedPoints::points() const {
   std::vector<Entry> pairs;
-  pairs.reserve(entries_.size());
-  for (const int at : nameOrder()) {
-    const Slot& slot = entries_[static_cast<std::size_t>(at)];
-    pairs.emplace_back(CString(nameOf(slot)), slot.point);
-  }
+  if (count_ == 0) return pairs;
+  pairs.reserve(static_cast<std::size_t>(count_));
+  for (const int at : layout_->nameOrder())
+    if (isSet(static_cast<std::size_t>(at)))
+      pairs.emplace_back(CString(layout_->nameAt(at)), points_[static_cast<std::size_t>(at)]);
   return pairs;
 }
 
 void NamedPoints::getPoints(ZcGePoint3dArray& points) const {
-  for (const int at : nameOrder()) points.append(entries_[static_cast<std::size_t>(at)].point);
+  if (count_ == 0) return;
+  for (const int at : layout_->nameOrder())
+    if (isSet(static_cast<std::size_t>(at))) points.append(points_[static_cast<std::size_t>(at)]);
 }
 
 Zcad::ErrorStatus NamedPoints::nearestPoint(const ZcGePoint3d& pick, ZcGePoint3d& out) const {
-  if (entries_.empty()) return Zcad::eKeyNotFound;
-  const Slot* best = &entries_.front();
-  double bestDistance = pick.distanceTo(best->point);
-  for (const Slot& slot : entries_) {
-    const double d = pick.distanceTo(slot.point);
-    if (d < bestDistance || (d == bestDistance && OrdinalLess::compare(nameOf(slot), nameOf(*best)) < 0)) {
-      best = &slot;
+  if (count_ == 0) return Zcad::eKeyNotFound;
+  int best = -1;
+  double bestDistance = 0.0;
+  for (std::size_t at = 0; at < points_.size(); ++at) {
+    if (!isSet(at)) continue;
+    const double d = pick.distanceTo(points_[at]);
+    const int here = static_cast<int>(at);
+    if (best < 0 || d < bestDistance ||
+        (d == bestDistance && OrdinalLess::compare(layout_->nameAt(here), layout_->nameAt(best)) < 0)) {
+      best = here;
       bestDistance = d;
     }
   }
-  out = best->point;
+  out = points_[static_cast<std::size_t>(best)];
   return Zcad::eOk;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,72 @@
 #include "zc/ge.h"
 #include "zc/string.h"
 
+// The names of a family's points, each at a fixed position: every table of
+// the family shares it, so a grid keeps only its coordinates and a name is
+// resolved against one long-lived index. Names are only ever added, so a
+// position never changes. A name is found first through a memo of the
+// caller's text address (a literal name is the same text at the same address
+// on every redraw). For a string literal found at that address before, the
+// address is the name; any other text is compared with the name at the
+// proposed position, so a changed or reused buffer costs a hash look-up,
+// never a wrong point. The tables sharing a layout belong to one thread
+// (the host's).
+class NamedPointLayout {
+ public:
+  NamedPointLayout();
+  NamedPointLayout(const NamedPointLayout&) = delete;
+  NamedPointLayout& operator=(const NamedPointLayout&) = delete;
+
+  // The position of `name`, or -1.
+  int find(const KeyView& name) const {
+    Memo& memo = memo_[memoSlot(name.data())];
+    if (memo.text == name.data()) {
+      // A literal found at this very address before is this name.
+      if (memo.literal && name.isLiteral() && name.view().size() == spans_[static_cast<std::size_t>(memo.position)].length)
+        return memo.position;
+      if (name.equals(nameAt(memo.position))) {
+        memo.literal = name.isLiteral();
+        return memo.position;
+      }
+    }
+    return findByHash(name, memo);
+  }
+  // The position of `name`, which is added when missing.
+  int add(const KeyView& name);
+
+  std::size_t size() const { return spans_.size(); }
+  std::wstring_view nameAt(int position) const {
+    const Span& s = spans_[static_cast<std::size_t>(position)];
+    return {names_.data() + s.start, s.length};
+  }
+  // Every position in ordinal name order.
+  const std::vector<int>& nameOrder() const;
+
+ private:
+  struct Memo {
+    const wchar_t* text = nullptr;
+    int position = 0;
+    bool literal = false;  // found by a literal: the address alone names it
+  };
+  struct Span {
+    std::uint32_t start;
+    std::uint32_t length;
+  };
+  // Literal names lie a few code units apart: the low bits of the address
+  // spread them over the memo.
+  static constexpr std::size_t kMemoSlots = 1024;
+  static std::size_t memoSlot(const wchar_t* text) {
+    return (reinterpret_cast<std::uintptr_t>(text) / sizeof(wchar_t)) & (kMemoSlots - 1);
+  }
+  int findByHash(const KeyView& name, Memo& memo) const;
+
+  std::wstring names_;
+  std::vector<Span> spans_;
+  KeyIndex index_;
+  std::unique_ptr<Memo[]> memo_;
+  mutable std::vector<int> order_;
+};
+
 class NamedPoints {
  public:
   using Entry = std::pair<CString, ZcGePoint3d>;
@@ -20,21 +87,39 @@ class NamedPoints {
   NamedPoints() = default;
   NamedPoints(const NamedPoints&) = default;
   NamedPoints& operator=(const NamedPoints&) = default;
-  NamedPoints(NamedPoints&&) = default;
-  NamedPoints& operator=(NamedPoints&&) = default;
+  // A table moved from is empty.
+  NamedPoints(NamedPoints&& other) noexcept
+      : layout_(std::move(other.layout_)),
+        points_(std::move(other.points_)),
+        set_(std::move(other.set_)),
+        count_(std::exchange(other.count_, 0)) {}
+  NamedPoints& operator=(NamedPoints&& other) noexcept {
+    if (this != &other) {
+      layout_ = std::move(other.layout_);
+      points_ = std::move(other.points_);
+      set_ = std::move(other.set_);
+      count_ = std::exchange(other.count_, 0);
+    }
+    return *this;
+  }
   virtual ~NamedPoints() = default;
 
   // Appends every point in name order; the array's elements stay.
   virtual void getPoints(ZcGePoint3dArray& points) const;
 
   // Inserts only a missing name: a present name keeps its point.
-  void addPoint(KeyView name, const ZcGePoint3d& point);
+  void addPoint(KeyView name, const ZcGePoint3d& point) {
+    if (!layout_) layout_ = std::make_shared<NamedPointLayout>();
+    int at = layout_->find(name);
+    if (at < 0) at = layout_->add(name);
+    place(static_cast<std::size_t>(at), point);
+  }
   // A missing name is printed on the command line and Zcad::eKeyNotFound is
   // thrown.
   ZcGePoint3d getPoint(KeyView name) const {
     const int at = find(name);
     if (at < 0) missing(name);
-    return entries_[static_cast<std::size_t>(at)].point;
+    return points_[static_cast<std::size_t>(at)];
   }
   // The point nearest to `pick` (of equally near ones the first by name) into
   // `out`, and eOk; an empty table gives eKeyNotFound and leaves `out` as it
@@ -42,38 +127,49 @@ class NamedPoints {
   Zcad::ErrorStatus nearestPoint(const ZcGePoint3d& pick, ZcGePoint3d& out) const;
 
   bool hasPoint(KeyView name) const { return find(name) >= 0; }
-  bool isEmpty() const { return entries_.empty(); }
-  int size() const { return static_cast<int>(entries_.size()); }
+  bool isEmpty() const { return count_ == 0; }
+  int size() const { return count_; }
+  // Forgets every point; the names stay known.
   void clear();
   // The pairs in name order.
   std::vector<Entry> points() const;
 
+  // An empty table takes the names of `layout` (its family's); a table that
+  // holds points keeps its own.
+  void shareLayout(const std::shared_ptr<NamedPointLayout>& layout) {
+    if (count_ == 0 && layout_ != layout) {
+      layout_ = layout;
+      points_.clear();
+      set_.clear();
+    }
+  }
+  bool hasLayout() const { return layout_ != nullptr; }
+
  private:
-  // A point and where its name lies in `names_`.
-  struct Slot {
-    std::uint32_t nameStart;
-    std::uint32_t nameLength;
-    ZcGePoint3d point;
-  };
-
-  std::wstring_view nameOf(const Slot& slot) const { return {names_.data() + slot.nameStart, slot.nameLength}; }
-  [[noreturn]] static void missing(KeyView name);
-  // The entry's position, or -1; the second form for a name already hashed.
+  // A bit is set only below points_.size().
+  bool isSet(std::size_t at) const { return at / 64 < set_.size() && (set_[at / 64] >> (at % 64) & 1u) != 0; }
+  // The position of a name this table holds a point for, or -1.
   int find(const KeyView& name) const {
-    if (!index_.isBuilt()) return -1;
-    const std::uint32_t hash = name.hash();  // first: it measures a C string on its way
-    return find(hash, name.view());
+    if (count_ == 0) return -1;
+    const int at = layout_->find(name);
+    return at >= 0 && isSet(static_cast<std::size_t>(at)) ? at : -1;
   }
-  int find(std::uint32_t hash, std::wstring_view name) const {
-    return index_.find(hash, name, [this](std::size_t at) { return nameOf(entries_[at]); });
+  void place(std::size_t at, const ZcGePoint3d& point) {
+    if (at >= points_.size()) grow();
+    std::uint64_t& word = set_[at / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+    if ((word & bit) != 0) return;
+    word |= bit;
+    points_[at] = point;
+    ++count_;
   }
-  // Entry positions in name order.
-  std::vector<int> nameOrder() const;
+  // Room for every position the layout has.
+  void grow();
+  [[noreturn]] static void missing(KeyView name);
 
-  // A calculation sets and reads every point by name on every redraw: the
-  // names lie end to end in one text, the entries in the order set, and a
-  // hash index finds them.
-  std::wstring names_;
-  std::vector<Slot> entries_;
-  KeyIndex index_;
+  std::shared_ptr<NamedPointLayout> layout_;
+  // By layout position; a bit per position tells which are set.
+  std::vector<ZcGePoint3d> points_;
+  std::vector<std::uint64_t> set_;
+  int count_ = 0;
 };

@@ -3,48 +3,97 @@
 // host platform's strings compare ("B" < "a", "ZWo" < "_dt1").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "zc/string.h"
 
 // A key or a point name as the look-ups take it: a view of the caller's
-// text, so that looking a literal name up makes no string. A C string is
-// measured only when needed, and by the hash on its way.
+// text, so that looking a literal name up makes no string. A constant array
+// (a string literal) is measured on the way, which the compiler does for a
+// literal; in a table of names initialised as a constant it is also marked
+// as a literal: its text lies at its address for the life of the program,
+// so a table may know it by that address alone. A C string is measured only
+// when needed, and by the hash on its way.
 class KeyView {
  public:
-  KeyView(const wchar_t* text) : data_(text ? text : L""), size_(kUnmeasured) {}
+  template <std::size_t N>
+  constexpr KeyView(const wchar_t (&text)[N])
+      : data_(text),
+        size_(static_cast<std::uint32_t>(lengthOf(text, N)) | (std::is_constant_evaluated() ? kLiteral : 0u)) {}
+  template <std::size_t N>
+  KeyView(wchar_t (&text)[N]) : KeyView(static_cast<const wchar_t*>(text), 0) {}
+  // A pointer is a template too, so that a literal takes the form above.
+  template <class Text>
+    requires std::is_same_v<Text, const wchar_t*> || std::is_same_v<Text, wchar_t*>
+  KeyView(Text text) : KeyView(static_cast<const wchar_t*>(text), 0) {}
+  KeyView(std::nullptr_t) : KeyView(static_cast<const wchar_t*>(nullptr), 0) {}
   KeyView(const CString& text) : KeyView(text.view()) {}
   KeyView(const std::wstring& text) : KeyView(std::wstring_view(text)) {}
-  KeyView(std::wstring_view text) : data_(text.data()), size_(text.size()) {}
+  KeyView(std::wstring_view text) : data_(text.data()), size_(static_cast<std::uint32_t>(text.size())) {}
 
   std::wstring_view view() const {
-    if (size_ == kUnmeasured) size_ = std::char_traits<wchar_t>::length(data_);
-    return {data_, size_};
+    if (size_ == kUnmeasured) size_ = static_cast<std::uint32_t>(std::char_traits<wchar_t>::length(data_));
+    return {data_, size_ & ~kLiteral};
   }
   CString str() const { return CString(view()); }
+  // Where the text starts: the same for every look-up of one literal name.
+  const wchar_t* data() const { return data_; }
+  // A string literal: the text at data() never changes.
+  bool isLiteral() const { return (size_ & kLiteral) != 0; }
+
+  // Whether the text is `text`, code unit by code unit. A C string is read
+  // no further than `text` and its end, and is measured when it matches.
+  bool equals(std::wstring_view text) const {
+    const std::size_t n = text.size();
+    if (size_ != kUnmeasured) {
+      if ((size_ & ~kLiteral) != n) return false;
+      // Names are a few code units: a loop, not a library call.
+      for (std::size_t i = 0; i < n; ++i)
+        if (data_[i] != text[i]) return false;
+      return true;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      if (data_[i] != text[i] || data_[i] == L'\0') return false;
+    if (data_[n] != L'\0') return false;
+    size_ = static_cast<std::uint32_t>(n);
+    return true;
+  }
 
   // FNV-1a over the code units: the key tables' hash.
-  static std::uint32_t hashOf(std::wstring_view text) {
+  static constexpr std::uint32_t hashOf(std::wstring_view text) {
     std::uint32_t h = kHashBasis;
     for (const wchar_t c : text) h = (h ^ static_cast<std::uint32_t>(c)) * kHashPrime;
     return h;
   }
   std::uint32_t hash() const {
-    if (size_ != kUnmeasured) return hashOf({data_, size_});
+    if (size_ != kUnmeasured) return hashOf({data_, size_ & ~kLiteral});
     std::uint32_t h = kHashBasis;
-    std::size_t n = 0;
+    std::uint32_t n = 0;
     for (; data_[n] != L'\0'; ++n) h = (h ^ static_cast<std::uint32_t>(data_[n])) * kHashPrime;
     size_ = n;
     return h;
   }
 
  private:
-  static constexpr std::size_t kUnmeasured = static_cast<std::size_t>(-1);
+  // Sixteen bytes, passed in registers: the length (a name is far shorter
+  // than 2^31 code units) with the literal mark in its top bit.
+  static constexpr std::uint32_t kLiteral = 0x80000000u;
+  static constexpr std::uint32_t kUnmeasured = 0x7FFFFFFFu;
   static constexpr std::uint32_t kHashBasis = 2166136261u, kHashPrime = 16777619u;
+  KeyView(const wchar_t* text, int) : data_(text ? text : L""), size_(kUnmeasured) {}
+  // Up to the first NUL, as a C string reads.
+  static constexpr std::size_t lengthOf(const wchar_t* text, std::size_t capacity) {
+    std::size_t n = 0;
+    while (n < capacity && text[n] != L'\0') ++n;
+    return n;
+  }
+
   const wchar_t* data_;
-  mutable std::size_t size_;
+  mutable std::uint32_t size_;
 };
 
 struct OrdinalLess {

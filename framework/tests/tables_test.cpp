@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,83 @@ TEST_F(NamedPointsTest, NearestPoint) {
   EXPECT_EQ(out.x, -1.0);
   EXPECT_EQ(p.nearestPoint({0, 4, 0}, out), Zcad::eOk);
   EXPECT_EQ(out.y, 5.0);
+}
+
+// The tables of a family share one layout of names: each keeps its own
+// points, its own first-set rule and its own listing.
+TEST_F(NamedPointsTest, TablesSharingTheirNamesKeepTheirOwnPoints) {
+  const auto layout = std::make_shared<NamedPointLayout>();
+  NamedPoints a, b;
+  a.shareLayout(layout);
+  b.shareLayout(layout);
+  a.addPoint(L"S", {1, 0, 0});
+  a.addPoint(L"P2", {2, 0, 0});
+  b.addPoint(L"Z", {3, 0, 0});
+  b.addPoint(L"S", {4, 0, 0});
+  b.addPoint(L"S", {5, 0, 0});  // b's first stays
+  EXPECT_EQ(a.getPoint(L"S").x, 1.0);
+  EXPECT_EQ(b.getPoint(L"S").x, 4.0);
+  EXPECT_FALSE(a.hasPoint(L"Z"));
+  EXPECT_THROW(b.getPoint(L"P2"), Zcad::ErrorStatus);
+  EXPECT_EQ(zcCommandLineTake(), L"P2");
+  EXPECT_EQ(a.size(), 2);
+  const std::vector<NamedPoints::Entry> listed = b.points();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].first, CString(L"S"));
+  EXPECT_EQ(listed[1].first, CString(L"Z"));
+  ZcGePoint3d out;
+  EXPECT_EQ(b.nearestPoint({2, 0, 0}, out), Zcad::eOk);
+  EXPECT_EQ(out.x, 3.0);  // not a's P2
+  // A table that holds points keeps its names; an empty one takes others.
+  a.shareLayout(std::make_shared<NamedPointLayout>());
+  EXPECT_EQ(a.getPoint(L"P2").x, 2.0);
+  // A table moved from is empty and fills again.
+  NamedPoints moved = std::move(a);
+  EXPECT_EQ(moved.getPoint(L"P2").x, 2.0);
+  EXPECT_TRUE(a.isEmpty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_FALSE(a.hasPoint(L"P2"));
+  a.addPoint(L"P2", {6, 0, 0});
+  EXPECT_EQ(a.size(), 1);
+  EXPECT_EQ(a.getPoint(L"P2").x, 6.0);
+}
+
+// A name is known by its text wherever it lies: a buffer whose text changes
+// under the same address, one longer than its text, a literal chosen at run
+// time and a name held in a string all find their own point.
+TEST_F(NamedPointsTest, ANameIsItsTextNotItsAddress) {
+  NamedPoints p;
+  for (const wchar_t* name : {L"A", L"AB", L"B", L"P10"}) p.addPoint(name, {double(name[0]), double(name[1]), 0});
+  wchar_t buffer[8] = L"AB";
+  EXPECT_EQ(p.getPoint(buffer).y, double(L'B'));
+  buffer[1] = L'\0';
+  EXPECT_EQ(p.getPoint(buffer).y, 0.0);  // now "A"
+  buffer[0] = L'B';
+  EXPECT_EQ(p.getPoint(buffer).x, double(L'B'));
+  buffer[1] = L'X';
+  EXPECT_FALSE(p.hasPoint(buffer));  // "BX"
+  const wchar_t* chosen = p.size() > 0 ? L"P10" : L"A";
+  EXPECT_EQ(p.getPoint(chosen).x, double(L'P'));
+  EXPECT_EQ(p.getPoint(CString(L"P10")).x, double(L'P'));
+  EXPECT_FALSE(p.hasPoint(CString(L"P1")));
+  EXPECT_FALSE(p.hasPoint(std::wstring_view(L"P10", 2)));
+}
+
+TEST(KeyView, OnlyAConstantTableMarksALiteral) {
+  struct Pair {
+    KeyView from, to;
+  };
+  static constexpr Pair kTable[] = {{L"A", L"B\0C"}};
+  EXPECT_TRUE(kTable[0].from.isLiteral());
+  EXPECT_EQ(kTable[0].to.view(), std::wstring_view(L"B"));  // a C string's text ends at its NUL
+  EXPECT_FALSE(KeyView(L"A").isLiteral());
+  wchar_t buffer[6] = L"AB";
+  const KeyView ofBuffer(buffer);
+  EXPECT_FALSE(ofBuffer.isLiteral());
+  EXPECT_EQ(ofBuffer.view(), std::wstring_view(L"AB"));
+  const wchar_t (&constBuffer)[6] = buffer;
+  EXPECT_EQ(KeyView(constBuffer).view(), std::wstring_view(L"AB"));
+  EXPECT_EQ(KeyView(nullptr).view(), std::wstring_view());
+  EXPECT_EQ(KeyView(L"AB").hash(), KeyView(CString(L"AB")).hash());
 }
 
 }  // namespace

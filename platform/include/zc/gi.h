@@ -163,19 +163,20 @@ class ZcGiPoints {
   }
   const ZcGePoint3d* begin() const { return count_ <= kInPlace ? inPlace_ : heap_.data(); }
   const ZcGePoint3d* end() const { return begin() + count_; }
-
- private:
-  static constexpr std::size_t kInPlace = 3;
-  ZcGePoint3d* data() { return count_ <= kInPlace ? inPlace_ : heap_.data(); }
+  // Replaces the points with `count` points from `points`.
   void assign(const ZcGePoint3d* points, std::size_t count) {
     count_ = count;
     if (count <= kInPlace) {
       for (std::size_t i = 0; i < count; ++i) inPlace_[i] = points[i];
-      heap_.clear();
+      if (!heap_.empty()) heap_.clear();
     } else {
       heap_.assign(points, points + count);
     }
   }
+
+ private:
+  static constexpr std::size_t kInPlace = 3;
+  ZcGePoint3d* data() { return count_ <= kInPlace ? inPlace_ : heap_.data(); }
   std::size_t checked(int i) const {
     if (i < 0 || static_cast<std::size_t>(i) >= count_) throw std::out_of_range("ZcGiPoints index");
     return static_cast<std::size_t>(i);

@@ -57,7 +57,7 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     if (count < 2 || !vertices || (normal && !usableDirection(*normal))) return reject();
     if (!std::all_of(vertices, vertices + count, [](const ZcGePoint3d& v) { return finite(v); })) return reject();
     ZcGiPrimitive& p = start(ZcGiPrimitive::kPolyline);
-    p.points = ZcGiPoints(vertices, count);
+    p.points.assign(vertices, count);
     if (normal) p.normal = *normal;
     p.marker = marker;
     return false;
@@ -78,7 +78,8 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     if (arcType < kZcGiArcSimple || arcType > kZcGiArcChord) return reject();
     if (!arcThroughIsValid(startPoint, point, end)) return reject();
     ZcGiPrimitive& p = start(ZcGiPrimitive::kCircularArc);
-    p.points = {startPoint, point, end};
+    const ZcGePoint3d through[3] = {startPoint, point, end};
+    p.points.assign(through, 3);
     p.arcType = arcType;
     return false;
   }
