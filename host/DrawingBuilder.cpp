@@ -332,9 +332,15 @@ class Builder {
         es = entity->dwgInFields(&filer);
         complete = filer.filerStatus() == Zcad::eOk && filer.atEnd();
       } else {
-        std::vector<DxfItem> items;
-        for (const DxfItem& item : o.data.dxf)
-          if (item.code < kExtendedDataStart) items.push_back(item);
+        // Copied only when extended data is there to leave out.
+        std::span<const DxfItem> items(o.data.dxf);
+        std::vector<DxfItem> withoutExtendedData;
+        if (std::any_of(items.begin(), items.end(),
+                        [](const DxfItem& item) { return item.code >= kExtendedDataStart; })) {
+          for (const DxfItem& item : o.data.dxf)
+            if (item.code < kExtendedDataStart) withoutExtendedData.push_back(item);
+          items = withoutExtendedData;
+        }
         ZcDbMemoryDxfFiler filer;
         std::wstring why;
         if (!dxfItemsToFiler(items, filer, why)) {

@@ -1,9 +1,11 @@
 #include "DxfFormat.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "Drawing.h"
 #include "DxfText.h"
@@ -517,7 +519,7 @@ class DxfDrawingReader {
       if (group.value != "SECTION") return failAt(group, L"a section was expected");
       ++pos_;
       if (pos_ >= g_.size() || g_[pos_].code != 2) return truncatedOr(L"a section without its name");
-      const std::string name = g_[pos_++].value;
+      const std::string_view name = g_[pos_++].value;
       bool ok = false;
       if (name == "HEADER") ok = header();
       else if (name == "CLASSES") ok = classes();
@@ -549,15 +551,14 @@ class DxfDrawingReader {
   bool atZero(const char* value) const { return pos_ < g_.size() && g_[pos_].code == 0 && g_[pos_].value == value; }
 
   // The groups of one record: from a 0 group up to the next.
-  std::vector<const DxfGroup*> record() {
-    std::vector<const DxfGroup*> items;
-    items.push_back(&g_[pos_++]);
-    while (pos_ < g_.size() && g_[pos_].code != 0) items.push_back(&g_[pos_++]);
-    return items;
+  std::span<const DxfGroup> record() {
+    const std::size_t first = pos_++;
+    while (pos_ < g_.size() && g_[pos_].code != 0) ++pos_;
+    return {g_.data() + first, pos_ - first};
   }
 
   bool handleOf(const DxfGroup& group, std::uint64_t& handle) {
-    const auto h = parseHex(trimmed(wide(group.value)));
+    const auto h = parseHex(trimmed(group.value));
     if (!h) return failAt(group, L"\"" + wide(group.value) + L"\" is not a handle");
     handle = *h;
     return true;
@@ -621,13 +622,13 @@ class DxfDrawingReader {
     while (pos_ < g_.size() && !atZero("ENDSEC")) {
       if (!atZero("CLASS")) return failAt(g_[pos_], L"a class record was expected");
       ClassRecord c;
-      for (const DxfGroup* group : record()) {
-        switch (group->code) {
-          case 1: c.dxfName = decodeDxfText(group->value); break;
-          case 2: c.name = decodeDxfText(group->value); break;
-          case 3: c.appName = decodeDxfText(group->value); break;
-          case 90: c.proxyFlags = static_cast<int>(parseInteger(group->value, -2147483648LL, 4294967295LL).value_or(0)); break;
-          case 281: c.isEntity = parseInteger(group->value, -32768, 32767).value_or(1) != 0; break;
+      for (const DxfGroup& group : record()) {
+        switch (group.code) {
+          case 1: c.dxfName = decodeDxfText(group.value); break;
+          case 2: c.name = decodeDxfText(group.value); break;
+          case 3: c.appName = decodeDxfText(group.value); break;
+          case 90: c.proxyFlags = static_cast<int>(parseInteger(group.value, -2147483648LL, 4294967295LL).value_or(0)); break;
+          case 281: c.isEntity = parseInteger(group.value, -32768, 32767).value_or(1) != 0; break;
           default: break;
         }
       }
@@ -640,13 +641,13 @@ class DxfDrawingReader {
     while (pos_ < g_.size() && !atZero("ENDSEC")) {
       if (!atZero("TABLE")) return failAt(g_[pos_], L"a table was expected");
       std::string type;
-      const std::vector<const DxfGroup*> table = record();
-      for (const DxfGroup* group : table)
-        if (group->code == 2) type = group->value;
+      const std::span<const DxfGroup> table = record();
+      for (const DxfGroup& group : table)
+        if (group.code == 2) type = group.value;
       if (!noteFileOnly(table)) return false;
       while (pos_ < g_.size() && !atZero("ENDTAB")) {
         if (!atZero(type.c_str())) return failAt(g_[pos_], L"a " + wide(type) + L" record was expected");
-        const std::vector<const DxfGroup*> items = record();
+        const std::span<const DxfGroup> items = record();
         if (type == "LAYER" && !layer(items)) return false;
         if (type == "BLOCK_RECORD" && !blockRecord(items)) return false;
         if (type != "LAYER" && type != "BLOCK_RECORD" && !noteFileOnly(items)) return false;
@@ -657,27 +658,27 @@ class DxfDrawingReader {
     return endOfSection();
   }
 
-  bool layer(const std::vector<const DxfGroup*>& items) {
+  bool layer(std::span<const DxfGroup> items) {
     ObjectRecord o;
     o.kind = ObjectRecord::Kind::kLayer;
     o.color.setColorIndex(ZcCm::kColorIndexWhite);
-    for (const DxfGroup* group : items) {
-      switch (group->code) {
+    for (const DxfGroup& group : items) {
+      switch (group.code) {
         case 5:
-          if (!handleOf(*group, o.handle)) return false;
+          if (!handleOf(group, o.handle)) return false;
           break;
         case 2:
-          o.name = decodeDxfText(group->value);
+          o.name = decodeDxfText(group.value);
           break;
         case 62: {
-          const auto index = parseInteger(group->value, -255, 255);
-          if (!index || *index == 0) return failAt(*group, L"not a layer colour");
+          const auto index = parseInteger(group.value, -255, 255);
+          if (!index || *index == 0) return failAt(group, L"not a layer colour");
           o.color.setColorIndex(static_cast<std::uint16_t>(*index < 0 ? -*index : *index));
           break;
         }
         case 420: {
-          const auto rgb = parseInteger(group->value, 0, 0xFFFFFF);
-          if (!rgb) return failAt(*group, L"not a colour");
+          const auto rgb = parseInteger(group.value, 0, 0xFFFFFF);
+          if (!rgb) return failAt(group, L"not a colour");
           o.color.setRGB(static_cast<std::uint8_t>(*rgb >> 16), static_cast<std::uint8_t>(*rgb >> 8),
                          static_cast<std::uint8_t>(*rgb));
           break;
@@ -690,12 +691,12 @@ class DxfDrawingReader {
     return true;
   }
 
-  bool blockRecord(const std::vector<const DxfGroup*>& items) {
+  bool blockRecord(std::span<const DxfGroup> items) {
     ObjectRecord o;
     o.kind = ObjectRecord::Kind::kBlock;
-    for (const DxfGroup* group : items) {
-      if (group->code == 5 && !handleOf(*group, o.handle)) return false;
-      if (group->code == 2) o.name = decodeDxfText(group->value);
+    for (const DxfGroup& group : items) {
+      if (group.code == 5 && !handleOf(group, o.handle)) return false;
+      if (group.code == 2) o.name = decodeDxfText(group.value);
     }
     blockRecords_[foldedCase(o.name)] = o.handle;
     image_.objects.push_back(std::move(o));
@@ -705,13 +706,13 @@ class DxfDrawingReader {
   bool blocks() {
     while (pos_ < g_.size() && !atZero("ENDSEC")) {
       if (!atZero("BLOCK")) return failAt(g_[pos_], L"a block was expected");
-      const std::vector<const DxfGroup*> begin = record();
+      const std::span<const DxfGroup> begin = record();
       if (!noteFileOnly(begin)) return false;
       std::uint64_t owner = 0;
       std::wstring name;
-      for (const DxfGroup* group : begin) {
-        if (group->code == 330 && !handleOf(*group, owner)) return false;
-        if (group->code == 2) name = decodeDxfText(group->value);
+      for (const DxfGroup& group : begin) {
+        if (group.code == 330 && !handleOf(group, owner)) return false;
+        if (group.code == 2) name = decodeDxfText(group.value);
       }
       if (owner == 0) {
         const auto found = blockRecords_.find(foldedCase(name));
@@ -742,13 +743,13 @@ class DxfDrawingReader {
     o.kind = ObjectRecord::Kind::kEntity;
     o.dxfName = decodeDxfText(start.value);
     if (o.dxfName.empty()) return failAt(start, L"an entity without its type");
-    const std::vector<const DxfGroup*> items = record();
+    const std::span<const DxfGroup> items = record();
     bool inData = false, inEntityPart = false, paperSpace = false, dwgData = false, ownerSeen = false;
     int controlDepth = 0;
     std::string graphicsHex, dwgHex;
     std::optional<long long> graphicsSize, dwgSize;
     for (std::size_t i = 1; i < items.size(); ++i) {
-      const DxfGroup& group = *items[i];
+      const DxfGroup& group = items[i];
       if (!inData) {
         if (group.code == 102) {
           controlDepth += !group.value.empty() && group.value.front() == '{' ? 1 : -1;
@@ -768,7 +769,8 @@ class DxfDrawingReader {
       }
       if (group.code == 100) {
         inEntityPart = group.value == "AcDbEntity";
-        dwgData = wide(group.value) == kDwgDataSubclass;
+        dwgData = group.value.size() == std::wcslen(kDwgDataSubclass) &&
+                  std::equal(group.value.begin(), group.value.end(), kDwgDataSubclass);
         if (dwgData) continue;
       }
       if (dwgData) {
@@ -790,7 +792,7 @@ class DxfDrawingReader {
           continue;
         }
       }
-      o.data.dxf.push_back({group.code, group.value});
+      o.data.dxf.push_back({group.code, std::string(group.value)});
     }
     bool ok = true;
     if (!graphicsHex.empty()) o.proxyGraphics = hexToBytes(graphicsHex, ok);
@@ -819,14 +821,14 @@ class DxfDrawingReader {
     while (pos_ < g_.size() && !atZero("ENDSEC")) {
       const DxfGroup& start = g_[pos_];
       if (start.code != 0) return failAt(start, L"an object was expected");
-      const std::string type = start.value;
-      const std::vector<const DxfGroup*> items = record();
+      const std::string_view type = start.value;
+      const std::span<const DxfGroup> items = record();
       std::uint64_t handle = 0, owner = 0;
       bool ownerSeen = false;
-      for (const DxfGroup* group : items) {
-        if (group->code == 5 && !handleOf(*group, handle)) return false;
-        if (group->code == 330 && !ownerSeen) {
-          if (!handleOf(*group, owner)) return false;
+      for (const DxfGroup& group : items) {
+        if (group.code == 5 && !handleOf(group, handle)) return false;
+        if (group.code == 330 && !ownerSeen) {
+          if (!handleOf(group, owner)) return false;
           ownerSeen = true;
         }
       }
@@ -834,11 +836,11 @@ class DxfDrawingReader {
       if (type == "DICTIONARY") {
         Dictionary d{handle, owner, {}};
         std::wstring key;
-        for (const DxfGroup* group : items) {
-          if (group->code == 3) key = decodeDxfText(group->value);
-          if (group->code == 350 || group->code == 360) {
+        for (const DxfGroup& group : items) {
+          if (group.code == 3) key = decodeDxfText(group.value);
+          if (group.code == 350 || group.code == 360) {
             std::uint64_t value = 0;
-            if (!handleOf(*group, value)) return false;
+            if (!handleOf(group, value)) return false;
             d.entries.push_back({key, value});
           }
         }
@@ -847,11 +849,11 @@ class DxfDrawingReader {
         ObjectRecord o;
         o.kind = ObjectRecord::Kind::kGroup;
         o.handle = handle;
-        for (const DxfGroup* group : items) {
-          if (group->code == 300) o.description = decodeDxfText(group->value);
-          if (group->code == 340) {
+        for (const DxfGroup& group : items) {
+          if (group.code == 300) o.description = decodeDxfText(group.value);
+          if (group.code == 340) {
             std::uint64_t member = 0;
-            if (!handleOf(*group, member)) return false;
+            if (!handleOf(group, member)) return false;
             o.members.push_back(member);
           }
         }
@@ -863,11 +865,11 @@ class DxfDrawingReader {
 
   // The handle of a record that only the file has (a table, a block's
   // begin and end, a dictionary, a layout), noted when it states one.
-  bool noteFileOnly(const std::vector<const DxfGroup*>& items) {
-    for (const DxfGroup* group : items) {
-      if (group->code != 5 && group->code != 105) continue;
+  bool noteFileOnly(std::span<const DxfGroup> items) {
+    for (const DxfGroup& group : items) {
+      if (group.code != 5 && group.code != 105) continue;
       std::uint64_t handle = 0;
-      if (!handleOf(*group, handle)) return false;
+      if (!handleOf(group, handle)) return false;
       fileOnly_.push_back(handle);
       break;
     }

@@ -1,5 +1,6 @@
 #include "DxfText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -268,6 +269,8 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
     ++line;
     return true;
   };
+  // A group is two lines: one allocation for them all.
+  groups.reserve(groups.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
   std::string_view codeLine, valueLine;
   while (nextLine(codeLine)) {
     if (trimmed(codeLine).empty() && pos >= text.size()) break;  // a final blank line
@@ -281,12 +284,12 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
       error = L"the file ends after the group code on line " + std::to_wstring(codeLineNumber);
       return false;
     }
-    groups.push_back({static_cast<int>(*code), std::string(valueLine), codeLineNumber});
+    groups.push_back({static_cast<int>(*code), valueLine, codeLineNumber});
   }
   return true;
 }
 
-bool dxfItemsToFiler(const std::vector<DxfItem>& items, ZcDbMemoryDxfFiler& filer, std::wstring& error) {
+bool dxfItemsToFiler(std::span<const DxfItem> items, ZcDbMemoryDxfFiler& filer, std::wstring& error) {
   auto fail = [&](const DxfItem& item, const wchar_t* what) {
     error = L"group " + std::to_wstring(item.code) + L" \"" + wide(item.value) + L"\": " + what;
     return false;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,7 +102,7 @@ class DxfTextFiler : public ZcDbDxfFiler {
 // code that is not a number, and when the file ends inside a group.
 struct DxfGroup {
   int code = 0;
-  std::string value;
+  std::string_view value;  // in the text read, which outlives the groups
   std::size_t line = 0;  // of the code
 };
 bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error);
@@ -109,7 +110,7 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
 // Typed items for the platform's DXF filer from groups as a file has them:
 // the y and z groups of a point join its x group (missing ones are 0).
 // False, with a message, for a value its group code's type cannot read.
-bool dxfItemsToFiler(const std::vector<DxfItem>& items, ZcDbMemoryDxfFiler& filer, std::wstring& error);
+bool dxfItemsToFiler(std::span<const DxfItem> items, ZcDbMemoryDxfFiler& filer, std::wstring& error);
 
 // Checks each group whose code has a type that its value reads as that
 // type (groups of codes the platform does not type are taken as they are).

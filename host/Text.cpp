@@ -63,19 +63,25 @@ std::optional<long long> parseInteger(std::string_view text, long long lo, long 
   return value;
 }
 
-std::optional<std::uint64_t> parseHex(std::wstring_view text) {
+namespace {
+template <typename Char>
+std::optional<std::uint64_t> parseHexDigits(std::basic_string_view<Char> text) {
   if (text.empty() || text.size() > 16) return std::nullopt;
   std::uint64_t value = 0;
-  for (wchar_t c : text) {
+  for (Char c : text) {
     int digit = -1;
-    if (c >= L'0' && c <= L'9') digit = c - L'0';
-    else if (c >= L'a' && c <= L'f') digit = c - L'a' + 10;
-    else if (c >= L'A' && c <= L'F') digit = c - L'A' + 10;
+    if (c >= '0' && c <= '9') digit = static_cast<int>(c - '0');
+    else if (c >= 'a' && c <= 'f') digit = static_cast<int>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') digit = static_cast<int>(c - 'A' + 10);
     if (digit < 0) return std::nullopt;
     value = value << 4 | static_cast<std::uint64_t>(digit);
   }
   return value;
 }
+}  // namespace
+
+std::optional<std::uint64_t> parseHex(std::wstring_view text) { return parseHexDigits(text); }
+std::optional<std::uint64_t> parseHex(std::string_view text) { return parseHexDigits(text); }
 
 std::string hexText(std::uint64_t value) {
   char buffer[24];

@@ -32,6 +32,7 @@ std::optional<double> parseTypedReal(std::wstring_view text);
 std::optional<long long> parseInteger(std::string_view text, long long lo, long long hi);
 // Hex digits only (no prefix), 1 to 16 of them, as a handle value.
 std::optional<std::uint64_t> parseHex(std::wstring_view text);
+std::optional<std::uint64_t> parseHex(std::string_view text);
 std::string hexText(std::uint64_t value);  // upper case, no leading zeros
 std::wstring hexTextW(std::uint64_t value);
 

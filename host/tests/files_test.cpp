@@ -377,6 +377,24 @@ TEST_F(ForeignDxfTest, KeepsWhatItCannotMakeAndGivesNewHandlesWhereNeeded) {
             std::string::npos);
 }
 
+// Extended data, wherever it stands among a grid's groups, is not the grid's
+// to read: the groups around it still read in order.
+TEST_F(ForeignDxfTest, ReadsAGridAroundItsExtendedData) {
+  std::string text = kForeignDxf;
+  replaceOnce(text, " 40\n70.0\n", " 40\n70.0\n1001\nSOMEAPP\n1000\nnote\n1040\n2.0\n");
+  host::OpenSummary summary;
+  host::DatabasePtr db = decode(text, DrawingFormat::kDxf, summary);
+  ASSERT_TRUE(db);
+  const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(*db));
+  ASSERT_EQ(ids.size(), 2u);
+  host::Opened<ZcDbEntity> grid;
+  ASSERT_EQ(grid.open(ids[1], ZcDb::kForRead), Zcad::eOk);
+  DynamicGridEnt* g = asDynamicGridEnt(grid.get());
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->getMeasurement(L"w"), 70.0);
+  EXPECT_EQ(g->getMeasurement(L"h"), 30.0);
+}
+
 TEST_F(ForeignDxfTest, KeepsAnEntityWithoutSubclassMarkers) {
   const char r12[] =
       "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nR12\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n"
