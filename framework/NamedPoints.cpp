@@ -26,8 +26,6 @@ int NamedPointLayout::findByHash(const KeyView& name, Memo& memo) const {
 }
 
 int NamedPointLayout::add(const KeyView& name) {
-  const int found = find(name);
-  if (found >= 0) return found;
   const std::wstring_view text = name.view();
   index_.add(KeyIndex::hash(text));
   spans_.push_back(Span{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(text.size())});

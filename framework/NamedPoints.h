@@ -44,7 +44,7 @@ class NamedPointLayout {
     }
     return findByHash(name, memo);
   }
-  // The position of `name`, which is added when missing.
+  // The position of `name`, a name not found before, added at the end.
   int add(const KeyView& name);
 
   std::size_t size() const { return spans_.size(); }
