@@ -29,13 +29,48 @@ std::wstring describe(const ZcDbEntity& entity) {
 
 }  // namespace
 
-bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, SaveSummary& summary,
-                        std::wstring& error) {
+namespace {
+
+// What the writer has encoded, handed to the sink a chunk at a time with
+// the running checksum of the file.
+class ChunkedOutput {
+ public:
+  explicit ChunkedOutput(ByteSink& sink) : sink_(sink) { w_.bytes().reserve(kSinkChunk + kSinkChunk / 4); }
+  ByteWriter& writer() { return w_; }
+  // Hands over what is held once it fills a chunk (`all`: whatever it holds).
+  bool handOver(std::wstring& error, bool all = false) {
+    std::vector<std::uint8_t>& held = w_.bytes();
+    if (held.size() < kSinkChunk && !(all && !held.empty())) return true;
+    crc_ = crc32(held.data(), held.size(), crc_);
+    if (!sink_.take(held.data(), held.size(), error)) return false;
+    held.clear();
+    return true;
+  }
+  // Hands over the rest and the checksum of the whole.
+  bool finish(std::wstring& error) {
+    if (!handOver(error, true)) return false;
+    w_.u32(crc_);
+    return handOver(error, true);
+  }
+
+ private:
+  ByteSink& sink_;
+  ByteWriter w_;
+  std::uint32_t crc_ = 0;
+};
+
+}  // namespace
+
+bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error) {
   if (!db) {
     error = L"there is no drawing";
     return false;
   }
-  ByteWriter w;
+  const std::vector<ClassUse> classes = customClassesOf(db);
+  if (!classesKeepTheirNames(classes, error)) return false;
+
+  ChunkedOutput out(sink);
+  ByteWriter& w = out.writer();
   w.raw(kBinaryMagic, sizeof kBinaryMagic);
   w.u16(kBinaryVersion);
   w.u16(0);
@@ -48,8 +83,6 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
     w.u32(db->cecolor().color());
   }
 
-  const std::vector<ClassUse> classes = customClassesOf(db);
-  if (!classesKeepTheirNames(classes, error)) return false;
   w.u32(static_cast<std::uint32_t>(classes.size()));
   for (const ClassUse& use : classes) {
     const ClassRecord& c = use.record;
@@ -63,28 +96,37 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
     w.u8(c.isEntity ? 1 : 0);
   }
 
-  // The records follow their count, which is known at their end: each is
-  // written in place, and the count then, rather than copying them all.
-  const std::size_t countAt = w.bytes().size();
-  w.u32(0);
-  ByteWriter& objects = w;
-  std::uint32_t count = 0;
-  for (const LayerInfo& layer : layersOf(db)) {
-    objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kLayer));
-    objects.u64(layer.id.handle().value());
-    objects.text(utf8(layer.name));
-    writeColor(objects, layer.color);
-    ++count;
-  }
+  // The object count comes before the records and the records go out as
+  // they are made, so the entities that file are counted first (one that
+  // does not open is counted: writing it fails).
+  const std::vector<LayerInfo> layers = layersOf(db);
   const std::vector<BlockInfo> blocks = blocksOf(db);
+  const std::vector<GroupInfo> groups = groupsOf(db);
+  std::vector<std::vector<ZcDbObjectId>> blockEntities;
+  std::size_t count = layers.size() + blocks.size() + groups.size();
   for (const BlockInfo& block : blocks) {
-    objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kBlock));
-    objects.u64(block.id.handle().value());
-    objects.text(utf8(block.name));
-    ++count;
+    blockEntities.push_back(entitiesOf(block.id));
+    for (ZcDbObjectId id : blockEntities.back()) {
+      Opened<ZcDbEntity> entity;
+      if (entity.open(id, ZcDb::kForRead) != Zcad::eOk || entityFiling(*entity.get()) != EntityFiling::kNothing) ++count;
+    }
+  }
+  w.u32(static_cast<std::uint32_t>(count));
+
+  for (const LayerInfo& layer : layers) {
+    w.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kLayer));
+    w.u64(layer.id.handle().value());
+    w.text(utf8(layer.name));
+    writeColor(w, layer.color);
   }
   for (const BlockInfo& block : blocks) {
-    for (ZcDbObjectId id : entitiesOf(block.id)) {
+    w.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kBlock));
+    w.u64(block.id.handle().value());
+    w.text(utf8(block.name));
+  }
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const BlockInfo& block = blocks[b];
+    for (ZcDbObjectId id : blockEntities[b]) {
       Opened<ZcDbEntity> entity;
       const Zcad::ErrorStatus opened = entity.open(id, ZcDb::kForRead);
       if (opened != Zcad::eOk) {
@@ -129,13 +171,13 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
         data.dwg = filer.toBytes();
         graphics = captureProxyGraphics(*entity.get());
       }
-      objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kEntity));
-      objects.u64(id.handle().value());
-      objects.u64(block.id.handle().value());
-      objects.text(utf8(className));
-      objects.text(utf8(dxfName));
-      objects.text(utf8(entity->layer().view()));
-      objects.u8(static_cast<std::uint8_t>(data.kind));
+      w.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kEntity));
+      w.u64(id.handle().value());
+      w.u64(block.id.handle().value());
+      w.text(utf8(className));
+      w.text(utf8(dxfName));
+      w.text(utf8(entity->layer().view()));
+      w.u8(static_cast<std::uint8_t>(data.kind));
       if (data.kind == Payload::Kind::kDxf) {
         ByteWriter items;
         items.u32(static_cast<std::uint32_t>(data.dxf.size()));
@@ -143,29 +185,25 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
           items.u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(item.code)));
           items.text(item.value);
         }
-        objects.blob(items.bytes());
+        w.blob(items.bytes());
       } else {
-        objects.blob(data.dwg);
+        w.blob(data.dwg);
       }
-      objects.blob(graphics);
+      w.blob(graphics);
       ++summary.entities;
-      ++count;
+      if (!out.handOver(error)) return false;
     }
   }
-  for (const GroupInfo& group : groupsOf(db)) {
-    objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kGroup));
-    objects.u64(group.id.handle().value());
-    objects.text(utf8(group.key));
-    objects.text(utf8(group.description));
-    objects.u32(static_cast<std::uint32_t>(group.members.size()));
-    for (std::uint64_t member : group.members) objects.u64(member);
-    ++count;
+  for (const GroupInfo& group : groups) {
+    w.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kGroup));
+    w.u64(group.id.handle().value());
+    w.text(utf8(group.key));
+    w.text(utf8(group.description));
+    w.u32(static_cast<std::uint32_t>(group.members.size()));
+    for (std::uint64_t member : group.members) w.u64(member);
+    if (!out.handOver(error)) return false;
   }
-
-  for (int i = 0; i < 4; ++i) w.bytes()[countAt + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(count >> (8 * i));
-  w.u32(crc32(w.bytes().data(), w.bytes().size()));
-  out = std::move(w.bytes());
-  return true;
+  return out.finish(error);
 }
 
 bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image, std::wstring& error) {
