@@ -66,7 +66,11 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
     error = L"there is no drawing";
     return false;
   }
-  const std::vector<ClassUse> classes = customClassesOf(db);
+  // The object count comes before the records, which go out as they are
+  // made: the entities that file are counted beforehand (one that does not
+  // open fails the writing anyway).
+  std::size_t filed = 0;
+  const std::vector<ClassUse> classes = customClassesOf(db, &filed);
   if (!classesKeepTheirNames(classes, error)) return false;
 
   ChunkedOutput out(sink);
@@ -96,22 +100,10 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
     w.u8(c.isEntity ? 1 : 0);
   }
 
-  // The object count comes before the records and the records go out as
-  // they are made, so the entities that file are counted first (one that
-  // does not open is counted: writing it fails).
   const std::vector<LayerInfo> layers = layersOf(db);
   const std::vector<BlockInfo> blocks = blocksOf(db);
   const std::vector<GroupInfo> groups = groupsOf(db);
-  std::vector<std::vector<ZcDbObjectId>> blockEntities;
-  std::size_t count = layers.size() + blocks.size() + groups.size();
-  for (const BlockInfo& block : blocks) {
-    blockEntities.push_back(entitiesOf(block.id));
-    for (ZcDbObjectId id : blockEntities.back()) {
-      Opened<ZcDbEntity> entity;
-      if (entity.open(id, ZcDb::kForRead) != Zcad::eOk || entityFiling(*entity.get()) != EntityFiling::kNothing) ++count;
-    }
-  }
-  w.u32(static_cast<std::uint32_t>(count));
+  w.u32(static_cast<std::uint32_t>(layers.size() + blocks.size() + filed + groups.size()));
 
   for (const LayerInfo& layer : layers) {
     w.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kLayer));
@@ -124,9 +116,8 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
     w.u64(block.id.handle().value());
     w.text(utf8(block.name));
   }
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    const BlockInfo& block = blocks[b];
-    for (ZcDbObjectId id : blockEntities[b]) {
+  for (const BlockInfo& block : blocks) {
+    for (ZcDbObjectId id : entitiesOf(block.id)) {
       Opened<ZcDbEntity> entity;
       const Zcad::ErrorStatus opened = entity.open(id, ZcDb::kForRead);
       if (opened != Zcad::eOk) {
