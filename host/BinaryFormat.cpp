@@ -27,35 +27,18 @@ std::wstring describe(const ZcDbEntity& entity) {
   return L"entity " + hexTextW(entity.handle().value()) + L" (" + (cls ? cls->name() : L"?") + L")";
 }
 
-}  // namespace
-
-namespace {
-
-// What the writer has encoded, handed to the sink a chunk at a time with
-// the running checksum of the file.
-class ChunkedOutput {
+// Passes the bytes on, with the running checksum of all it passed.
+class ChecksummingSink final : public ByteSink {
  public:
-  explicit ChunkedOutput(ByteSink& sink) : sink_(sink) { w_.bytes().reserve(kSinkChunk + kSinkChunk / 4); }
-  ByteWriter& writer() { return w_; }
-  // Hands over what is held once it fills a chunk (`all`: whatever it holds).
-  bool handOver(std::wstring& error, bool all = false) {
-    std::vector<std::uint8_t>& held = w_.bytes();
-    if (held.size() < kSinkChunk && !(all && !held.empty())) return true;
-    crc_ = crc32(held.data(), held.size(), crc_);
-    if (!sink_.take(held.data(), held.size(), error)) return false;
-    held.clear();
-    return true;
+  explicit ChecksummingSink(ByteSink& next) : next_(next) {}
+  bool take(const void* data, std::size_t size, std::wstring& error) override {
+    crc_ = crc32(static_cast<const std::uint8_t*>(data), size, crc_);
+    return next_.take(data, size, error);
   }
-  // Hands over the rest and the checksum of the whole.
-  bool finish(std::wstring& error) {
-    if (!handOver(error, true)) return false;
-    w_.u32(crc_);
-    return handOver(error, true);
-  }
+  std::uint32_t crc() const { return crc_; }
 
  private:
-  ByteSink& sink_;
-  ByteWriter w_;
+  ByteSink& next_;
   std::uint32_t crc_ = 0;
 };
 
@@ -73,8 +56,8 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
   const std::vector<ClassUse> classes = customClassesOf(db, &filed);
   if (!classesKeepTheirNames(classes, error)) return false;
 
-  ChunkedOutput out(sink);
-  ByteWriter& w = out.writer();
+  ChecksummingSink out(sink);
+  ByteWriter w;
   w.raw(kBinaryMagic, sizeof kBinaryMagic);
   w.u16(kBinaryVersion);
   w.u16(0);
@@ -182,7 +165,7 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
       }
       w.blob(graphics);
       ++summary.entities;
-      if (!out.handOver(error)) return false;
+      if (!handOver(w.bytes(), out, error)) return false;
     }
   }
   for (const GroupInfo& group : groups) {
@@ -192,9 +175,11 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
     w.text(utf8(group.description));
     w.u32(static_cast<std::uint32_t>(group.members.size()));
     for (std::uint64_t member : group.members) w.u64(member);
-    if (!out.handOver(error)) return false;
+    if (!handOver(w.bytes(), out, error)) return false;
   }
-  return out.finish(error);
+  if (!handOver(w.bytes(), out, error, true)) return false;
+  w.u32(out.crc());
+  return handOver(w.bytes(), sink, error, true);
 }
 
 bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image, std::wstring& error) {

@@ -27,6 +27,16 @@ class ByteSink {
 // each hand-over is one cheap write.
 inline constexpr std::size_t kSinkChunk = std::size_t{128} << 10;
 
+// Hands what a writer holds to `sink` once it fills a chunk (`all`:
+// whatever it holds), and empties it.
+template <typename Bytes>
+bool handOver(Bytes& held, ByteSink& sink, std::wstring& error, bool all = false) {
+  if (held.size() < kSinkChunk && !(all && !held.empty())) return true;
+  if (!sink.take(held.data(), held.size(), error)) return false;
+  held.clear();
+  return true;
+}
+
 class StringSink final : public ByteSink {
  public:
   explicit StringSink(std::string& out) : out_(out) {}

@@ -18,7 +18,8 @@ enum class DrawingFormat { kUnknown, kBinary, kDxf };
 DrawingFormat formatOfPath(const std::wstring& path);
 inline constexpr const wchar_t* kBinaryExtension = L".sdwg";
 
-// The drawing as a file holds it. False with a message.
+// The drawing as a file holds it. False with a message (what `bytes` then
+// holds is no drawing).
 bool encodeDrawing(const ZcDbDatabase* db, DrawingFormat format, std::string& bytes, SaveSummary& summary,
                    std::wstring& error);
 // The drawing encoded straight into the file of `path`, in the format of its

@@ -36,9 +36,7 @@ long long rgbOf(const ZcCmColor& color) { return (color.red() << 16) | (color.gr
 class DxfDrawingWriter {
  public:
   DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error)
-      : db_(db), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()) {
-    w_.text().reserve(kSinkChunk + kSinkChunk / 4);
-  }
+      : db_(db), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()) {}
 
   bool write() {
     layers_ = layersOf(db_);
@@ -57,15 +55,7 @@ class DxfDrawingWriter {
   }
 
  private:
-  // Hands the text written so far to the sink once it fills a chunk (`all`:
-  // whatever there is).
-  bool handOver(bool all = false) {
-    std::string& text = w_.text();
-    if (text.size() < kSinkChunk && !(all && !text.empty())) return true;
-    if (!sink_.take(text.data(), text.size(), error_)) return false;
-    text.clear();
-    return true;
-  }
+  bool handOver(bool all = false) { return host::handOver(w_.text(), sink_, error_, all); }
 
   std::uint64_t alloc() { return next_++; }
 
