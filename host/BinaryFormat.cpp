@@ -27,14 +27,36 @@ std::wstring describe(const ZcDbEntity& entity) {
   return L"entity " + hexTextW(entity.handle().value()) + L" (" + (cls ? cls->name() : L"?") + L")";
 }
 
+// Passes the bytes on, with the running checksum of all it passed.
+class ChecksummingSink final : public ByteSink {
+ public:
+  explicit ChecksummingSink(ByteSink& next) : next_(next) {}
+  bool take(const void* data, std::size_t size, std::wstring& error) override {
+    crc_ = crc32(static_cast<const std::uint8_t*>(data), size, crc_);
+    return next_.take(data, size, error);
+  }
+  std::uint32_t crc() const { return crc_; }
+
+ private:
+  ByteSink& next_;
+  std::uint32_t crc_ = 0;
+};
+
 }  // namespace
 
-bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, SaveSummary& summary,
-                        std::wstring& error) {
+bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error) {
   if (!db) {
     error = L"there is no drawing";
     return false;
   }
+  // The object count comes before the records, which go out as they are
+  // made: the entities that file are counted beforehand (one that does not
+  // open fails the writing anyway).
+  std::size_t filed = 0;
+  const std::vector<ClassUse> classes = customClassesOf(db, &filed);
+  if (!classesKeepTheirNames(classes, error)) return false;
+
+  ChecksummingSink out(sink);
   ByteWriter w;
   w.raw(kBinaryMagic, sizeof kBinaryMagic);
   w.u16(kBinaryVersion);
@@ -48,8 +70,6 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
     w.u32(db->cecolor().color());
   }
 
-  const std::vector<ClassUse> classes = customClassesOf(db);
-  if (!classesKeepTheirNames(classes, error)) return false;
   w.u32(static_cast<std::uint32_t>(classes.size()));
   for (const ClassUse& use : classes) {
     const ClassRecord& c = use.record;
@@ -63,25 +83,21 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
     w.u8(c.isEntity ? 1 : 0);
   }
 
-  // The records follow their count, which is known at their end: each is
-  // written in place, and the count then, rather than copying them all.
-  const std::size_t countAt = w.bytes().size();
-  w.u32(0);
-  ByteWriter& objects = w;
-  std::uint32_t count = 0;
-  for (const LayerInfo& layer : layersOf(db)) {
-    objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kLayer));
-    objects.u64(layer.id.handle().value());
-    objects.text(utf8(layer.name));
-    writeColor(objects, layer.color);
-    ++count;
-  }
+  const std::vector<LayerInfo> layers = layersOf(db);
   const std::vector<BlockInfo> blocks = blocksOf(db);
+  const std::vector<GroupInfo> groups = groupsOf(db);
+  w.u32(static_cast<std::uint32_t>(layers.size() + blocks.size() + filed + groups.size()));
+
+  for (const LayerInfo& layer : layers) {
+    w.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kLayer));
+    w.u64(layer.id.handle().value());
+    w.text(utf8(layer.name));
+    writeColor(w, layer.color);
+  }
   for (const BlockInfo& block : blocks) {
-    objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kBlock));
-    objects.u64(block.id.handle().value());
-    objects.text(utf8(block.name));
-    ++count;
+    w.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kBlock));
+    w.u64(block.id.handle().value());
+    w.text(utf8(block.name));
   }
   for (const BlockInfo& block : blocks) {
     for (ZcDbObjectId id : entitiesOf(block.id)) {
@@ -129,13 +145,13 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
         data.dwg = filer.toBytes();
         graphics = captureProxyGraphics(*entity.get());
       }
-      objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kEntity));
-      objects.u64(id.handle().value());
-      objects.u64(block.id.handle().value());
-      objects.text(utf8(className));
-      objects.text(utf8(dxfName));
-      objects.text(utf8(entity->layer().view()));
-      objects.u8(static_cast<std::uint8_t>(data.kind));
+      w.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kEntity));
+      w.u64(id.handle().value());
+      w.u64(block.id.handle().value());
+      w.text(utf8(className));
+      w.text(utf8(dxfName));
+      w.text(utf8(entity->layer().view()));
+      w.u8(static_cast<std::uint8_t>(data.kind));
       if (data.kind == Payload::Kind::kDxf) {
         ByteWriter items;
         items.u32(static_cast<std::uint32_t>(data.dxf.size()));
@@ -143,29 +159,27 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, 
           items.u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(item.code)));
           items.text(item.value);
         }
-        objects.blob(items.bytes());
+        w.blob(items.bytes());
       } else {
-        objects.blob(data.dwg);
+        w.blob(data.dwg);
       }
-      objects.blob(graphics);
+      w.blob(graphics);
       ++summary.entities;
-      ++count;
+      if (!handOver(w.bytes(), out, error)) return false;
     }
   }
-  for (const GroupInfo& group : groupsOf(db)) {
-    objects.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kGroup));
-    objects.u64(group.id.handle().value());
-    objects.text(utf8(group.key));
-    objects.text(utf8(group.description));
-    objects.u32(static_cast<std::uint32_t>(group.members.size()));
-    for (std::uint64_t member : group.members) objects.u64(member);
-    ++count;
+  for (const GroupInfo& group : groups) {
+    w.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kGroup));
+    w.u64(group.id.handle().value());
+    w.text(utf8(group.key));
+    w.text(utf8(group.description));
+    w.u32(static_cast<std::uint32_t>(group.members.size()));
+    for (std::uint64_t member : group.members) w.u64(member);
+    if (!handOver(w.bytes(), out, error)) return false;
   }
-
-  for (int i = 0; i < 4; ++i) w.bytes()[countAt + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(count >> (8 * i));
-  w.u32(crc32(w.bytes().data(), w.bytes().size()));
-  out = std::move(w.bytes());
-  return true;
+  if (!handOver(w.bytes(), out, error, true)) return false;
+  w.u32(out.crc());
+  return handOver(w.bytes(), sink, error, true);
 }
 
 bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image, std::wstring& error) {

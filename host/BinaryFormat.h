@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "Bytes.h"
 #include "DrawingImage.h"
 #include "zc/db.h"
 
@@ -44,9 +45,9 @@ struct SaveSummary {
   std::size_t skipped = 0;  // bare entity bases: nothing to file
 };
 
-// False with a message when an object does not file.
-bool writeBinaryDrawing(const ZcDbDatabase* db, std::vector<std::uint8_t>& out, SaveSummary& summary,
-                        std::wstring& error);
+// Into `sink` as it is encoded. False with a message when an object does
+// not file or the sink refuses the bytes (what it took is then no drawing).
+bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error);
 // False with a message for a file that is not one, damaged or truncated.
 bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image, std::wstring& error);
 

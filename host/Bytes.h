@@ -9,7 +9,45 @@
 
 namespace host {
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size);
+// The CRC-32 of `data`; given the CRC of the bytes before it, that of them
+// all.
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t before = 0);
+
+// Where a writer hands what it has encoded, a piece at a time, so that a
+// large drawing never stands whole in memory on its way to a file.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // False with the reason when the bytes cannot be taken; the writer stops.
+  virtual bool take(const void* data, std::size_t size, std::wstring& error) = 0;
+};
+
+// A writer hands its bytes over once it holds this many, at the end of a
+// record: small enough to stay in the processor's cache, large enough that
+// each hand-over is one cheap write.
+inline constexpr std::size_t kSinkChunk = std::size_t{128} << 10;
+
+// Hands what a writer holds to `sink` once it fills a chunk (`all`:
+// whatever it holds), and empties it.
+template <typename Bytes>
+bool handOver(Bytes& held, ByteSink& sink, std::wstring& error, bool all = false) {
+  if (held.size() < kSinkChunk && !(all && !held.empty())) return true;
+  if (!sink.take(held.data(), held.size(), error)) return false;
+  held.clear();
+  return true;
+}
+
+class StringSink final : public ByteSink {
+ public:
+  explicit StringSink(std::string& out) : out_(out) {}
+  bool take(const void* data, std::size_t size, std::wstring&) override {
+    out_.append(static_cast<const char*>(data), size);
+    return true;
+  }
+
+ private:
+  std::string& out_;
+};
 
 class ByteWriter {
  public:

@@ -108,6 +108,7 @@ std::vector<GroupInfo> groupsOf(const ZcDbDatabase* db) {
     if (dictionary.open(db->groupDictionaryId(), ZcDb::kForRead) != Zcad::eOk) return infos;
     entries = dictionary->entries();
   }
+  if (entries.empty()) return infos;  // the walk over every entity is for members
   std::vector<ZcDbObjectId> entities;
   for (const BlockInfo& block : blocksOf(db))
     for (ZcDbObjectId id : entitiesOf(block.id)) entities.push_back(id);
@@ -188,8 +189,9 @@ bool classesKeepTheirNames(const std::vector<ClassUse>& uses, std::wstring& why)
   return true;
 }
 
-std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db) {
+std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db, std::size_t* filing) {
   std::vector<ClassUse> uses;
+  if (filing) *filing = 0;
   // A name that comes with two DXF names stays two uses, for
   // classesKeepTheirNames to refuse.
   auto useOf = [&uses](const ClassRecord& record) -> ClassUse& {
@@ -212,7 +214,9 @@ std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db) {
     for (ZcDbObjectId id : entitiesOf(block.id)) {
       Opened<ZcDbEntity> entity;
       if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
-      switch (entityFiling(*entity.get())) {
+      const EntityFiling kind = entityFiling(*entity.get());
+      if (filing && kind != EntityFiling::kNothing) ++*filing;
+      switch (kind) {
         case EntityFiling::kCustom: {
           // A drawing holds many entities of few classes.
           const ZcRxClass* cls = entity->isA();

@@ -94,12 +94,14 @@ std::wstring writtenDxfName(const ClassRecord& record);
 // The classes of the custom entities of a database with their custom
 // ancestors, by name, and the number of entities of each; proxies
 // contribute their kept class and the ancestors their file described (a
-// proxy of a class that a loaded module provides: that class).
+// proxy of a class that a loaded module provides: that class). With
+// `filing`, also the number of entities that file (all but bare entity
+// bases; one that does not open is not counted), from the same walk.
 struct ClassUse {
   ClassRecord record;
   std::size_t instances = 0;
 };
-std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db);
+std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db, std::size_t* filing = nullptr);
 
 // Whether a file of these classes reads back as the same classes: a DXF
 // entity names its class by DXF name, so no two classes may share one

@@ -1,5 +1,6 @@
 #include "DrawingFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <span>
+#include <utility>
 
 #include "BinaryFormat.h"
 #include "Drawing.h"
@@ -23,6 +25,8 @@ namespace {
 
 // A drawing file larger than this is refused rather than read into memory.
 constexpr std::uintmax_t kMaxDrawingFileSize = std::uintmax_t{1} << 30;
+
+constexpr const wchar_t* kNoDrawingFormat = L"the file name has no drawing format's extension (.sdwg or .dxf)";
 
 std::wstring systemReason() { return wide(std::strerror(errno)); }
 
@@ -48,6 +52,62 @@ void printOpenSummary(const std::wstring& path, const OpenSummary& summary) {
   for (const std::wstring& note : summary.notes) zcutPrintf(L"Note: %s.\n", note.c_str());
 }
 
+// A file written beside its target, under a name of this process, and
+// renamed over the target once whole; what is left unfinished is removed.
+class ReplacingFile final : public ByteSink {
+ public:
+  explicit ReplacingFile(const std::wstring& path)
+      : name_(utf8(path)), temporary_(name_ + ".zchost-" + std::to_string(::getpid())) {}
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  ~ReplacingFile() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (created_ && !replaced_) ::unlink(temporary_.c_str());
+  }
+
+  bool create(std::wstring& error) {
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    created_ = fd_ >= 0;
+    if (!created_) error = systemReason();
+    return created_;
+  }
+  bool take(const void* data, std::size_t size, std::wstring& error) override {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+      const ssize_t n = ::write(fd_, p, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = n < 0 ? systemReason() : L"it cannot be written";
+        return false;
+      }
+      p += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  bool replace(std::wstring& error) {
+    if (::close(std::exchange(fd_, -1)) != 0 || std::rename(temporary_.c_str(), name_.c_str()) != 0) {
+      error = systemReason();
+      return false;
+    }
+    replaced_ = true;
+    return true;
+  }
+
+ private:
+  std::string name_, temporary_;
+  int fd_ = -1;
+  bool created_ = false, replaced_ = false;
+};
+
+bool writeDrawing(const ZcDbDatabase* db, DrawingFormat format, ByteSink& sink, SaveSummary& summary,
+                  std::wstring& error) {
+  if (format == DrawingFormat::kBinary) return writeBinaryDrawing(db, sink, summary, error);
+  if (format == DrawingFormat::kDxf) return writeDxfDrawing(db, sink, summary, error);
+  error = kNoDrawingFormat;
+  return false;
+}
+
 }  // namespace
 
 DrawingFormat formatOfPath(const std::wstring& path) {
@@ -59,15 +119,19 @@ DrawingFormat formatOfPath(const std::wstring& path) {
 
 bool encodeDrawing(const ZcDbDatabase* db, DrawingFormat format, std::string& bytes, SaveSummary& summary,
                    std::wstring& error) {
-  if (format == DrawingFormat::kBinary) {
-    std::vector<std::uint8_t> data;
-    if (!writeBinaryDrawing(db, data, summary, error)) return false;
-    bytes.assign(data.begin(), data.end());
-    return true;
+  bytes.clear();
+  StringSink sink(bytes);
+  return writeDrawing(db, format, sink, summary, error);
+}
+
+bool writeDrawingFile(const ZcDbDatabase* db, const std::wstring& path, SaveSummary& summary, std::wstring& error) {
+  const DrawingFormat format = formatOfPath(path);
+  if (format == DrawingFormat::kUnknown) {
+    error = kNoDrawingFormat;
+    return false;
   }
-  if (format == DrawingFormat::kDxf) return writeDxfDrawing(db, bytes, summary, error);
-  error = L"the file name has no drawing format's extension (.sdwg or .dxf)";
-  return false;
+  ReplacingFile file(path);
+  return file.create(error) && writeDrawing(db, format, file, summary, error) && file.replace(error);
 }
 
 bool isDrawingFile(const std::string& bytes) {
@@ -145,28 +209,8 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& e
 }
 
 bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error) {
-  const std::string name = utf8(path);
-  const std::string temporary = name + ".zchost-" + std::to_string(::getpid());
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (!out) {
-    error = systemReason();
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  const int savedErrno = errno;
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !closed) {
-    errno = written ? errno : savedErrno;
-    error = systemReason();
-    std::remove(temporary.c_str());
-    return false;
-  }
-  if (std::rename(temporary.c_str(), name.c_str()) != 0) {
-    error = systemReason();
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  ReplacingFile file(path);
+  return file.create(error) && file.take(bytes.data(), bytes.size(), error) && file.replace(error);
 }
 
 bool saveDrawing(const std::wstring& path) {
@@ -176,10 +220,9 @@ bool saveDrawing(const std::wstring& path) {
                kBinaryExtension);
     return false;
   }
-  std::string bytes;
   SaveSummary summary;
   std::wstring error;
-  if (!encodeDrawing(currentDrawing(), format, bytes, summary, error) || !writeWholeFile(path, bytes, error)) {
+  if (!writeDrawingFile(currentDrawing(), path, summary, error)) {
     zcutPrintf(L"Cannot save %s: %s.\n", path.c_str(), error.c_str());
     return false;
   }

@@ -35,10 +35,10 @@ long long rgbOf(const ZcCmColor& color) { return (color.red() << 16) | (color.gr
 
 class DxfDrawingWriter {
  public:
-  DxfDrawingWriter(const ZcDbDatabase* db, SaveSummary& summary, std::wstring& error)
-      : db_(db), summary_(summary), error_(error), next_(db->handseed().value()) {}
+  DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error)
+      : db_(db), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()) {}
 
-  bool write(std::string& out) {
+  bool write() {
     layers_ = layersOf(db_);
     blocks_ = blocksOf(db_);
     classes_ = customClassesOf(db_);
@@ -48,15 +48,15 @@ class DxfDrawingWriter {
     header();
     classes();
     tables();
-    if (!blocks()) return false;
-    if (!entities()) return false;
+    if (!handOver() || !blocks() || !entities()) return false;
     objects();
     w_.group(0, "EOF");
-    out = std::move(w_.text());
-    return true;
+    return handOver(true);
   }
 
  private:
+  bool handOver(bool all = false) { return host::handOver(w_.text(), sink_, error_, all); }
+
   std::uint64_t alloc() { return next_++; }
 
   void allocate() {
@@ -286,19 +286,14 @@ class DxfDrawingWriter {
   }
 
   bool entitiesOfBlock(const BlockInfo& block) {
-    const auto ids = entitiesOf(block.id);
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      const std::size_t before = w_.text().size();
+    for (ZcDbObjectId id : entitiesOf(block.id)) {
       Opened<ZcDbEntity> entity;
-      const Zcad::ErrorStatus opened = entity.open(ids[i], ZcDb::kForRead);
+      const Zcad::ErrorStatus opened = entity.open(id, ZcDb::kForRead);
       if (opened != Zcad::eOk) {
-        error_ = L"entity " + hexTextW(ids[i].handle().value()) + L" does not open: " + zcadErrorStatusText(opened);
+        error_ = L"entity " + hexTextW(id.handle().value()) + L" does not open: " + zcadErrorStatusText(opened);
         return false;
       }
-      if (!entityOf(*entity.get(), block)) return false;
-      // Room for the rest at the first one's size: a large drawing's text is
-      // not copied over and over as it grows.
-      if (i == 0) w_.text().reserve(w_.text().size() + (w_.text().size() - before) * (ids.size() - 1) * 5 / 4);
+      if (!entityOf(*entity.get(), block) || !handOver()) return false;
     }
     return true;
   }
@@ -463,6 +458,7 @@ class DxfDrawingWriter {
   }
 
   const ZcDbDatabase* db_;
+  ByteSink& sink_;
   SaveSummary& summary_;
   std::wstring& error_;
   DxfWriter w_;
@@ -481,13 +477,13 @@ class DxfDrawingWriter {
 
 }  // namespace
 
-bool writeDxfDrawing(const ZcDbDatabase* db, std::string& out, SaveSummary& summary, std::wstring& error) {
+bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error) {
   if (!db) {
     error = L"there is no drawing";
     return false;
   }
-  DxfDrawingWriter writer(db, summary, error);
-  return writer.write(out);
+  DxfDrawingWriter writer(db, sink, summary, error);
+  return writer.write();
 }
 
 // ---------------------------------------------------------------- reading

@@ -39,7 +39,8 @@ namespace host {
 inline constexpr const char* kDxfVersion = "AC1024";
 inline constexpr const wchar_t* kDwgDataSubclass = L"ZcHostDwgData";
 
-bool writeDxfDrawing(const ZcDbDatabase* db, std::string& out, SaveSummary& summary, std::wstring& error);
+// Into `sink` as it is encoded; false with a message as writeBinaryDrawing.
+bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error);
 // False with a message (naming the line where it can) for a file that is
 // not DXF, is damaged or ends early.
 bool readDxfDrawing(std::string_view text, DrawingImage& image, std::wstring& error);

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Text.h"
@@ -122,7 +123,16 @@ void DxfWriter::point(int code, const ZcGePoint3d& p, int precision) {
 void DxfWriter::handle(int code, std::uint64_t value) { group(code, hexText(value)); }
 
 void DxfWriter::binary(int lengthCode, int dataCode, const std::vector<std::uint8_t>& bytes) {
-  static const char kHex[] = "0123456789ABCDEF";
+  // The two hex digits of every byte value, side by side.
+  static constexpr std::array<char, 512> kHexPairs = [] {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t b = 0; b < 256; ++b) {
+      pairs[2 * b] = kHex[b >> 4];
+      pairs[2 * b + 1] = kHex[b & 0xF];
+    }
+    return pairs;
+  }();
   integer(lengthCode, static_cast<long long>(bytes.size()));
   for (std::size_t start = 0; start < bytes.size(); start += kBinaryChunk) {
     const std::size_t end = std::min(bytes.size(), start + kBinaryChunk);
@@ -130,10 +140,7 @@ void DxfWriter::binary(int lengthCode, int dataCode, const std::vector<std::uint
     const std::size_t at = text_.size();
     text_.resize(at + 2 * (end - start) + 1);
     char* out = text_.data() + at;
-    for (std::size_t i = start; i < end; ++i) {
-      *out++ = kHex[bytes[i] >> 4];
-      *out++ = kHex[bytes[i] & 0xF];
-    }
+    for (std::size_t i = start; i < end; ++i, out += 2) std::memcpy(out, &kHexPairs[2 * std::size_t{bytes[i]}], 2);
     *out = '\n';
   }
 }

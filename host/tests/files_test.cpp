@@ -7,12 +7,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "DrawingFiles.h"
+#include "Bytes.h"
 #include "DxfFormat.h"
 #include "HostTestSupport.h"
+#include "UnsavedChanges.h"
 #include "ProxyEntity.h"
 #include "Text.h"
+#include "zc/dbentities.h"
 #include "zc/doc.h"
 #include "zc/output.h"
 
@@ -421,5 +427,147 @@ TEST_F(ForeignDxfTest, RefusesWhatIsNoDrawing) {
     EXPECT_NE(error.find(host::wide(why)), std::wstring::npos) << host::utf8(error);
   }
 }
+
+// ---------------------------------------------------------------- saving
+
+// The binary format's checksum is the standard CRC-32, whether taken at
+// once or running over the pieces a file is written in.
+TEST(FileChecksumTest, IsTheStandardCrc32InOneGoOrInPieces) {
+  const auto* check = reinterpret_cast<const std::uint8_t*>("123456789");
+  EXPECT_EQ(host::crc32(check, 9), 0xCBF43926u);
+  std::vector<std::uint8_t> bytes(100);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  for (std::size_t size = 0; size <= bytes.size(); ++size) {
+    std::uint32_t bitwise = 0xFFFFFFFFu;  // one bit at a time, as the standard defines it
+    for (std::size_t i = 0; i < size; ++i) {
+      bitwise ^= bytes[i];
+      for (int k = 0; k < 8; ++k) bitwise = (bitwise & 1) ? 0xEDB88320u ^ (bitwise >> 1) : bitwise >> 1;
+    }
+    const std::uint32_t whole = host::crc32(bytes.data(), size);
+    EXPECT_EQ(whole, bitwise ^ 0xFFFFFFFFu) << size;
+    for (std::size_t split = 0; split <= size; split += 3)
+      EXPECT_EQ(host::crc32(bytes.data() + split, size - split, host::crc32(bytes.data(), split)), whole)
+          << size << " split at " << split;
+  }
+}
+
+// SAVE writes a file a piece at a time, beside the file it replaces: a
+// drawing of many pieces, and saves that fail on the way.
+class SaveFileTest : public ::testing::TestWithParam<DrawingFormat> {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "zchost-save-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    zcDocManager->newDrawing(nullptr);
+    std::filesystem::remove_all(folder_);
+    zcCommandLineTake();
+  }
+
+  std::wstring path(const char* stem) const {
+    return host::wide((folder_ / stem).string()) + (GetParam() == DrawingFormat::kDxf ? L".dxf" : L".sdwg");
+  }
+  std::vector<std::string> filesInFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
+    return names;
+  }
+  static std::string contentOf(const std::wstring& file) {
+    std::ifstream in(host::utf8(file), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  // The sample drawing and a bare entity (nothing to file), then grids
+  // enough for a file of many pieces, as the current drawing.
+  ZcDbDatabase* largeDrawing(int grids) {
+    auto* db = new ZcDbDatabase;
+    sampleHandles_.clear();
+    for (ZcDbObjectId id : hosttest::buildSampleDrawing(*db)) sampleHandles_.push_back(id.handle().value());
+    append(*db, new ZcDbEntity);
+    for (int i = 0; i < grids; ++i)
+      hosttest::appendGrid(*db, {ZcGePoint3d(i, -i / 3.0, 0.0), 10.0 + i / 7.0, 20.0, L"0", i % 2, 3});
+    EXPECT_EQ(zcDocManager->newDrawing(db), Zcad::eOk);
+    host::markDrawingSaved();
+    return db;
+  }
+  static void append(ZcDbDatabase& db, ZcDbEntity* entity) {
+    ZcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(zcdbOpenObject(model, hosttest::modelSpaceOf(db), ZcDb::kForWrite), Zcad::eOk);
+    ZcDbObjectId id;
+    ASSERT_EQ(model->appendZcDbEntity(id, entity), Zcad::eOk);
+    entity->close();
+    model->close();
+  }
+  static constexpr int kGrids = 2000;
+  hosttest::TestClasses classes_;
+  std::vector<std::uint64_t> sampleHandles_;
+  std::filesystem::path folder_;
+};
+
+TEST_P(SaveFileTest, ADrawingOfManyPiecesIsSavedAsEncodedAndOpensBack) {
+  const ZcDbDatabase* db = largeDrawing(kGrids);
+  const std::string encoded = encode(*db, GetParam());
+  ASSERT_GT(encoded.size(), 4 * host::kSinkChunk);
+  zcCommandLineTake();
+
+  const std::wstring file = path("large");
+  ASSERT_TRUE(host::saveDrawing(file));
+  const std::wstring printed = zcCommandLineTake();
+  EXPECT_NE(printed.find(L"Saved " + file + L": " + std::to_wstring(kGrids + 3) + L" entities."), std::wstring::npos)
+      << host::utf8(printed);
+  EXPECT_NE(printed.find(L"1 bare entity without data was left out."), std::wstring::npos) << host::utf8(printed);
+  const std::string saved = contentOf(file);
+  EXPECT_TRUE(saved == encoded) << "saved " << saved.size() << " bytes, encoded " << encoded.size();
+  EXPECT_EQ(filesInFolder(), std::vector<std::string>{host::utf8(file.substr(file.find_last_of(L'/') + 1))});
+
+  host::OpenSummary summary;
+  host::DatabasePtr back = decode(saved, GetParam(), summary);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(summary.entities, static_cast<std::size_t>(kGrids + 3));
+  expectSampleGrid(*back, sampleHandles_[0], hosttest::kSampleGrids[0]);
+}
+
+// A save that fails leaves the file it would replace as it was, no
+// temporary beside it, and the drawing's changes unsaved.
+TEST_P(SaveFileTest, ASaveThatFailsLeavesTheFileItWouldReplace) {
+  const struct {
+    const char* name;
+    bool targetIsFolder;
+    bool platformEntityLast;  // after pieces of the file have been written
+    const wchar_t* why;
+  } cases[] = {
+      {"an entity that does not file", false, true, L"is one of the platform's own entities"},
+      {"a folder in the file's place", true, false, L""},  // the system's reason, in its language
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZcDbDatabase* db = largeDrawing(kGrids);
+    if (c.platformEntityLast) append(*db, new ZcDbCircle);
+    const std::wstring file = path("kept");
+    std::error_code ignored;
+    std::filesystem::remove_all(host::utf8(file), ignored);
+    const std::string old = "the file as it was";
+    std::wstring error;
+    if (c.targetIsFolder) ASSERT_TRUE(std::filesystem::create_directory(host::utf8(file)));
+    else ASSERT_TRUE(host::writeWholeFile(file, old, error)) << host::utf8(error);
+    const bool changed = host::drawingHasUnsavedChanges();
+    zcCommandLineTake();
+
+    EXPECT_FALSE(host::saveDrawing(file));
+    const std::wstring printed = zcCommandLineTake();
+    EXPECT_NE(printed.find(L"Cannot save " + file + L": "), std::wstring::npos) << host::utf8(printed);
+    EXPECT_NE(printed.find(c.why), std::wstring::npos) << host::utf8(printed);
+    if (c.targetIsFolder) EXPECT_TRUE(std::filesystem::is_directory(host::utf8(file)));
+    else EXPECT_EQ(contentOf(file), old);
+    EXPECT_EQ(filesInFolder().size(), 1u);
+    EXPECT_EQ(host::drawingHasUnsavedChanges(), changed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SaveFileTest, ::testing::Values(DrawingFormat::kBinary, DrawingFormat::kDxf),
+                         [](const auto& param) { return param.param == DrawingFormat::kDxf ? "Dxf" : "Binary"; });
 
 }  // namespace
