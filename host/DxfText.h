@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DrawingImage.h"
+#include "PageMemory.h"
 #include "zc/filer.h"
 #include "zc/ge.h"
 
@@ -105,7 +106,8 @@ struct DxfGroup {
   std::string_view value;  // in the text read, which outlives the groups
   std::size_t line = 0;  // of the code
 };
-bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error);
+using DxfGroups = std::vector<DxfGroup, PageAllocator<DxfGroup>>;
+bool readDxfGroups(std::string_view text, DxfGroups& groups, std::wstring& error);
 
 // Typed items for the platform's DXF filer from groups as a file has them:
 // the y and z groups of a point join its x group (missing ones are 0).
