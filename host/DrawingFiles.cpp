@@ -70,8 +70,8 @@ bool encodeDrawing(const ZcDbDatabase* db, DrawingFormat format, std::string& by
   return false;
 }
 
-bool isDrawingFile(std::string_view bytes) {
-  if (bytes.starts_with(std::string_view(kBinaryMagic, sizeof kBinaryMagic))) return true;
+bool isDrawingFile(const std::string& bytes) {
+  if (bytes.compare(0, sizeof kBinaryMagic, kBinaryMagic, sizeof kBinaryMagic) == 0) return true;
   // ASCII DXF: a group code first, 0 (a section) or 999 (a comment), on a
   // line of its own; a byte-order mark and blanks may come before it.
   std::string_view text(bytes);
@@ -84,8 +84,8 @@ bool isDrawingFile(std::string_view bytes) {
 
 namespace {
 
-bool readImage(std::string_view bytes, DrawingFormat format, DrawingImage& image, std::wstring& error) {
-  const bool binary = bytes.starts_with(std::string_view(kBinaryMagic, sizeof kBinaryMagic));
+bool readImage(const std::string& bytes, DrawingFormat format, DrawingImage& image, std::wstring& error) {
+  const bool binary = bytes.compare(0, sizeof kBinaryMagic, kBinaryMagic, sizeof kBinaryMagic) == 0;
   if (binary || format == DrawingFormat::kBinary) {
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     return readBinaryDrawing(data, image, error);
@@ -102,16 +102,16 @@ DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSu
   return buildDrawing(std::move(image), summary, error, demandLoad);
 }
 
-DatabasePtr decodeDrawing(FileBytes&& bytes, DrawingFormat format, OpenSummary& summary, std::wstring& error,
+DatabasePtr decodeDrawing(std::string&& bytes, DrawingFormat format, OpenSummary& summary, std::wstring& error,
                           bool demandLoad) {
   DrawingImage image;
   const bool read = readImage(bytes, format, image, error);
-  FileBytes().swap(bytes);
+  std::string().swap(bytes);
   if (!read) return nullptr;
   return buildDrawing(std::move(image), summary, error, demandLoad);
 }
 
-bool readWholeFile(const std::wstring& path, FileBytes& bytes, std::wstring& error) {
+bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error) {
   const std::string name = utf8(path);
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) {
@@ -198,7 +198,7 @@ bool openDrawing(const std::wstring& path) {
   std::wstring error;
   OpenSummary summary;
   DatabasePtr db;
-  FileBytes bytes;
+  std::string bytes;
   if (readWholeFile(path, bytes, error)) {
     if (isDrawingFile(bytes)) db = decodeDrawing(std::move(bytes), formatOfPath(path), summary, error);
     else error = L"not a drawing file";
@@ -255,7 +255,7 @@ bool reloadDrawing(const std::function<void()>& beforeRead) {
 void registerDrawingFileReader() {
   zcdbSetDrawingFileReader([](const std::wstring& path, ZcDbDatabase*& drawing) {
     drawing = nullptr;
-    FileBytes bytes;
+    std::string bytes;
     std::wstring error;
     if (::access(utf8(path).c_str(), F_OK) != 0) return Zcad::eFileNotFound;
     if (!readWholeFile(path, bytes, error)) return Zcad::eFileAccessError;

@@ -10,7 +10,6 @@
 
 #include "BinaryFormat.h"
 #include "DrawingBuilder.h"
-#include "PageMemory.h"
 
 namespace host {
 
@@ -24,15 +23,15 @@ bool encodeDrawing(const ZcDbDatabase* db, DrawingFormat format, std::string& by
                    std::wstring& error);
 // Whether the bytes begin as a drawing file of this host does: the binary
 // format's magic, or the first group code of ASCII DXF.
-bool isDrawingFile(std::string_view bytes);
+bool isDrawingFile(const std::string& bytes);
 // A new database from a file's bytes (the format is told by its content
 // where it can be, else by `format`). Null with a message. See
 // buildDrawing for `demandLoad`.
 DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSummary& summary,
                           std::wstring& error, bool demandLoad = true);
-// The same from a file's bytes, freeing them once they are read into the
-// drawing's image, before the drawing is built from it.
-DatabasePtr decodeDrawing(FileBytes&& bytes, DrawingFormat format, OpenSummary& summary, std::wstring& error,
+// The same, freeing the bytes once they are read into the drawing's image,
+// before the drawing is built from it.
+DatabasePtr decodeDrawing(std::string&& bytes, DrawingFormat format, OpenSummary& summary, std::wstring& error,
                           bool demandLoad = true);
 
 bool saveDrawing(const std::wstring& path);
@@ -45,7 +44,7 @@ bool openDrawing(const std::wstring& path);
 bool reloadDrawing(const std::function<void()>& beforeRead);
 
 // Reads or writes a whole file; false with the system's reason.
-bool readWholeFile(const std::wstring& path, FileBytes& bytes, std::wstring& error);
+bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error);
 // Writes beside the target and renames, so that a failed write never
 // leaves a half-written file in its place.
 bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error);

@@ -498,7 +498,7 @@ namespace {
 // line it met.
 class DxfDrawingReader {
  public:
-  DxfDrawingReader(const DxfGroups& groups, DrawingImage& image, std::wstring& error)
+  DxfDrawingReader(const std::vector<DxfGroup>& groups, DrawingImage& image, std::wstring& error)
       : g_(groups), image_(image), error_(error) {}
 
   bool read() {
@@ -914,7 +914,7 @@ class DxfDrawingReader {
     std::vector<std::pair<std::wstring, std::uint64_t>> entries;
   };
 
-  const DxfGroups& g_;
+  const std::vector<DxfGroup>& g_;
   DrawingImage& image_;
   std::wstring& error_;
   std::size_t pos_ = 0;
@@ -926,7 +926,7 @@ class DxfDrawingReader {
 }  // namespace
 
 bool readDxfDrawing(std::string_view text, DrawingImage& image, std::wstring& error) {
-  DxfGroups groups;
+  std::vector<DxfGroup> groups;
   if (!readDxfGroups(text, groups, error)) {
     error = L"it is damaged (" + error + L")";
     return false;

@@ -256,7 +256,7 @@ Zcad::ErrorStatus DxfTextFiler::writeBool(int groupCode, bool value) {
 
 // ---------------------------------------------------------------- reading
 
-bool readDxfGroups(std::string_view text, DxfGroups& groups, std::wstring& error) {
+bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::size_t pos = 0, line = 0;
   auto nextLine = [&](std::string_view& out) {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "DrawingImage.h"
-#include "PageMemory.h"
 #include "zc/filer.h"
 #include "zc/ge.h"
 
@@ -106,8 +105,7 @@ struct DxfGroup {
   std::string_view value;  // in the text read, which outlives the groups
   std::size_t line = 0;  // of the code
 };
-using DxfGroups = std::vector<DxfGroup, PageAllocator<DxfGroup>>;
-bool readDxfGroups(std::string_view text, DxfGroups& groups, std::wstring& error);
+bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error);
 
 // Typed items for the platform's DXF filer from groups as a file has them:
 // the y and z groups of a point join its x group (missing ones are 0).

@@ -41,8 +41,8 @@ TEST(DxfTextTest, TextsKeepControlCharactersAndCaretsInCaretForm) {
 }
 
 // What the filer writes for an entity's data, as groups.
-host::DxfGroups groupsOf(const std::string& text) {
-  host::DxfGroups groups;
+std::vector<host::DxfGroup> groupsOf(const std::string& text) {
+  std::vector<host::DxfGroup> groups;
   std::wstring error;
   EXPECT_TRUE(host::readDxfGroups(text, groups, error)) << host::utf8(error);
   return groups;
@@ -59,7 +59,7 @@ TEST(DxfTextFilerTest, PlacesThePaperSpaceFlagAndTheProxyGraphicsInTheCommonData
   filer.writePoint3d(10, ZcGePoint3d(1, 2, 3));
   filer.endEntity();
   ASSERT_EQ(filer.filerStatus(), Zcad::eOk);
-  const host::DxfGroups g = groupsOf(writer.text());
+  const std::vector<host::DxfGroup> g = groupsOf(writer.text());
   std::vector<int> codes;
   for (const host::DxfGroup& group : g) codes.push_back(group.code);
   EXPECT_EQ(codes, (std::vector<int>{100, 67, 8, 92, 310, 310, 100, 10, 20, 30}));
