@@ -1,17 +1,15 @@
 // zchost: the stand-in CAD host a person or a script drives. It starts with
 // one empty drawing, loads the system's modules from its own folder, and
 // runs commands from the terminal, a script file or standard input.
-#include <sys/auxv.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AllocatorSettings.h"
 #include "Console.h"
 #include "DialogForm.h"
 #include "DrawingFiles.h"
@@ -29,44 +27,10 @@ constexpr const char* kUsage =
     "                without one, commands come from the terminal or standard input\n"
     "  --no-modules  start without loading the modules beside the program\n";
 
-// The C library's allocator as the host wants it: huge pages for the heap
-// and for blocks mapped on their own, and every block of 1 MiB or more
-// mapped on its own. A fresh page costs a fault, tens of microseconds on a
-// virtual machine, more than OPEN's own work on it; and a big block that
-// OPEN or SAVE frees (file text, parsed groups, written output) goes back
-// to the system whole, instead of staying in the heap under the drawing
-// built after it (by default the library takes every block below the
-// largest it has freed into the heap).
-constexpr const char* kTunablesVariable = "GLIBC_TUNABLES";
-constexpr const char* kAllocatorTunables = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=1048576";
-
-// The library reads its settings once, at start: the host starts itself
-// again with them, unless they are chosen already (by the host or by the
-// user), the start is a privileged one (the library ignores them then) or
-// the host runs under valgrind (which would not follow). Returns only when
-// it did not.
-void startWithAllocatorSettings(char** argv) {
-  const char* chosen = std::getenv(kTunablesVariable);
-  const std::string tunables = chosen ? chosen : "";
-  if (tunables.find("glibc.malloc.hugetlb=") != std::string::npos ||
-      tunables.find("glibc.malloc.mmap_threshold=") != std::string::npos || ::getauxval(AT_SECURE) != 0)
-    return;
-  if (const char* preload = std::getenv("LD_PRELOAD"); preload && std::strstr(preload, "vgpreload")) return;
-  char program[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
-  if (length <= 0) return;
-  program[length] = '\0';
-  const std::string value = tunables.empty() ? kAllocatorTunables : tunables + ":" + kAllocatorTunables;
-  if (::setenv(kTunablesVariable, value.c_str(), 1) != 0) return;
-  ::execv(program, argv);
-  if (chosen) ::setenv(kTunablesVariable, tunables.c_str(), 1);
-  else ::unsetenv(kTunablesVariable);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  startWithAllocatorSettings(argv);
+  host::startWithAllocatorSettings(argv);
   bool loadModules = true;
   std::string script;
   for (int i = 1; i < argc; ++i) {
