@@ -8,10 +8,13 @@
 // machine disturbs least):
 //   OPEN dxf (the first of the session), OPEN dxf, SAVE dxf, SAVE binary,
 //   OPEN binary
-// The resident memory of the empty host (modules loaded) and of the host
-// holding the drawing, after its first OPEN and at the end (the drawings
-// before freed, their pages kept by the C library for the next), and the
-// session's peak, come from /proc and wait4.
+// The resident memory of the host holding the drawing, after its first
+// OPEN, after the second (a session of OPENs only) and at the end, and the
+// session's peak, come from /proc and wait4. Per grid it is counted above
+// the host that has opened and saved a drawing of one grid of each garment:
+// what the first OPEN and SAVE load once (code pages of the modules and the
+// host, the families' shared tables) is no cost of a grid; the empty host's
+// own figure and that one-off cost are printed beside.
 //
 //   selvar_host_files_bench [--grids 1000,10000,100000] [--repeats 5] [--folder DIR [--keep]]
 //
@@ -225,19 +228,25 @@ enum Figure {
   kSaveBinary = kSaveDxf + 2,
   kOpenBinary = kSaveBinary + 2,
   kHeldAfterFirstOpen = kOpenBinary + 2,
+  kHeldAfterSecondOpen,
   kHeldPerGrid,
+  kEmptyHost,
+  kOneOffCost,
   kPeak,
   kFigureCount,
 };
 constexpr const char* kFigureNames[kFigureCount] = {
-    "first OPEN dxf", "  processor", "OPEN dxf",    "  processor",  "SAVE dxf",      "  processor",
-    "SAVE binary",    "  processor", "OPEN binary", "  processor",  "KB/grid 1st OPEN", "KB/grid held",
+    "first OPEN dxf",   "  processor",      "OPEN dxf",     "  processor",     "SAVE dxf",
+    "  processor",      "SAVE binary",      "  processor",  "OPEN binary",     "  processor",
+    "KB/grid 1st OPEN", "KB/grid 2nd OPEN", "KB/grid held", "empty host MB",   "one-off MB",
     "peak memory MB"};
 
 std::string figureText(Figure f, double value) {
   char text[32];
-  if (f == kHeldPerGrid || f == kHeldAfterFirstOpen) std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
-  else if (f == kPeak) std::snprintf(text, sizeof text, "%.0f", value / (1024.0 * 1024.0));
+  if (f == kHeldPerGrid || f == kHeldAfterFirstOpen || f == kHeldAfterSecondOpen)
+    std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
+  else if (f == kPeak || f == kEmptyHost || f == kOneOffCost)
+    std::snprintf(text, sizeof text, "%.1f", value / (1024.0 * 1024.0));
   else std::snprintf(text, sizeof text, "%.0f ms", value * 1000.0);
   return text;
 }
@@ -251,9 +260,19 @@ bool runSession(const std::string& program, const fs::path& stem, int n, const f
     std::fprintf(stderr, "zchost did not start: %s\n", host.output().c_str());
     return false;
   }
-  const double empty = host.memory("VmRSS");
-  const std::string dxf = stem.string() + ".dxf", binary = stem.string() + ".sdwg";
+  figures[kEmptyHost] = host.memory("VmRSS");
   const std::string savedDxf = (folder / "saved.dxf").string(), savedBinary = (folder / "saved.sdwg").string();
+  const std::string one = (folder / "garments").string();
+  for (const std::string& lines : {"OPEN\n" + one + ".dxf\n", "SAVE\n" + savedDxf + "\n", "SAVE\n" + savedBinary + "\n",
+                                   "OPEN\n" + one + ".sdwg\n"}) {
+    if (host.run(lines).first < 0) {
+      std::fprintf(stderr, "the drawing of each garment failed:\n%s\n", host.output().c_str());
+      return false;
+    }
+  }
+  const double empty = host.memory("VmRSS");
+  figures[kOneOffCost] = empty - figures[kEmptyHost];
+  const std::string dxf = stem.string() + ".dxf", binary = stem.string() + ".sdwg";
   const struct {
     Figure figure;
     std::string lines;
@@ -273,6 +292,7 @@ bool runSession(const std::string& program, const fs::path& stem, int n, const f
       return false;
     }
     if (step.figure == kFirstOpenDxf) figures[kHeldAfterFirstOpen] = (host.memory("VmRSS") - empty) / n;
+    if (step.figure == kOpenDxf) figures[kHeldAfterSecondOpen] = (host.memory("VmRSS") - empty) / n;
     // A grid that fails to compute prints at every OPEN: such a drawing
     // measures that, not what a user's drawing costs. Said once a session.
     const std::size_t summary = host.output().find(step.expect);
@@ -325,6 +345,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<Garment> mixed = garments();
   std::printf("%zu garments mixed; %d sessions per size; median [min - max]\n", mixed.size(), repeats);
+  if (mixed.empty() || !writeDrawings(static_cast<int>(mixed.size()), mixed, folder / "garments")) return 1;
   int status = 0;
   for (const int n : sizes) {
     const fs::path stem = folder / ("grids" + std::to_string(n));
@@ -353,6 +374,8 @@ int main(int argc, char** argv) {
     if (!keep)
       for (const char* ext : {".dxf", ".sdwg"}) fs::remove(stem.string() + ext);
   }
+  if (!keep)
+    for (const char* ext : {".dxf", ".sdwg"}) fs::remove((folder / "garments").string() + ext);
   if (ownFolder) fs::remove_all(folder);
   return status;
 }

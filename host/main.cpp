@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocatorSettings.h"
 #include "Console.h"
 #include "DialogForm.h"
 #include "DrawingFiles.h"
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::startWithAllocatorSettings(argv);
   bool loadModules = true;
   std::string script;
   for (int i = 1; i < argc; ++i) {
