@@ -237,6 +237,9 @@ class ZcGiRecordingWorldDraw : public ZcGiWorldDraw {
   ZcGiRegenType regenType() const override { return regenType_; }
   void setRegenType(ZcGiRegenType type) { regenType_ = type; }
 
+  std::size_t primitiveCount() const;
+  // The primitives as values, built when asked for: recording keeps them
+  // leaner, so a redraw pays for no more than it draws.
   const std::vector<ZcGiPrimitive>& primitives() const;
   std::size_t rejectedCount() const;
   // Forgets the primitives and the rejected count; the traits go back to
