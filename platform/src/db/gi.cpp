@@ -194,6 +194,11 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     }
     return values_;
   }
+  ZcGiPrimitiveView view(std::size_t index) const {
+    const Recorded& r = records_.at(index);
+    return {r.kind, &r.traits, {points_.data() + r.firstPoint, r.pointCount}, &r.normal, r.marker, r.arcType,
+            r.detail == kNoDetail ? nullptr : &details_[r.detail]};
+  }
   std::size_t rejected() const { return rejected_; }
   void clear() {
     records_.clear();
@@ -249,7 +254,9 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
   ZcGiPrimitive& recordDetailed(ZcGiPrimitive::Kind kind, std::uint32_t first, const ZcGeVector3d& normal) const {
     record(kind, first, points_.size() - first, normal, -1, kZcGiArcSimple,
            static_cast<std::uint32_t>(details_.size()));
-    return details_.emplace_back();
+    ZcGiPrimitive& p = details_.emplace_back();
+    p.normal = normal;
+    return p;
   }
   bool reject() const {
     ++rejected_;
@@ -290,5 +297,6 @@ const std::vector<ZcGiPrimitive>& ZcGiRecordingWorldDraw::primitives() const {
   return recorder_->primitives();
 }
 std::size_t ZcGiRecordingWorldDraw::primitiveCount() const { return recorder_->count(); }
+ZcGiPrimitiveView ZcGiRecordingWorldDraw::primitiveView(std::size_t index) const { return recorder_->view(index); }
 std::size_t ZcGiRecordingWorldDraw::rejectedCount() const { return recorder_->rejected(); }
 void ZcGiRecordingWorldDraw::clear() { recorder_->clear(); }
