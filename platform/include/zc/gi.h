@@ -120,9 +120,9 @@ struct ZcGiRecordedTraits {
   ZcGiFillType fillType = kZcGiFillNever;
 };
 
-// The points of a recorded primitive, kept in place up to three (a line, an
-// arc: most of what a grid draws) and on the heap beyond: a redraw records
-// a hundred primitives or more. Indexing out of range throws
+// The points of a primitive value, kept in place up to three (a line, an
+// arc: most of what a grid draws) and on the heap beyond: a view builds a
+// hundred values or more per grid. Indexing out of range throws
 // std::out_of_range, as the host's array does.
 class ZcGiPoints {
  public:

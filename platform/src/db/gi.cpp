@@ -14,7 +14,7 @@ constexpr int kMinArcSamples = 8;
 constexpr int kMaxArcSamples = 4096;
 // Room for a grid's primitives and their points before the first growth.
 constexpr std::size_t kFirstPrimitives = 128;
-constexpr std::size_t kFirstPoints = 1024;
+constexpr std::size_t kFirstPoints = 512;
 
 // x * 0 is not a number exactly when x is infinite or not a number: one
 // test without branches for all three coordinates.
