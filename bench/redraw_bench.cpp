@@ -52,7 +52,7 @@ void Repaint(benchmark::State& state, const wchar_t* section) {
   for (auto _ : state) {
     ZcGiRecordingWorldDraw draw;
     grid.worldDraw(&draw);
-    primitives = draw.primitives().size();
+    primitives = draw.primitiveCount();
     benchmark::DoNotOptimize(primitives);
   }
   state.counters["primitives"] = static_cast<double>(primitives);
@@ -77,7 +77,7 @@ void RedrawAfresh(benchmark::State& state, const wchar_t* section) {
   for (auto _ : state) {
     ZcGiRecordingWorldDraw draw;
     grid.drawAfresh(&draw);
-    benchmark::DoNotOptimize(draw.primitives().size());
+    benchmark::DoNotOptimize(draw.primitiveCount());
   }
 }
 
@@ -92,7 +92,7 @@ void JigSample(benchmark::State& state, const wchar_t* section) {
     grid.setBasePoint(ZcGePoint3d(x, 0, 0));  // its update, at the sampled point
     ZcGiRecordingWorldDraw draw;
     grid.worldDraw(&draw);
-    benchmark::DoNotOptimize(draw.primitives().size());
+    benchmark::DoNotOptimize(draw.primitiveCount());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ProxyGraphics.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "Bytes.h"
@@ -130,14 +131,14 @@ class RecordWriter {
 // after each one.
 class TraitState {
  public:
-  void apply(RecordWriter& w, const ZcGiPrimitive& p) {
-    const ZcCmEntityColor& color = p.traits.trueColor;
+  void apply(RecordWriter& w, const ZcGiPrimitiveView& p) {
+    const ZcCmEntityColor& color = p.traits->trueColor;
     if (!colorSet_ || color != color_) {
       writeColor(w, color);
       color_ = color;
       colorSet_ = true;
     }
-    const bool filled = p.traits.fillType == kZcGiFillAlways;
+    const bool filled = p.traits->fillType == kZcGiFillAlways;
     if (filled || filled_) w.value(kFillRecord, filled ? 1 : 0);
     filled_ = filled;
     if (p.kind == ZcGiPrimitive::kPolyline) {
@@ -171,9 +172,9 @@ class TraitState {
   ZcGsMarker marker_ = -1;
 };
 
-void polylineRecord(RecordWriter& w, const ZcGiPoints& points, const ZcGeVector3d* normal) {
+void polylineRecord(RecordWriter& w, std::span<const ZcGePoint3d> points, const ZcGeVector3d* normal) {
   ByteWriter& d = w.begin();
-  d.u32(static_cast<std::uint32_t>(points.length()));
+  d.u32(static_cast<std::uint32_t>(points.size()));
   for (const ZcGePoint3d& p : points) point(d, p);
   if (normal) vector(d, *normal);
   w.end(normal ? kPolylineWithNormalRecord : kPolylineRecord);
@@ -334,41 +335,50 @@ class RecordReader {
   ZcGsMarker marker_ = -1;
 };
 
+// One primitive's records, after the traits it needs.
+void encodePrimitive(RecordWriter& w, TraitState& traits, const ZcGiPrimitiveView& p) {
+  traits.apply(w, p);
+  const ZcGeVector3d* normal = p.normal->isZeroLength() ? nullptr : p.normal;
+  switch (p.kind) {
+    case ZcGiPrimitive::kPolyline:
+    case ZcGiPrimitive::kEllipticalArc:
+    case ZcGiPrimitive::kSpline:
+      polylineRecord(w, p.points, normal);
+      break;
+    case ZcGiPrimitive::kCircularArc: {
+      ByteWriter& d = w.begin();
+      for (std::size_t i = 0; i < 3; ++i) point(d, i < p.points.size() ? p.points[i] : ZcGePoint3d());
+      d.u32(static_cast<std::uint32_t>(p.arcType));
+      w.end(kThreePointArcRecord);
+      break;
+    }
+    case ZcGiPrimitive::kCircle: {
+      ByteWriter& d = w.begin();
+      point(d, p.detail->center);
+      d.real(p.detail->radius);
+      vector(d, *p.normal);
+      w.end(kCircleRecord);
+      break;
+    }
+    case ZcGiPrimitive::kText:
+      textRecords(w, *p.detail);
+      break;
+  }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> encodeProxyGraphics(const std::vector<ZcGiPrimitive>& primitives) {
   RecordWriter w;
   TraitState traits;
-  for (const ZcGiPrimitive& p : primitives) {
-    traits.apply(w, p);
-    switch (p.kind) {
-      case ZcGiPrimitive::kPolyline:
-        polylineRecord(w, p.points, p.normal.isZeroLength() ? nullptr : &p.normal);
-        break;
-      case ZcGiPrimitive::kCircularArc: {
-        ByteWriter& d = w.begin();
-        for (int i = 0; i < 3; ++i) point(d, i < p.points.length() ? p.points[i] : ZcGePoint3d());
-        d.u32(static_cast<std::uint32_t>(p.arcType));
-        w.end(kThreePointArcRecord);
-        break;
-      }
-      case ZcGiPrimitive::kCircle: {
-        ByteWriter& d = w.begin();
-        point(d, p.center);
-        d.real(p.radius);
-        vector(d, p.normal);
-        w.end(kCircleRecord);
-        break;
-      }
-      case ZcGiPrimitive::kText:
-        textRecords(w, p);
-        break;
-      case ZcGiPrimitive::kEllipticalArc:
-      case ZcGiPrimitive::kSpline:
-        polylineRecord(w, p.points, p.normal.isZeroLength() ? nullptr : &p.normal);
-        break;
-    }
-  }
+  for (const ZcGiPrimitive& p : primitives) encodePrimitive(w, traits, ZcGiPrimitiveView::of(p));
+  return w.bytes();
+}
+
+std::vector<std::uint8_t> encodeProxyGraphics(const ZcGiRecordingWorldDraw& recording) {
+  RecordWriter w;
+  TraitState traits;
+  for (std::size_t i = 0; i < recording.primitiveCount(); ++i) encodePrimitive(w, traits, recording.primitiveView(i));
   return w.bytes();
 }
 
@@ -434,8 +444,8 @@ std::vector<std::uint8_t> captureProxyGraphics(ZcDbEntity& entity) {
   } catch (...) {
     // What was drawn before the failure is still the entity's picture.
   }
-  if (recording.primitives().empty()) return {};
-  return encodeProxyGraphics(recording.primitives());
+  if (recording.primitiveCount() == 0) return {};
+  return encodeProxyGraphics(recording);
 }
 
 }  // namespace host

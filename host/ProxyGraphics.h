@@ -38,6 +38,8 @@
 namespace host {
 
 std::vector<std::uint8_t> encodeProxyGraphics(const std::vector<ZcGiPrimitive>& primitives);
+// The same bytes, read from the recording in place.
+std::vector<std::uint8_t> encodeProxyGraphics(const ZcGiRecordingWorldDraw& recording);
 // Nothing when the bytes are not a whole, valid encoding.
 std::optional<std::vector<ZcGiPrimitive>> decodeProxyGraphics(const std::vector<std::uint8_t>& bytes);
 

@@ -162,7 +162,10 @@ TEST_F(ProxyGraphicsTest, PrimitivesComeBackAsDrawnCurvesAsPolylines) {
   const std::vector<ZcGiPrimitive>& original = drawn.primitives();
   ASSERT_GE(original.size(), 9u);
 
-  const auto decoded = host::decodeProxyGraphics(host::encodeProxyGraphics(original));
+  // Read in place or as values, the recording encodes to the same bytes.
+  const std::vector<std::uint8_t> bytes = host::encodeProxyGraphics(drawn);
+  EXPECT_EQ(bytes, host::encodeProxyGraphics(original));
+  const auto decoded = host::decodeProxyGraphics(bytes);
   ASSERT_TRUE(decoded);
   ZcGiRecordingWorldDraw replayed;
   host::replayProxyGraphics(*decoded, replayed);
@@ -196,7 +199,7 @@ TEST_F(ProxyGraphicsTest, MultiLineTextBecomesOneTextPerLine) {
   ZcGiRecordingWorldDraw drawn;
   drawn.geometry().mtext(ZcGePoint3d(100, 50, 0), ZcGeVector3d(0, 0, 1), ZcGeVector3d(1, 0, 0), 3.0, kZcGiTopLeft,
                          L"first\\Psecond\\Pthird");
-  const auto decoded = host::decodeProxyGraphics(host::encodeProxyGraphics(drawn.primitives()));
+  const auto decoded = host::decodeProxyGraphics(host::encodeProxyGraphics(drawn));
   ASSERT_TRUE(decoded);
   ASSERT_EQ(decoded->size(), 3u);
   const wchar_t* const lines[] = {L"first", L"second", L"third"};
@@ -220,7 +223,7 @@ TEST_F(ProxyGraphicsTest, RecordsFollowTheStandardLayout) {
   const ZcGePoint3d line[] = {{0, 0, 0}, {10, 0, 0}};
   drawn.geometry().polyline(2, line);
   drawn.geometry().text(ZcGePoint3d(), ZcGeVector3d(0, 0, 1), ZcGeVector3d(1, 0, 0), 2.0, 1.0, 0.0, L"abc");
-  const std::vector<std::uint8_t> bytes = host::encodeProxyGraphics(drawn.primitives());
+  const std::vector<std::uint8_t> bytes = host::encodeProxyGraphics(drawn);
   host::ByteReader r(bytes.data(), bytes.size());
   EXPECT_EQ(r.u32(), bytes.size());
   const std::uint32_t count = r.u32();
@@ -241,7 +244,7 @@ TEST_F(ProxyGraphicsTest, DamagedBytesDecodeToNothingUnknownRecordsAreSkipped) {
   ZcGiRecordingWorldDraw drawn;
   const ZcGePoint3d line[] = {{0, 0, 0}, {10, 0, 0}};
   drawn.geometry().polyline(2, line);
-  const std::vector<std::uint8_t> bytes = host::encodeProxyGraphics(drawn.primitives());
+  const std::vector<std::uint8_t> bytes = host::encodeProxyGraphics(drawn);
   for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{8}, bytes.size() / 2, bytes.size() - 1}) {
     const std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>(cut));
     EXPECT_FALSE(host::decodeProxyGraphics(truncated)) << cut;

@@ -267,6 +267,63 @@ TEST(DbWorldDraw, PrimitivePointsKeepTheirValuesInPlaceAndOnTheHeap) {
   EXPECT_EQ(fromArray.last(), ZcGePoint3d(4, 0, 0));
 }
 
+// Values asked for between draws: those built before stand, those drawn
+// since are added, and an elliptical arc refused part way through its
+// samples leaves none of them behind.
+TEST(DbWorldDraw, PrimitivesAskedForBetweenDrawsKeepEveryKindsValues) {
+  ZcGiRecordingWorldDraw wd;
+  ZcGiWorldGeometry& g = wd.geometry();
+  const ZcGePoint3d line[] = {{0, 0, 0}, {10, 0, 0}};
+  g.polyline(2, line, nullptr, 7);
+  ASSERT_EQ(wd.primitives().size(), 1u);
+  const ZcGiPrimitive first = wd.primitives()[0];
+
+  // Its samples run past the largest double after a quarter of its turn.
+  g.ellipticalArc(ZcGePoint3d(1e308, 0, 0), kZ, ZcGeVector3d(0, 1.5e308, 0), 1.0, 0.0, -std::numbers::pi / 2);
+  EXPECT_EQ(wd.rejectedCount(), 1u);
+  const ZcGePoint3d bent[] = {{1, 1, 0}, {2, 3, 0}, {4, 4, 0}, {5, 8, 0}};
+  wd.subEntityTraits().setColor(3);
+  g.polyline(4, bent, &kZ, 9);
+  g.text(ZcGePoint3d(3, 4, 0), kZ, ZcGeVector3d(1, 0, 0), 10.0, 1.0, 0.0, L"T1");
+  g.ellipticalArc(ZcGePoint3d(), kZ, ZcGeVector3d(4, 0, 0), 0.5, 0.0, std::numbers::pi);
+  g.circularArc(ZcGePoint3d(0, 0, 0), ZcGePoint3d(5, 5, 0), ZcGePoint3d(10, 0, 0), kZcGiArcChord);
+  g.circle(ZcGePoint3d(1, 1, 0), 2.0, kZ);
+
+  EXPECT_EQ(wd.primitiveCount(), 6u);
+  const auto& p = wd.primitives();
+  ASSERT_EQ(p.size(), 6u);
+  EXPECT_EQ(p[0].points.length(), 2);
+  EXPECT_EQ(p[0].points.last(), first.points.last());
+  EXPECT_EQ(p[0].marker, 7);
+  EXPECT_TRUE(p[0].normal.isZeroLength());
+  EXPECT_EQ(p[1].traits.colorIndex, 3);
+  ASSERT_EQ(p[1].points.length(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(p[1].points[i], bent[i]) << i;
+  EXPECT_EQ(p[1].normal, kZ);
+  EXPECT_EQ(p[1].marker, 9);
+  EXPECT_EQ(p[2].kind, ZcGiPrimitive::kText);
+  EXPECT_EQ(p[2].text, CString(L"T1"));
+  EXPECT_EQ(p[2].normal, kZ);
+  EXPECT_TRUE(p[2].points.isEmpty());
+  EXPECT_EQ(p[3].kind, ZcGiPrimitive::kEllipticalArc);
+  EXPECT_EQ(p[3].radiusRatio, 0.5);
+  expectNear(p[3].points.first(), ZcGePoint3d(4, 0, 0));
+  expectNear(p[3].points.last(), ZcGePoint3d(-4, 0, 0));
+  EXPECT_EQ(p[4].kind, ZcGiPrimitive::kCircularArc);
+  EXPECT_EQ(p[4].arcType, kZcGiArcChord);
+  EXPECT_EQ(p[4].points.length(), 3);
+  EXPECT_EQ(p[4].marker, -1);
+  EXPECT_EQ(p[5].kind, ZcGiPrimitive::kCircle);
+  EXPECT_EQ(p[5].radius, 2.0);
+  EXPECT_TRUE(p[5].points.isEmpty());
+
+  wd.clear();
+  EXPECT_EQ(wd.primitiveCount(), 0u);
+  g.polyline(2, line, nullptr, -1);
+  ASSERT_EQ(wd.primitives().size(), 1u);
+  EXPECT_EQ(wd.primitives()[0].points.first(), line[0]);
+}
+
 TEST(DbMText, IsRecordedWithHeightLocationAndAttachment) {
   ZcDbMText text;
   ASSERT_EQ(text.setNormal(ZcGeVector3d::kZAxis), Zcad::eOk);

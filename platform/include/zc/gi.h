@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -119,9 +120,9 @@ struct ZcGiRecordedTraits {
   ZcGiFillType fillType = kZcGiFillNever;
 };
 
-// The points of a recorded primitive, kept in place up to three (a line, an
-// arc: most of what a grid draws) and on the heap beyond: a redraw records
-// a hundred primitives or more. Indexing out of range throws
+// The points of a primitive value, kept in place up to three (a line, an
+// arc: most of what a grid draws) and on the heap beyond: a view builds a
+// hundred values or more per grid. Indexing out of range throws
 // std::out_of_range, as the host's array does.
 class ZcGiPoints {
  public:
@@ -219,6 +220,25 @@ struct ZcGiPrimitive {
   ZcGiAttachmentPoint attachment = kZcGiBottomLeft;
 };
 
+// A primitive read where it is kept, without building its value: what every
+// kind has, and for a circle, a text, an elliptical arc or a spline the
+// values of its kind in `detail` (whose kind, traits and points are not
+// set). A recording's stay valid until it next records or is cleared.
+struct ZcGiPrimitiveView {
+  ZcGiPrimitive::Kind kind;
+  const ZcGiRecordedTraits* traits;
+  std::span<const ZcGePoint3d> points;
+  const ZcGeVector3d* normal;
+  ZcGsMarker marker;
+  ZcGiArcType arcType;
+  const ZcGiPrimitive* detail;
+
+  // A view of a primitive value, which is its own detail.
+  static ZcGiPrimitiveView of(const ZcGiPrimitive& p) {
+    return {p.kind, &p.traits, {p.points.begin(), p.points.end()}, &p.normal, p.marker, p.arcType, &p};
+  }
+};
+
 // A world draw that keeps every primitive with the traits in force when it
 // was drawn. It is the last guard against bad geometry: a primitive with a
 // coordinate or size that is not finite, or one that cannot be drawn (a
@@ -237,6 +257,11 @@ class ZcGiRecordingWorldDraw : public ZcGiWorldDraw {
   ZcGiRegenType regenType() const override { return regenType_; }
   void setRegenType(ZcGiRegenType type) { regenType_ = type; }
 
+  std::size_t primitiveCount() const;
+  // The primitive at `index` (below primitiveCount()) read in place.
+  ZcGiPrimitiveView primitiveView(std::size_t index) const;
+  // The primitives as values, built when asked for: recording keeps them
+  // leaner, so a redraw pays for no more than it draws.
   const std::vector<ZcGiPrimitive>& primitives() const;
   std::size_t rejectedCount() const;
   // Forgets the primitives and the rejected count; the traits go back to

@@ -12,13 +12,15 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kPerpendicularTol = 1e-9;  // |cos| of the angle between major axis and normal
 constexpr int kMinArcSamples = 8;
 constexpr int kMaxArcSamples = 4096;
-// Room for a grid's primitives before the first growth.
+// Room for a grid's primitives and their points before the first growth.
 constexpr std::size_t kFirstPrimitives = 128;
+constexpr std::size_t kFirstPoints = 512;
 
-bool finite(const ZcGePoint3d& p) { return p.isFinite(); }
-bool finite(const ZcGeVector3d& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+// x * 0 is not a number exactly when x is infinite or not a number: one
+// test without branches for all three coordinates.
+bool finite(double x, double y, double z) { return x * 0.0 + y * 0.0 + z * 0.0 == 0.0; }
+bool finite(const ZcGePoint3d& p) { return finite(p.x, p.y, p.z); }
+bool finite(const ZcGeVector3d& v) { return finite(v.x, v.y, v.z); }
 bool usableDirection(const ZcGeVector3d& v) { return finite(v) && !v.isZeroLength(); }
 bool positive(double d) { return std::isfinite(d) && d > 0.0; }
 
@@ -54,21 +56,22 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
   // ---- geometry
   bool polyline(std::uint32_t count, const ZcGePoint3d* vertices, const ZcGeVector3d* normal,
                 ZcGsMarker marker) const override {
-    if (count < 2 || !vertices || (normal && !usableDirection(*normal))) return reject();
-    if (!std::all_of(vertices, vertices + count, [](const ZcGePoint3d& v) { return finite(v); })) return reject();
-    ZcGiPrimitive& p = start(ZcGiPrimitive::kPolyline);
-    p.points.assign(vertices, count);
-    if (normal) p.normal = *normal;
-    p.marker = marker;
+    // The z axis, about which nearly every line is drawn, needs no test.
+    if (count < 2 || !vertices || (normal && normal != &ZcGeVector3d::kZAxis && !usableDirection(*normal))) {
+      return reject();
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (!finite(vertices[i])) return reject();
+    }
+    record(ZcGiPrimitive::kPolyline, addPoints(vertices, count), count, normal ? *normal : ZcGeVector3d(), marker);
     return false;
   }
 
   bool circle(const ZcGePoint3d& center, double radius, const ZcGeVector3d& normal) const override {
     if (!finite(center) || !positive(radius) || !usableDirection(normal)) return reject();
-    ZcGiPrimitive& p = start(ZcGiPrimitive::kCircle);
+    ZcGiPrimitive& p = recordDetailed(ZcGiPrimitive::kCircle, nextPoint(), normal);
     p.center = center;
     p.radius = radius;
-    p.normal = normal;
     return false;
   }
 
@@ -77,10 +80,8 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     if (!finite(startPoint) || !finite(point) || !finite(end)) return reject();
     if (arcType < kZcGiArcSimple || arcType > kZcGiArcChord) return reject();
     if (!arcThroughIsValid(startPoint, point, end)) return reject();
-    ZcGiPrimitive& p = start(ZcGiPrimitive::kCircularArc);
     const ZcGePoint3d through[3] = {startPoint, point, end};
-    p.points.assign(through, 3);
-    p.arcType = arcType;
+    record(ZcGiPrimitive::kCircularArc, addPoints(through, 3), 3, ZcGeVector3d(), -1, arcType);
     return false;
   }
 
@@ -126,23 +127,26 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     const double dt = sweep / n_samples;
     const double cosStep = std::cos(dt), sinStep = std::sin(dt);
     double c = std::cos(t0), s = std::sin(t0);
-    ZcGiPoints samples;
+    // Sampled straight into the recording's points; a sample that is not
+    // finite takes them back out.
+    const std::uint32_t firstSample = nextPoint();
     for (int i = 0; i <= n_samples; ++i) {
       if (i == n_samples) {
         c = std::cos(t0 + sweep);
         s = std::sin(t0 + sweep);
       }
       const ZcGePoint3d q = center + u * (a * c) + v * (b * s);
-      if (!finite(q)) return reject();
-      samples.append(q);
+      if (!finite(q)) {
+        points_.resize(firstSample);
+        return reject();
+      }
+      points_.push_back(q);
       const double turned = c * cosStep - s * sinStep;
       s = s * cosStep + c * sinStep;
       c = turned;
     }
-    ZcGiPrimitive& p = start(ZcGiPrimitive::kEllipticalArc);
-    p.points = std::move(samples);
+    ZcGiPrimitive& p = recordDetailed(ZcGiPrimitive::kEllipticalArc, firstSample, normal);
     p.center = center;
-    p.normal = normal;
     p.majorAxis = majorAxis;
     p.radiusRatio = radiusRatio;
     p.startAngle = startAngle;
@@ -162,8 +166,9 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     for (const ZcGePoint3d& q : spline.fitPoints()) {
       if (!finite(q)) return reject();
     }
-    ZcGiPrimitive& p = start(ZcGiPrimitive::kSpline);
-    p.points = std::move(samples);
+    ZcGiPrimitive& p = recordDetailed(
+        ZcGiPrimitive::kSpline, addPoints(samples.asArrayPtr(), static_cast<std::size_t>(samples.length())),
+        ZcGeVector3d());
     p.fitPoints = spline.fitPoints();
     p.startTangent = spline.startTangent();
     p.endTangent = spline.endTangent();
@@ -171,10 +176,35 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
   }
 
   // ---- the recording
-  const std::vector<ZcGiPrimitive>& primitives() const { return primitives_; }
+  std::size_t count() const { return records_.size(); }
+  // The values of the primitives recorded since they were last asked for
+  // are added to those built before.
+  const std::vector<ZcGiPrimitive>& primitives() const {
+    if (values_.size() == records_.size()) return values_;
+    values_.reserve(records_.size());
+    for (std::size_t i = values_.size(); i < records_.size(); ++i) {
+      const Recorded& r = records_[i];
+      ZcGiPrimitive& p = r.detail == kNoDetail ? values_.emplace_back() : values_.emplace_back(details_[r.detail]);
+      p.kind = r.kind;
+      p.traits = r.traits;
+      p.points.assign(points_.data() + r.firstPoint, r.pointCount);
+      p.normal = r.normal;
+      p.marker = r.marker;
+      p.arcType = r.arcType;
+    }
+    return values_;
+  }
+  ZcGiPrimitiveView view(std::size_t index) const {
+    const Recorded& r = records_.at(index);
+    return {r.kind, &r.traits, {points_.data() + r.firstPoint, r.pointCount}, &r.normal, r.marker, r.arcType,
+            r.detail == kNoDetail ? nullptr : &details_[r.detail]};
+  }
   std::size_t rejected() const { return rejected_; }
   void clear() {
-    primitives_.clear();
+    records_.clear();
+    points_.clear();
+    details_.clear();
+    values_.clear();
     rejected_ = 0;
     traits_ = ZcGiRecordedTraits{};
     traits_.trueColor.setColorIndex(traits_.colorIndex);
@@ -183,13 +213,49 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
   Recorder() { clear(); }
 
  private:
-  // A new primitive, already recorded (every check is made before), with the
-  // traits in force.
-  ZcGiPrimitive& start(ZcGiPrimitive::Kind kind) const {
-    if (primitives_.empty()) primitives_.reserve(kFirstPrimitives);
-    ZcGiPrimitive& p = primitives_.emplace_back();
-    p.kind = kind;
-    p.traits = traits_;
+  static constexpr std::uint32_t kNoDetail = UINT32_MAX;
+
+  // A primitive as recorded: what a line or a three-point arc has, its points
+  // a range of the recording's points, and for the other kinds the rest of
+  // its values in `details_`. A line costs no constructor and no allocation
+  // of its own.
+  struct Recorded {
+    ZcGiPrimitive::Kind kind;
+    ZcGiRecordedTraits traits;
+    ZcGiArcType arcType;
+    std::uint32_t firstPoint, pointCount;
+    std::uint32_t detail;
+    ZcGsMarker marker;
+    ZcGeVector3d normal;
+  };
+
+  // Where the next points added will begin.
+  std::uint32_t nextPoint() const {
+    if (points_.capacity() == 0) points_.reserve(kFirstPoints);
+    return static_cast<std::uint32_t>(points_.size());
+  }
+  // Where the points added begin.
+  std::uint32_t addPoints(const ZcGePoint3d* points, std::size_t count) const {
+    const std::uint32_t first = nextPoint();
+    points_.insert(points_.end(), points, points + count);
+    return first;
+  }
+  // A new primitive (every check is made before) with the traits in force,
+  // its points `count` of the recording's from `first`.
+  void record(ZcGiPrimitive::Kind kind, std::uint32_t first, std::size_t count, const ZcGeVector3d& normal,
+              ZcGsMarker marker = -1, ZcGiArcType arcType = kZcGiArcSimple,
+              std::uint32_t detail = kNoDetail) const {
+    if (records_.empty()) records_.reserve(kFirstPrimitives);
+    records_.push_back({kind, traits_, arcType, first, static_cast<std::uint32_t>(count), detail, marker, normal});
+  }
+  // A new primitive of a kind that has more than points and a normal, its
+  // points the recording's from `first` on: the rest is set in what this
+  // returns.
+  ZcGiPrimitive& recordDetailed(ZcGiPrimitive::Kind kind, std::uint32_t first, const ZcGeVector3d& normal) const {
+    record(kind, first, points_.size() - first, normal, -1, kZcGiArcSimple,
+           static_cast<std::uint32_t>(details_.size()));
+    ZcGiPrimitive& p = details_.emplace_back();
+    p.normal = normal;
     return p;
   }
   bool reject() const {
@@ -203,17 +269,19 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
         !positive(height) || !message) {
       return reject();
     }
-    ZcGiPrimitive& p = start(ZcGiPrimitive::kText);
+    ZcGiPrimitive& p = recordDetailed(ZcGiPrimitive::kText, nextPoint(), normal);
     p.text = message;
     p.position = position;
-    p.normal = normal;
     p.direction = direction;
     p.height = height;
     p.attachment = attachment;
     return false;
   }
 
-  mutable std::vector<ZcGiPrimitive> primitives_;
+  mutable std::vector<Recorded> records_;
+  mutable std::vector<ZcGePoint3d> points_;
+  mutable std::vector<ZcGiPrimitive> details_;
+  mutable std::vector<ZcGiPrimitive> values_;
   mutable std::size_t rejected_ = 0;
   ZcGiRecordedTraits traits_;
 };
@@ -228,5 +296,7 @@ ZcGiSubEntityTraits& ZcGiRecordingWorldDraw::subEntityTraits() const { return *r
 const std::vector<ZcGiPrimitive>& ZcGiRecordingWorldDraw::primitives() const {
   return recorder_->primitives();
 }
+std::size_t ZcGiRecordingWorldDraw::primitiveCount() const { return recorder_->count(); }
+ZcGiPrimitiveView ZcGiRecordingWorldDraw::primitiveView(std::size_t index) const { return recorder_->view(index); }
 std::size_t ZcGiRecordingWorldDraw::rejectedCount() const { return recorder_->rejected(); }
 void ZcGiRecordingWorldDraw::clear() { recorder_->clear(); }
