@@ -8,6 +8,17 @@ namespace {
 
 bool keyBefore(const CString& name, KeyView key) { return OrdinalLess::compare(name.view(), key.view()) < 0; }
 
+// A memo slot holds a text address in its low 48 bits (all a user-space
+// address takes) and the position found for it above them.
+constexpr std::size_t kMemoSlots = 256;
+constexpr int kAddressBits = 48;
+constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kAddressBits) - 1;
+constexpr std::size_t kMemoPositions = std::size_t{1} << (64 - kAddressBits);
+
+// Key constants lie a few code units apart: the low bits of the address
+// spread them over the memo.
+std::size_t memoSlot(std::uintptr_t address) { return (address / sizeof(wchar_t)) & (kMemoSlots - 1); }
+
 }  // namespace
 
 Measurements::Table& Measurements::own() {
@@ -21,7 +32,7 @@ Measurements::Table& Measurements::own() {
 Measurements::Keys& Measurements::ownKeys() {
   Table& table = own();
   if (table.keys->shared || table.keys.use_count() > 1)
-    table.keys = std::make_shared<Keys>(Keys{table.keys->names, KeyIndex(), false});
+    table.keys = std::make_shared<Keys>(Keys{table.keys->names, KeyIndex(), false, nullptr});
   return *table.keys;
 }
 
@@ -61,6 +72,8 @@ void Measurements::shareKeys(Table& table) {
   Keys& keys = *table.keys;
   keys.names.shrink_to_fit();
   keys.index.rebuild(keys.names.size(), [&keys](std::size_t at) { return keys.names[at].view(); });
+  keys.memo.reset(new std::atomic<std::uint64_t>[kMemoSlots]);
+  for (std::size_t i = 0; i < kMemoSlots; ++i) keys.memo[i].store(0, std::memory_order_relaxed);
   keys.shared = true;
   sets.emplace(h, table.keys);
   if (sets.size() >= sweepAt) {
@@ -76,7 +89,21 @@ int Measurements::position(KeyView key) const {
     table_->values.shrink_to_fit();
   }
   const Keys& keys = *table_->keys;
-  return keys.index.find(key, [&keys](std::size_t at) { return keys.names[at].view(); });
+  const auto address = reinterpret_cast<std::uintptr_t>(key.data());
+  if ((address & ~kAddressMask) != 0)
+    return keys.index.find(key, [&keys](std::size_t at) { return keys.names[at].view(); });
+  std::atomic<std::uint64_t>& slot = keys.memo[memoSlot(address)];
+  const std::uint64_t seen = slot.load(std::memory_order_relaxed);
+  if ((seen & kAddressMask) == address) {
+    const std::size_t at = static_cast<std::size_t>(seen >> kAddressBits);
+    if (key.equals(keys.names[at].view())) return static_cast<int>(at);
+  }
+  // First the hash: it measures a C string on its way.
+  const std::uint32_t h = key.hash();
+  const int at = keys.index.find(h, key.view(), [&keys](std::size_t i) { return keys.names[i].view(); });
+  if (at >= 0 && static_cast<std::size_t>(at) < kMemoPositions)
+    slot.store(address | static_cast<std::uint64_t>(at) << kAddressBits, std::memory_order_relaxed);
+  return at;
 }
 
 void Measurements::setValues(Measurements other) {

@@ -2,6 +2,8 @@
 // allowances by case-sensitive key. Passed by value between modules.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,6 +58,13 @@ class Measurements {
     std::vector<CString> names;
     KeyIndex index;     // built when the set is shared
     bool shared = false;  // then it never changes again
+    // Made when the set is shared: the last position found for a caller's
+    // text address (a key constant is the same text at the same address on
+    // every redraw). It only proposes: the key there is compared with the
+    // caller's text, so a changed or reused buffer costs a hash look-up,
+    // never a wrong value. One word a slot, so a table read on two threads
+    // never sees half an entry.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> memo;
   };
   struct Table {
     std::shared_ptr<Keys> keys;
