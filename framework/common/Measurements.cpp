@@ -8,17 +8,6 @@ namespace {
 
 bool keyBefore(const CString& name, KeyView key) { return OrdinalLess::compare(name.view(), key.view()) < 0; }
 
-// A memo slot holds a text address in its low 48 bits (all a user-space
-// address takes) and the position found for it above them.
-constexpr std::size_t kMemoSlots = 256;
-constexpr int kAddressBits = 48;
-constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kAddressBits) - 1;
-constexpr std::size_t kMemoPositions = std::size_t{1} << (64 - kAddressBits);
-
-// Key constants lie a few code units apart: the low bits of the address
-// spread them over the memo.
-std::size_t memoSlot(std::uintptr_t address) { return (address / sizeof(wchar_t)) & (kMemoSlots - 1); }
-
 }  // namespace
 
 Measurements::Table& Measurements::own() {
@@ -82,27 +71,21 @@ void Measurements::shareKeys(Table& table) {
   }
 }
 
-int Measurements::position(KeyView key) const {
+int Measurements::positionByHash(KeyView key) const {
   if (!table_ || table_->values.empty()) return -1;
   if (!table_->keys->shared) {
     shareKeys(*table_);
     table_->values.shrink_to_fit();
   }
   const Keys& keys = *table_->keys;
-  const auto address = reinterpret_cast<std::uintptr_t>(key.data());
-  if ((address & ~kAddressMask) != 0)
-    return keys.index.find(key, [&keys](std::size_t at) { return keys.names[at].view(); });
-  std::atomic<std::uint64_t>& slot = keys.memo[memoSlot(address)];
-  const std::uint64_t seen = slot.load(std::memory_order_relaxed);
-  if ((seen & kAddressMask) == address) {
-    const std::size_t at = static_cast<std::size_t>(seen >> kAddressBits);
-    if (key.equals(keys.names[at].view())) return static_cast<int>(at);
-  }
   // First the hash: it measures a C string on its way.
   const std::uint32_t h = key.hash();
   const int at = keys.index.find(h, key.view(), [&keys](std::size_t i) { return keys.names[i].view(); });
-  if (at >= 0 && static_cast<std::size_t>(at) < kMemoPositions)
-    slot.store(address | static_cast<std::uint64_t>(at) << kAddressBits, std::memory_order_relaxed);
+  const auto address = reinterpret_cast<std::uintptr_t>(key.data());
+  constexpr std::size_t kMemoPositions = std::size_t{1} << (64 - kAddressBits);
+  if (at >= 0 && static_cast<std::size_t>(at) < kMemoPositions && (address & ~kAddressMask) == 0)
+    keys.memo[memoSlot(address)].store(address | static_cast<std::uint64_t>(at) << kAddressBits,
+                                       std::memory_order_relaxed);
   return at;
 }
 
@@ -126,11 +109,6 @@ void Measurements::setValue(const CString& key, double value) {
     table.values[at] = value;
   else
     insert(at, key, value);
-}
-
-double Measurements::getValue(KeyView key) const {
-  const int at = position(key);
-  return at < 0 ? 0.0 : table_->values[static_cast<std::size_t>(at)];
 }
 
 void Measurements::addValue(const CString& key, double value) {
