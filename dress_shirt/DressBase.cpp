@@ -133,7 +133,7 @@ double DressBase_calculator::capSideDepth() const {
 double DressBase_calculator::capCrownOffset() { return distance(L"R1pp", L"R2pp") * 0.5 + getMeasurement(kDt27); }
 double DressBase_calculator::underarmOffset() { return distance(L"Ppp", L"P2pp") * 0.5 + getMeasurement(kDt28); }
 
-ZcGePoint3d DressBase_calculator::shoulderShift(const CString& a, const CString& b, const CString& from) {
+ZcGePoint3d DressBase_calculator::shoulderShift(KeyView a, KeyView b, KeyView from) {
   return pointOnPerpendicular(a, b, from, getDoff(*this));
 }
 
@@ -142,7 +142,7 @@ ZcGePoint3d DressBase_calculator::shoulderShift(const CString& a, const CString&
 ZcGePoint3d DressBase_calculator::pointC() { return getPoint(L"C"); }
 
 ZcGePoint3d DressBase_calculator::backArmholeCentre() {
-  return tangentArcCentre(getPoint(L"P11"), getPoint(L"R1p"), getPoint(L"C"));
+  return kept(backArmholeCentre_, [this] { return tangentArcCentre(getPoint(L"P11"), getPoint(L"R1p"), getPoint(L"C")); });
 }
 
 ZcGeMatrix3d DressBase_calculator::backDartRotation() {
@@ -154,7 +154,8 @@ ZcGeMatrix3d DressBase_calculator::backDartRotation() {
 ZcGePoint3d DressBase_calculator::frontNeckTangentPoint() { return getPoint(L"S7") + X; }
 
 ZcGePoint3d DressBase_calculator::frontNeckArcCentre() {
-  return tangentArcCentre(getPoint(L"S7"), getPoint(L"S8"), frontNeckTangentPoint());
+  return kept(frontNeckArcCentre_,
+              [this] { return tangentArcCentre(getPoint(L"S7"), getPoint(L"S8"), frontNeckTangentPoint()); });
 }
 
 ZcGePoint3d DressBase_calculator::frontNeckMidTangentPoint() {
@@ -176,7 +177,8 @@ double DressBase_calculator::frontArmholeSplineLength() {
 }
 
 double DressBase_calculator::frontUnderarmArcLength() {
-  return tangentArcLength(getPoint(L"P6"), getPoint(L"P12"), frontArmholeTangentPoint());
+  return kept(frontUnderarmArcLength_,
+              [this] { return tangentArcLength(getPoint(L"P6"), getPoint(L"P12"), frontArmholeTangentPoint()); });
 }
 
 double DressBase_calculator::backUnderarmArcLength() {

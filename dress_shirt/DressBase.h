@@ -88,7 +88,13 @@ class DressBase_calculator : public GridCalculator {
   double capCrownOffset();
   double underarmOffset();
   // A point moved square to the line a->b by the shoulder seam's shift.
-  ZcGePoint3d shoulderShift(const CString& a, const CString& b, const CString& from);
+  ZcGePoint3d shoulderShift(KeyView a, KeyView b, KeyView from);
+
+  // Each is built once a computation: the body, the sleeve and the sketch
+  // ask for it again.
+  Kept<ZcGePoint3d> backArmholeCentre_;
+  Kept<ZcGePoint3d> frontNeckArcCentre_;
+  Kept<double> frontUnderarmArcLength_;
 };
 
 // The back shoulder length by chest girth: the first bound the girth does

@@ -272,7 +272,7 @@ ZcGePoint3d ShirtBase_calculator::frontNeckEnd() {
 // ---------------------------------------------------------------- auxiliary constructions
 
 ZcGePoint3d ShirtBase_calculator::backArmholeCentre() {
-  return tangentArcCentre(getPoint(L"P10"), getPoint(L"R2p"), getPoint(L"C"));
+  return kept(backArmholeCentre_, [this] { return tangentArcCentre(getPoint(L"P10"), getPoint(L"R2p"), getPoint(L"C")); });
 }
 
 ZcGePoint3d ShirtBase_calculator::frontNeckTangentPoint() {
@@ -280,7 +280,8 @@ ZcGePoint3d ShirtBase_calculator::frontNeckTangentPoint() {
 }
 
 ZcGePoint3d ShirtBase_calculator::frontNeckArcCentre() {
-  return tangentArcCentre(getPoint(L"S8"), getPoint(L"S7"), frontNeckTangentPoint());
+  return kept(frontNeckArcCentre_,
+              [this] { return tangentArcCentre(getPoint(L"S8"), getPoint(L"S7"), frontNeckTangentPoint()); });
 }
 
 ZcGePoint3d ShirtBase_calculator::frontNeckMidTangentPoint() {
@@ -303,9 +304,11 @@ double ShirtBase_calculator::frontArmholeSplineLength() {
 }
 
 double ShirtBase_calculator::frontUnderarmArcLength() {
-  const ZcGePoint3d P4 = getPoint(L"P4");
-  const ZcGePoint3d P12 = getPoint(L"P12");
-  return threePointArcLength(P12, arcMidPoint(P4, P12, P4 - X), P4);
+  return kept(frontUnderarmArcLength_, [this] {
+    const ZcGePoint3d P4 = getPoint(L"P4");
+    const ZcGePoint3d P12 = getPoint(L"P12");
+    return threePointArcLength(P12, arcMidPoint(P4, P12, P4 - X), P4);
+  });
 }
 
 double ShirtBase_calculator::backUnderarmArcsLength() {
@@ -403,7 +406,9 @@ double ShirtBase_calculator::backNeckSplineLength() {
 double ShirtBase_calculator::frontNeckLowerArcLength() {
   const ZcGePoint3d S8 = getPoint(L"S8");
   const ZcGePoint3d S7 = getPoint(L"S7");
-  return recordArcLength(ArcCalculator(S8, S7, frontNeckTangentPoint()), S8, S7);
+  // The arc that leaves S8 towards the tangent point, about its kept centre.
+  const ZcGePoint3d centre = frontNeckArcCentre();
+  return recordArcLength(ArcCalculator(centre, centre.distanceTo(S8), S8, S7), S8, S7);
 }
 
 double ShirtBase_calculator::frontNeckUpperArcLength() {
@@ -413,8 +418,10 @@ double ShirtBase_calculator::frontNeckUpperArcLength() {
 }
 
 ZcGePoint3d ShirtBase_calculator::collarCurveCentre() {
-  const ZcGePoint3d K = getPoint(L"K");
-  return arcFromTangent(K, getPoint(L"K2"), K - X * kCollarTangentDistance).centre.asPoint3d();
+  return kept(collarCurveCentre_, [this] {
+    const ZcGePoint3d K = getPoint(L"K");
+    return arcFromTangent(K, getPoint(L"K2"), K - X * kCollarTangentDistance).centre.asPoint3d();
+  });
 }
 
 ZcGeVector3d ShirtBase_calculator::collarCurveTangent() {

@@ -61,6 +61,13 @@ class ShirtBase_calculator : public GridCalculator {
   void setArmholeDart();
   ZcGePoint3d frontNeckEnd();
   ZcGePoint3d capCurveEnd();
+
+  // Each is built once a computation: the bodice, the sleeve and the sketch
+  // ask for it again.
+  Kept<ZcGePoint3d> backArmholeCentre_;
+  Kept<ZcGePoint3d> frontNeckArcCentre_;
+  Kept<ZcGePoint3d> collarCurveCentre_;
+  Kept<double> frontUnderarmArcLength_;
 };
 
 class ShirtBase_sketch : public DynamicGrid_sketch {

@@ -1,7 +1,10 @@
 #include "CurveDrawing.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "PlaneGeometry.h"
@@ -34,6 +37,67 @@ std::optional<ZcGeFitSpline> fitSpline(const ZcGePoint3dArray& fitPoints, const 
   for (const ZcGePoint3d& p : fitPoints)
     if (!p.isFinite() || (p - fitPoints.first()).length() > kLargestSplineSpread) return std::nullopt;
   return ZcGeFitSpline(fitPoints, startTangent, endTangent);
+}
+
+// The curves last fitted to measure a length, each with its input: a
+// sketch draws the very curve its calculator measured, and takes it over
+// instead of fitting it again. A drawing takes it out, so a curve is fitted
+// once per computation, never carried from one computation to the next.
+class HandedOver {
+ public:
+  // The length `measure` takes of the curve fitted to this input (fitted
+  // now unless it is here); 0 where the input gives no curve.
+  template <class Measure>
+  double length(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent, const ZcGeVector3d& endTangent,
+                Measure&& measure) {
+    const std::lock_guard<std::mutex> lock(guard_);
+    Curve* curve = find(fitPoints, startTangent, endTangent);
+    if (!curve) {
+      std::optional<ZcGeFitSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
+      if (!spline) return 0.0;
+      curve = &curves_[next_];
+      next_ = (next_ + 1) % curves_.size();
+      *curve = Curve{fitPoints, startTangent, endTangent, std::make_unique<ZcGeFitSpline>(std::move(*spline))};
+    }
+    return measure(*curve->spline);
+  }
+  // The curve fitted to this input, if it is here; it leaves.
+  std::unique_ptr<ZcGeFitSpline> take(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
+                                      const ZcGeVector3d& endTangent) {
+    const std::lock_guard<std::mutex> lock(guard_);
+    Curve* curve = find(fitPoints, startTangent, endTangent);
+    if (!curve) return nullptr;
+    std::unique_ptr<ZcGeFitSpline> spline = std::move(curve->spline);
+    *curve = Curve{};
+    return spline;
+  }
+
+ private:
+  struct Curve {
+    ZcGePoint3dArray fitPoints;
+    ZcGeVector3d startTangent, endTangent;
+    std::unique_ptr<ZcGeFitSpline> spline;  // none: an empty place
+  };
+  // The same input to the bit (the sign of a zero included).
+  static bool same(const void* a, const void* b, std::size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
+  Curve* find(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent, const ZcGeVector3d& endTangent) {
+    const auto n = static_cast<std::size_t>(fitPoints.length());
+    for (Curve& c : curves_)
+      if (c.spline && static_cast<std::size_t>(c.fitPoints.length()) == n &&
+          (n == 0 || same(c.fitPoints.asArrayPtr(), fitPoints.asArrayPtr(), sizeof(ZcGePoint3d) * n)) &&
+          same(&c.startTangent, &startTangent, sizeof startTangent) && same(&c.endTangent, &endTangent, sizeof endTangent))
+        return &c;
+    return nullptr;
+  }
+
+  std::mutex guard_;
+  std::array<Curve, 4> curves_;
+  std::size_t next_ = 0;
+};
+
+HandedOver& handedOver() {
+  static HandedOver curves;
+  return curves;
 }
 
 }  // namespace
@@ -78,18 +142,25 @@ bool drawEllipseArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& p0, const ZcGeP
 bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
                    const ZcGeVector3d& endTangent) {
   if (!worldDraw) return false;
-  const std::optional<ZcGeFitSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
-  if (!spline) return false;
+  const std::unique_ptr<ZcGeFitSpline> taken = handedOver().take(fitPoints, startTangent, endTangent);
+  std::optional<ZcGeFitSpline> fitted;
+  const ZcGeFitSpline* spline = taken.get();
+  if (!spline) {
+    fitted = fitSpline(fitPoints, startTangent, endTangent);
+    if (!fitted) return false;
+    spline = &*fitted;
+  }
   if (spline->isValid()) worldDraw->geometry().fitSpline(*spline);
   return true;
 }
 
 double fitSplineLength(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
                        const ZcGeVector3d& endTangent) {
-  const std::optional<ZcGeFitSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
-  if (!spline || !spline->isValid() || !std::isfinite(spline->endParam())) return 0.0;
-  const double length = spline->distAtParam(spline->endParam());
-  return std::isfinite(length) ? length : 0.0;
+  return handedOver().length(fitPoints, startTangent, endTangent, [](const ZcGeFitSpline& spline) {
+    if (!spline.isValid() || !std::isfinite(spline.endParam())) return 0.0;
+    const double length = spline.distAtParam(spline.endParam());
+    return std::isfinite(length) ? length : 0.0;
+  });
 }
 
 void releaseSpline(ZcDbSpline*& holder) {

@@ -7,6 +7,7 @@
 
 void GridCalculator::calculate() {
   computedClean_ = false;
+  ++computation_;
   if (!points.isEmpty()) points.clear();
 }
 
@@ -28,6 +29,7 @@ void GridCalculator::setMeasurements(Measurements table) {
   // A fresh calculator's empty table (every redraw's) takes the pairs whole;
   // the very table it holds changes nothing.
   if (table.sharesTableWith(measurements)) return;
+  ++computation_;
   if (measurements.isEmpty()) {
     measurements = std::move(table);
     return;
@@ -56,6 +58,7 @@ void GridCalculator::setBasePoint(ZcGePoint3d point) {
 void GridCalculator::replaceNamedPoints(const NamedPoints& table) {
   if (&table == &points) return;
   computedClean_ = false;
+  ++computation_;
   points = table;
 }
 

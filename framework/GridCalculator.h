@@ -11,6 +11,7 @@
 #include "Measurements.h"
 #include "NamedPoints.h"
 #include "Printer.h"
+#include <cstdint>
 #include <exception>
 #include <memory>
 
@@ -85,6 +86,24 @@ class GridCalculator : public ConstructionToolkit {
   std::shared_ptr<NamedPointLayout> familyLayout() const;
 
  protected:
+  // A construction built from points already set, kept for the rest of the
+  // computation: a point once set keeps its place until the next
+  // computation, so what the calculator builds from set points the sketch
+  // takes as built. A copy of the calculator keeps it too.
+  template <class T>
+  struct Kept {
+    std::uint64_t computation = 0;  // none kept
+    T value{};
+  };
+  template <class T, class Build>
+  const T& kept(Kept<T>& slot, Build&& build) {
+    if (slot.computation != computation_) {
+      slot.value = build();
+      slot.computation = computation_;  // after building: a build may compute first
+    }
+    return slot.value;
+  }
+
   Measurements measurements;
   NamedPoints points;
   ZcGePoint3d basePoint;
@@ -96,6 +115,10 @@ class GridCalculator : public ConstructionToolkit {
   Measurements computedWith_;
   ZcGePoint3d computedAt_;
   bool computedClean_ = false;
+  // Counts the changes that may move a point already set (a new
+  // computation, other points, other measurements): what is kept from
+  // before is built again.
+  std::uint64_t computation_ = 1;
 };
 
 // Runs `work`, ending it quietly when a computation inside fails (a missing

@@ -38,7 +38,7 @@ class NamedPointLayout {
       if (memo.literal && name.isLiteral() && name.view().size() == spans_[static_cast<std::size_t>(memo.position)].length)
         return memo.position;
       if (name.equals(nameAt(memo.position))) {
-        memo.literal = name.isLiteral();
+        if (name.isLiteral()) memo.literal = true;
         return memo.position;
       }
     }

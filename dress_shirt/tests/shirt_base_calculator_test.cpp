@@ -450,4 +450,32 @@ TEST(ShirtBaseCalculatorTest, MeasuredSplineLengthsAreThoseOfTheDrawnCurves) {
             0.0);
 }
 
+// A construction the calculator keeps follows the points it is built from:
+// taken over from another computation, computed afresh, or copied.
+TEST(ShirtBaseCalculatorTest, KeptConstructionsFollowTheirPoints) {
+  const auto exact = [](const ZcGePoint3d& a, const ZcGePoint3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  const auto larger = computed(shirtMeasurements({{sk::kOpx, 1100.0}, {sk::kDt41, 30.0}}));
+  auto c = computed(shirtMeasurements());
+  const ZcGePoint3d ownCentre = c->backArmholeCentre();
+  const double ownUnderarm = c->frontUnderarmArcLength();
+  c->frontNeckArcCentre();
+  c->collarCurveCentre();
+  c->replaceNamedPoints(larger->namedPoints());
+  EXPECT_FALSE(exact(c->backArmholeCentre(), ownCentre));
+  EXPECT_TRUE(exact(c->backArmholeCentre(), larger->backArmholeCentre()));
+  EXPECT_TRUE(exact(c->frontNeckArcCentre(), larger->frontNeckArcCentre()));
+  EXPECT_TRUE(exact(c->collarCurveCentre(), larger->collarCurveCentre()));
+  EXPECT_EQ(c->frontUnderarmArcLength(), larger->frontUnderarmArcLength());
+  EXPECT_NE(c->frontUnderarmArcLength(), ownUnderarm);
+
+  c->setMeasurement(sk::kOpx, 1100.0);
+  c->setMeasurement(sk::kDt41, 30.0);
+  EXPECT_TRUE(exact(c->backArmholeCentre(), larger->backArmholeCentre()));
+  const ShirtBase_calculator copy(*c);
+  c->setBasePoint(CalculatorCase::kBasePoint + ZcGeVector3d(10, 0, 0));
+  EXPECT_TRUE(exact(copy.namedPoints().getPoint(L"P10"), larger->getPoint(L"P10")));
+  EXPECT_TRUE(exact(ShirtBase_calculator(copy).backArmholeCentre(), larger->backArmholeCentre()));
+  EXPECT_FALSE(exact(c->backArmholeCentre(), larger->backArmholeCentre()));
+}
+
 }  // namespace

@@ -21,7 +21,7 @@ Measurements::Table& Measurements::own() {
 Measurements::Keys& Measurements::ownKeys() {
   Table& table = own();
   if (table.keys->shared || table.keys.use_count() > 1)
-    table.keys = std::make_shared<Keys>(Keys{table.keys->names, KeyIndex(), false});
+    table.keys = std::make_shared<Keys>(Keys{table.keys->names, KeyIndex(), false, nullptr});
   return *table.keys;
 }
 
@@ -61,6 +61,8 @@ void Measurements::shareKeys(Table& table) {
   Keys& keys = *table.keys;
   keys.names.shrink_to_fit();
   keys.index.rebuild(keys.names.size(), [&keys](std::size_t at) { return keys.names[at].view(); });
+  keys.memo.reset(new std::atomic<std::uint64_t>[kMemoSlots]);
+  for (std::size_t i = 0; i < kMemoSlots; ++i) keys.memo[i].store(0, std::memory_order_relaxed);
   keys.shared = true;
   sets.emplace(h, table.keys);
   if (sets.size() >= sweepAt) {
@@ -69,14 +71,22 @@ void Measurements::shareKeys(Table& table) {
   }
 }
 
-int Measurements::position(KeyView key) const {
+int Measurements::positionByHash(KeyView key) const {
   if (!table_ || table_->values.empty()) return -1;
   if (!table_->keys->shared) {
     shareKeys(*table_);
     table_->values.shrink_to_fit();
   }
   const Keys& keys = *table_->keys;
-  return keys.index.find(key, [&keys](std::size_t at) { return keys.names[at].view(); });
+  // First the hash: it measures a C string on its way.
+  const std::uint32_t h = key.hash();
+  const int at = keys.index.find(h, key.view(), [&keys](std::size_t i) { return keys.names[i].view(); });
+  const auto address = reinterpret_cast<std::uintptr_t>(key.data());
+  constexpr std::size_t kMemoPositions = std::size_t{1} << (64 - kAddressBits);
+  if (at >= 0 && static_cast<std::size_t>(at) < kMemoPositions && (address & ~kAddressMask) == 0)
+    keys.memo[memoSlot(address)].store(address | static_cast<std::uint64_t>(at) << kAddressBits,
+                                       std::memory_order_relaxed);
+  return at;
 }
 
 void Measurements::setValues(Measurements other) {
@@ -99,11 +109,6 @@ void Measurements::setValue(const CString& key, double value) {
     table.values[at] = value;
   else
     insert(at, key, value);
-}
-
-double Measurements::getValue(KeyView key) const {
-  const int at = position(key);
-  return at < 0 ? 0.0 : table_->values[static_cast<std::size_t>(at)];
 }
 
 void Measurements::addValue(const CString& key, double value) {

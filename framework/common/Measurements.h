@@ -2,6 +2,8 @@
 // allowances by case-sensitive key. Passed by value between modules.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,7 +29,10 @@ class Measurements {
   virtual void setValue(const CString& key, double value);
 
   // 0.0 for a missing key (nothing is inserted).
-  double getValue(KeyView key) const;
+  double getValue(KeyView key) const {
+    const int at = position(key);
+    return at < 0 ? 0.0 : table_->values[static_cast<std::size_t>(at)];
+  }
   // Inserts only a missing key: a present key keeps its value.
   void addValue(const CString& key, double value);
   // setValues of a copy of `other`.
@@ -56,14 +61,44 @@ class Measurements {
     std::vector<CString> names;
     KeyIndex index;     // built when the set is shared
     bool shared = false;  // then it never changes again
+    // Made when the set is shared: the last position found for a caller's
+    // text address (a key constant is the same text at the same address on
+    // every redraw). It only proposes: the key there is compared with the
+    // caller's text, so a changed or reused buffer costs a hash look-up,
+    // never a wrong value. One word a slot, so a table read on two threads
+    // never sees half an entry.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> memo;
   };
   struct Table {
     std::shared_ptr<Keys> keys;
     std::vector<double> values;  // by the keys' positions
   };
 
-  // The position of `key`, or -1.
-  int position(KeyView key) const;
+  // A memo slot holds a text address in its low 48 bits (all a user-space
+  // address takes) and the position found for it above them.
+  static constexpr std::size_t kMemoSlots = 256;
+  static constexpr int kAddressBits = 48;
+  static constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kAddressBits) - 1;
+  // Key constants lie a few code units apart: the low bits of the address
+  // spread them over the memo.
+  static std::size_t memoSlot(std::uintptr_t address) { return (address / sizeof(wchar_t)) & (kMemoSlots - 1); }
+
+  // The position of `key`, or -1. A key the memo proposes is taken here
+  // (every measurement of every redraw comes this way); the rest are
+  // searched by their hash.
+  int position(KeyView key) const {
+    if (table_ && table_->keys->memo) {
+      const Keys& keys = *table_->keys;
+      const auto address = reinterpret_cast<std::uintptr_t>(key.data());
+      const std::uint64_t seen = keys.memo[memoSlot(address)].load(std::memory_order_relaxed);
+      if ((seen & kAddressMask) == address) {
+        const std::size_t at = static_cast<std::size_t>(seen >> kAddressBits);
+        if (key.equals(keys.names[at].view())) return static_cast<int>(at);
+      }
+    }
+    return positionByHash(key);
+  }
+  int positionByHash(KeyView key) const;
   // The table this copy owns alone, and its keys, private and unshared.
   Table& own();
   Keys& ownKeys();

@@ -1,6 +1,7 @@
 // A fitted spline is measured on the very curve that is drawn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "CurveDrawing.h"
@@ -45,6 +46,37 @@ TEST(CurveDrawing, FitSplineLengthOfAnUndrawableCurveIsZero) {
     drawFitSpline(&draw, points, ZcGeVector3d::kXAxis, ZcGeVector3d::kXAxis);
     EXPECT_TRUE(draw.primitives().empty()) << points.length();
   }
+}
+
+// A curve measured and then drawn is drawn as if never measured; an input
+// a bit away from the measured one is fitted for itself.
+TEST(CurveDrawing, AMeasuredCurveIsDrawnAsItsOwnInputGives) {
+  const ZcGePoint3dArray measured = {ZcGePoint3d(0, 0, 0), ZcGePoint3d(30, 40, 0), ZcGePoint3d(80, 20, 0)};
+  ZcGePoint3dArray near = measured;
+  near[1] = ZcGePoint3d(std::nextafter(30.0, 31.0), 40, 0);
+  const ZcGeVector3d start(1, 2, 0), end(0, -1, 0);
+  const auto drawn = [&](const ZcGePoint3dArray& points, bool measureFirst) {
+    if (measureFirst) fitSplineLength(measured, start, end);
+    ZcGiRecordingWorldDraw draw;
+    EXPECT_TRUE(drawFitSpline(&draw, points, start, end));
+    EXPECT_EQ(draw.primitives().size(), 1u);
+    std::vector<ZcGePoint3d> samples;
+    for (const ZcGiPrimitive& p : draw.primitives()) {
+      EXPECT_EQ(p.fitPoints.length(), points.length());
+      for (int i = 0; i < p.fitPoints.length(); ++i) EXPECT_EQ(p.fitPoints[i].x, points[i].x);
+      samples.assign(p.points.begin(), p.points.end());
+    }
+    return samples;
+  };
+  const auto same = [](const std::vector<ZcGePoint3d>& a, const std::vector<ZcGePoint3d>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].z != b[i].z) return false;
+    return true;
+  };
+  EXPECT_TRUE(same(drawn(measured, true), drawn(measured, false)));
+  EXPECT_TRUE(same(drawn(near, true), drawn(near, false)));
+  EXPECT_FALSE(same(drawn(near, true), drawn(measured, false)));
 }
 
 }  // namespace

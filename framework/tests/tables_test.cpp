@@ -136,6 +136,31 @@ TEST(Measurements, TablesOfTheSameKeysStayApart) {
   EXPECT_FALSE(a.hasValue(L"zz"));
 }
 
+// A key is known by its text wherever it lies: a buffer whose text changes
+// under the same address, a view of part of a text and a key held in a
+// string each find their own value, and a key that is missing stays missing
+// however often it is asked for.
+TEST(Measurements, AKeyIsItsTextNotItsAddress) {
+  Measurements m;
+  for (const wchar_t* k : {L"o", L"ot", L"t", L"_dt12"}) m.setValue(k, k[0] + (k[1] ? k[1] : 0));
+  wchar_t buffer[8] = L"ot";
+  for (int pass = 0; pass < 2; ++pass) {
+    buffer[0] = L'o';
+    buffer[1] = L't';
+    EXPECT_EQ(m.getValue(buffer), L'o' + L't');
+    buffer[1] = L'\0';
+    EXPECT_EQ(m.getValue(buffer), L'o');  // now "o"
+    buffer[0] = L't';
+    EXPECT_EQ(m.getValue(buffer), L't');
+    buffer[1] = L'x';
+    EXPECT_FALSE(m.hasValue(buffer));  // "tx"
+    EXPECT_EQ(m.getValue(buffer), 0.0);
+  }
+  EXPECT_EQ(m.getValue(std::wstring_view(L"_dt12", 4)), 0.0);
+  EXPECT_EQ(m.getValue(CString(L"_dt12")), L'_' + L'd');
+  EXPECT_EQ(m.size(), 4);
+}
+
 class NamedPointsTest : public ::testing::Test {
  protected:
   void SetUp() override { zcCommandLineTake(); }
