@@ -31,7 +31,7 @@ int NamedPointLayout::add(const KeyView& name) {
   spans_.push_back(Span{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(text.size())});
   names_.append(text);
   const int at = static_cast<int>(spans_.size() - 1);
-  memo_[memoSlot(name.data())] = Memo{name.data(), at, name.isLiteral()};
+  memo_[name.addressSlot<kMemoSlots>()] = Memo{name.data(), at, name.isLiteral()};
   return at;
 }
 

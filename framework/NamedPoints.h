@@ -32,7 +32,7 @@ class NamedPointLayout {
 
   // The position of `name`, or -1.
   int find(const KeyView& name) const {
-    Memo& memo = memo_[memoSlot(name.data())];
+    Memo& memo = memo_[name.addressSlot<kMemoSlots>()];
     if (memo.text == name.data()) {
       // A literal found at this very address before is this name.
       if (memo.literal && name.isLiteral() && name.view().size() == spans_[static_cast<std::size_t>(memo.position)].length)
@@ -65,12 +65,7 @@ class NamedPointLayout {
     std::uint32_t start;
     std::uint32_t length;
   };
-  // Literal names lie a few code units apart: the low bits of the address
-  // spread them over the memo.
   static constexpr std::size_t kMemoSlots = 1024;
-  static std::size_t memoSlot(const wchar_t* text) {
-    return (reinterpret_cast<std::uintptr_t>(text) / sizeof(wchar_t)) & (kMemoSlots - 1);
-  }
   int findByHash(const KeyView& name, Memo& memo) const;
 
   std::wstring names_;

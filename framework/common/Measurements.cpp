@@ -84,7 +84,7 @@ int Measurements::positionByHash(KeyView key) const {
   const auto address = reinterpret_cast<std::uintptr_t>(key.data());
   constexpr std::size_t kMemoPositions = std::size_t{1} << (64 - kAddressBits);
   if (at >= 0 && static_cast<std::size_t>(at) < kMemoPositions && (address & ~kAddressMask) == 0)
-    keys.memo[memoSlot(address)].store(address | static_cast<std::uint64_t>(at) << kAddressBits,
+    keys.memo[key.addressSlot<kMemoSlots>()].store(address | static_cast<std::uint64_t>(at) << kAddressBits,
                                        std::memory_order_relaxed);
   return at;
 }

@@ -79,9 +79,6 @@ class Measurements {
   static constexpr std::size_t kMemoSlots = 256;
   static constexpr int kAddressBits = 48;
   static constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kAddressBits) - 1;
-  // Key constants lie a few code units apart: the low bits of the address
-  // spread them over the memo.
-  static std::size_t memoSlot(std::uintptr_t address) { return (address / sizeof(wchar_t)) & (kMemoSlots - 1); }
 
   // The position of `key`, or -1. A key the memo proposes is taken here
   // (every measurement of every redraw comes this way); the rest are
@@ -90,7 +87,7 @@ class Measurements {
     if (table_ && table_->keys->memo) {
       const Keys& keys = *table_->keys;
       const auto address = reinterpret_cast<std::uintptr_t>(key.data());
-      const std::uint64_t seen = keys.memo[memoSlot(address)].load(std::memory_order_relaxed);
+      const std::uint64_t seen = keys.memo[key.addressSlot<kMemoSlots>()].load(std::memory_order_relaxed);
       if ((seen & kAddressMask) == address) {
         const std::size_t at = static_cast<std::size_t>(seen >> kAddressBits);
         if (key.equals(keys.names[at].view())) return static_cast<int>(at);

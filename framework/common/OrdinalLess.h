@@ -44,6 +44,14 @@ class KeyView {
   const wchar_t* data() const { return data_; }
   // A string literal: the text at data() never changes.
   bool isLiteral() const { return (size_ & kLiteral) != 0; }
+  // The slot of data() in a memo of `Slots` slots (a power of two) that
+  // remembers where a caller's text was found: literal names lie a few code
+  // units apart, so the low bits of the address spread them over the memo.
+  template <std::size_t Slots>
+  std::size_t addressSlot() const {
+    static_assert(Slots != 0 && (Slots & (Slots - 1)) == 0, "a power of two");
+    return (reinterpret_cast<std::uintptr_t>(data_) / sizeof(wchar_t)) & (Slots - 1);
+  }
 
   // Whether the text is `text`, code unit by code unit. A C string is read
   // no further than `text` and its end, and is measured when it matches.
