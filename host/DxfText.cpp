@@ -389,18 +389,9 @@ std::vector<std::uint8_t> hexToBytes(std::string_view hex, bool& ok) {
     ok = false;
     return {};
   }
-  // Every proxy graphics of a file passes here: a digit's value by table.
-  static constexpr auto kDigit = [] {
-    std::array<std::int8_t, 256> digit{};
-    digit.fill(-1);
-    for (int c = '0'; c <= '9'; ++c) digit[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c) digit[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'a' + 10);
-    for (int c = 'A'; c <= 'F'; ++c) digit[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
-    return digit;
-  }();
   std::vector<std::uint8_t> out(hex.size() / 2);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const int hi = kDigit[static_cast<unsigned char>(hex[2 * i])], lo = kDigit[static_cast<unsigned char>(hex[2 * i + 1])];
+    const int hi = hexDigitValue(hex[2 * i]), lo = hexDigitValue(hex[2 * i + 1]);
     if (hi < 0 || lo < 0) {
       ok = false;
       out.resize(i);

@@ -69,10 +69,7 @@ std::optional<std::uint64_t> parseHexDigits(std::basic_string_view<Char> text) {
   if (text.empty() || text.size() > 16) return std::nullopt;
   std::uint64_t value = 0;
   for (Char c : text) {
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = static_cast<int>(c - '0');
-    else if (c >= 'a' && c <= 'f') digit = static_cast<int>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') digit = static_cast<int>(c - 'A' + 10);
+    const int digit = hexDigitValue(c);
     if (digit < 0) return std::nullopt;
     value = value << 4 | static_cast<std::uint64_t>(digit);
   }

@@ -2,11 +2,13 @@
 // back bit for bit, handles in hex, names compared ignoring case.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "zc/ge.h"
@@ -30,6 +32,21 @@ std::optional<double> parseReal(std::string_view text);
 std::optional<double> parseTypedReal(std::wstring_view text);
 // A whole text as a decimal integer within [lo, hi], or nothing.
 std::optional<long long> parseInteger(std::string_view text, long long lo, long long hi);
+// The value of a hexadecimal digit (either case), or -1: by table, as every
+// proxy graphics of a DXF file is read through it.
+inline constexpr std::array<std::int8_t, 256> kHexDigitValues = [] {
+  std::array<std::int8_t, 256> digit{};
+  digit.fill(-1);
+  for (int c = '0'; c <= '9'; ++c) digit[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) digit[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'a' + 10);
+  for (int c = 'A'; c <= 'F'; ++c) digit[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
+  return digit;
+}();
+template <typename Char>
+constexpr int hexDigitValue(Char c) {
+  const auto code = static_cast<std::make_unsigned_t<Char>>(c);
+  return code < kHexDigitValues.size() ? kHexDigitValues[code] : -1;
+}
 // Hex digits only (no prefix), 1 to 16 of them, as a handle value.
 std::optional<std::uint64_t> parseHex(std::wstring_view text);
 std::optional<std::uint64_t> parseHex(std::string_view text);
