@@ -401,6 +401,32 @@ TEST_F(ForeignDxfTest, ReadsAGridAroundItsExtendedData) {
   EXPECT_EQ(g->getMeasurement(L"h"), 30.0);
 }
 
+// The image holds its own copy of what it read: the file's text may go
+// before the drawing is built, the grid reads its data and the kept line
+// writes its own back.
+TEST_F(ForeignDxfTest, IsBuiltFromItsImageOnceTheFileTextIsGone) {
+  std::string text = kForeignDxf;
+  host::DrawingImage image;
+  std::wstring error;
+  ASSERT_TRUE(host::readDxfDrawing(text, image, error)) << host::utf8(error);
+  std::fill(text.begin(), text.end(), '#');
+  host::OpenSummary summary;
+  host::DatabasePtr db = host::buildDrawing(std::move(image), summary, error);
+  ASSERT_TRUE(db) << host::utf8(error);
+  image = host::DrawingImage();  // its pages go; the drawing keeps what it needs
+  const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(*db));
+  ASSERT_EQ(ids.size(), 2u);
+  host::Opened<ZcDbEntity> grid;
+  ASSERT_EQ(grid.open(ids[1], ZcDb::kForRead), Zcad::eOk);
+  DynamicGridEnt* g = asDynamicGridEnt(grid.get());
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->getMeasurement(L"w"), 70.0);
+  EXPECT_EQ(g->getMeasurement(L"h"), 30.0);
+  grid.reset();
+  EXPECT_NE(encode(*db, DrawingFormat::kDxf).find("100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n5.0\n"),
+            std::string::npos);
+}
+
 TEST_F(ForeignDxfTest, KeepsAnEntityWithoutSubclassMarkers) {
   const char r12[] =
       "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nR12\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n"
