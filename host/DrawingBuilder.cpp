@@ -81,8 +81,13 @@ class Builder {
       if (preserve_) db_->setHandseed(ZcDbHandle(o->handle));
       if (!create(*o)) return nullptr;
       if (o->kind == ObjectRecord::Kind::kEntity) {
+        // What the image keeps in the heap goes as the drawing grows, which
+        // takes its blocks.
         o->data = Payload();
         o->proxyGraphics = std::vector<std::uint8_t>();
+        std::wstring().swap(o->className);
+        std::wstring().swap(o->dxfName);
+        std::wstring().swap(o->layer);
       }
     }
     // The handles the drawing gave out before it was saved stay given.
