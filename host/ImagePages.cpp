@@ -37,6 +37,9 @@ namespace {
 
 constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// From this size on a mapping is of huge pages: one fault, where its small
+// pages, even mapped in one go, would cost more.
+constexpr std::size_t kHugeFrom = std::size_t{256} << 10;
 // The least a mapping holds: small images map little, large ones seldom.
 constexpr std::size_t kLeastMapping = std::size_t{64} << 10;
 
@@ -49,7 +52,7 @@ void ImagePages::State::map(std::size_t size) {
   // the image grows.
   size = roundedUp(std::max({size, mapped(), kLeastMapping}), kPage);
   void* base = nullptr;
-  if (size >= kHugePage) {
+  if (size >= kHugeFrom) {
     // Huge pages lie at 2 MiB boundaries: map a huge page more and keep
     // the aligned part.
     size = roundedUp(size, kHugePage);
@@ -63,7 +66,9 @@ void ImagePages::State::map(std::size_t size) {
     ::madvise(aligned, size, MADV_HUGEPAGE);
     base = aligned;
   } else {
-    base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Small pages in one go: a fault of its own for each costs more than
+    // the image's work on it.
+    base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (base == MAP_FAILED) throw std::bad_alloc();
   }
   mappings.push_back({base, size});

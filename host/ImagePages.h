@@ -3,9 +3,10 @@
 // reads on its way to the drawing (its records, each entity's groups and
 // values, its proxy graphics) thus never lies in the heap among the blocks
 // of the drawing it builds, where, freed, it would keep the heap from
-// shrinking and hold pages the process keeps. Mappings of 2 MiB and more are
-// huge pages: a fresh page costs a fault, and a huge page costs one fault
-// for 512 small ones.
+// shrinking and hold pages the process keeps. A fresh page costs a fault, of
+// tens of microseconds on a virtual machine: all but the smallest mappings
+// are huge pages (one fault for 512 small ones), the smallest are mapped
+// with their pages in one go.
 #pragma once
 
 #include <cstddef>
