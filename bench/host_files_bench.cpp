@@ -14,13 +14,16 @@
 // the host that has opened and saved a drawing of one grid of each garment:
 // what the first OPEN and SAVE load once (code pages of the modules and the
 // host, the families' shared tables) is no cost of a grid; the empty host's
-// own figure and that one-off cost are printed beside.
+// own figure and that one-off cost are printed beside. What the session
+// holds at its end is also counted above the plain empty host ("vs
+// empty"): the figure a user sees, one-off cost included.
 //
-//   selvar_host_files_bench [--grids 1000,10000,100000] [--repeats 5] [--folder DIR [--keep]]
+//   selvar_host_files_bench [--grids 1000,10000,100000] [--repeats 5] [--folder DIR [--keep]] [--host ZCHOST]
 //
 // Prints per size the median and the range of each figure. With --keep the
 // drawings stay in the folder (gridsN.dxf, gridsN.sdwg), to profile the host
-// on them.
+// on them. --host runs another build's zchost (an install folder with its
+// modules beside it), to compare two builds on the same drawings.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -230,6 +233,7 @@ enum Figure {
   kHeldAfterFirstOpen = kOpenBinary + 2,
   kHeldAfterSecondOpen,
   kHeldPerGrid,
+  kHeldAboveEmpty,
   kEmptyHost,
   kOneOffCost,
   kPeak,
@@ -238,12 +242,12 @@ enum Figure {
 constexpr const char* kFigureNames[kFigureCount] = {
     "first OPEN dxf",   "  processor",      "OPEN dxf",     "  processor",     "SAVE dxf",
     "  processor",      "SAVE binary",      "  processor",  "OPEN binary",     "  processor",
-    "KB/grid 1st OPEN", "KB/grid 2nd OPEN", "KB/grid held", "empty host MB",   "one-off MB",
+    "KB/grid 1st OPEN", "KB/grid 2nd OPEN", "KB/grid held", "KB/grid vs empty", "empty host MB",   "one-off MB",
     "peak memory MB"};
 
 std::string figureText(Figure f, double value) {
   char text[32];
-  if (f == kHeldPerGrid || f == kHeldAfterFirstOpen || f == kHeldAfterSecondOpen)
+  if (f == kHeldPerGrid || f == kHeldAfterFirstOpen || f == kHeldAfterSecondOpen || f == kHeldAboveEmpty)
     std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
   else if (f == kPeak || f == kEmptyHost || f == kOneOffCost)
     std::snprintf(text, sizeof text, "%.1f", value / (1024.0 * 1024.0));
@@ -303,7 +307,9 @@ bool runSession(const std::string& program, const fs::path& stem, int n, const f
       warned = true;
     }
   }
-  figures[kHeldPerGrid] = (host.memory("VmRSS") - empty) / n;
+  const double held = host.memory("VmRSS");
+  figures[kHeldPerGrid] = (held - empty) / n;
+  figures[kHeldAboveEmpty] = (held - figures[kEmptyHost]) / n;
   figures[kPeak] = host.quit();
   return true;
 }
@@ -323,6 +329,7 @@ int main(int argc, char** argv) {
   int repeats = 5;
   fs::path folder;
   bool keep = false;
+  std::string program = SELVAR_DIST_DIR "/zchost";
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -330,6 +337,7 @@ int main(int argc, char** argv) {
     else if (option == "--repeats" && hasValue) repeats = std::max(1, std::atoi(argv[++i]));
     else if (option == "--folder" && hasValue) folder = argv[++i];
     else if (option == "--keep") keep = true;
+    else if (option == "--host" && hasValue) program = argv[++i];
   }
   const bool ownFolder = folder.empty();
   keep = keep && !ownFolder;
@@ -338,7 +346,6 @@ int main(int argc, char** argv) {
     if (!::mkdtemp(pattern.data())) return 1;
     folder = pattern;
   }
-  const std::string program = SELVAR_DIST_DIR "/zchost";
   if (!zcrxDynamicLinker()->loadModule(CString(SELVAR_DIST_DIR "/SelvarDB.zrx").GetString(), false)) {
     std::fprintf(stderr, "SelvarDB.zrx does not load\n");
     return 1;

@@ -224,6 +224,7 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
     read.classes.push_back(std::move(c));
   }
   const std::uint32_t objectCount = r.count(kSmallestObject);
+  read.objects.reserve(objectCount);  // in the image's pages: one block
   for (std::uint32_t i = 0; i < objectCount && r.ok(); ++i) {
     ObjectRecord o;
     const std::uint8_t kind = r.u8();

@@ -25,6 +25,22 @@ const ClassRecord* DrawingImage::classWithDxfName(const std::wstring& dxfName) c
   return nullptr;
 }
 
+std::span<const DxfGroup> Payload::dxfGroups(std::vector<DxfGroup>& views) const {
+  if (dxf.empty()) return dxfInImage;
+  views.clear();
+  for (const DxfItem& item : dxf) views.push_back({item.code, item.value});
+  return views;
+}
+
+Payload Payload::owned() const {
+  Payload copy;
+  copy.kind = kind;
+  copy.dwg = dwg;
+  copy.dxf = dxf;
+  for (const DxfGroup& group : dxfInImage) copy.dxf.push_back({group.code, std::string(group.value)});
+  return copy;
+}
+
 namespace {
 
 constexpr int kExtendedDataStart = 1000;
@@ -65,8 +81,13 @@ class Builder {
       if (preserve_) db_->setHandseed(ZcDbHandle(o->handle));
       if (!create(*o)) return nullptr;
       if (o->kind == ObjectRecord::Kind::kEntity) {
+        // What the image keeps in the heap goes as the drawing grows, which
+        // takes its blocks.
         o->data = Payload();
         o->proxyGraphics = std::vector<std::uint8_t>();
+        std::wstring().swap(o->className);
+        std::wstring().swap(o->dxfName);
+        std::wstring().swap(o->layer);
       }
     }
     // The handles the drawing gave out before it was saved stay given.
@@ -333,11 +354,11 @@ class Builder {
         complete = filer.filerStatus() == Zcad::eOk && filer.atEnd();
       } else {
         // Copied only when extended data is there to leave out.
-        std::span<const DxfItem> items(o.data.dxf);
-        std::vector<DxfItem> withoutExtendedData;
+        std::vector<DxfGroup> views, withoutExtendedData;
+        std::span<const DxfGroup> items = o.data.dxfGroups(views);
         if (std::any_of(items.begin(), items.end(),
-                        [](const DxfItem& item) { return item.code >= kExtendedDataStart; })) {
-          for (const DxfItem& item : o.data.dxf)
+                        [](const DxfGroup& item) { return item.code >= kExtendedDataStart; })) {
+          for (const DxfGroup& item : items)
             if (item.code < kExtendedDataStart) withoutExtendedData.push_back(item);
           items = withoutExtendedData;
         }
@@ -387,7 +408,11 @@ class Builder {
       record.name = o.className;
       record.dxfName = o.dxfName;
     }
-    auto* proxy = new HostProxyEntity(record, std::move(ancestors), o.data, o.proxyGraphics);
+    // Its data and graphics outlive the image.
+    Payload data = o.data.owned();
+    const std::span<const std::uint8_t> graphics = o.graphics();
+    auto* proxy = new HostProxyEntity(record, std::move(ancestors), data,
+                                      std::vector<std::uint8_t>(graphics.begin(), graphics.end()));
     if (provider) proxy->setRefusedByItsModule();
     // The name it is written under in DXF: its class record's, which must
     // be the entity's own.
@@ -402,22 +427,22 @@ class Builder {
       delete proxy;
       return nullptr;
     }
-    if (o.data.kind == Payload::Kind::kDwg) {
+    if (data.kind == Payload::Kind::kDwg) {
       ZcDbMemoryDwgFiler filer;
-      if (filer.fromBytes(o.data.dwg) != Zcad::eOk || proxy->dwgInFields(&filer) != Zcad::eOk) {
+      if (filer.fromBytes(data.dwg) != Zcad::eOk || proxy->dwgInFields(&filer) != Zcad::eOk) {
         delete proxy;
         fail(L"it is damaged (the data of " + entityName(o) + L" does not read)");
         return nullptr;
       }
     } else {
       std::wstring why;
-      if (!checkDxfValues(o.data.dxf, why)) {
+      if (!checkDxfValues(data.dxf, why)) {
         delete proxy;
         fail(L"it is damaged (" + entityName(o) + L": " + why + L")");
         return nullptr;
       }
       ZcDbMemoryDxfFiler filer;
-      if (dxfItemsToFiler(commonPart(o.data.dxf), filer, why)) proxy->dxfInFields(&filer);
+      if (dxfItemsToFiler(commonPart(data.dxf), filer, why)) proxy->dxfInFields(&filer);
     }
     const std::wstring name = record.name.empty() ? record.dxfName : record.name;
     if (!provider &&

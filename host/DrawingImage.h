@@ -5,10 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ImagePages.h"
 #include "zc/cm.h"
 
 namespace host {
@@ -32,13 +36,29 @@ struct DxfItem {
   friend bool operator==(const DxfItem&, const DxfItem&) = default;
 };
 
+// One DXF group as a reader sees it: its value a view of text that
+// outlives the group (the file's, or the image's pages).
+struct DxfGroup {
+  int code = 0;
+  std::string_view value;
+  std::size_t line = 0;  // of the code
+};
+
 // An entity's filed data: the byte form of the DWG filer (the memory
-// filer's toBytes), or the DXF groups from its first subclass marker on.
+// filer's toBytes), or the DXF groups from its first subclass marker on:
+// items of its own, or groups held in the image's pages (the DXF reader's).
 struct Payload {
   enum class Kind : std::uint8_t { kNone = 0, kDwg = 1, kDxf = 2 };
   Kind kind = Kind::kNone;
   std::vector<std::uint8_t> dwg;
   std::vector<DxfItem> dxf;
+  std::span<const DxfGroup> dxfInImage;
+
+  // The DXF data as groups: those in the image, else views of the items
+  // made in `views`.
+  std::span<const DxfGroup> dxfGroups(std::vector<DxfGroup>& views) const;
+  // The data with its own items, to outlive the image.
+  Payload owned() const;
 };
 
 struct ObjectRecord {
@@ -54,19 +74,38 @@ struct ObjectRecord {
   std::wstring layer;
   Payload data;
   std::vector<std::uint8_t> proxyGraphics;
+  std::span<const std::uint8_t> proxyGraphicsInImage;  // the DXF reader's, in place of proxyGraphics
   // Layers, blocks and groups (the group's key in the group dictionary).
   std::wstring name;
   ZcCmColor color;  // layers
   std::wstring description;
   std::vector<std::uint64_t> members;
+
+  std::span<const std::uint8_t> graphics() const {
+    return proxyGraphicsInImage.empty() ? std::span<const std::uint8_t>(proxyGraphics) : proxyGraphicsInImage;
+  }
 };
 
 struct DrawingImage {
+  ImagePages pages;  // the records and what their views hold; goes after them
   std::vector<ClassRecord> classes;
-  std::vector<ObjectRecord> objects;  // in file order
-  std::uint64_t handseed = 0;         // of the drawing saved; 0: not stated
+  std::vector<ObjectRecord, ImageAllocator<ObjectRecord>> objects{ImageAllocator<ObjectRecord>(pages)};  // in file order
+  std::uint64_t handseed = 0;  // of the drawing saved; 0: not stated
   std::wstring currentLayer;
   std::optional<ZcCmColor> currentColor;
+
+  DrawingImage() = default;
+  DrawingImage(const DrawingImage&) = delete;
+  DrawingImage(DrawingImage&&) noexcept = default;
+  // The records this image had go before the pages they lie in.
+  DrawingImage& operator=(DrawingImage&& other) noexcept {
+    if (this != &other) {
+      std::destroy_at(this);
+      std::construct_at(this, std::move(other));
+    }
+    return *this;
+  }
+  ~DrawingImage() = default;
 
   const ClassRecord* classNamed(const std::wstring& name) const;
   const ClassRecord* classWithDxfName(const std::wstring& dxfName) const;

@@ -1,6 +1,7 @@
 #include "DxfFormat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <optional>
@@ -742,7 +743,10 @@ class DxfDrawingReader {
     const std::span<const DxfGroup> items = record();
     bool inData = false, inEntityPart = false, paperSpace = false, dwgData = false, ownerSeen = false;
     int controlDepth = 0;
-    std::string graphicsHex, dwgHex;
+    std::string& graphicsHex = graphicsHex_;
+    std::string dwgHex;
+    graphicsHex.clear();
+    data_.clear();
     std::optional<long long> graphicsSize, dwgSize;
     for (std::size_t i = 1; i < items.size(); ++i) {
       const DxfGroup& group = items[i];
@@ -788,20 +792,20 @@ class DxfDrawingReader {
           continue;
         }
       }
-      o.data.dxf.push_back({group.code, std::string(group.value)});
+      data_.push_back(group);
     }
     bool ok = true;
-    if (!graphicsHex.empty()) o.proxyGraphics = hexToBytes(graphicsHex, ok);
-    if (!ok || (graphicsSize && static_cast<std::size_t>(*graphicsSize) != o.proxyGraphics.size()))
+    if (!graphicsHex.empty()) o.proxyGraphicsInImage = hexToBytes(graphicsHex, image_.pages, ok);
+    if (!ok || (graphicsSize && static_cast<std::size_t>(*graphicsSize) != o.proxyGraphicsInImage.size()))
       return failAt(start, L"the proxy graphics of entity " + hexTextW(o.handle) + L" are damaged");
     if (dwgData || !dwgHex.empty()) {
       o.data.dwg = hexToBytes(dwgHex, ok);
       if (!ok || !dwgSize || static_cast<std::size_t>(*dwgSize) != o.data.dwg.size())
         return failAt(start, L"the data of entity " + hexTextW(o.handle) + L" is damaged");
       o.data.kind = Payload::Kind::kDwg;
-      o.data.dxf.clear();
     } else {
       o.data.kind = Payload::Kind::kDxf;
+      o.data.dxfInImage = inPages(data_);
     }
     if (const ClassRecord* c = image_.classWithDxfName(o.dxfName)) o.className = c->name;
     if (o.owner == 0) o.owner = blockOwner;
@@ -811,6 +815,23 @@ class DxfDrawingReader {
     }
     image_.objects.push_back(std::move(o));
     return true;
+  }
+
+  // Groups and their values copied into the image's pages: the file's text
+  // and groups go before the drawing is built.
+  std::span<const DxfGroup> inPages(const std::vector<DxfGroup>& groups) {
+    std::size_t textSize = 0;
+    for (const DxfGroup& group : groups) textSize += group.value.size();
+    const std::span<DxfGroup> copied = image_.pages.take<DxfGroup>(groups.size());
+    const std::span<char> text = image_.pages.take<char>(textSize);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      const std::string_view value = groups[i].value;
+      if (!value.empty()) std::memcpy(text.data() + at, value.data(), value.size());
+      copied[i] = {groups[i].code, std::string_view(text.data() + at, value.size()), groups[i].line};
+      at += value.size();
+    }
+    return copied;
   }
 
   bool objects() {
@@ -917,6 +938,9 @@ class DxfDrawingReader {
   std::map<std::wstring, std::uint64_t> blockRecords_;
   std::vector<Dictionary> dictionaries_;
   std::vector<std::uint64_t> fileOnly_;
+  // An entity's groups and graphics on their way to the pages, reused.
+  std::vector<DxfGroup> data_;
+  std::string graphicsHex_;
 };
 
 }  // namespace
@@ -928,6 +952,11 @@ bool readDxfDrawing(std::string_view text, DrawingImage& image, std::wstring& er
     return false;
   }
   DrawingImage read;
+  // What the image copies of the file is less than its text and groups:
+  // one mapping, one record of each object at most.
+  read.pages.reserve(text.size() + groups.size() * sizeof(DxfGroup));
+  read.objects.reserve(static_cast<std::size_t>(
+      std::count_if(groups.begin(), groups.end(), [](const DxfGroup& group) { return group.code == 0; })));
   DxfDrawingReader reader(groups, read, error);
   if (!reader.read()) return false;
   image = std::move(read);

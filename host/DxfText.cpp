@@ -296,13 +296,16 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
   return true;
 }
 
-bool dxfItemsToFiler(std::span<const DxfItem> items, ZcDbMemoryDxfFiler& filer, std::wstring& error) {
-  auto fail = [&](const DxfItem& item, const wchar_t* what) {
+namespace {
+
+template <class Item>
+bool itemsToFiler(std::span<const Item> items, ZcDbMemoryDxfFiler& filer, std::wstring& error) {
+  auto fail = [&](const Item& item, const wchar_t* what) {
     error = L"group " + std::to_wstring(item.code) + L" \"" + wide(item.value) + L"\": " + what;
     return false;
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const DxfItem& item = items[i];
+    const Item& item = items[i];
     switch (zcdbGroupCodeToType(item.code)) {
       case ZcDb::kDxfText:
         filer.writeString(item.code, decodeDxfText(item.value).c_str());
@@ -356,6 +359,27 @@ bool dxfItemsToFiler(std::span<const DxfItem> items, ZcDbMemoryDxfFiler& filer, 
   return true;
 }
 
+// Hex digits, trimmed, two to a byte, into `out`; false at a character
+// that is no digit or an odd count.
+bool hexInto(std::string_view hex, std::span<std::uint8_t> out) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const int hi = hexDigitValue(hex[2 * i]), lo = hexDigitValue(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool dxfItemsToFiler(std::span<const DxfItem> items, ZcDbMemoryDxfFiler& filer, std::wstring& error) {
+  return itemsToFiler(items, filer, error);
+}
+
+bool dxfItemsToFiler(std::span<const DxfGroup> items, ZcDbMemoryDxfFiler& filer, std::wstring& error) {
+  return itemsToFiler(items, filer, error);
+}
+
 bool checkDxfValues(const std::vector<DxfItem>& items, std::wstring& error) {
   for (const DxfItem& item : items) {
     bool valid = true;
@@ -385,19 +409,20 @@ bool checkDxfValues(const std::vector<DxfItem>& items, std::wstring& error) {
 
 std::vector<std::uint8_t> hexToBytes(std::string_view hex, bool& ok) {
   hex = trimmed(hex);
-  if (hex.size() % 2 != 0) {
+  std::vector<std::uint8_t> out(hex.size() / 2);
+  if (hex.size() % 2 != 0 || !hexInto(hex, out)) {
     ok = false;
     return {};
   }
-  std::vector<std::uint8_t> out(hex.size() / 2);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const int hi = hexDigitValue(hex[2 * i]), lo = hexDigitValue(hex[2 * i + 1]);
-    if (hi < 0 || lo < 0) {
-      ok = false;
-      out.resize(i);
-      return out;
-    }
-    out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+  return out;
+}
+
+std::span<const std::uint8_t> hexToBytes(std::string_view hex, ImagePages& pages, bool& ok) {
+  hex = trimmed(hex);
+  const std::span<std::uint8_t> out = pages.take<std::uint8_t>(hex.size() / 2);
+  if (hex.size() % 2 != 0 || !hexInto(hex, out)) {
+    ok = false;
+    return {};
   }
   return out;
 }

@@ -98,24 +98,23 @@ class DxfTextFiler : public ZcDbDxfFiler {
   bool inEntityPart_ = false;
 };
 
-// A DXF file as groups. Fails (with a message naming the line) on a group
-// code that is not a number, and when the file ends inside a group.
-struct DxfGroup {
-  int code = 0;
-  std::string_view value;  // in the text read, which outlives the groups
-  std::size_t line = 0;  // of the code
-};
+// A DXF file as groups, their values views of the text. Fails (with a
+// message naming the line) on a group code that is not a number, and when
+// the file ends inside a group.
 bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error);
 
 // Typed items for the platform's DXF filer from groups as a file has them:
 // the y and z groups of a point join its x group (missing ones are 0).
 // False, with a message, for a value its group code's type cannot read.
 bool dxfItemsToFiler(std::span<const DxfItem> items, ZcDbMemoryDxfFiler& filer, std::wstring& error);
+bool dxfItemsToFiler(std::span<const DxfGroup> items, ZcDbMemoryDxfFiler& filer, std::wstring& error);
 
 // Checks each group whose code has a type that its value reads as that
 // type (groups of codes the platform does not type are taken as they are).
 bool checkDxfValues(const std::vector<DxfItem>& items, std::wstring& error);
 
 std::vector<std::uint8_t> hexToBytes(std::string_view hex, bool& ok);
+// The same into the image's pages.
+std::span<const std::uint8_t> hexToBytes(std::string_view hex, ImagePages& pages, bool& ok);
 
 }  // namespace host

@@ -280,3 +280,29 @@ TEST_F(ProxyGraphicsTest, DamagedBytesDecodeToNothingUnknownRecordsAreSkipped) {
 }
 
 }  // namespace
+
+// Blocks taken from an image's pages stay where they are, aligned and
+// intact, as the pages grow into further mappings and move to their owner.
+TEST(ImagePagesTest, BlocksStayIntactAsThePagesGrowAndMove) {
+  host::ImagePages pages;
+  std::vector<std::span<host::DxfGroup>> blocks;
+  std::vector<std::string_view> texts;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text(static_cast<std::size_t>(1 + i % 97), static_cast<char>('a' + i % 26));
+    texts.push_back(pages.copy(text));
+    blocks.push_back(pages.take<host::DxfGroup>(static_cast<std::size_t>(1 + i % 5)));
+    for (host::DxfGroup& group : blocks.back()) group = {i, texts.back(), 0};
+  }
+  EXPECT_GT(pages.mappedSize(), std::size_t{64} << 10);  // more than the first mapping
+  host::ImagePages owner = std::move(pages);
+  for (int i = 0; i < 3000; ++i) {
+    const auto& block = blocks[static_cast<std::size_t>(i)];
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data()) % alignof(host::DxfGroup), 0u);
+    for (const host::DxfGroup& group : block) {
+      EXPECT_EQ(group.code, i);
+      EXPECT_EQ(group.value, std::string(static_cast<std::size_t>(1 + i % 97), static_cast<char>('a' + i % 26)));
+    }
+  }
+  EXPECT_EQ(pages.mappedSize(), 0u);
+  EXPECT_TRUE(pages.take<char>(0).empty());
+}

@@ -357,6 +357,18 @@ const char kForeignDxf[] =
 class ForeignDxfTest : public ::testing::Test {
  protected:
   void TearDown() override { zcCommandLineTake(); }
+
+  // The file's grid, second of the two entities, with its measurements.
+  static void expectTheGrid(const ZcDbDatabase& db) {
+    const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(db));
+    ASSERT_EQ(ids.size(), 2u);
+    host::Opened<ZcDbEntity> grid;
+    ASSERT_EQ(grid.open(ids[1], ZcDb::kForRead), Zcad::eOk);
+    DynamicGridEnt* g = asDynamicGridEnt(grid.get());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->getMeasurement(L"w"), 70.0);
+    EXPECT_EQ(g->getMeasurement(L"h"), 30.0);
+  }
   hosttest::TestClasses classes_;
 };
 
@@ -391,14 +403,25 @@ TEST_F(ForeignDxfTest, ReadsAGridAroundItsExtendedData) {
   host::OpenSummary summary;
   host::DatabasePtr db = decode(text, DrawingFormat::kDxf, summary);
   ASSERT_TRUE(db);
-  const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(*db));
-  ASSERT_EQ(ids.size(), 2u);
-  host::Opened<ZcDbEntity> grid;
-  ASSERT_EQ(grid.open(ids[1], ZcDb::kForRead), Zcad::eOk);
-  DynamicGridEnt* g = asDynamicGridEnt(grid.get());
-  ASSERT_NE(g, nullptr);
-  EXPECT_EQ(g->getMeasurement(L"w"), 70.0);
-  EXPECT_EQ(g->getMeasurement(L"h"), 30.0);
+  expectTheGrid(*db);
+}
+
+// The image holds its own copy of what it read: the file's text may go
+// before the drawing is built, the grid reads its data and the kept line
+// writes its own back.
+TEST_F(ForeignDxfTest, IsBuiltFromItsImageOnceTheFileTextIsGone) {
+  std::string text = kForeignDxf;
+  host::DrawingImage image;
+  std::wstring error;
+  ASSERT_TRUE(host::readDxfDrawing(text, image, error)) << host::utf8(error);
+  std::fill(text.begin(), text.end(), '#');
+  host::OpenSummary summary;
+  host::DatabasePtr db = host::buildDrawing(std::move(image), summary, error);
+  ASSERT_TRUE(db) << host::utf8(error);
+  image = host::DrawingImage();  // its pages go; the drawing keeps what it needs
+  expectTheGrid(*db);
+  EXPECT_NE(encode(*db, DrawingFormat::kDxf).find("100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n5.0\n"),
+            std::string::npos);
 }
 
 TEST_F(ForeignDxfTest, KeepsAnEntityWithoutSubclassMarkers) {
