@@ -95,6 +95,7 @@ void ImagePages::reserve(std::size_t size) {
 }
 
 void* ImagePages::allocate(State& state, std::size_t size, std::size_t align) {
+  if (size > kLargestBlock || align > kPage) throw std::bad_alloc();
   auto at = [&] { return reinterpret_cast<char*>(roundedUp(reinterpret_cast<std::uintptr_t>(state.next), align)); };
   if (!state.next || at() + size > state.end) state.map(size + align);
   char* block = at();

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -40,6 +41,7 @@ class ImagePages {
   std::span<T> take(std::size_t count) {
     static_assert(std::is_trivially_destructible_v<T>, "the pages are given back without destroying anything");
     if (count == 0) return {};
+    if (count > kLargestBlock / sizeof(T)) throw std::bad_alloc();
     T* first = static_cast<T*>(allocate(state(), count * sizeof(T), alignof(T)));
     std::uninitialized_default_construct_n(first, count);
     return {first, count};
@@ -49,6 +51,10 @@ class ImagePages {
 
   // The bytes mapped so far.
   std::size_t mappedSize() const;
+
+  // No block is larger: a count read from a file can never wrap the
+  // arithmetic of a mapping's size.
+  static constexpr std::size_t kLargestBlock = std::size_t{1} << 40;
 
   static void* allocate(State& state, std::size_t size, std::size_t align);
   State& state();
@@ -69,7 +75,10 @@ struct ImageAllocator {
   template <class U>
   ImageAllocator(const ImageAllocator<U>& other) : state(other.state) {}
 
-  T* allocate(std::size_t n) { return static_cast<T*>(ImagePages::allocate(*state, n * sizeof(T), alignof(T))); }
+  T* allocate(std::size_t n) {
+    if (n > ImagePages::kLargestBlock / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(ImagePages::allocate(*state, n * sizeof(T), alignof(T)));
+  }
   void deallocate(T*, std::size_t) noexcept {}
   friend bool operator==(const ImageAllocator& a, const ImageAllocator& b) { return a.state == b.state; }
 

@@ -306,3 +306,15 @@ TEST(ImagePagesTest, BlocksStayIntactAsThePagesGrowAndMove) {
   EXPECT_EQ(pages.mappedSize(), 0u);
   EXPECT_TRUE(pages.take<char>(0).empty());
 }
+
+// A count no file could hold (a hostile one's) is refused, never wrapped
+// into a small block that the reader would then write past.
+TEST(ImagePagesTest, ACountPastAnyMappingIsRefusedAndThePagesStayUsable) {
+  host::ImagePages pages;
+  const std::size_t wraps = std::numeric_limits<std::size_t>::max() / sizeof(host::DxfGroup) + 2;
+  EXPECT_THROW(pages.take<host::DxfGroup>(wraps), std::bad_alloc);
+  EXPECT_THROW(pages.take<char>(std::numeric_limits<std::size_t>::max() - 8), std::bad_alloc);
+  host::ImageAllocator<double> allocator(pages);
+  EXPECT_THROW((void)allocator.allocate(std::numeric_limits<std::size_t>::max() / 4), std::bad_alloc);
+  EXPECT_EQ(pages.copy("kept"), "kept");
+}
