@@ -501,13 +501,32 @@ Zcad::ErrorStatus ZcDbLayerTable::generateUsageData() {
 // ---------------------------------------------------------------- iterators
 
 namespace {
+// A walk over a large drawing waits on memory at every object it reaches:
+// the object this many entries on is fetched while the walker works on
+// this one (its first lines, where the class and the state are).
+constexpr long long kPrefetchAhead = 4;
+constexpr int kPrefetchLines = 4;
+constexpr int kCacheLine = 64;
+
+void prefetchAhead(const ZcDbObjectIdArray& ids, long long index, bool forward) {
+  const long long ahead = forward ? index + kPrefetchAhead : index - kPrefetchAhead;
+  if (ahead < 0 || ahead >= ids.length()) return;
+  if (const ZcDbObject* o = ZcDbDbAccess::objectOf(ids[static_cast<int>(ahead)])) {
+    const char* bytes = reinterpret_cast<const char*>(o);
+    for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(bytes + kCacheLine * line);
+  }
+}
+
 // Moves `index` from where it is to the next usable entry of `ids` in the
 // given direction (an id whose object is gone is never usable).
 void skipTo(const ZcDbObjectIdArray* ids, long long& index, bool forward, bool skipErased) {
   if (!ids) return;
   while (index >= 0 && index < ids->length()) {
     const ZcDbObjectId id = (*ids)[static_cast<int>(index)];
-    if (id.isValid() && !(skipErased && id.isErased())) return;
+    if (id.isValid() && !(skipErased && id.isErased())) {
+      prefetchAhead(*ids, index, forward);
+      return;
+    }
     index += forward ? 1 : -1;
   }
 }
