@@ -245,10 +245,19 @@ Zcad::ErrorStatus ZcDbDatabase::insert(ZcDbObjectId& blockId, const wchar_t* blo
   return Zcad::eOk;
 }
 
+namespace {
+constexpr std::size_t kDeleteAhead = 4;
+}  // namespace
+
 ZcDbDatabase::~ZcDbDatabase() {
   destroying_ = true;
   zcdb_detail::unregisterDatabase(serial_);
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) delete *it;
+  for (std::size_t i = objects_.size(); i-- > 0;) {
+    // The objects of a large drawing are far apart: the one a few on is
+    // fetched while this one is deleted.
+    if (i >= kDeleteAhead) __builtin_prefetch(objects_[i - kDeleteAhead]);
+    delete objects_[i];
+  }
 }
 
 Zcad::ErrorStatus ZcDbDatabase::getBlockTable(ZcDbBlockTable*& table, ZcDb::OpenMode mode) const {
