@@ -512,9 +512,9 @@ Zcad::ErrorStatus ZcDbLayerTable::generateUsageData() {
 namespace {
 // A walk over a large drawing waits on memory at every object it reaches:
 // the object this many entries on is fetched while the walker works on
-// this one (its first lines, where the class and the state are).
+// this one (its first lines: a grid's whole object takes about 500 bytes).
 constexpr long long kPrefetchAhead = 4;
-constexpr int kPrefetchLines = 4;
+constexpr int kPrefetchLines = 8;
 constexpr int kCacheLine = 64;
 
 void prefetchAhead(const ZcDbObjectIdArray& ids, long long index, bool forward) {
