@@ -1,5 +1,8 @@
 #include "BinaryFormat.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "Bytes.h"
 #include "Drawing.h"
 #include "ProxyEntity.h"
@@ -15,6 +18,9 @@ constexpr std::size_t kChecksumSize = 4;
 // The least an object record takes (kind and handle).
 constexpr std::size_t kSmallestObject = 9;
 constexpr std::size_t kSmallestClass = 29;
+// An entity's record: kind, handle, owner, three texts, data kind and two
+// blobs, all empty.
+constexpr std::size_t kSmallestEntity = 1 + 8 + 8 + 3 * 4 + 1 + 2 * 4;
 
 void writeColor(ByteWriter& w, const ZcCmColor& color) {
   w.u32(color.color());
@@ -25,6 +31,28 @@ void writeColor(ByteWriter& w, const ZcCmColor& color) {
 std::wstring describe(const ZcDbEntity& entity) {
   const ZcRxClass* cls = entity.isA();
   return L"entity " + hexTextW(entity.handle().value()) + L" (" + (cls ? cls->name() : L"?") + L")";
+}
+
+// A class's names as a record states them, converted once a writing.
+struct ClassNames {
+  std::string name, dxfName;
+};
+const ClassNames& namesOf(const ZcRxClass& cls, std::unordered_map<const ZcRxClass*, ClassNames>& known) {
+  auto it = known.find(&cls);
+  if (it == known.end()) it = known.emplace(&cls, ClassNames{utf8(cls.name()), utf8(cls.dxfName())}).first;
+  return it->second;
+}
+
+// A blob whose bytes `append` adds to the writer's buffer, its size set
+// after them.
+template <typename Append>
+void blobInPlace(ByteWriter& w, Append append) {
+  std::vector<std::uint8_t>& bytes = w.bytes();
+  const std::size_t at = bytes.size();
+  w.u32(0);
+  append(bytes);
+  const auto size = static_cast<std::uint32_t>(bytes.size() - at - 4);
+  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(size >> (8 * i));
 }
 
 // Passes the bytes on, with the running checksum of all it passed.
@@ -99,8 +127,12 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
     w.u64(block.id.handle().value());
     w.text(utf8(block.name));
   }
+  // One filer and the writer's own buffer serve every entity: a grid's
+  // record costs no allocation of its own.
+  ZcDbMemoryDwgFiler filer;
+  std::unordered_map<const ZcRxClass*, ClassNames> names;
   for (const BlockInfo& block : blocks) {
-    for (ZcDbObjectId id : entitiesOf(block.id)) {
+    const bool written = forEachEntity(block.id, [&](ZcDbObjectId id) {
       Opened<ZcDbEntity> entity;
       const Zcad::ErrorStatus opened = entity.open(id, ZcDb::kForRead);
       if (opened != Zcad::eOk) {
@@ -110,26 +142,15 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
       const EntityFiling filing = entityFiling(*entity.get());
       if (filing == EntityFiling::kNothing) {
         ++summary.skipped;
-        continue;
+        return true;
       }
       if (filing == EntityFiling::kPlatform) {
         error = describe(*entity.get()) + L" is one of the platform's own entities, which this host does not file";
         return false;
       }
-      std::wstring className, dxfName;
-      std::vector<std::uint8_t> graphics;
-      Payload data;
-      if (filing == EntityFiling::kProxy) {
-        const HostProxyEntity* proxy = HostProxyEntity::cast(entity.get());
-        className = proxy->originalClass().name;
-        dxfName = proxy->dxfName();
-        data = proxy->data();
-        graphics = proxy->graphics();
-        ++summary.proxies;
-      } else {
-        className = entity->isA()->name();
-        dxfName = entity->isA()->dxfName();
-        ZcDbMemoryDwgFiler filer;
+      const HostProxyEntity* proxy = filing == EntityFiling::kProxy ? HostProxyEntity::cast(entity.get()) : nullptr;
+      if (!proxy) {
+        filer.clear();
         Zcad::ErrorStatus es = Zcad::eOk;
         try {
           es = entity->dwgOutFields(&filer);
@@ -141,32 +162,44 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
                   zcadErrorStatusText(es != Zcad::eOk ? es : filer.filerStatus());
           return false;
         }
-        data.kind = Payload::Kind::kDwg;
-        data.dwg = filer.toBytes();
-        graphics = captureProxyGraphics(*entity.get());
       }
       w.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kEntity));
       w.u64(id.handle().value());
       w.u64(block.id.handle().value());
-      w.text(utf8(className));
-      w.text(utf8(dxfName));
-      w.text(utf8(entity->layer().view()));
-      w.u8(static_cast<std::uint8_t>(data.kind));
-      if (data.kind == Payload::Kind::kDxf) {
-        ByteWriter items;
-        items.u32(static_cast<std::uint32_t>(data.dxf.size()));
-        for (const DxfItem& item : data.dxf) {
-          items.u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(item.code)));
-          items.text(item.value);
-        }
-        w.blob(items.bytes());
+      if (proxy) {
+        w.text(utf8(proxy->originalClass().name));
+        w.text(utf8(proxy->dxfName()));
       } else {
-        w.blob(data.dwg);
+        const ClassNames& own = namesOf(*entity->isA(), names);
+        w.text(own.name);
+        w.text(own.dxfName);
       }
-      w.blob(graphics);
+      w.text(utf8(entity->layer().view()));
+      if (proxy) {
+        const Payload& data = proxy->data();
+        w.u8(static_cast<std::uint8_t>(data.kind));
+        if (data.kind == Payload::Kind::kDxf) {
+          ByteWriter items;
+          items.u32(static_cast<std::uint32_t>(data.dxf.size()));
+          for (const DxfItem& item : data.dxf) {
+            items.u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(item.code)));
+            items.text(item.value);
+          }
+          w.blob(items.bytes());
+        } else {
+          w.blob(data.dwg);
+        }
+        w.blob(proxy->graphics());
+        ++summary.proxies;
+      } else {
+        w.u8(static_cast<std::uint8_t>(Payload::Kind::kDwg));
+        blobInPlace(w, [&](std::vector<std::uint8_t>& bytes) { filer.toBytes(bytes); });
+        blobInPlace(w, [&](std::vector<std::uint8_t>& bytes) { captureProxyGraphics(*entity.get(), bytes); });
+      }
       ++summary.entities;
-      if (!handOver(w.bytes(), out, error)) return false;
-    }
+      return handOver(w.bytes(), out, error);
+    });
+    if (!written) return false;
   }
   for (const GroupInfo& group : groups) {
     w.u8(static_cast<std::uint8_t>(ObjectRecord::Kind::kGroup));
@@ -224,7 +257,10 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
     read.classes.push_back(std::move(c));
   }
   const std::uint32_t objectCount = r.count(kSmallestObject);
-  read.objects.reserve(objectCount);  // in the image's pages: one block
+  // Room for the records at once, as far as the rest can hold entities: a
+  // drawing's image grown record by record would leave every outgrown block
+  // in its pages, and at 100,000 grids every step takes fresh pages.
+  read.objects.reserve(std::min<std::size_t>(objectCount, r.left() / kSmallestEntity));
   for (std::uint32_t i = 0; i < objectCount && r.ok(); ++i) {
     ObjectRecord o;
     const std::uint8_t kind = r.u8();

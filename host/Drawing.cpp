@@ -85,17 +85,28 @@ std::vector<BlockInfo> blocksOf(const ZcDbDatabase* db) {
   return blocks;
 }
 
-std::vector<ZcDbObjectId> entitiesOf(ZcDbObjectId block, bool includeErased) {
-  std::vector<ZcDbObjectId> ids;
+bool forEachEntity(ZcDbObjectId block, const std::function<bool(ZcDbObjectId)>& visit, bool includeErased) {
   Opened<ZcDbBlockTableRecord> record;
-  if (record.open(block, ZcDb::kForRead, includeErased) != Zcad::eOk) return ids;
+  if (record.open(block, ZcDb::kForRead, includeErased) != Zcad::eOk) return true;
   ZcDbBlockTableRecordIterator* raw = nullptr;
-  if (record->newIterator(raw, true, !includeErased) != Zcad::eOk) return ids;
+  if (record->newIterator(raw, true, !includeErased) != Zcad::eOk) return true;
   std::unique_ptr<ZcDbBlockTableRecordIterator, IteratorDeleter<ZcDbBlockTableRecordIterator>> it(raw);
   for (; !it->done(); it->step(true, !includeErased)) {
     ZcDbObjectId id;
-    if (it->getEntityId(id) == Zcad::eOk) ids.push_back(id);
+    if (it->getEntityId(id) == Zcad::eOk && !visit(id)) return false;
   }
+  return true;
+}
+
+std::vector<ZcDbObjectId> entitiesOf(ZcDbObjectId block, bool includeErased) {
+  std::vector<ZcDbObjectId> ids;
+  forEachEntity(
+      block,
+      [&ids](ZcDbObjectId id) {
+        ids.push_back(id);
+        return true;
+      },
+      includeErased);
   return ids;
 }
 
@@ -211,9 +222,9 @@ std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db, std::size_t* filin
   };
   std::unordered_map<const ZcRxClass*, std::size_t> customUses;  // the use of each class, by position
   for (const BlockInfo& block : blocksOf(db)) {
-    for (ZcDbObjectId id : entitiesOf(block.id)) {
+    forEachEntity(block.id, [&](ZcDbObjectId id) {
       Opened<ZcDbEntity> entity;
-      if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
+      if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) return true;
       const EntityFiling kind = entityFiling(*entity.get());
       if (filing && kind != EntityFiling::kNothing) ++*filing;
       switch (kind) {
@@ -244,7 +255,8 @@ std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db, std::size_t* filin
         default:
           break;
       }
-    }
+      return true;
+    });
   }
   // By name, so that a file lists them the same whatever the order of the
   // entities (a DXF class record has no parent for a reader to need first).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ std::vector<LayerInfo> layersOf(const ZcDbDatabase* db);
 std::vector<BlockInfo> blocksOf(const ZcDbDatabase* db);
 // The entities of a block in its order; erased ones too when asked.
 std::vector<ZcDbObjectId> entitiesOf(ZcDbObjectId block, bool includeErased = false);
+// Visits the same entities, each as the walk reaches it, until a visit
+// returns false (false then). A walk that works on every entity of a large
+// drawing visits them: collecting the ids first would reach each object
+// twice, and each time it would no longer be in the cache.
+bool forEachEntity(ZcDbObjectId block, const std::function<bool(ZcDbObjectId)>& visit, bool includeErased = false);
 // The groups of the drawing's group dictionary that are not erased, in its
 // order, with the handles of their members in drawing order.
 struct GroupInfo {

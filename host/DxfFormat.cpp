@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <unordered_map>
 
 #include "Drawing.h"
 #include "DxfText.h"
@@ -287,16 +288,15 @@ class DxfDrawingWriter {
   }
 
   bool entitiesOfBlock(const BlockInfo& block) {
-    for (ZcDbObjectId id : entitiesOf(block.id)) {
+    return forEachEntity(block.id, [&](ZcDbObjectId id) {
       Opened<ZcDbEntity> entity;
       const Zcad::ErrorStatus opened = entity.open(id, ZcDb::kForRead);
       if (opened != Zcad::eOk) {
         error_ = L"entity " + hexTextW(id.handle().value()) + L" does not open: " + zcadErrorStatusText(opened);
         return false;
       }
-      if (!entityOf(*entity.get(), block) || !handOver()) return false;
-    }
-    return true;
+      return entityOf(*entity.get(), block) && handOver();
+    });
   }
 
   bool entityOf(ZcDbEntity& entity, const BlockInfo& block) {
@@ -312,17 +312,19 @@ class DxfDrawingWriter {
     }
     DxfTextFiler filer(w_);
     Zcad::ErrorStatus es = Zcad::eOk;
-    std::vector<std::uint8_t> graphics;
+    // A grid's graphics are encoded into one buffer kept for the next.
+    graphics_.clear();
+    const std::vector<std::uint8_t>* graphics = &graphics_;
     std::wstring dxfName;
     const HostProxyEntity* proxy = HostProxyEntity::cast(&entity);
     switch (filing) {
       case EntityFiling::kCustom:
-        dxfName = writtenDxfName(classRecordOf(*entity.isA()));
-        graphics = captureProxyGraphics(entity);
+        dxfName = dxfNameOf(*entity.isA());
+        captureProxyGraphics(entity, graphics_);
         break;
       case EntityFiling::kProxy:
         dxfName = proxy->dxfName();
-        graphics = proxy->graphics();
+        graphics = &proxy->graphics();
         break;
       case EntityFiling::kNothing:
       case EntityFiling::kPlatform:
@@ -336,7 +338,7 @@ class DxfDrawingWriter {
     w_.group(0, dxfName);
     w_.handle(5, entity.handle().value());
     w_.handle(330, block.id.handle().value());
-    filer.beginEntity(block.isPaperSpace, &graphics);
+    filer.beginEntity(block.isPaperSpace, graphics);
     try {
       switch (filing) {
         case EntityFiling::kCustom:
@@ -368,6 +370,13 @@ class DxfDrawingWriter {
     }
     ++summary_.entities;
     return true;
+  }
+
+  // The name a class's entities are written under, made once a writing.
+  const std::wstring& dxfNameOf(const ZcRxClass& cls) {
+    auto it = dxfNames_.find(&cls);
+    if (it == dxfNames_.end()) it = dxfNames_.emplace(&cls, writtenDxfName(classRecordOf(cls))).first;
+    return it->second;
   }
 
   void dictionary(std::uint64_t handle, std::uint64_t owner,
@@ -474,6 +483,8 @@ class DxfDrawingWriter {
   std::uint64_t dimstyleTable_ = 0, dimstyleStandard_ = 0;
   std::uint64_t rootDictionary_ = 0, layoutDictionary_ = 0, modelLayout_ = 0, paperLayout_ = 0;
   std::map<ZcDbObjectId, std::pair<std::uint64_t, std::uint64_t>> blockEnds_;
+  std::vector<std::uint8_t> graphics_;
+  std::unordered_map<const ZcRxClass*, std::wstring> dxfNames_;
 };
 
 }  // namespace

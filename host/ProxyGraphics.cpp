@@ -93,9 +93,13 @@ bool utf16(ByteReader& r, std::wstring& text) {
   return true;
 }
 
-// The records with the header that counts them.
+// The records with the header that counts them, appended to a buffer of
+// the caller's (one buffer serves every grid of a drawing).
 class RecordWriter {
  public:
+  explicit RecordWriter(std::vector<std::uint8_t>& out) : out_(out), start_(out.size()) {
+    out_.resize(start_ + kHeaderSize);
+  }
   // One record's data at a time, in one buffer kept for the next.
   ByteWriter& begin() {
     data_.bytes().clear();
@@ -103,26 +107,32 @@ class RecordWriter {
   }
   void end(RecordType type) {
     while (data_.bytes().size() % kAlignment != 0) data_.u8(0);
-    records_.u32(static_cast<std::uint32_t>(kRecordHeaderSize + data_.bytes().size()));
-    records_.u32(type);
-    records_.raw(data_.bytes().data(), data_.bytes().size());
+    put32(static_cast<std::uint32_t>(kRecordHeaderSize + data_.bytes().size()));
+    put32(type);
+    out_.insert(out_.end(), data_.bytes().begin(), data_.bytes().end());
     ++count_;
   }
   void value(RecordType type, std::uint32_t v) {
     begin().u32(v);
     end(type);
   }
-  std::vector<std::uint8_t> bytes() {
-    ByteWriter out;
-    out.bytes().reserve(kHeaderSize + records_.bytes().size());
-    out.u32(static_cast<std::uint32_t>(kHeaderSize + records_.bytes().size()));
-    out.u32(count_);
-    out.raw(records_.bytes().data(), records_.bytes().size());
-    return std::move(out.bytes());
+  // Completes the header.
+  void finish() {
+    put32At(start_, static_cast<std::uint32_t>(out_.size() - start_));
+    put32At(start_ + 4, count_);
   }
 
  private:
-  ByteWriter records_, data_;
+  void put32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void put32At(std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out_[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  }
+
+  std::vector<std::uint8_t>& out_;
+  const std::size_t start_;
+  ByteWriter data_;
   std::uint32_t count_ = 0;
 };
 
@@ -369,17 +379,25 @@ void encodePrimitive(RecordWriter& w, TraitState& traits, const ZcGiPrimitiveVie
 }  // namespace
 
 std::vector<std::uint8_t> encodeProxyGraphics(const std::vector<ZcGiPrimitive>& primitives) {
-  RecordWriter w;
+  std::vector<std::uint8_t> out;
+  RecordWriter w(out);
   TraitState traits;
   for (const ZcGiPrimitive& p : primitives) encodePrimitive(w, traits, ZcGiPrimitiveView::of(p));
-  return w.bytes();
+  w.finish();
+  return out;
 }
 
 std::vector<std::uint8_t> encodeProxyGraphics(const ZcGiRecordingWorldDraw& recording) {
-  RecordWriter w;
+  std::vector<std::uint8_t> out;
+  encodeProxyGraphics(recording, out);
+  return out;
+}
+
+void encodeProxyGraphics(const ZcGiRecordingWorldDraw& recording, std::vector<std::uint8_t>& out) {
+  RecordWriter w(out);
   TraitState traits;
   for (std::size_t i = 0; i < recording.primitiveCount(); ++i) encodePrimitive(w, traits, recording.primitiveView(i));
-  return w.bytes();
+  w.finish();
 }
 
 std::optional<std::vector<ZcGiPrimitive>> decodeProxyGraphics(const std::vector<std::uint8_t>& bytes) {
@@ -437,15 +455,14 @@ void replayProxyGraphics(const std::vector<ZcGiPrimitive>& primitives, ZcGiWorld
   }
 }
 
-std::vector<std::uint8_t> captureProxyGraphics(ZcDbEntity& entity) {
+void captureProxyGraphics(ZcDbEntity& entity, std::vector<std::uint8_t>& out) {
   ZcGiRecordingWorldDraw recording(kZcGiSaveWorldDrawForProxy);
   try {
     entity.worldDraw(&recording);
   } catch (...) {
     // What was drawn before the failure is still the entity's picture.
   }
-  if (recording.primitiveCount() == 0) return {};
-  return encodeProxyGraphics(recording);
+  if (recording.primitiveCount() > 0) encodeProxyGraphics(recording, out);
 }
 
 }  // namespace host

@@ -38,16 +38,18 @@
 namespace host {
 
 std::vector<std::uint8_t> encodeProxyGraphics(const std::vector<ZcGiPrimitive>& primitives);
-// The same bytes, read from the recording in place.
+// The same bytes, read from the recording in place; or appended to `out`.
 std::vector<std::uint8_t> encodeProxyGraphics(const ZcGiRecordingWorldDraw& recording);
+void encodeProxyGraphics(const ZcGiRecordingWorldDraw& recording, std::vector<std::uint8_t>& out);
 // Nothing when the bytes are not a whole, valid encoding.
 std::optional<std::vector<ZcGiPrimitive>> decodeProxyGraphics(const std::vector<std::uint8_t>& bytes);
 
 // Draws the primitives again through `worldDraw`, each with its traits.
 void replayProxyGraphics(const std::vector<ZcGiPrimitive>& primitives, ZcGiWorldDraw& worldDraw);
 
-// What `entity` (open for read) draws for proxy graphics, encoded; empty
-// when it draws nothing. A failing draw leaves what was drawn before it.
-std::vector<std::uint8_t> captureProxyGraphics(ZcDbEntity& entity);
+// What `entity` (open for read) draws for proxy graphics, encoded and
+// appended to `out`; nothing when it draws nothing. A failing draw leaves
+// what was drawn before it.
+void captureProxyGraphics(ZcDbEntity& entity, std::vector<std::uint8_t>& out);
 
 }  // namespace host

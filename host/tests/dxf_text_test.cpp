@@ -162,9 +162,13 @@ TEST_F(ProxyGraphicsTest, PrimitivesComeBackAsDrawnCurvesAsPolylines) {
   const std::vector<ZcGiPrimitive>& original = drawn.primitives();
   ASSERT_GE(original.size(), 9u);
 
-  // Read in place or as values, the recording encodes to the same bytes.
+  // Read in place or as values, the recording encodes to the same bytes;
+  // appended to a writer's bytes, the same bytes after them.
   const std::vector<std::uint8_t> bytes = host::encodeProxyGraphics(drawn);
   EXPECT_EQ(bytes, host::encodeProxyGraphics(original));
+  std::vector<std::uint8_t> appended = {7, 7, 7};
+  host::encodeProxyGraphics(drawn, appended);
+  EXPECT_EQ(std::vector<std::uint8_t>(appended.begin() + 3, appended.end()), bytes);
   const auto decoded = host::decodeProxyGraphics(bytes);
   ASSERT_TRUE(decoded);
   ZcGiRecordingWorldDraw replayed;

@@ -1,6 +1,7 @@
 // The memory DWG filer with its byte form, and the memory DXF filer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -96,6 +97,49 @@ TEST(DbDwgFiler, EveryTypeRoundTripsInMemoryAndThroughBytes) {
   ASSERT_EQ(copy.fromBytes(filer.toBytes()), Zcad::eOk);
   expectOneOfEach(copy);
   EXPECT_EQ(copy.toBytes(), filer.toBytes());
+}
+
+// One filer serves a walk over many objects: cleared, it holds the next
+// object's values alone, whatever the last one left (a failed status, a
+// half-read stream), and a byte form appended to other bytes is the one it
+// has on its own.
+TEST(DbDwgFiler, AClearedFilerServesTheNextObjectAsANewOne) {
+  ZcDbMemoryDwgFiler fresh;
+  writeOneOfEach(fresh);
+
+  ZcDbMemoryDwgFiler reused;
+  reused.writeString(L"a longer object before");
+  reused.writePoint3d(ZcGePoint3d(0, std::nan(""), 0));  // fails the filer
+  double ignored = 0;
+  reused.readDouble(&ignored);
+  reused.clear();
+  EXPECT_EQ(reused.filerStatus(), Zcad::eOk);
+  EXPECT_EQ(reused.size(), 0u);
+  writeOneOfEach(reused);
+  expectOneOfEach(reused);
+  EXPECT_EQ(reused.toBytes(), fresh.toBytes());
+
+  const std::vector<std::uint8_t> prefix = {1, 2, 3};
+  std::vector<std::uint8_t> appended = prefix;
+  reused.toBytes(appended);
+  ASSERT_EQ(appended.size(), prefix.size() + fresh.toBytes().size());
+  EXPECT_TRUE(std::equal(prefix.begin(), prefix.end(), appended.begin()));
+  EXPECT_TRUE(std::equal(appended.begin() + 3, appended.end(), fresh.toBytes().begin()));
+}
+
+// The checksum of the byte forms and the host's files, against the
+// bit-at-a-time definition: every length around the eight-byte steps, and
+// a checksum carried on from the bytes before.
+TEST(DbDwgFiler, TheChecksumIsTheStandardCrc32) {
+  const std::vector<std::uint8_t> check = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  EXPECT_EQ(zcCrc32(check.data(), check.size()), 0xCBF43926u);
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t size = 0; size <= 40; ++size) {
+    EXPECT_EQ(zcCrc32(bytes.data(), bytes.size()), crc32(bytes, bytes.size())) << size;
+    for (std::size_t split = 0; split <= size; ++split)
+      EXPECT_EQ(zcCrc32(bytes.data() + split, size - split, zcCrc32(bytes.data(), split)), crc32(bytes, size));
+    bytes.push_back(static_cast<std::uint8_t>(size * 37 + 11));
+  }
 }
 
 TEST(DbDwgFiler, DoublesAreKeptBitForBit) {

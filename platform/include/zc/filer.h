@@ -73,6 +73,10 @@ class ZcDbDwgFiler : public ZcRxObject {
   virtual Zcad::ErrorStatus writeHandle(const ZcDbHandle& value) = 0;
 };
 
+// The CRC-32 (IEEE) of `data`; given that of the bytes before it, that of
+// them all.
+std::uint32_t zcCrc32(const std::uint8_t* data, std::size_t size, std::uint32_t before = 0);
+
 // A DWG filer in memory. Writes append at the end; reads run from a cursor
 // that starts at the beginning. Doubles are kept bit for bit.
 //
@@ -116,8 +120,13 @@ class ZcDbMemoryDwgFiler : public ZcDbDwgFiler {
   bool atEnd() const { return position() >= size(); }
   // Reads from the beginning again (the status is kept).
   void rewind();
+  // Empty again, with the status cleared, keeping its room for the next
+  // object's values: one filer serves a walk over many objects.
+  void clear();
 
   std::vector<std::uint8_t> toBytes() const;
+  // Appends the byte form to `out`.
+  void toBytes(std::vector<std::uint8_t>& out) const;
   // Replaces the content with the values of a byte form and rewinds; a
   // damaged, truncated or foreign byte form gives eCorruptData and leaves
   // the filer as it was.

@@ -245,10 +245,19 @@ Zcad::ErrorStatus ZcDbDatabase::insert(ZcDbObjectId& blockId, const wchar_t* blo
   return Zcad::eOk;
 }
 
+namespace {
+constexpr std::size_t kDeleteAhead = 4;
+}  // namespace
+
 ZcDbDatabase::~ZcDbDatabase() {
   destroying_ = true;
   zcdb_detail::unregisterDatabase(serial_);
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) delete *it;
+  for (std::size_t i = objects_.size(); i-- > 0;) {
+    // The objects of a large drawing are far apart: the one a few on is
+    // fetched while this one is deleted.
+    if (i >= kDeleteAhead) __builtin_prefetch(objects_[i - kDeleteAhead]);
+    delete objects_[i];
+  }
 }
 
 Zcad::ErrorStatus ZcDbDatabase::getBlockTable(ZcDbBlockTable*& table, ZcDb::OpenMode mode) const {
@@ -501,13 +510,32 @@ Zcad::ErrorStatus ZcDbLayerTable::generateUsageData() {
 // ---------------------------------------------------------------- iterators
 
 namespace {
+// A walk over a large drawing waits on memory at every object it reaches:
+// the object this many entries on is fetched while the walker works on
+// this one (its first lines: a grid's whole object takes about 500 bytes).
+constexpr long long kPrefetchAhead = 4;
+constexpr int kPrefetchLines = 8;
+constexpr int kCacheLine = 64;
+
+void prefetchAhead(const ZcDbObjectIdArray& ids, long long index, bool forward) {
+  const long long ahead = forward ? index + kPrefetchAhead : index - kPrefetchAhead;
+  if (ahead < 0 || ahead >= ids.length()) return;
+  if (const ZcDbObject* o = ZcDbDbAccess::objectOf(ids[static_cast<int>(ahead)])) {
+    const char* bytes = reinterpret_cast<const char*>(o);
+    for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(bytes + kCacheLine * line);
+  }
+}
+
 // Moves `index` from where it is to the next usable entry of `ids` in the
 // given direction (an id whose object is gone is never usable).
 void skipTo(const ZcDbObjectIdArray* ids, long long& index, bool forward, bool skipErased) {
   if (!ids) return;
   while (index >= 0 && index < ids->length()) {
     const ZcDbObjectId id = (*ids)[static_cast<int>(index)];
-    if (id.isValid() && !(skipErased && id.isErased())) return;
+    if (id.isValid() && !(skipErased && id.isErased())) {
+      prefetchAhead(*ids, index, forward);
+      return;
+    }
     index += forward ? 1 : -1;
   }
 }

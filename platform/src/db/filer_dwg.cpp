@@ -33,6 +33,12 @@ void ZcDbMemoryDwgFiler::setFilerStatus(Zcad::ErrorStatus status) {
 
 void ZcDbMemoryDwgFiler::rewind() { cursor_ = 0; }
 
+void ZcDbMemoryDwgFiler::clear() {
+  values_.clear();
+  cursor_ = 0;
+  status_ = Zcad::eOk;
+}
+
 Zcad::ErrorStatus ZcDbMemoryDwgFiler::put(Value value) {
   if (status_ != Zcad::eOk) return status_;
   for (double d : value.real) {
@@ -123,6 +129,46 @@ Zcad::ErrorStatus ZcDbMemoryDwgFiler::writeHandle(const ZcDbHandle& value) {
   return put(Value(Type::kHandle, static_cast<std::int64_t>(value.value())));
 }
 
+// ---------------------------------------------------------------- checksum
+
+namespace {
+
+// Eight tables: the first the CRC of a byte, each next one that of a byte
+// followed by one more zero byte, so that eight bytes take one step.
+using Crc32Tables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+constexpr Crc32Tables makeCrc32Tables() {
+  Crc32Tables t{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    t[0][i] = c;
+  }
+  for (std::size_t n = 1; n < t.size(); ++n)
+    for (std::uint32_t i = 0; i < 256; ++i) t[n][i] = (t[n - 1][i] >> 8) ^ t[0][t[n - 1][i] & 0xFFu];
+  return t;
+}
+
+constexpr Crc32Tables kCrc32 = makeCrc32Tables();
+
+std::uint32_t littleEndian32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+}  // namespace
+
+std::uint32_t zcCrc32(const std::uint8_t* data, std::size_t size, std::uint32_t before) {
+  std::uint32_t crc = before ^ 0xFFFFFFFFu;
+  for (; size >= 8; data += 8, size -= 8) {
+    const std::uint32_t low = littleEndian32(data) ^ crc, high = littleEndian32(data + 4);
+    crc = kCrc32[7][low & 0xFFu] ^ kCrc32[6][(low >> 8) & 0xFFu] ^ kCrc32[5][(low >> 16) & 0xFFu] ^
+          kCrc32[4][low >> 24] ^ kCrc32[3][high & 0xFFu] ^ kCrc32[2][(high >> 8) & 0xFFu] ^
+          kCrc32[1][(high >> 16) & 0xFFu] ^ kCrc32[0][high >> 24];
+  }
+  for (; size > 0; ++data, --size) crc = kCrc32[0][(crc ^ *data) & 0xFFu] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
 // ---------------------------------------------------------------- byte form
 
 namespace {
@@ -132,21 +178,6 @@ constexpr std::uint16_t kFormatVersion = 1;
 constexpr std::size_t kHeaderSize = 4 + 2 + 4;
 constexpr std::size_t kChecksumSize = 4;
 constexpr std::size_t kSmallestValueSize = 2;  // a tag and a bool
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-  static const auto table = [] {
-    std::uint32_t t[256];
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return std::to_array(t);
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 class ByteWriter {
  public:
@@ -222,6 +253,12 @@ int integerSize(Type t) {
 
 std::vector<std::uint8_t> ZcDbMemoryDwgFiler::toBytes() const {
   std::vector<std::uint8_t> out;
+  toBytes(out);
+  return out;
+}
+
+void ZcDbMemoryDwgFiler::toBytes(std::vector<std::uint8_t>& out) const {
+  const std::size_t start = out.size();
   ByteWriter w(out);
   w.bytes(kMagic, sizeof kMagic);
   w.uint(kFormatVersion, 2);
@@ -238,8 +275,7 @@ std::vector<std::uint8_t> ZcDbMemoryDwgFiler::toBytes() const {
       w.uint(static_cast<std::uint64_t>(v.integer), integerSize(v.type));
     }
   }
-  w.uint(crc32(out.data(), out.size()), 4);
-  return out;
+  w.uint(zcCrc32(out.data() + start, out.size() - start), 4);
 }
 
 Zcad::ErrorStatus ZcDbMemoryDwgFiler::fromBytes(const std::uint8_t* data, std::size_t size) {
@@ -248,7 +284,7 @@ Zcad::ErrorStatus ZcDbMemoryDwgFiler::fromBytes(const std::uint8_t* data, std::s
   ByteReader tail(data + body, kChecksumSize);
   std::uint64_t checksum = 0;
   tail.uint(checksum, 4);
-  if (std::memcmp(data, kMagic, sizeof kMagic) != 0 || checksum != crc32(data, body)) {
+  if (std::memcmp(data, kMagic, sizeof kMagic) != 0 || checksum != zcCrc32(data, body)) {
     return Zcad::eCorruptData;
   }
   ByteReader r(data + sizeof kMagic, body - sizeof kMagic);
