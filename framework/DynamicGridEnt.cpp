@@ -269,11 +269,16 @@ bool DynamicGridEnt::drawFamily(ZcGiWorldDraw* worldDraw, DynamicGrid_sketch& sk
   return true;
 }
 
+const Measurements& DynamicGridEnt::currentMeasurements() const {
+  static const Measurements none;
+  return calculator ? calculator->getMeasurements() : none;
+}
+
 Zcad::ErrorStatus DynamicGridEnt::familyDwgOut(ZcDbDwgFiler* filer, const FamilyData& family) const {
   const Zcad::ErrorStatus es = DynamicGridEnt::dwgOutFields(filer);
   if (es != Zcad::eOk) return es;
   if (family.filesFamilyVersion) filer->writeDouble(kFiledVersion);
-  const Measurements table = calculator ? calculator->getMeasurements() : Measurements();
+  const Measurements& table = currentMeasurements();
   for (const wchar_t* key : family.filerKeys) filer->writeDouble(table.getValue(key));
   return filer->filerStatus();
 }
@@ -302,7 +307,7 @@ Zcad::ErrorStatus DynamicGridEnt::familyDwgIn(ZcDbDwgFiler* filer, const FamilyD
 Zcad::ErrorStatus DynamicGridEnt::familyDxfOut(ZcDbDxfFiler* filer, const FamilyData& family) const {
   const Zcad::ErrorStatus es = DynamicGridEnt::dxfOutFields(filer);
   if (es != Zcad::eOk) return es;
-  const Measurements table = calculator ? calculator->getMeasurements() : Measurements();
+  const Measurements& table = currentMeasurements();
   for (const wchar_t* key : family.filerKeys) filer->writeDouble(kDxfRealGroup, table.getValue(key));
   return filer->filerStatus();
 }
@@ -339,7 +344,7 @@ void DynamicGridEnt::familyList(const FamilyData& family) const {
   }
   assertReadEnabled();
   ZcDbEntity::list();
-  const Measurements table = calculator ? calculator->getMeasurements() : Measurements();
+  const Measurements& table = currentMeasurements();
   const bool labelled = family.listedLabels.size() == family.listedKeys.size();
   for (std::size_t i = 0; i < family.listedKeys.size(); ++i) {
     const wchar_t* key = family.listedKeys[i];

@@ -119,6 +119,9 @@ class DynamicGridEnt : public ZcDbEntity, public DynamicGrid {
   // point to the calculator together: the grid computes once, from what was
   // filed (not first from the measurements it was made with).
   void applyFiled(const Measurements& table, const ZcGePoint3d* point);
+  // The grid's measurements as they stand (none without a calculator): read
+  // in place, as filing and listing touch every grid of a drawing.
+  const Measurements& currentMeasurements() const;
 };
 
 // The grid interface of an object of any grid class, found through the

@@ -86,10 +86,14 @@ class GridFamily : public GridClass<Self, Parent> {
   // Draws through `sketch` (which a family may have prepared further) the
   // grid's own computation when that is current, else a new one. The grid's
   // calculator (the family made it) may already hold this very
-  // computation: a copy of it draws as a fresh computation would.
+  // computation: a copy of it draws as a fresh computation would. A drawing
+  // saved with proxy graphics gets the grid's placeholder, which needs no
+  // computation: no copy is made for it, at every grid of every SAVE.
   bool drawCurrent(ZcGiWorldDraw* worldDraw, Sketch& sketch) {
-    const auto* own = static_cast<const Calculator*>(this->calculator);
-    sketch.setCalculator(own && own->isComputedFor(this->getBasePoint()) ? new Calculator(*own) : new Calculator());
+    if (worldDraw->regenType() != kZcGiSaveWorldDrawForProxy) {
+      const auto* own = static_cast<const Calculator*>(this->calculator);
+      sketch.setCalculator(own && own->isComputedFor(this->getBasePoint()) ? new Calculator(*own) : new Calculator());
+    }
     return this->drawFamily(worldDraw, sketch);
   }
 };
