@@ -409,6 +409,47 @@ ZcGePoint3d DressBase_calculator::frontUnderarmEnd() {
 
 // ---------------------------------------------------------------- sketch
 
+namespace {
+
+// The lines each part draws between named points, in their order.
+constexpr Segment kConstructionLines[] = {
+    {L"S", L"D"}, {L"D", L"D2"}, {L"B7", L"B3"}, {L"T", L"T3"}, {L"P", L"P4"}, {L"S", L"S1"}, {L"S2", L"S3"},
+    {L"R1", L"S3"}, {L"D2", L"S5"}, {L"S4", L"S5"}, {L"S4", L"D8"}, {L"R2", L"B2"}, {L"P6", L"B5"}, {L"P5", L"B4"},
+    {L"C1p", L"B12"}, {L"S1", L"B14"}, {L"P9", L"S10"}, {L"S9", L"R3"}, {L"P10", L"R3"}, {L"S6", L"S11"},
+    {L"P10", L"P7"}, {L"Rpp", L"N"}, {L"N", L"N3"}, {L"N3", L"T3pp"}, {L"N1", L"N2"}, {L"N2", L"N3"},
+    {L"Tpp", L"T1pp"}, {L"Ppp", L"P2pp"}, {L"P1pp", L"R5"}, {L"R1pp", L"R2pp"}, {L"R2pp", L"T1pp"},
+};
+
+constexpr Segment kFrontLines[] = {
+    {L"S7", L"D2"}, {L"D2", L"D10"}, {L"B10", L"D10"}, {L"B10", L"T5p"}, {L"P6", L"T5p"}, {L"S10p", L"R3p"},
+    {L"S6p", L"S11p"}, {L"S11p", L"P9"}, {L"P9", L"S10p"},
+};
+
+constexpr Segment kBackLines[] = {
+    {L"S", L"T1"}, {L"T1", L"D1"}, {L"D1", L"D9"}, {L"D9", L"B9"}, {L"B9", L"T4p"}, {L"T4p", L"P5"}, {L"R1p", L"S3p"},
+};
+
+// The back dart's legs, drawn after the armhole arcs.
+constexpr Segment kBackDartLegLines[] = {
+    {L"Ca", L"C1"}, {L"Cb", L"C1"},
+};
+
+constexpr Segment kFrontDartLines[] = {
+    {L"P9", L"T6p"}, {L"P9", L"T6pp"}, {L"B8p", L"T6p"}, {L"B8pp", L"T6pp"}, {L"B8p", L"D8p"}, {L"B8pp", L"D8pp"},
+};
+
+constexpr Segment kBackDartLines[] = {
+    {L"T11", L"T9a"}, {L"T11", L"T9b"}, {L"T12", L"T9a"}, {L"T12", L"T9b"}, {L"T13", L"T10a"}, {L"T13", L"T10b"},
+    {L"T14", L"T10a"}, {L"T14", L"T10b"},
+};
+
+constexpr Segment kSleeveLines[] = {
+    {L"R3pp", L"T3pp"}, {L"T3pp", L"N3"}, {L"N3", L"N2"}, {L"T4pp", L"N4"}, {L"T4pp", L"P6pp"}, {L"N2", L"T2pp"},
+    {L"Pppa", L"T2pp"}, {L"P1pp", L"R6"}, {L"R10", L"R11"}, {L"P6x", L"P6pp"},
+};
+
+}  // namespace
+
 DressBase_calculator* DressBase_sketch::dressCalculator() const {
   return dynamic_cast<DressBase_calculator*>(calculator);
 }
@@ -420,21 +461,14 @@ void DressBase_sketch::draw() {
 
 void DressBase_sketch::drawConstruction() {
   runOrReport(L"falied to DressBase_calculator::drawConstruction", [this] {
-    drawNamedLines({{L"S", L"D"},     {L"D", L"D2"},     {L"B7", L"B3"},   {L"T", L"T3"},    {L"P", L"P4"},
-               {L"S", L"S1"},    {L"S2", L"S3"},    {L"R1", L"S3"},   {L"D2", L"S5"},   {L"S4", L"S5"},
-               {L"S4", L"D8"},   {L"R2", L"B2"},    {L"P6", L"B5"},   {L"P5", L"B4"},   {L"C1p", L"B12"},
-               {L"S1", L"B14"},  {L"P9", L"S10"},   {L"S9", L"R3"},   {L"P10", L"R3"},  {L"S6", L"S11"},
-               {L"P10", L"P7"},  {L"Rpp", L"N"},    {L"N", L"N3"},    {L"N3", L"T3pp"}, {L"N1", L"N2"},
-               {L"N2", L"N3"},   {L"Tpp", L"T1pp"}, {L"Ppp", L"P2pp"}, {L"P1pp", L"R5"}, {L"R1pp", L"R2pp"},
-               {L"R2pp", L"T1pp"}});
+    drawSegments(kConstructionLines);
   });
 }
 
 void DressBase_sketch::drawFront() {
   runOrReport(L"falied to DressBase_calculator::drawFront", [this] {
     drawFrontDart();
-    drawNamedLines({{L"S7", L"D2"}, {L"D2", L"D10"}, {L"B10", L"D10"}, {L"B10", L"T5p"}, {L"P6", L"T5p"},
-               {L"S10p", L"R3p"}, {L"S6p", L"S11p"}, {L"S11p", L"P9"}, {L"P9", L"S10p"}});
+    drawSegments(kFrontLines);
     DressBase_calculator* dress = dressCalculator();
     if (!dress) return;
     // The neckline leaves the centre front horizontally and runs on from
@@ -450,8 +484,7 @@ void DressBase_sketch::drawFront() {
 void DressBase_sketch::drawBack() {
   runOrReport(L"falied to DressBase::drawBack", [this] {
     drawBackDart();
-    drawNamedLines({{L"S", L"T1"}, {L"T1", L"D1"}, {L"D1", L"D9"}, {L"D9", L"B9"}, {L"B9", L"T4p"}, {L"T4p", L"P5"},
-               {L"R1p", L"S3p"}});
+    drawSegments(kBackLines);
     DressBase_calculator* dress = dressCalculator();
     if (!dress) return;
     const ZcGePoint3d S3 = getPoint(L"S3"), S3p = getPoint(L"S3p");
@@ -462,7 +495,7 @@ void DressBase_sketch::drawBack() {
     drawTangentArc(worldDraw, P5, P11, P5 + X);
     drawCentreArc(worldDraw, centre, P11, Ca);
     drawCentreArc(worldDraw, centre, Cb, R1p);
-    drawNamedLines({{L"Ca", L"C1"}, {L"Cb", L"C1"}});
+    drawSegments(kBackDartLegLines);
     drawBackRotatedPart();
   });
 }
@@ -484,15 +517,13 @@ void DressBase_sketch::drawBackRotatedPart() {
 
 void DressBase_sketch::drawFrontDart() {
   runOrReport(L"falied to DressBase_calculator::drawFrontDart", [this] {
-    drawNamedLines({{L"P9", L"T6p"}, {L"P9", L"T6pp"}, {L"B8p", L"T6p"}, {L"B8pp", L"T6pp"}, {L"B8p", L"D8p"},
-               {L"B8pp", L"D8pp"}});
+    drawSegments(kFrontDartLines);
   });
 }
 
 void DressBase_sketch::drawBackDart() {
   runOrReport(L"falied to DressBase_calculator::drawBack", [this] {
-    drawNamedLines({{L"T11", L"T9a"}, {L"T11", L"T9b"}, {L"T12", L"T9a"}, {L"T12", L"T9b"}, {L"T13", L"T10a"},
-               {L"T13", L"T10b"}, {L"T14", L"T10a"}, {L"T14", L"T10b"}});
+    drawSegments(kBackDartLines);
   });
 }
 
@@ -502,8 +533,7 @@ void DressBase_sketch::Sleeve() {
     ZcCmColor sleeveColor;
     sleeveColor.setColorIndex(kSleeveColorIndex);
     useColor(sleeveColor);
-    drawNamedLines({{L"R3pp", L"T3pp"}, {L"T3pp", L"N3"}, {L"N3", L"N2"}, {L"T4pp", L"N4"}, {L"T4pp", L"P6pp"},
-               {L"N2", L"T2pp"}, {L"Pppa", L"T2pp"}, {L"P1pp", L"R6"}, {L"R10", L"R11"}, {L"P6x", L"P6pp"}});
+    drawSegments(kSleeveLines);
     const ZcGePoint3d P6x = getPoint(L"P6x"), P6pp = getPoint(L"P6pp");
     drawTangentArc(worldDraw, P6x, getPoint(L"P1pp"), P6x - X);
     drawTangentArc(worldDraw, P6pp, getPoint(L"R10"), P6pp + X);
