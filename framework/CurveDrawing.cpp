@@ -105,7 +105,7 @@ HandedOver& handedOver() {
 bool drawArcThrough(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& mid,
                     const ZcGePoint3d& end) {
   if (!worldDraw) return false;
-  if (!mid.isFinite() || !ZcGeCircArc3d(start, mid, end).isValid()) return drawStraight(worldDraw, start, end);
+  if (!mid.isFinite() || !arcThroughIsValid(start, mid, end)) return drawStraight(worldDraw, start, end);
   return worldDraw->geometry().circularArc(start, mid, end, kZcGiArcSimple);
 }
 

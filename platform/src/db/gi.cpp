@@ -158,17 +158,20 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     if (!spline.isValid() || !finite(spline.startTangent()) || !finite(spline.endTangent())) {
       return reject();
     }
-    ZcGePoint3dArray samples = spline.sample(kSampleChordTol);
-    if (samples.length() < 2) return reject();
-    for (const ZcGePoint3d& q : samples) {
-      if (!finite(q)) return reject();
-    }
     for (const ZcGePoint3d& q : spline.fitPoints()) {
       if (!finite(q)) return reject();
     }
-    ZcGiPrimitive& p = recordDetailed(
-        ZcGiPrimitive::kSpline, addPoints(samples.asArrayPtr(), static_cast<std::size_t>(samples.length())),
-        ZcGeVector3d());
+    // Sampled straight into the recording's points; samples that cannot be
+    // drawn are taken back out.
+    const std::uint32_t firstSample = nextPoint();
+    spline.appendSamples(points_, kSampleChordTol);
+    bool drawable = points_.size() - firstSample >= 2;
+    for (std::size_t i = firstSample; drawable && i < points_.size(); ++i) drawable = finite(points_[i]);
+    if (!drawable) {
+      points_.resize(firstSample);
+      return reject();
+    }
+    ZcGiPrimitive& p = recordDetailed(ZcGiPrimitive::kSpline, firstSample, ZcGeVector3d());
     p.fitPoints = spline.fitPoints();
     p.startTangent = spline.startTangent();
     p.endTangent = spline.endTangent();
@@ -237,7 +240,8 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
   // Where the points added begin.
   std::uint32_t addPoints(const ZcGePoint3d* points, std::size_t count) const {
     const std::uint32_t first = nextPoint();
-    points_.insert(points_.end(), points, points + count);
+    // A line's two points or an arc's three: no call to copy a range.
+    for (std::size_t i = 0; i < count; ++i) points_.push_back(points[i]);
     return first;
   }
   // A new primitive (every check is made before) with the traits in force,

@@ -285,26 +285,39 @@ double ZcGeFitSpline::paramOf(const ZcGePoint3d& p) const {
   return dist2(t) <= bestD ? t : best;
 }
 
-ZcGePoint3dArray ZcGeFitSpline::sample(double chordTol) const {
-  ZcGePoint3dArray out;
+int ZcGeFitSpline::chordsOf(const Segment& seg, double tol) {
+  // A chord of parameter length L over a curve whose second derivative
+  // stays below K deviates by at most K L^2 / 8; p'' is linear in a span.
+  const double k = std::max((seg.c * 2.0).length(), (seg.c * 2.0 + seg.d * (6.0 * seg.h)).length());
+  const double chords = std::ceil(seg.h * std::sqrt(k / (8.0 * tol)));
+  return clampedSampleCount(chords, 1, kMaxSamplesPerSpan);
+}
+
+void ZcGeFitSpline::appendSamples(std::vector<ZcGePoint3d>& out, double chordTol) const {
   if (segs_.empty()) {
-    if (!fit_.isEmpty()) out.append(evalPoint(0.0));
-    return out;
+    if (!fit_.isEmpty()) out.push_back(evalPoint(0.0));
+    return;
   }
   const double tol = (std::isfinite(chordTol) && chordTol > 0.0) ? chordTol : kDefaultChordTol;
-  out.append(ZcGePoint3d::kOrigin + segs_.front().a);
+  std::size_t count = 1;
+  for (const Segment& seg : segs_) count += static_cast<std::size_t>(chordsOf(seg, tol));
+  out.reserve(out.size() + count);
+  out.push_back(ZcGePoint3d::kOrigin + segs_.front().a);
   for (size_t i = 0; i < segs_.size(); ++i) {
     const Segment& seg = segs_[i];
-    // A chord of parameter length L over a curve whose second derivative
-    // stays below K deviates by at most K L^2 / 8; p'' is linear in a span.
-    const double k = std::max((seg.c * 2.0).length(), (seg.c * 2.0 + seg.d * (6.0 * seg.h)).length());
-    const double chords = std::ceil(seg.h * std::sqrt(k / (8.0 * tol)));
-    const int n = clampedSampleCount(chords, 1, kMaxSamplesPerSpan);
+    const int n = chordsOf(seg, tol);
     for (int j = 1; j < n; ++j) {
       const double t = seg.h * j / n;
-      out.append(ZcGePoint3d::kOrigin + (seg.a + (seg.b + (seg.c + seg.d * t) * t) * t));
+      out.push_back(ZcGePoint3d::kOrigin + (seg.a + (seg.b + (seg.c + seg.d * t) * t) * t));
     }
-    out.append(i + 1 < segs_.size() ? ZcGePoint3d::kOrigin + segs_[i + 1].a : endPoint_);
+    out.push_back(i + 1 < segs_.size() ? ZcGePoint3d::kOrigin + segs_[i + 1].a : endPoint_);
   }
+}
+
+ZcGePoint3dArray ZcGeFitSpline::sample(double chordTol) const {
+  std::vector<ZcGePoint3d> points;
+  appendSamples(points, chordTol);
+  ZcGePoint3dArray out(static_cast<int>(points.size()));
+  for (const ZcGePoint3d& p : points) out.append(p);
   return out;
 }
