@@ -15,6 +15,8 @@ constexpr int kMaxArcSamples = 4096;
 // Room for a grid's primitives and their points before the first growth.
 constexpr std::size_t kFirstPrimitives = 128;
 constexpr std::size_t kFirstPoints = 512;
+// Room for a grid's curves and texts (a garment draws a few splines).
+constexpr std::size_t kFirstDetails = 8;
 
 // x * 0 is not a number exactly when x is infinite or not a number: one
 // test without branches for all three coordinates.
@@ -258,6 +260,7 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
   ZcGiPrimitive& recordDetailed(ZcGiPrimitive::Kind kind, std::uint32_t first, const ZcGeVector3d& normal) const {
     record(kind, first, points_.size() - first, normal, -1, kZcGiArcSimple,
            static_cast<std::uint32_t>(details_.size()));
+    if (details_.empty()) details_.reserve(kFirstDetails);
     ZcGiPrimitive& p = details_.emplace_back();
     p.normal = normal;
     return p;
