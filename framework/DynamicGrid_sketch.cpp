@@ -62,7 +62,7 @@ void DynamicGrid_sketch::drawSegments(std::span<const Segment> segments) {
   const NamedPoints* points = calculator ? &calculator->namedPoints() : nullptr;
   if (points && !points->isEmpty()) {
     const std::span<const int> at = points->layout()->resolved(
-        segments.data(), 2 * segments.size(),
+        segments.data(), segments.size_bytes(), 2 * segments.size(),
         [segments](std::size_t i) { return i % 2 == 0 ? segments[i / 2].from : segments[i / 2].to; });
     if (!at.empty()) {
       for (std::size_t i = 0; i < segments.size(); ++i) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,15 +60,16 @@ class NamedPointLayout {
   // The positions of a constant table's `count` names (`nameAt(i)` the
   // i-th), found once and kept under the table's address, so a table drawn
   // at every redraw is not looked up name by name. A table is known again
-  // by the addresses of its names, so a table at a reused address is
-  // resolved afresh. Empty for a table that is not all literal names or
-  // names a point the layout does not know yet (the caller looks its names
-  // up one by one).
+  // by its bytes (`bytes` of them from `table`): the same addresses of the
+  // same literal names, so a table at a reused address is resolved afresh.
+  // Empty for a table that is not all literal names or names a point the
+  // layout does not know yet (the caller looks its names up one by one).
   template <class NameAt>
-  std::span<const int> resolved(const void* table, std::size_t count, const NameAt& nameAt) const {
+  std::span<const int> resolved(const void* table, std::size_t bytes, std::size_t count, const NameAt& nameAt) const {
     for (const Resolved& r : resolved_)
-      if (r.table == table && r.texts.size() == count && sameTexts(r, nameAt)) return r.positions;
-    return resolve(table, count, nameAt);
+      if (r.table == table && r.image.size() == bytes && std::memcmp(r.image.data(), table, bytes) == 0)
+        return r.positions;
+    return resolve(table, bytes, count, nameAt);
   }
 
  private:
@@ -85,29 +87,22 @@ class NamedPointLayout {
 
   struct Resolved {
     const void* table;
-    std::vector<const wchar_t*> texts;
+    std::vector<unsigned char> image;  // the table's bytes when resolved
     std::vector<int> positions;
   };
   template <class NameAt>
-  static bool sameTexts(const Resolved& r, const NameAt& nameAt) {
-    for (std::size_t i = 0; i < r.texts.size(); ++i)
-      if (r.texts[i] != nameAt(i).data()) return false;
-    return true;
-  }
-  template <class NameAt>
-  std::span<const int> resolve(const void* table, std::size_t count, const NameAt& nameAt) const {
+  std::span<const int> resolve(const void* table, std::size_t bytes, std::size_t count, const NameAt& nameAt) const {
     for (std::size_t i = 0; i < count; ++i)
       if (!nameAt(i).isLiteral()) return {};
     Resolved r{table, {}, {}};
-    r.texts.reserve(count);
     r.positions.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-      const KeyView name = nameAt(i);
-      const int at = find(name);
+      const int at = find(nameAt(i));
       if (at < 0) return {};
-      r.texts.push_back(name.data());
       r.positions.push_back(at);
     }
+    const auto* first = static_cast<const unsigned char*>(table);
+    r.image.assign(first, first + bytes);
     for (Resolved& old : resolved_)
       if (old.table == table) return (old = std::move(r)).positions;
     return resolved_.emplace_back(std::move(r)).positions;
