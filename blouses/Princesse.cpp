@@ -210,6 +210,54 @@ ZcCmColor sleeveColor() {
   return color;
 }
 
+// The lines each part draws between named points, in their order.
+constexpr Segment kConstructionLines[] = {
+    {L"1", L"4"}, {L"1", L"8"}, {L"3", L"7"}, {L"2", L"9"}, {L"4", L"10"}, {L"8", L"10"}, {L"12", L"13"},
+    {L"5", L"11"}, {L"35", L"36"}, {L"35", L"34"}, {L"35", L"37"}, {L"34", L"39"}, {L"6", L"39"}, {L"34", L"39p"},
+    {L"44", L"45"}, {L"43", L"44"}, {L"50", L"50p"}, {L"50p", L"50r"}, {L"52", L"53"}, {L"10", L"55"},
+};
+
+constexpr Segment kFrontLines[] = {
+    {L"34", L"41"}, {L"41", L"42"}, {L"42", L"43"}, {L"43", L"44"}, {L"42", L"46"}, {L"48", L"49"}, {L"46", L"50p"},
+    {L"49", L"50p"},
+};
+
+constexpr Segment kFrontLinesAfterCurves[] = {
+    {L"36", L"57"}, {L"56", L"57"}, {L"55", L"56"},
+};
+
+constexpr Segment kBackLines[] = {
+    {L"1", L"4"}, {L"4", L"28"}, {L"28", L"21"}, {L"13", L"15"}, {L"25", L"29"}, {L"29", L"31"},
+};
+
+constexpr Segment kSleeve1ConstructionLines[] = {
+    {L"R1", L"R2"}, {L"R1", L"R5"}, {L"R4", L"R7"}, {L"R9", L"R11"}, {L"R10", L"R12"}, {L"R10", L"R13"},
+    {L"R14", L"R15"}, {L"R16", L"R18"}, {L"R17", L"R19"}, {L"R20", L"R20p"}, {L"R20", L"R13"}, {L"R13", L"R23"},
+    {L"R21", L"R23"}, {L"R13", L"R18"}, {L"R5", L"R27"},
+};
+
+constexpr Segment kSleeve1Lines[] = {
+    {L"R16", L"R17"}, {L"R17", L"R2"}, {L"R18", L"R19"}, {L"R13", L"R25"},
+};
+
+constexpr Segment kSleeve1LinesAfterArc[] = {
+    {L"R2", L"R27"}, {L"R27", L"R19"},
+};
+
+constexpr Segment kSleeveConstructionLines[] = {
+    {L"S1", L"S2"}, {L"S1", L"S5"}, {L"S9", L"S11"}, {L"S12", L"S10"}, {L"S10", L"S13"}, {L"S14", L"S15"},
+    {L"S18", L"S19"}, {L"S19", L"S22"}, {L"S18", L"S21"}, {L"S21", L"S23"}, {L"S3", L"S25"},
+};
+
+constexpr Segment kSleeveConstructionLinesAfterArc[] = {
+    {L"S25", L"S27"}, {L"S23", L"S27"}, {L"S27", L"S6"}, {L"S20", L"S24"}, {L"S16", L"S31"}, {L"S5", L"S8"},
+};
+
+constexpr Segment kSleeveLines[] = {
+    {L"S13", L"S21"}, {L"S21", L"S23"}, {L"S19", L"S25"}, {L"S25", L"S29"}, {L"S29", L"S28"}, {L"S28", L"S30"},
+    {L"S30", L"S23"}, {L"S18", L"S32"}, {L"S32", L"S19"},
+};
+
 }  // namespace
 
 bool Princesse_sketch::hasGrid() const { return worldDraw && calculator; }
@@ -224,10 +272,7 @@ void Princesse_sketch::draw() {
 
 void Princesse_sketch::drawConstruction() {
   runOrReport(kConstructionFailed, [this] {
-    drawNamedLines({{L"1", L"4"},   {L"1", L"8"},   {L"3", L"7"},    {L"2", L"9"},   {L"4", L"10"},  {L"8", L"10"},
-               {L"12", L"13"}, {L"5", L"11"},  {L"35", L"36"},  {L"35", L"34"}, {L"35", L"37"}, {L"34", L"39"},
-               {L"6", L"39"},  {L"34", L"39p"}, {L"44", L"45"}, {L"43", L"44"}, {L"50", L"50p"}, {L"50p", L"50r"},
-               {L"52", L"53"}, {L"10", L"55"}});
+    drawSegments(kConstructionLines);
     drawSleeve1Construction();
     drawSleeveConstruction();
   });
@@ -236,8 +281,7 @@ void Princesse_sketch::drawConstruction() {
 void Princesse_sketch::drawFront() {
   drawFrontDart();
   drawArcThrough(worldDraw, getPoint(L"36"), getPoint(L"37"), getPoint(L"34"));
-  drawNamedLines({{L"34", L"41"}, {L"41", L"42"}, {L"42", L"43"}, {L"43", L"44"}, {L"42", L"46"}, {L"48", L"49"},
-             {L"46", L"50p"}, {L"49", L"50p"}});
+  drawSegments(kFrontLines);
   const ZcGePoint3d p18 = getPoint(L"18");
   const ZcGePoint3d p45 = getPoint(L"45");
   // A quarter ellipse about (x of 18, y of 45) from 45 down to 18.
@@ -248,12 +292,12 @@ void Princesse_sketch::drawFront() {
   const ZcGePoint3d p55 = getPoint(L"55");
   drawTangentArc(worldDraw, p55, getPoint(L"53"), p55 + kRight);
   drawTangentArc(worldDraw, getPoint(L"53"), getPoint(L"54"), getPoint(L"52"));
-  drawNamedLines({{L"36", L"57"}, {L"56", L"57"}, {L"55", L"56"}});
+  drawSegments(kFrontLinesAfterCurves);
 }
 
 void Princesse_sketch::drawBack() {
   drawBackDart();
-  drawNamedLines({{L"1", L"4"}, {L"4", L"28"}, {L"28", L"21"}, {L"13", L"15"}, {L"25", L"29"}, {L"29", L"31"}});
+  drawSegments(kBackLines);
   const ZcGePoint3d p18 = getPoint(L"18");
   drawTangentArc(worldDraw, p18, getPoint(L"32"), p18 - kUp);
   const ZcGePoint3d p31 = getPoint(L"31");
@@ -277,9 +321,7 @@ void Princesse_sketch::drawBack() {
 }
 
 void Princesse_sketch::drawSleeve1Construction() {
-  drawNamedLines({{L"R1", L"R2"},   {L"R1", L"R5"},  {L"R4", L"R7"},   {L"R9", L"R11"},  {L"R10", L"R12"},
-             {L"R10", L"R13"}, {L"R14", L"R15"}, {L"R16", L"R18"}, {L"R17", L"R19"}, {L"R20", L"R20p"},
-             {L"R20", L"R13"}, {L"R13", L"R23"}, {L"R21", L"R23"}, {L"R13", L"R18"}, {L"R5", L"R27"}});
+  drawSegments(kSleeve1ConstructionLines);
   const ZcGePoint3d R23 = getPoint(L"R23");
   drawTangentArc(worldDraw, R23, getPoint(L"R20"), R23 + (R23 - getPoint(L"R13")));
   const ZcGePoint3d R20 = getPoint(L"R20");
@@ -295,20 +337,17 @@ void Princesse_sketch::Sleeve1() {
     drawLine(L"R9", L"R12");
     drawTangentArc(worldDraw, getPoint(L"R12"), getPoint(L"R10"), getPoint(L"R11"));
     drawArcThrough(worldDraw, getPoint(L"R10"), getPoint(L"R15"), getPoint(L"R13"));
-    drawNamedLines({{L"R16", L"R17"}, {L"R17", L"R2"}, {L"R18", L"R19"}, {L"R13", L"R25"}});
+    drawSegments(kSleeve1Lines);
     drawArcThrough(worldDraw, getPoint(L"R25"), getPoint(L"R26"), getPoint(L"R18"));
-    drawNamedLines({{L"R2", L"R27"}, {L"R27", L"R19"}});
+    drawSegments(kSleeve1LinesAfterArc);
   });
 }
 
 void Princesse_sketch::drawSleeveConstruction() {
-  drawNamedLines({{L"S1", L"S2"},   {L"S1", L"S5"},   {L"S9", L"S11"},  {L"S12", L"S10"}, {L"S10", L"S13"},
-             {L"S14", L"S15"}, {L"S18", L"S19"}, {L"S19", L"S22"}, {L"S18", L"S21"}, {L"S21", L"S23"},
-             {L"S3", L"S25"}});
+  drawSegments(kSleeveConstructionLines);
   const ZcGePoint3d S16 = getPoint(L"S16");
   drawTangentArc(worldDraw, S16, getPoint(L"S9"), S16 - kRight);
-  drawNamedLines({{L"S25", L"S27"}, {L"S23", L"S27"}, {L"S27", L"S6"}, {L"S20", L"S24"}, {L"S16", L"S31"},
-             {L"S5", L"S8"}});
+  drawSegments(kSleeveConstructionLinesAfterArc);
 }
 
 void Princesse_sketch::Sleeve() {
@@ -320,8 +359,7 @@ void Princesse_sketch::Sleeve() {
     drawTangentArc(worldDraw, S18, getPoint(L"S9"), S18 + kRight);
     drawTangentArc(worldDraw, getPoint(L"S12"), getPoint(L"S10"), getPoint(L"S11"));
     drawArcThrough(worldDraw, getPoint(L"S10"), getPoint(L"S15"), getPoint(L"S13"));
-    drawNamedLines({{L"S13", L"S21"}, {L"S21", L"S23"}, {L"S19", L"S25"}, {L"S25", L"S29"}, {L"S29", L"S28"},
-               {L"S28", L"S30"}, {L"S30", L"S23"}, {L"S18", L"S32"}, {L"S32", L"S19"}});
+    drawSegments(kSleeveLines);
   });
 }
 

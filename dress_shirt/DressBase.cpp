@@ -218,10 +218,19 @@ void DressBase_calculator::calculateBody() {
   const double opx = getMeasurement(kOpx);
   const double dt12 = getDt12(*this);
   const auto at = [this](const wchar_t* name) { return lookupDirect(name); };
+  // What the construction reads more than once, each read once (its
+  // formula stays in its own function).
+  const double chest = chestDepth();
+  const double front = frontWidth();
+  const double neck = neckWidth();
+  const double net = netArmhole();
+  const double waist = waistQuarter();
+  const double hipWaist = hipWaistQuarter();
+  const double bustOffset = bustPointOffset();
 
   setPoint(L"S", basePoint);
   setPoint(L"D", below(L"S", getMeasurement(kSD)));
-  setPoint(L"P", below(L"S", chestDepth()));
+  setPoint(L"P", below(L"S", chest));
   setPoint(L"T", below(L"S", dt2PlusQuarterZWo()));
   setPoint(L"B", below(L"S", hipDepth()));
   setPoint(L"T1", leftOf(L"T", getMeasurement(kDt5)));
@@ -230,45 +239,45 @@ void DressBase_calculator::calculateBody() {
   setPoint(L"P1", intersectLines(L"S", L"T1", L"P", at(L"P") + X));
   setPoint(L"P2", leftOf(L"P1", backWidth()));
   setPoint(L"P3", leftOf(L"P2", armholeWidth()));
-  setPoint(L"P4", leftOf(L"P3", frontWidth()));
+  setPoint(L"P4", leftOf(L"P3", front));
   setPoint(L"T3", leftOf(L"T", distance(L"P4", L"P")));
   setPoint(L"B3", leftOf(L"B", distance(L"P4", L"P")));
   setPoint(L"D2", leftOf(L"D", distance(L"P4", L"P")));
-  setPoint(L"P5", leftOf(L"P2", netArmhole() * kTwoThirds));
-  setPoint(L"P6", rightOf(L"P3", netArmhole() / 3));
+  setPoint(L"P5", leftOf(L"P2", net * kTwoThirds));
+  setPoint(L"P6", rightOf(L"P3", net / 3));
   setPoint(L"S1", leftOf(L"S", distance(L"P2", L"P")));
-  setPoint(L"S2", leftOf(L"S", neckWidth()));
+  setPoint(L"S2", leftOf(L"S", neck));
   setPoint(L"S3", above(L"S2", getMeasurement(kDt11)));
   setPoint(L"R", below(L"S1", dt12));
   setPoint(L"R1", pointTowards(L"S3", L"R", (shoulderLength() + getMeasurement(kDK1)) + getMeasurement(kDT1)));
-  setPoint(L"C", above(L"P2", (chestDepth() - dt12) * 0.5));
-  setPoint(L"P7", above(L"P2", (chestDepth() - dt12) * 0.25));
-  setPoint(L"P8", rightOf(L"P4", bustPointOffset()));
+  setPoint(L"C", above(L"P2", (chest - dt12) * 0.5));
+  setPoint(L"P7", above(L"P2", (chest - dt12) * 0.25));
+  setPoint(L"P8", rightOf(L"P4", bustOffset));
   setPoint(L"T6", leftOf(L"T", distance(L"P8", L"P")));
   setPoint(L"S4", above(L"T6", frontLength()));
   setPoint(L"P9", below(L"S4", dt16PlusQuarterOpx()));
   setPoint(L"S5", above(L"P4", distance(L"S4", L"P8")));
-  setPoint(L"S6", rightOf(L"S5", neckWidth()));
-  setPoint(L"S7", below(L"S5", neckWidth() + getMeasurement(kDt17)));
-  setPoint(L"S8", pointTowards(L"S5", L"P3", neckWidth() + getMeasurement(kDt18)));
-  setPoint(L"R2", above(L"P3", chestDepth() - dt12 + getMeasurement(kDt19)));
+  setPoint(L"S6", rightOf(L"S5", neck));
+  setPoint(L"S7", below(L"S5", neck + getMeasurement(kDt17)));
+  setPoint(L"S8", pointTowards(L"S5", L"P3", neck + getMeasurement(kDt18)));
+  setPoint(L"R2", above(L"P3", chest - dt12 + getMeasurement(kDt19)));
   setPoint(L"R3", intersectCircles(L"P3", frontArmholeRadius(), L"R2", opx * 0.05, L"R", TouchRule::TouchGivesPoint));
   setPoint(L"S9", intersectCircles(L"P9", distance(L"S4", L"P9"), L"R3", shoulderLength() + getMeasurement(kDK1),
                                    L"S4", TouchRule::TouchGivesPoint));
-  setPoint(L"S10", pointTowards(L"S9", L"R3", bustPointOffset() - neckWidth()));
+  setPoint(L"S10", pointTowards(L"S9", L"R3", bustOffset - neck));
   setPoint(L"P12", above(L"P3", armholeRise()));
   setPoint(L"T2", leftOf(L"T", distance(L"P3", L"P")));
-  setPoint(L"T7", leftOf(L"T2", waistQuarter()));
-  setPoint(L"T6p", leftOf(L"T6", (frontWidth() - waistQuarter()) * 0.5));
-  setPoint(L"T6pp", rightOf(L"T6", (frontWidth() - waistQuarter()) * 0.5));
+  setPoint(L"T7", leftOf(L"T2", waist));
+  setPoint(L"T6p", leftOf(L"T6", (front - waist) * 0.5));
+  setPoint(L"T6pp", rightOf(L"T6", (front - waist) * 0.5));
   setPoint(L"B2", leftOf(L"B", distance(L"P3", L"P")));
   setPoint(L"B4", leftOf(L"B", distance(L"P5", L"P")));
   setPoint(L"B5", leftOf(L"B", distance(L"P6", L"P")));
-  setPoint(L"B6", leftOf(L"B2", hipWaistQuarter()));
+  setPoint(L"B6", leftOf(L"B2", hipWaist));
   setPoint(L"B7", rightOf(L"B4", backHipWidth()));
   setPoint(L"B8", leftOf(L"B", distance(L"P8", L"P")));
-  setPoint(L"B8p", leftOf(L"B8", (frontWidth() - hipWaistQuarter()) * 0.5));
-  setPoint(L"B8pp", rightOf(L"B8", (frontWidth() - hipWaistQuarter()) * 0.5));
+  setPoint(L"B8p", leftOf(L"B8", (front - hipWaist) * 0.5));
+  setPoint(L"B8pp", rightOf(L"B8", (front - hipWaist) * 0.5));
   setPoint(L"T4", leftOf(L"T", distance(L"P5", L"P")));
   setPoint(L"T8", rightOf(L"T4", backWaistWidth()));
   setPoint(L"C1", rightOf(L"C", backDartOffset()));
@@ -409,6 +418,47 @@ ZcGePoint3d DressBase_calculator::frontUnderarmEnd() {
 
 // ---------------------------------------------------------------- sketch
 
+namespace {
+
+// The lines each part draws between named points, in their order.
+constexpr Segment kConstructionLines[] = {
+    {L"S", L"D"}, {L"D", L"D2"}, {L"B7", L"B3"}, {L"T", L"T3"}, {L"P", L"P4"}, {L"S", L"S1"}, {L"S2", L"S3"},
+    {L"R1", L"S3"}, {L"D2", L"S5"}, {L"S4", L"S5"}, {L"S4", L"D8"}, {L"R2", L"B2"}, {L"P6", L"B5"}, {L"P5", L"B4"},
+    {L"C1p", L"B12"}, {L"S1", L"B14"}, {L"P9", L"S10"}, {L"S9", L"R3"}, {L"P10", L"R3"}, {L"S6", L"S11"},
+    {L"P10", L"P7"}, {L"Rpp", L"N"}, {L"N", L"N3"}, {L"N3", L"T3pp"}, {L"N1", L"N2"}, {L"N2", L"N3"},
+    {L"Tpp", L"T1pp"}, {L"Ppp", L"P2pp"}, {L"P1pp", L"R5"}, {L"R1pp", L"R2pp"}, {L"R2pp", L"T1pp"},
+};
+
+constexpr Segment kFrontLines[] = {
+    {L"S7", L"D2"}, {L"D2", L"D10"}, {L"B10", L"D10"}, {L"B10", L"T5p"}, {L"P6", L"T5p"}, {L"S10p", L"R3p"},
+    {L"S6p", L"S11p"}, {L"S11p", L"P9"}, {L"P9", L"S10p"},
+};
+
+constexpr Segment kBackLines[] = {
+    {L"S", L"T1"}, {L"T1", L"D1"}, {L"D1", L"D9"}, {L"D9", L"B9"}, {L"B9", L"T4p"}, {L"T4p", L"P5"}, {L"R1p", L"S3p"},
+};
+
+// The back dart's legs, drawn after the armhole arcs.
+constexpr Segment kBackDartLegLines[] = {
+    {L"Ca", L"C1"}, {L"Cb", L"C1"},
+};
+
+constexpr Segment kFrontDartLines[] = {
+    {L"P9", L"T6p"}, {L"P9", L"T6pp"}, {L"B8p", L"T6p"}, {L"B8pp", L"T6pp"}, {L"B8p", L"D8p"}, {L"B8pp", L"D8pp"},
+};
+
+constexpr Segment kBackDartLines[] = {
+    {L"T11", L"T9a"}, {L"T11", L"T9b"}, {L"T12", L"T9a"}, {L"T12", L"T9b"}, {L"T13", L"T10a"}, {L"T13", L"T10b"},
+    {L"T14", L"T10a"}, {L"T14", L"T10b"},
+};
+
+constexpr Segment kSleeveLines[] = {
+    {L"R3pp", L"T3pp"}, {L"T3pp", L"N3"}, {L"N3", L"N2"}, {L"T4pp", L"N4"}, {L"T4pp", L"P6pp"}, {L"N2", L"T2pp"},
+    {L"Pppa", L"T2pp"}, {L"P1pp", L"R6"}, {L"R10", L"R11"}, {L"P6x", L"P6pp"},
+};
+
+}  // namespace
+
 DressBase_calculator* DressBase_sketch::dressCalculator() const {
   return dynamic_cast<DressBase_calculator*>(calculator);
 }
@@ -420,21 +470,14 @@ void DressBase_sketch::draw() {
 
 void DressBase_sketch::drawConstruction() {
   runOrReport(L"falied to DressBase_calculator::drawConstruction", [this] {
-    drawNamedLines({{L"S", L"D"},     {L"D", L"D2"},     {L"B7", L"B3"},   {L"T", L"T3"},    {L"P", L"P4"},
-               {L"S", L"S1"},    {L"S2", L"S3"},    {L"R1", L"S3"},   {L"D2", L"S5"},   {L"S4", L"S5"},
-               {L"S4", L"D8"},   {L"R2", L"B2"},    {L"P6", L"B5"},   {L"P5", L"B4"},   {L"C1p", L"B12"},
-               {L"S1", L"B14"},  {L"P9", L"S10"},   {L"S9", L"R3"},   {L"P10", L"R3"},  {L"S6", L"S11"},
-               {L"P10", L"P7"},  {L"Rpp", L"N"},    {L"N", L"N3"},    {L"N3", L"T3pp"}, {L"N1", L"N2"},
-               {L"N2", L"N3"},   {L"Tpp", L"T1pp"}, {L"Ppp", L"P2pp"}, {L"P1pp", L"R5"}, {L"R1pp", L"R2pp"},
-               {L"R2pp", L"T1pp"}});
+    drawSegments(kConstructionLines);
   });
 }
 
 void DressBase_sketch::drawFront() {
   runOrReport(L"falied to DressBase_calculator::drawFront", [this] {
     drawFrontDart();
-    drawNamedLines({{L"S7", L"D2"}, {L"D2", L"D10"}, {L"B10", L"D10"}, {L"B10", L"T5p"}, {L"P6", L"T5p"},
-               {L"S10p", L"R3p"}, {L"S6p", L"S11p"}, {L"S11p", L"P9"}, {L"P9", L"S10p"}});
+    drawSegments(kFrontLines);
     DressBase_calculator* dress = dressCalculator();
     if (!dress) return;
     // The neckline leaves the centre front horizontally and runs on from
@@ -450,8 +493,7 @@ void DressBase_sketch::drawFront() {
 void DressBase_sketch::drawBack() {
   runOrReport(L"falied to DressBase::drawBack", [this] {
     drawBackDart();
-    drawNamedLines({{L"S", L"T1"}, {L"T1", L"D1"}, {L"D1", L"D9"}, {L"D9", L"B9"}, {L"B9", L"T4p"}, {L"T4p", L"P5"},
-               {L"R1p", L"S3p"}});
+    drawSegments(kBackLines);
     DressBase_calculator* dress = dressCalculator();
     if (!dress) return;
     const ZcGePoint3d S3 = getPoint(L"S3"), S3p = getPoint(L"S3p");
@@ -462,7 +504,7 @@ void DressBase_sketch::drawBack() {
     drawTangentArc(worldDraw, P5, P11, P5 + X);
     drawCentreArc(worldDraw, centre, P11, Ca);
     drawCentreArc(worldDraw, centre, Cb, R1p);
-    drawNamedLines({{L"Ca", L"C1"}, {L"Cb", L"C1"}});
+    drawSegments(kBackDartLegLines);
     drawBackRotatedPart();
   });
 }
@@ -484,15 +526,13 @@ void DressBase_sketch::drawBackRotatedPart() {
 
 void DressBase_sketch::drawFrontDart() {
   runOrReport(L"falied to DressBase_calculator::drawFrontDart", [this] {
-    drawNamedLines({{L"P9", L"T6p"}, {L"P9", L"T6pp"}, {L"B8p", L"T6p"}, {L"B8pp", L"T6pp"}, {L"B8p", L"D8p"},
-               {L"B8pp", L"D8pp"}});
+    drawSegments(kFrontDartLines);
   });
 }
 
 void DressBase_sketch::drawBackDart() {
   runOrReport(L"falied to DressBase_calculator::drawBack", [this] {
-    drawNamedLines({{L"T11", L"T9a"}, {L"T11", L"T9b"}, {L"T12", L"T9a"}, {L"T12", L"T9b"}, {L"T13", L"T10a"},
-               {L"T13", L"T10b"}, {L"T14", L"T10a"}, {L"T14", L"T10b"}});
+    drawSegments(kBackDartLines);
   });
 }
 
@@ -502,8 +542,7 @@ void DressBase_sketch::Sleeve() {
     ZcCmColor sleeveColor;
     sleeveColor.setColorIndex(kSleeveColorIndex);
     useColor(sleeveColor);
-    drawNamedLines({{L"R3pp", L"T3pp"}, {L"T3pp", L"N3"}, {L"N3", L"N2"}, {L"T4pp", L"N4"}, {L"T4pp", L"P6pp"},
-               {L"N2", L"T2pp"}, {L"Pppa", L"T2pp"}, {L"P1pp", L"R6"}, {L"R10", L"R11"}, {L"P6x", L"P6pp"}});
+    drawSegments(kSleeveLines);
     const ZcGePoint3d P6x = getPoint(L"P6x"), P6pp = getPoint(L"P6pp");
     drawTangentArc(worldDraw, P6x, getPoint(L"P1pp"), P6x - X);
     drawTangentArc(worldDraw, P6pp, getPoint(L"R10"), P6pp + X);

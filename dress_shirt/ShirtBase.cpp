@@ -285,14 +285,18 @@ ZcGePoint3d ShirtBase_calculator::frontNeckArcCentre() {
 }
 
 ZcGePoint3d ShirtBase_calculator::frontNeckMidTangentPoint() {
-  const ZcGePoint3d S7 = getPoint(L"S7");
-  return S7 + perp(S7 - frontNeckArcCentre());
+  return kept(frontNeckMidTangentPoint_, [this] {
+    const ZcGePoint3d S7 = getPoint(L"S7");
+    return S7 + perp(S7 - frontNeckArcCentre());
+  });
 }
 
 ZcGeMatrix3d ShirtBase_calculator::backDartRotation() {
-  const ZcGePoint3d Cp = getPoint(L"Cp");
-  const double theta = angleOf(Cp, getPoint(L"Cb")) - angleOf(Cp, getPoint(L"Ca"));
-  return ZcGeMatrix3d::rotation(theta, ZcGeVector3d::kZAxis, Cp);
+  return kept(backDartRotation_, [this] {
+    const ZcGePoint3d Cp = getPoint(L"Cp");
+    const double theta = angleOf(Cp, getPoint(L"Cb")) - angleOf(Cp, getPoint(L"Ca"));
+    return ZcGeMatrix3d::rotation(theta, ZcGeVector3d::kZAxis, Cp);
+  });
 }
 
 // ---------------------------------------------------------------- armhole lengths

@@ -68,6 +68,8 @@ class ShirtBase_calculator : public GridCalculator {
   Kept<ZcGePoint3d> frontNeckArcCentre_;
   Kept<ZcGePoint3d> collarCurveCentre_;
   Kept<double> frontUnderarmArcLength_;
+  Kept<ZcGePoint3d> frontNeckMidTangentPoint_;
+  Kept<ZcGeMatrix3d> backDartRotation_;
 };
 
 class ShirtBase_sketch : public DynamicGrid_sketch {

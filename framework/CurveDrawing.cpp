@@ -39,10 +39,11 @@ std::optional<ZcGeFitSpline> fitSpline(const ZcGePoint3dArray& fitPoints, const 
   return ZcGeFitSpline(fitPoints, startTangent, endTangent);
 }
 
-// The curves last fitted to measure a length, each with its input: a
-// sketch draws the very curve its calculator measured, and takes it over
-// instead of fitting it again. A drawing takes it out, so a curve is fitted
-// once per computation, never carried from one computation to the next.
+// The curves last fitted to measure a length, each with its input (the
+// curve keeps it as given): a sketch draws the very curve its calculator
+// measured, and takes it over instead of fitting it again. A drawing takes
+// it out, so a curve is fitted once per computation, never carried from one
+// computation to the next.
 class HandedOver {
  public:
   // The length `measure` takes of the curve fitted to this input (fitted
@@ -51,47 +52,46 @@ class HandedOver {
   double length(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent, const ZcGeVector3d& endTangent,
                 Measure&& measure) {
     const std::lock_guard<std::mutex> lock(guard_);
-    Curve* curve = find(fitPoints, startTangent, endTangent);
+    std::optional<ZcGeFitSpline>* curve = find(fitPoints, startTangent, endTangent);
     if (!curve) {
       std::optional<ZcGeFitSpline> spline = fitSpline(fitPoints, startTangent, endTangent);
       if (!spline) return 0.0;
       curve = &curves_[next_];
       next_ = (next_ + 1) % curves_.size();
-      *curve = Curve{fitPoints, startTangent, endTangent, std::make_unique<ZcGeFitSpline>(std::move(*spline))};
+      *curve = std::move(spline);
     }
-    return measure(*curve->spline);
+    return measure(**curve);
   }
   // The curve fitted to this input, if it is here; it leaves.
-  std::unique_ptr<ZcGeFitSpline> take(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
-                                      const ZcGeVector3d& endTangent) {
+  std::optional<ZcGeFitSpline> take(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
+                                    const ZcGeVector3d& endTangent) {
     const std::lock_guard<std::mutex> lock(guard_);
-    Curve* curve = find(fitPoints, startTangent, endTangent);
-    if (!curve) return nullptr;
-    std::unique_ptr<ZcGeFitSpline> spline = std::move(curve->spline);
-    *curve = Curve{};
+    std::optional<ZcGeFitSpline>* curve = find(fitPoints, startTangent, endTangent);
+    if (!curve) return std::nullopt;
+    std::optional<ZcGeFitSpline> spline = std::move(*curve);
+    curve->reset();
     return spline;
   }
 
  private:
-  struct Curve {
-    ZcGePoint3dArray fitPoints;
-    ZcGeVector3d startTangent, endTangent;
-    std::unique_ptr<ZcGeFitSpline> spline;  // none: an empty place
-  };
   // The same input to the bit (the sign of a zero included).
   static bool same(const void* a, const void* b, std::size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
-  Curve* find(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent, const ZcGeVector3d& endTangent) {
+  std::optional<ZcGeFitSpline>* find(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
+                                     const ZcGeVector3d& endTangent) {
     const auto n = static_cast<std::size_t>(fitPoints.length());
-    for (Curve& c : curves_)
-      if (c.spline && static_cast<std::size_t>(c.fitPoints.length()) == n &&
-          (n == 0 || same(c.fitPoints.asArrayPtr(), fitPoints.asArrayPtr(), sizeof(ZcGePoint3d) * n)) &&
-          same(&c.startTangent, &startTangent, sizeof startTangent) && same(&c.endTangent, &endTangent, sizeof endTangent))
+    for (std::optional<ZcGeFitSpline>& c : curves_) {
+      if (!c) continue;
+      const ZcGeVector3d start = c->startTangent(), end = c->endTangent();
+      if (static_cast<std::size_t>(c->fitPoints().length()) == n &&
+          (n == 0 || same(c->fitPoints().asArrayPtr(), fitPoints.asArrayPtr(), sizeof(ZcGePoint3d) * n)) &&
+          same(&start, &startTangent, sizeof startTangent) && same(&end, &endTangent, sizeof endTangent))
         return &c;
+    }
     return nullptr;
   }
 
   std::mutex guard_;
-  std::array<Curve, 4> curves_;
+  std::array<std::optional<ZcGeFitSpline>, 4> curves_;
   std::size_t next_ = 0;
 };
 
@@ -105,7 +105,7 @@ HandedOver& handedOver() {
 bool drawArcThrough(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& mid,
                     const ZcGePoint3d& end) {
   if (!worldDraw) return false;
-  if (!mid.isFinite() || !ZcGeCircArc3d(start, mid, end).isValid()) return drawStraight(worldDraw, start, end);
+  if (!mid.isFinite() || !arcThroughIsValid(start, mid, end)) return drawStraight(worldDraw, start, end);
   return worldDraw->geometry().circularArc(start, mid, end, kZcGiArcSimple);
 }
 
@@ -142,13 +142,10 @@ bool drawEllipseArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& p0, const ZcGeP
 bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
                    const ZcGeVector3d& endTangent) {
   if (!worldDraw) return false;
-  const std::unique_ptr<ZcGeFitSpline> taken = handedOver().take(fitPoints, startTangent, endTangent);
-  std::optional<ZcGeFitSpline> fitted;
-  const ZcGeFitSpline* spline = taken.get();
+  std::optional<ZcGeFitSpline> spline = handedOver().take(fitPoints, startTangent, endTangent);
   if (!spline) {
-    fitted = fitSpline(fitPoints, startTangent, endTangent);
-    if (!fitted) return false;
-    spline = &*fitted;
+    spline = fitSpline(fitPoints, startTangent, endTangent);
+    if (!spline) return false;
   }
   if (spline->isValid()) worldDraw->geometry().fitSpline(*spline);
   return true;

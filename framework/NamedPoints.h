@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +57,21 @@ class NamedPointLayout {
   // Every position in ordinal name order.
   const std::vector<int>& nameOrder() const;
 
+  // The positions of a constant table's `count` names (`nameAt(i)` the
+  // i-th), found once and kept under the table's address, so a table drawn
+  // at every redraw is not looked up name by name. A table is known again
+  // by its bytes (`bytes` of them from `table`): the same addresses of the
+  // same literal names, so a table at a reused address is resolved afresh.
+  // Empty for a table that is not all literal names or names a point the
+  // layout does not know yet (the caller looks its names up one by one).
+  template <class NameAt>
+  std::span<const int> resolved(const void* table, std::size_t bytes, std::size_t count, const NameAt& nameAt) const {
+    for (const Resolved& r : resolved_)
+      if (r.table == table && r.image.size() == bytes && std::memcmp(r.image.data(), table, bytes) == 0)
+        return r.positions;
+    return resolve(table, bytes, count, nameAt);
+  }
+
  private:
   struct Memo {
     const wchar_t* text = nullptr;
@@ -68,11 +85,35 @@ class NamedPointLayout {
   static constexpr std::size_t kMemoSlots = 1024;
   int findByHash(const KeyView& name, Memo& memo) const;
 
+  struct Resolved {
+    const void* table;
+    std::vector<unsigned char> image;  // the table's bytes when resolved
+    std::vector<int> positions;
+  };
+  template <class NameAt>
+  std::span<const int> resolve(const void* table, std::size_t bytes, std::size_t count, const NameAt& nameAt) const {
+    for (std::size_t i = 0; i < count; ++i)
+      if (!nameAt(i).isLiteral()) return {};
+    Resolved r{table, {}, {}};
+    r.positions.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const int at = find(nameAt(i));
+      if (at < 0) return {};
+      r.positions.push_back(at);
+    }
+    const auto* first = static_cast<const unsigned char*>(table);
+    r.image.assign(first, first + bytes);
+    for (Resolved& old : resolved_)
+      if (old.table == table) return (old = std::move(r)).positions;
+    return resolved_.emplace_back(std::move(r)).positions;
+  }
+
   std::wstring names_;
   std::vector<Span> spans_;
   KeyIndex index_;
   std::unique_ptr<Memo[]> memo_;
   mutable std::vector<int> order_;
+  mutable std::vector<Resolved> resolved_;
 };
 
 class NamedPoints {
@@ -122,6 +163,13 @@ class NamedPoints {
   Zcad::ErrorStatus nearestPoint(const ZcGePoint3d& pick, ZcGePoint3d& out) const;
 
   bool hasPoint(KeyView name) const { return find(name) >= 0; }
+  // The point at a position of the layout, or null where none is set.
+  const ZcGePoint3d* pointAt(int position) const {
+    const auto at = static_cast<std::size_t>(position);
+    return isSet(at) ? &points_[at] : nullptr;
+  }
+  // The names this table's positions stand for (null before its first point).
+  const NamedPointLayout* layout() const { return layout_.get(); }
   bool isEmpty() const { return count_ == 0; }
   int size() const { return count_; }
   // Forgets every point; the names stay known.

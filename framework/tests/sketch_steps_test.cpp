@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "CurveDrawing.h"
 #include "TestGrid.h"
@@ -10,6 +11,67 @@
 #include "zc/output.h"
 
 namespace {
+
+// Sets the points it is told to, at fixed places, and nothing else.
+class ChosenPoints_calculator : public GridCalculator {
+ public:
+  explicit ChosenPoints_calculator(std::vector<const wchar_t*> names) : names_(std::move(names)) {}
+  void calculate() override {
+    GridCalculator::calculate();
+    for (const wchar_t* name : names_) setPoint(name, ZcGePoint3d(name[0] == L'B' ? 10 : 0, name[0] == L'C' ? -5 : 0, 0));
+  }
+
+ private:
+  std::vector<const wchar_t*> names_;
+};
+
+constexpr Segment kFromA[] = {{L"A", L"B"}, {L"A", L"C"}};
+constexpr Segment kAToB[] = {{L"A", L"B"}};
+constexpr Segment kAToC[] = {{L"A", L"C"}};
+
+// The lines a constant table draws with a calculator setting `names`;
+// `threw` tells whether the drawing ended on a missing point.
+std::vector<ZcGiPrimitive> drawnTable(std::span<const Segment> table, std::vector<const wchar_t*> names,
+                                      bool* threw = nullptr) {
+  ZcGiRecordingWorldDraw draw;
+  TestGrid_sketch sketch(&draw);
+  auto* calculator = new ChosenPoints_calculator(std::move(names));
+  sketch.setCalculator(calculator);
+  calculator->setBasePoint(ZcGePoint3d::kOrigin);
+  try {
+    sketch.drawSegments(table);
+    if (threw) *threw = false;
+  } catch (Zcad::ErrorStatus) {
+    if (threw) *threw = true;
+  }
+  return draw.primitives();
+}
+
+// A table's names are found once per family: later computations draw their
+// own points, a point they did not set is named and ends the drawing as a
+// line by names does, and a table at a reused address is read afresh.
+TEST(SketchPieces, AConstantTableOfLinesDrawsThePointsOfTheComputationAtHand) {
+  zcCommandLineTake();
+  std::vector<ZcGiPrimitive> lines = drawnTable(kFromA, {L"A", L"B", L"C"});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].points[1].isEqualTo(ZcGePoint3d(10, 0, 0)));
+  EXPECT_TRUE(lines[1].points[1].isEqualTo(ZcGePoint3d(0, -5, 0)));
+
+  bool threw = false;
+  lines = drawnTable(kFromA, {L"A", L"B"}, &threw);
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_EQ(zcCommandLineTake(), L"C");
+
+  Segment reused[1] = {kAToB[0]};
+  lines = drawnTable(reused, {L"A", L"B", L"C"});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].points[1].isEqualTo(ZcGePoint3d(10, 0, 0)));
+  reused[0] = kAToC[0];
+  lines = drawnTable(reused, {L"A", L"B", L"C"});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].points[1].isEqualTo(ZcGePoint3d(0, -5, 0)));
+}
 
 TEST(RunOrReport, AFailureOfAnyKindPrintsTheTextAsItStandsAndEndsTheStep) {
   zcCommandLineTake();

@@ -162,6 +162,37 @@ TEST(DbWorldDraw, PrimitivesThatCannotBeDrawnAreRejectedAndCounted) {
   }
 }
 
+// Splines are sampled straight into the points the recording shares with
+// the primitives around them: each keeps its own range (the curve's samples),
+// and a spline whose samples cannot be drawn records nothing.
+TEST(RecordingWorldDraw, ASplineKeepsItsOwnRangeOfPointsAndARejectedOneRecordsNothing) {
+  ZcGePoint3dArray fit;
+  for (const ZcGePoint3d& p : {ZcGePoint3d(0, 0, 0), ZcGePoint3d(30, 20, 0), ZcGePoint3d(60, 0, 0)}) fit.append(p);
+  const ZcGeFitSpline spline(fit, ZcGeVector3d(1, 1, 0), ZcGeVector3d(1, -1, 0));
+  ZcGePoint3dArray huge;
+  for (const ZcGePoint3d& p : {ZcGePoint3d(0, 0, 0), ZcGePoint3d(1e308, 1e308, 0), ZcGePoint3d(-1e308, 1e308, 0)})
+    huge.append(p);
+  const ZcGeFitSpline overflowing(huge, ZcGeVector3d(1, 0, 0), ZcGeVector3d(0, 1, 0));
+  const ZcGePoint3d first[2] = {ZcGePoint3d(1, 2, 3), ZcGePoint3d(4, 5, 6)};
+  const ZcGePoint3d last[2] = {ZcGePoint3d(7, 8, 9), ZcGePoint3d(10, 11, 12)};
+
+  ZcGiRecordingWorldDraw wd;
+  wd.geometry().polyline(2, first);
+  wd.geometry().fitSpline(spline);
+  wd.geometry().fitSpline(overflowing);
+  wd.geometry().polyline(2, last);
+  EXPECT_EQ(wd.rejectedCount(), 1u);
+  ASSERT_EQ(wd.primitiveCount(), 3u);
+  const std::vector<ZcGiPrimitive>& p = wd.primitives();
+  EXPECT_TRUE(p[0].points[1].isEqualTo(first[1]));
+  const ZcGePoint3dArray samples = spline.sample(ZcGiRecordingWorldDraw::kSampleChordTol);
+  ASSERT_EQ(p[1].points.length(), samples.length());
+  for (int i = 0; i < samples.length(); ++i) EXPECT_TRUE(p[1].points[i].isEqualTo(samples[i])) << i;
+  ASSERT_EQ(p[2].points.length(), 2);
+  EXPECT_TRUE(p[2].points[0].isEqualTo(last[0]));
+  EXPECT_TRUE(p[2].points[1].isEqualTo(last[1]));
+}
+
 // ---------------------------------------------------------------- entities
 
 TEST(DbEllipse, EachRadiusStaysAsSetWhateverTheOrder) {

@@ -313,6 +313,12 @@ class ZcGePlane {
   ZcGeVector3d normal_{0.0, 0.0, 1.0};
 };
 
+// Whether the arc from `start` through `point` to `end` can be formed (the
+// three points neither coincide nor lie on one line): the test of
+// ZcGeCircArc3d's three-point constructor, without building the arc.
+bool arcThroughIsValid(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
+                       const ZcGeTol& tol = ZcGeContext::gTol);
+
 // Circular arc in space; the three-point form is what the system uses.
 class ZcGeCircArc3d {
  public:

@@ -50,6 +50,8 @@ class ZcGeFitSpline {
   // tolerance counts as 0.01), from the first fit point to the last; at most
   // kMaxSamplesPerSpan chords per span between fit points.
   ZcGePoint3dArray sample(double chordTol = 0.01) const;
+  // The same points appended to `out`, which grows once.
+  void appendSamples(std::vector<ZcGePoint3d>& out, double chordTol = 0.01) const;
 
   static constexpr int kMaxSamplesPerSpan = 1024;
 
@@ -72,4 +74,6 @@ class ZcGeFitSpline {
   const Segment& segmentAt(double param, double& s) const;
   double clampParam(double param) const;
   double spanLength(const Segment& seg, double s) const;  // arc length over [0, s]
+  // The chords a span is drawn with at the tolerance.
+  static int chordsOf(const Segment& seg, double tol);
 };

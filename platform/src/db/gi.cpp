@@ -15,6 +15,8 @@ constexpr int kMaxArcSamples = 4096;
 // Room for a grid's primitives and their points before the first growth.
 constexpr std::size_t kFirstPrimitives = 128;
 constexpr std::size_t kFirstPoints = 512;
+// Room for a grid's curves and texts (a garment draws a few splines).
+constexpr std::size_t kFirstDetails = 8;
 
 // x * 0 is not a number exactly when x is infinite or not a number: one
 // test without branches for all three coordinates.
@@ -158,17 +160,20 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     if (!spline.isValid() || !finite(spline.startTangent()) || !finite(spline.endTangent())) {
       return reject();
     }
-    ZcGePoint3dArray samples = spline.sample(kSampleChordTol);
-    if (samples.length() < 2) return reject();
-    for (const ZcGePoint3d& q : samples) {
-      if (!finite(q)) return reject();
-    }
     for (const ZcGePoint3d& q : spline.fitPoints()) {
       if (!finite(q)) return reject();
     }
-    ZcGiPrimitive& p = recordDetailed(
-        ZcGiPrimitive::kSpline, addPoints(samples.asArrayPtr(), static_cast<std::size_t>(samples.length())),
-        ZcGeVector3d());
+    // Sampled straight into the recording's points; samples that cannot be
+    // drawn are taken back out.
+    const std::uint32_t firstSample = nextPoint();
+    spline.appendSamples(points_, kSampleChordTol);
+    bool drawable = points_.size() - firstSample >= 2;
+    for (std::size_t i = firstSample; drawable && i < points_.size(); ++i) drawable = finite(points_[i]);
+    if (!drawable) {
+      points_.resize(firstSample);
+      return reject();
+    }
+    ZcGiPrimitive& p = recordDetailed(ZcGiPrimitive::kSpline, firstSample, ZcGeVector3d());
     p.fitPoints = spline.fitPoints();
     p.startTangent = spline.startTangent();
     p.endTangent = spline.endTangent();
@@ -237,7 +242,8 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
   // Where the points added begin.
   std::uint32_t addPoints(const ZcGePoint3d* points, std::size_t count) const {
     const std::uint32_t first = nextPoint();
-    points_.insert(points_.end(), points, points + count);
+    // A line's two points or an arc's three: no call to copy a range.
+    for (std::size_t i = 0; i < count; ++i) points_.push_back(points[i]);
     return first;
   }
   // A new primitive (every check is made before) with the traits in force,
@@ -254,6 +260,7 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
   ZcGiPrimitive& recordDetailed(ZcGiPrimitive::Kind kind, std::uint32_t first, const ZcGeVector3d& normal) const {
     record(kind, first, points_.size() - first, normal, -1, kZcGiArcSimple,
            static_cast<std::uint32_t>(details_.size()));
+    if (details_.empty()) details_.reserve(kFirstDetails);
     ZcGiPrimitive& p = details_.emplace_back();
     p.normal = normal;
     return p;

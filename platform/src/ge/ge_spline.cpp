@@ -29,6 +29,24 @@ constexpr std::array<double, 7> kGaussWeights = {
     0.2797053914892766679014678, 0.2797053914892766679014678, 0.1294849661688696932706114,
     0.1294849661688696932706114};
 
+// Value-initialised room for `count` values: in place up to a handful,
+// else on the heap.
+template <class T>
+class Scratch {
+ public:
+  explicit Scratch(size_t count) : data_(count <= kInPlace ? inPlace_.data() : (heap_.resize(count), heap_.data())) {}
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  T* data() { return data_; }
+  T& operator[](size_t i) { return data_[i]; }
+
+ private:
+  static constexpr size_t kInPlace = 16;
+  std::array<T, kInPlace> inPlace_{};
+  std::vector<T> heap_;
+  T* data_;
+};
+
 ZcGeVector3d unitOrZero(const ZcGeVector3d& v) {
   const double len = v.length();
   if (!std::isfinite(len) || len <= ZcGeContext::gTol.equalPoint()) return {};
@@ -40,19 +58,21 @@ ZcGeVector3d unitOrZero(const ZcGeVector3d& v) {
 ZcGeFitSpline::ZcGeFitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
                              const ZcGeVector3d& endTangent)
     : fit_(fitPoints), startTan_(startTangent), endTan_(endTangent) {
-  std::vector<ZcGePoint3d> pts;
-  pts.reserve(static_cast<size_t>(fitPoints.length()));
+  // Every temporary in three blocks, on the stack for the few fit points
+  // a pattern's curve has: a spline is built on every redraw.
+  const auto fitCount = static_cast<size_t>(fitPoints.length());
+  Scratch<ZcGePoint3d> pts(fitCount);
+  size_t distinct = 0;
   for (const ZcGePoint3d& p : fitPoints) {
     if (!p.isFinite()) return;
     // A zero chord would make a zero knot span; the repeated point adds nothing.
-    if (pts.empty() || pts.back().distanceTo(p) > ZcGeContext::gTol.equalPoint()) pts.push_back(p);
+    if (distinct == 0 || pts[distinct - 1].distanceTo(p) > ZcGeContext::gTol.equalPoint()) pts[distinct++] = p;
   }
-  if (pts.size() < 2) return;
+  if (distinct < 2) return;
 
-  const size_t n = pts.size() - 1;  // spans
-  // Every temporary in two blocks: a spline is built on every redraw.
-  std::vector<double> scalars(4 * (n + 1), 0.0);
-  std::vector<ZcGeVector3d> vectors(3 * (n + 1));
+  const size_t n = distinct - 1;  // spans
+  Scratch<double> scalars(4 * (n + 1));
+  Scratch<ZcGeVector3d> vectors(3 * (n + 1));
   double* const h = scalars.data();
   ZcGeVector3d* const slope = vectors.data();
   for (size_t i = 0; i < n; ++i) {
@@ -103,7 +123,7 @@ ZcGeFitSpline::ZcGeFitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector
     segs_.push_back(seg);
     t += h[i];
   }
-  endPoint_ = pts.back();
+  endPoint_ = pts[n];
 }
 
 void ZcGeFitSpline::measure() const {
@@ -285,26 +305,39 @@ double ZcGeFitSpline::paramOf(const ZcGePoint3d& p) const {
   return dist2(t) <= bestD ? t : best;
 }
 
-ZcGePoint3dArray ZcGeFitSpline::sample(double chordTol) const {
-  ZcGePoint3dArray out;
+int ZcGeFitSpline::chordsOf(const Segment& seg, double tol) {
+  // A chord of parameter length L over a curve whose second derivative
+  // stays below K deviates by at most K L^2 / 8; p'' is linear in a span.
+  const double k = std::max((seg.c * 2.0).length(), (seg.c * 2.0 + seg.d * (6.0 * seg.h)).length());
+  const double chords = std::ceil(seg.h * std::sqrt(k / (8.0 * tol)));
+  return clampedSampleCount(chords, 1, kMaxSamplesPerSpan);
+}
+
+void ZcGeFitSpline::appendSamples(std::vector<ZcGePoint3d>& out, double chordTol) const {
   if (segs_.empty()) {
-    if (!fit_.isEmpty()) out.append(evalPoint(0.0));
-    return out;
+    if (!fit_.isEmpty()) out.push_back(evalPoint(0.0));
+    return;
   }
   const double tol = (std::isfinite(chordTol) && chordTol > 0.0) ? chordTol : kDefaultChordTol;
-  out.append(ZcGePoint3d::kOrigin + segs_.front().a);
+  std::size_t count = 1;
+  for (const Segment& seg : segs_) count += static_cast<std::size_t>(chordsOf(seg, tol));
+  out.reserve(out.size() + count);
+  out.push_back(ZcGePoint3d::kOrigin + segs_.front().a);
   for (size_t i = 0; i < segs_.size(); ++i) {
     const Segment& seg = segs_[i];
-    // A chord of parameter length L over a curve whose second derivative
-    // stays below K deviates by at most K L^2 / 8; p'' is linear in a span.
-    const double k = std::max((seg.c * 2.0).length(), (seg.c * 2.0 + seg.d * (6.0 * seg.h)).length());
-    const double chords = std::ceil(seg.h * std::sqrt(k / (8.0 * tol)));
-    const int n = clampedSampleCount(chords, 1, kMaxSamplesPerSpan);
+    const int n = chordsOf(seg, tol);
     for (int j = 1; j < n; ++j) {
       const double t = seg.h * j / n;
-      out.append(ZcGePoint3d::kOrigin + (seg.a + (seg.b + (seg.c + seg.d * t) * t) * t));
+      out.push_back(ZcGePoint3d::kOrigin + (seg.a + (seg.b + (seg.c + seg.d * t) * t) * t));
     }
-    out.append(i + 1 < segs_.size() ? ZcGePoint3d::kOrigin + segs_[i + 1].a : endPoint_);
+    out.push_back(i + 1 < segs_.size() ? ZcGePoint3d::kOrigin + segs_[i + 1].a : endPoint_);
   }
+}
+
+ZcGePoint3dArray ZcGeFitSpline::sample(double chordTol) const {
+  std::vector<ZcGePoint3d> points;
+  appendSamples(points, chordTol);
+  ZcGePoint3dArray out(static_cast<int>(points.size()));
+  for (const ZcGePoint3d& p : points) out.append(p);
   return out;
 }
