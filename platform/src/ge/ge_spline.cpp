@@ -321,7 +321,10 @@ void ZcGeFitSpline::appendSamples(std::vector<ZcGePoint3d>& out, double chordTol
   const double tol = (std::isfinite(chordTol) && chordTol > 0.0) ? chordTol : kDefaultChordTol;
   std::size_t count = 1;
   for (const Segment& seg : segs_) count += static_cast<std::size_t>(chordsOf(seg, tol));
-  out.reserve(out.size() + count);
+  // Room in the way the buffer grows by itself: a recording samples several
+  // splines into one buffer, and room made to the point at each would move
+  // the whole buffer at every spline.
+  if (out.capacity() < out.size() + count) out.reserve(std::max(out.size() + count, 2 * out.capacity()));
   out.push_back(ZcGePoint3d::kOrigin + segs_.front().a);
   for (size_t i = 0; i < segs_.size(); ++i) {
     const Segment& seg = segs_[i];
