@@ -43,18 +43,6 @@ const ClassNames& namesOf(const ZcRxClass& cls, std::unordered_map<const ZcRxCla
   return it->second;
 }
 
-// A blob whose bytes `append` adds to the writer's buffer, its size set
-// after them.
-template <typename Append>
-void blobInPlace(ByteWriter& w, Append append) {
-  std::vector<std::uint8_t>& bytes = w.bytes();
-  const std::size_t at = bytes.size();
-  w.u32(0);
-  append(bytes);
-  const auto size = static_cast<std::uint32_t>(bytes.size() - at - 4);
-  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(size >> (8 * i));
-}
-
 // Passes the bytes on, with the running checksum of all it passed.
 class ChecksummingSink final : public ByteSink {
  public:
@@ -193,8 +181,8 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
         ++summary.proxies;
       } else {
         w.u8(static_cast<std::uint8_t>(Payload::Kind::kDwg));
-        blobInPlace(w, [&](std::vector<std::uint8_t>& bytes) { filer.toBytes(bytes); });
-        blobInPlace(w, [&](std::vector<std::uint8_t>& bytes) { captureProxyGraphics(*entity.get(), bytes); });
+        w.blobAppended([&](std::vector<std::uint8_t>& bytes) { filer.toBytes(bytes); });
+        w.blobAppended([&](std::vector<std::uint8_t>& bytes) { captureProxyGraphics(*entity.get(), bytes); });
       }
       ++summary.entities;
       return handOver(w.bytes(), out, error);

@@ -13,6 +13,17 @@ namespace host {
 // all.
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t before = 0);
 
+// The `size` low bytes of `v`, least significant first, from `out` on.
+inline void putLittleEndian(std::uint8_t* out, std::uint64_t v, int size) {
+  for (int i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+// The same appended to `bytes`.
+inline void appendLittleEndian(std::vector<std::uint8_t>& bytes, std::uint64_t v, int size) {
+  std::uint8_t little[8];
+  putLittleEndian(little, v, size);
+  bytes.insert(bytes.end(), little, little + size);
+}
+
 // Where a writer hands what it has encoded, a piece at a time, so that a
 // large drawing never stands whole in memory on its way to a file.
 class ByteSink {
@@ -71,6 +82,15 @@ class ByteWriter {
     u32(static_cast<std::uint32_t>(data.size()));
     raw(data.data(), data.size());
   }
+  // A blob whose bytes `append` adds straight to bytes(), its size set
+  // after them: no copy of its own.
+  template <typename Append>
+  void blobAppended(Append append) {
+    const std::size_t at = bytes_.size();
+    u32(0);
+    append(bytes_);
+    putLittleEndian(bytes_.data() + at, bytes_.size() - at - 4, 4);
+  }
   void raw(const void* data, std::size_t size) {
     const auto* p = static_cast<const std::uint8_t*>(data);
     bytes_.insert(bytes_.end(), p, p + size);
@@ -79,11 +99,7 @@ class ByteWriter {
   std::vector<std::uint8_t>& bytes() { return bytes_; }
 
  private:
-  void unsignedValue(std::uint64_t v, int size) {
-    std::uint8_t little[8];
-    for (int i = 0; i < size; ++i) little[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    bytes_.insert(bytes_.end(), little, little + size);
-  }
+  void unsignedValue(std::uint64_t v, int size) { appendLittleEndian(bytes_, v, size); }
   std::vector<std::uint8_t> bytes_;
 };
 

@@ -123,12 +123,8 @@ class RecordWriter {
   }
 
  private:
-  void put32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  }
-  void put32At(std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-  }
+  void put32(std::uint32_t v) { appendLittleEndian(out_, v, 4); }
+  void put32At(std::size_t at, std::uint32_t v) { putLittleEndian(out_.data() + at, v, 4); }
 
   std::vector<std::uint8_t>& out_;
   const std::size_t start_;
