@@ -48,7 +48,7 @@ class ChecksummingSink final : public ByteSink {
  public:
   explicit ChecksummingSink(ByteSink& next) : next_(next) {}
   bool take(const void* data, std::size_t size, std::wstring& error) override {
-    crc_ = crc32(static_cast<const std::uint8_t*>(data), size, crc_);
+    crc_ = zcCrc32(static_cast<const std::uint8_t*>(data), size, crc_);
     return next_.take(data, size, error);
   }
   std::uint32_t crc() const { return crc_; }
@@ -214,7 +214,7 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
   }
   const std::size_t body = bytes.size() - kChecksumSize;
   ByteReader tail(bytes.data() + body, kChecksumSize);
-  if (tail.u32() != crc32(bytes.data(), body)) {
+  if (tail.u32() != zcCrc32(bytes.data(), body)) {
     error = L"it is damaged or truncated (its checksum does not match)";
     return false;
   }

@@ -1,5 +1,6 @@
-// Little-endian byte streams and the CRC-32 of the host's file formats. The
-// reader never reads past its end: a short read fails and stays failed.
+// Little-endian byte streams of the host's file formats (their checksum is
+// the platform's `zcCrc32`). The reader never reads past its end: a short
+// read fails and stays failed.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,6 @@
 #include <vector>
 
 namespace host {
-
-// The CRC-32 of `data`; given the CRC of the bytes before it, that of them
-// all.
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t before = 0);
 
 // The `size` low bytes of `v`, least significant first, from `out` on.
 inline void putLittleEndian(std::uint8_t* out, std::uint64_t v, int size) {

@@ -102,7 +102,7 @@ std::string patched(std::string bytes, const std::string& from, const std::strin
     bytes.replace(at + 4, from.size(), to);
   }
   const std::size_t body = bytes.size() - 4;
-  const std::uint32_t crc = host::crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), body);
+  const std::uint32_t crc = zcCrc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), body);
   for (int i = 0; i < 4; ++i) bytes[body + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i));
   return bytes;
 }

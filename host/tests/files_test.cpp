@@ -453,27 +453,6 @@ TEST_F(ForeignDxfTest, RefusesWhatIsNoDrawing) {
 
 // ---------------------------------------------------------------- saving
 
-// The binary format's checksum is the standard CRC-32, whether taken at
-// once or running over the pieces a file is written in.
-TEST(FileChecksumTest, IsTheStandardCrc32InOneGoOrInPieces) {
-  const auto* check = reinterpret_cast<const std::uint8_t*>("123456789");
-  EXPECT_EQ(host::crc32(check, 9), 0xCBF43926u);
-  std::vector<std::uint8_t> bytes(100);
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
-  for (std::size_t size = 0; size <= bytes.size(); ++size) {
-    std::uint32_t bitwise = 0xFFFFFFFFu;  // one bit at a time, as the standard defines it
-    for (std::size_t i = 0; i < size; ++i) {
-      bitwise ^= bytes[i];
-      for (int k = 0; k < 8; ++k) bitwise = (bitwise & 1) ? 0xEDB88320u ^ (bitwise >> 1) : bitwise >> 1;
-    }
-    const std::uint32_t whole = host::crc32(bytes.data(), size);
-    EXPECT_EQ(whole, bitwise ^ 0xFFFFFFFFu) << size;
-    for (std::size_t split = 0; split <= size; split += 3)
-      EXPECT_EQ(host::crc32(bytes.data() + split, size - split, host::crc32(bytes.data(), split)), whole)
-          << size << " split at " << split;
-  }
-}
-
 // SAVE writes a file a piece at a time, beside the file it replaces: a
 // drawing of many pieces, and saves that fail on the way.
 class SaveFileTest : public ::testing::TestWithParam<DrawingFormat> {
