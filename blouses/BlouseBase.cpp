@@ -56,7 +56,7 @@ void BlouseBase_calculator::calculate() {
 }
 
 void BlouseBase_calculator::calculateBody() {
-  const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
+  const auto m = [this](KeyView key) { return getMeasurement(key); };
   const double opx = getOpx(*this);
   const double armholeDepth = m(kDt1) + getZWo(*this) / 15 + opx * 0.1;
   const double hipDepth = m(kDt2) + getZWo(*this) * 0.1;
@@ -67,7 +67,7 @@ void BlouseBase_calculator::calculateBody() {
   const double bustRise = m(kSySvXpTp) - m(kSySvXp);
   const double backNeckWidth = m(kOs) * 0.2 + m(kDt7);
   const auto hipShaping = [&] { return (distance(L"B1", L"B4") - (m(kObt) * 0.5 + m(kDKobt))) * 0.5; };
-  const auto vertical = [this](const wchar_t* name) { return below(name, 1); };
+  const auto vertical = [this](KeyView name) { return below(name, 1); };
 
   setPoint(L"S", basePoint);
   setPoint(L"P", below(L"S", armholeDepth));
@@ -172,9 +172,9 @@ ZcGePoint3d BlouseBase_calculator::centreFrontTop() { return nearerOf(centreFron
 ZcGePoint3d BlouseBase_calculator::centreFrontBustPoint() { return nearerOf(centreFrontTangent(), getPoint(L"P4")); }
 
 void BlouseBase_calculator::calculateSleeve() {
-  const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
+  const auto m = [this](KeyView key) { return getMeasurement(key); };
   const auto sleeveWidth = [&] { return distance(L"P2", L"P3") + m(kDK4); };
-  const auto vertical = [this](const wchar_t* name) { return below(name, 1); };
+  const auto vertical = [this](KeyView name) { return below(name, 1); };
 
   setPoint(L"P10pp", rightOf(L"P", m(kDt27)));
   const double armholeHeights = distance(L"P9", L"R2") + distance(L"P10", L"R3");

@@ -8,29 +8,29 @@
 
 namespace blouse_base_keys {
 
-inline constexpr const wchar_t* kZWo = L"ZWo";            // body height
-inline constexpr const wchar_t* kOt = L"ot";              // waist girth (filed and listed only)
-inline constexpr const wchar_t* kObt = L"obt";            // hip girth over the abdomen
-inline constexpr const wchar_t* kOpx = L"opx";            // chest girth
-inline constexpr const wchar_t* kSyTy = L"SyTy";          // back length arc
-inline constexpr const wchar_t* kSySvXp = L"SySvXp";      // front length arc to the bust
-inline constexpr const wchar_t* kSySvXpTp = L"SySvXpTp";  // front length arc over the bust
-inline constexpr const wchar_t* kOs = L"os";              // neck girth
-inline constexpr const wchar_t* kDB = L"DB";              // garment length
-inline constexpr const wchar_t* kSZP = L"SZP";            // front dart width at the waist
-inline constexpr const wchar_t* kSZT = L"SZT";            // back dart width at the waist
-inline constexpr const wchar_t* kSWB = L"SWB";            // side shaping width at the waist
-inline constexpr const wchar_t* kZPD = L"ZPD";            // front dart length downwards
-inline constexpr const wchar_t* kZTG = L"ZTG";            // back dart length upwards
-inline constexpr const wchar_t* kZTD = L"ZTD";            // back dart length downwards
-inline constexpr const wchar_t* kRvNv = L"RvNv";          // arm length
-inline constexpr const wchar_t* kDKopx = L"dKopx";        // ease to the chest girth
-inline constexpr const wchar_t* kDKobt = L"dKobt";        // ease to the hip girth
-inline constexpr const wchar_t* kDKpp = L"dKpp";          // deepening of the armhole
-inline constexpr const wchar_t* kDK1 = L"dK1";            // allowance to the bust span
-inline constexpr const wchar_t* kDK3 = L"dK3";            // allowance to the sleeve length
-inline constexpr const wchar_t* kDK4 = L"dK4";            // allowance to the sleeve width
-inline constexpr const wchar_t* kDK5 = L"dK5";            // narrowing of the sleeve hem
+inline constexpr wchar_t kZWo[] = L"ZWo";            // body height
+inline constexpr wchar_t kOt[] = L"ot";              // waist girth (filed and listed only)
+inline constexpr wchar_t kObt[] = L"obt";            // hip girth over the abdomen
+inline constexpr wchar_t kOpx[] = L"opx";            // chest girth
+inline constexpr wchar_t kSyTy[] = L"SyTy";          // back length arc
+inline constexpr wchar_t kSySvXp[] = L"SySvXp";      // front length arc to the bust
+inline constexpr wchar_t kSySvXpTp[] = L"SySvXpTp";  // front length arc over the bust
+inline constexpr wchar_t kOs[] = L"os";              // neck girth
+inline constexpr wchar_t kDB[] = L"DB";              // garment length
+inline constexpr wchar_t kSZP[] = L"SZP";            // front dart width at the waist
+inline constexpr wchar_t kSZT[] = L"SZT";            // back dart width at the waist
+inline constexpr wchar_t kSWB[] = L"SWB";            // side shaping width at the waist
+inline constexpr wchar_t kZPD[] = L"ZPD";            // front dart length downwards
+inline constexpr wchar_t kZTG[] = L"ZTG";            // back dart length upwards
+inline constexpr wchar_t kZTD[] = L"ZTD";            // back dart length downwards
+inline constexpr wchar_t kRvNv[] = L"RvNv";          // arm length
+inline constexpr wchar_t kDKopx[] = L"dKopx";        // ease to the chest girth
+inline constexpr wchar_t kDKobt[] = L"dKobt";        // ease to the hip girth
+inline constexpr wchar_t kDKpp[] = L"dKpp";          // deepening of the armhole
+inline constexpr wchar_t kDK1[] = L"dK1";            // allowance to the bust span
+inline constexpr wchar_t kDK3[] = L"dK3";            // allowance to the sleeve length
+inline constexpr wchar_t kDK4[] = L"dK4";            // allowance to the sleeve width
+inline constexpr wchar_t kDK5[] = L"dK5";            // narrowing of the sleeve hem
 using namespace construction_allowance_keys;
 
 // The measurements filed, in their order: the position is the key. The

@@ -77,7 +77,7 @@ void BlouseNoTuck_calculator::calculate() {
 }
 
 void BlouseNoTuck_calculator::calculateBody() {
-  const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
+  const auto m = [this](KeyView key) { return getMeasurement(key); };
   const double opx = getOpx(*this);
   const double chestDepth = opx * 0.1 + m(kDt1);
   const double dt2PlusQuarterZWo = getZWo(*this) * 0.25 + m(kDt2);
@@ -91,7 +91,7 @@ void BlouseNoTuck_calculator::calculateBody() {
   const double neckWidth = neckWidthStep(opx) + opx * 0.5 * 0.1;
   const double frontNeckHeight = dt2PlusQuarterZWo + frontNeckStep(opx) * kFrontNeckStepScale;
   const ZcGeVector3d rightwards(1, 0, 0), upwards(0, 1, 0);
-  const auto along = [this](const wchar_t* name, const ZcGeVector3d& v) { return lookupDirect(name) + v; };
+  const auto along = [this](KeyView name, const ZcGeVector3d& v) { return lookupDirect(name) + v; };
 
   setPoint(L"1", basePoint);
   setPoint(L"2", below(L"1", chestDepth));
@@ -194,14 +194,14 @@ ZcGeMatrix3d BlouseNoTuck_calculator::sleeveRotation() {
 }
 
 void BlouseNoTuck_calculator::calculateSleeve() {
-  const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
+  const auto m = [this](KeyView key) { return getMeasurement(key); };
   const double opx = getOpx(*this);
   const double armholeWidth = (opx * 0.125 + m(kDt5) + m(kDKopx) * 0.42) * 0.6666666666666666 +
                               (opx * 0.125 + m(kDt6) + m(kDKopx) * 0.42) * 0.3333333333333333;
   // Each armhole arc as the sketch draws it: at a size where an arc's end
   // passes to the other side of its centre, the way round it does not turn
   // into the long one.
-  const auto drawnArc = [this](const ZcGePoint3d& centre, const wchar_t* from, const wchar_t* to) {
+  const auto drawnArc = [this](const ZcGePoint3d& centre, KeyView from, KeyView to) {
     return shorterArcLength(centre, getPoint(from), getPoint(to));
   };
   const double frontArmholeUpperLength = drawnArc(frontArmholeUpperCentre(), L"24", L"23p");

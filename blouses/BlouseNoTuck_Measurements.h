@@ -8,19 +8,19 @@
 
 namespace blouse_notuck_keys {
 
-inline constexpr const wchar_t* kZWo = L"ZWo";      // body height
-inline constexpr const wchar_t* kOpx = L"opx";      // chest girth
-inline constexpr const wchar_t* kOt = L"ot";        // waist girth (filed and listed only)
-inline constexpr const wchar_t* kObt = L"obt";      // hip girth (filed and listed only)
-inline constexpr const wchar_t* kDKopx = L"DKopx";  // allowance to the chest girth
-inline constexpr const wchar_t* kRv1 = L"Rv1";      // lowering of the back shoulder line
-inline constexpr const wchar_t* kRv2 = L"Rv2";      // lengthening of the back shoulder line
-inline constexpr const wchar_t* kSp = L"Sp";        // deepening of the front neckline
-inline constexpr const wchar_t* kRvh = L"Rvh";      // sleeve head height (filed and listed only)
-inline constexpr const wchar_t* kDKr = L"DKr";      // allowance to the sleeve cap's height
+inline constexpr wchar_t kZWo[] = L"ZWo";      // body height
+inline constexpr wchar_t kOpx[] = L"opx";      // chest girth
+inline constexpr wchar_t kOt[] = L"ot";        // waist girth (filed and listed only)
+inline constexpr wchar_t kObt[] = L"obt";      // hip girth (filed and listed only)
+inline constexpr wchar_t kDKopx[] = L"DKopx";  // allowance to the chest girth
+inline constexpr wchar_t kRv1[] = L"Rv1";      // lowering of the back shoulder line
+inline constexpr wchar_t kRv2[] = L"Rv2";      // lengthening of the back shoulder line
+inline constexpr wchar_t kSp[] = L"Sp";        // deepening of the front neckline
+inline constexpr wchar_t kRvh[] = L"Rvh";      // sleeve head height (filed and listed only)
+inline constexpr wchar_t kDKr[] = L"DKr";      // allowance to the sleeve cap's height
 // Of the construction allowances there is no "_dt8" and no "_dt10".
 using namespace construction_allowance_keys;
-inline constexpr const wchar_t* kDtoff = L"_dtoff";  // shift of the shoulder seam
+inline constexpr wchar_t kDtoff[] = L"_dtoff";  // shift of the shoulder seam
 
 // The measurements filed, in their order: the position is the key. The
 // listing shows the first ten, the body measurements and allowances.

@@ -32,11 +32,11 @@ void BlouseSimple_calculator::calculate() {
 }
 
 void BlouseSimple_calculator::calculateBack() {
-  const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
+  const auto m = [this](KeyView key) { return getMeasurement(key); };
   const double ZWo = getZWo(*this);
   const double opx = getOpx(*this);
   const double armholeWidth = opx * 0.1 + m(kDt8);
-  const auto horizontal = [this](const wchar_t* name) { return leftOf(name, 1.0); };
+  const auto horizontal = [this](KeyView name) { return leftOf(name, 1.0); };
 
   setPoint(L"Sy", basePoint);
   setPoint(L"B", below(L"Sy", ZWo * 0.25 + m(kDt1) + ZWo * 0.125));
@@ -79,7 +79,7 @@ void BlouseSimple_calculator::calculateBack() {
 }
 
 void BlouseSimple_calculator::calculateFront() {
-  const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
+  const auto m = [this](KeyView key) { return getMeasurement(key); };
   const double ZWo = getZWo(*this);
   const double opx = getOpx(*this);
   const double frontWidth = opx * 0.2 + m(kDt13);
@@ -183,8 +183,8 @@ double BlouseSimple_calculator::armholeLength() {
 }
 
 void BlouseSimple_calculator::calculateSleeve() {
-  const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
-  const auto vertical = [this](const wchar_t* name) { return above(name, 1.0); };
+  const auto m = [this](KeyView key) { return getMeasurement(key); };
+  const auto vertical = [this](KeyView name) { return above(name, 1.0); };
 
   setPoint(L"G", rightOf(L"P", kSleeveOffset));
   setPoint(L"R", above(L"G", armholeDepth() * 0.5 - armholeDepth() * 0.1));

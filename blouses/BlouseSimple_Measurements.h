@@ -8,18 +8,18 @@
 
 namespace blouse_simple_keys {
 
-inline constexpr const wchar_t* kZWo = L"ZWo";    // body height
-inline constexpr const wchar_t* kOpx = L"opx";    // chest girth
-inline constexpr const wchar_t* kOt = L"ot";      // waist girth
-inline constexpr const wchar_t* kObt = L"obt";    // hip girth (filed and listed only)
-inline constexpr const wchar_t* kRvRv = L"RvRv";  // shoulder width (filed and listed only)
-inline constexpr const wchar_t* kRX1 = L"RX1";    // radius of the circle about the bust point
-inline constexpr const wchar_t* kRvN = L"RvN";    // sleeve length
-inline constexpr const wchar_t* kSDR = L"SDR";    // width of the sleeve hem
-inline constexpr const wchar_t* kDK1 = L"dK1";    // lowering of the back shoulder seam
-inline constexpr const wchar_t* kDK2 = L"dK2";    // position of the dart in the shoulder seam
-inline constexpr const wchar_t* kDK3 = L"dK3";    // hem line below the waist line
-inline constexpr const wchar_t* kDK4 = L"dK4";    // sleeve seam from the sleeve's centre line
+inline constexpr wchar_t kZWo[] = L"ZWo";    // body height
+inline constexpr wchar_t kOpx[] = L"opx";    // chest girth
+inline constexpr wchar_t kOt[] = L"ot";      // waist girth
+inline constexpr wchar_t kObt[] = L"obt";    // hip girth (filed and listed only)
+inline constexpr wchar_t kRvRv[] = L"RvRv";  // shoulder width (filed and listed only)
+inline constexpr wchar_t kRX1[] = L"RX1";    // radius of the circle about the bust point
+inline constexpr wchar_t kRvN[] = L"RvN";    // sleeve length
+inline constexpr wchar_t kSDR[] = L"SDR";    // width of the sleeve hem
+inline constexpr wchar_t kDK1[] = L"dK1";    // lowering of the back shoulder seam
+inline constexpr wchar_t kDK2[] = L"dK2";    // position of the dart in the shoulder seam
+inline constexpr wchar_t kDK3[] = L"dK3";    // hem line below the waist line
+inline constexpr wchar_t kDK4[] = L"dK4";    // sleeve seam from the sleeve's centre line
 using namespace construction_allowance_keys;
 
 // The measurements filed, in their order: the position is the key. The

@@ -74,7 +74,11 @@ void Kimono_calculator::construct() {
   setPoint(L"S2b", pointOnPerpendicular(L"S2", L"R1", L"S2", -dt6));
   // The corners where the parallels to S2-R1 and to R1-N1, "_dt6" off on
   // one side, meet.
-  for (const auto& [name, d] : {std::pair{L"R1a", dt6}, std::pair{L"R1b", -dt6}})
+  struct Corner {
+    KeyView name;
+    double d;
+  };
+  for (const auto& [name, d] : {Corner{L"R1a", dt6}, {L"R1b", -dt6}})
     setPoint(name, lineIntersection(pointOnPerpendicular(L"S2", L"R1", L"S2", d),
                                     pointOnPerpendicular(L"S2", L"R1", L"R1", d),
                                     pointOnPerpendicular(L"R1", L"N1", L"N1", d),

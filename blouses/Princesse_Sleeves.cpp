@@ -57,8 +57,11 @@ void Princesse_calculator::calculateSleeve() {
 
   // The first sleeve's frame, copied.
   setPoint(L"S3", rightOf(L"R3", kSecondSleeveOffset));
+  struct Copy {
+    KeyView copy, original;
+  };
   for (const auto& [copy, original] :
-       {std::pair{L"S1", L"R1"}, {L"S2", L"R2"}, {L"S4", L"R4"}, {L"S5", L"R5"}, {L"S6", L"R6"}, {L"S7", L"R7"},
+       {Copy{L"S1", L"R1"}, {L"S2", L"R2"}, {L"S4", L"R4"}, {L"S5", L"R5"}, {L"S6", L"R6"}, {L"S7", L"R7"},
         {L"S8", L"R8"}, {L"S9", L"R9"}, {L"S10", L"R10"}, {L"S11", L"R11"}, {L"S12", L"R12"}, {L"S13", L"R13"},
         {L"S14", L"R14"}, {L"S15", L"R15"}})
     setPoint(copy, rightOf(original, kSecondSleeveOffset));

@@ -217,7 +217,7 @@ void DressBase_calculator::calculate() {
 void DressBase_calculator::calculateBody() {
   const double opx = getMeasurement(kOpx);
   const double dt12 = getDt12(*this);
-  const auto at = [this](const wchar_t* name) { return lookupDirect(name); };
+  const auto at = [this](KeyView name) { return lookupDirect(name); };
   // What the construction reads more than once, each read once (its
   // formula stays in its own function).
   const double chest = chestDepth();
@@ -364,7 +364,7 @@ void DressBase_calculator::setArmholeDart() {
 }
 
 void DressBase_calculator::calculateSleeve() {
-  const auto at = [this](const wchar_t* name) { return lookupDirect(name); };
+  const auto at = [this](KeyView name) { return lookupDirect(name); };
 
   setPoint(L"Ppp", rightOf(L"P", getMeasurement(kDt36)));
   setPoint(L"Rpp", above(L"Ppp", armholeHeight()));

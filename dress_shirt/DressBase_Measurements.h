@@ -9,31 +9,31 @@ namespace dress_keys {
 
 using namespace construction_allowance_keys;
 
-inline constexpr const wchar_t* kZWo = L"ZWo";      // body height
-inline constexpr const wchar_t* kOpx = L"opx";      // chest girth
-inline constexpr const wchar_t* kOt = L"ot";        // waist girth
-inline constexpr const wchar_t* kObt = L"obt";      // hip girth over the abdomen
-inline constexpr const wchar_t* kRvNv = L"RvNv";    // arm length
-inline constexpr const wchar_t* kSR = L"SR";        // sleeve width at the hem line
-inline constexpr const wchar_t* kSD = L"SD";        // dress length
-inline constexpr const wchar_t* kDD = L"DD";        // free allowance between back and front
-inline constexpr const wchar_t* kDK1 = L"dK1";      // construction allowance to the back shoulder seam
-inline constexpr const wchar_t* kDT1 = L"dT1";      // easing allowance to the back shoulder seam
-inline constexpr const wchar_t* kDK2 = L"dK2";      // construction allowance to the back armhole
-inline constexpr const wchar_t* kDKopx = L"dKopx";  // construction allowance to the chest girth
-inline constexpr const wchar_t* kDKot = L"dKot";    // construction allowance to the waist girth
-inline constexpr const wchar_t* kDKobt = L"dKobt";  // construction allowance to the hip girth
-inline constexpr const wchar_t* kZG1 = L"ZG1";      // back dart 1 reaches this far above the waist
-inline constexpr const wchar_t* kZD1 = L"ZD1";      // ... and this far below it
-inline constexpr const wchar_t* kZG2 = L"ZG2";      // the same for back dart 2
-inline constexpr const wchar_t* kZD2 = L"ZD2";
-inline constexpr const wchar_t* kDK3 = L"dK3";  // sleeve width at the elbow line, front
-inline constexpr const wchar_t* kDK4 = L"dK4";  // sleeve width at the elbow line, back
+inline constexpr wchar_t kZWo[] = L"ZWo";      // body height
+inline constexpr wchar_t kOpx[] = L"opx";      // chest girth
+inline constexpr wchar_t kOt[] = L"ot";        // waist girth
+inline constexpr wchar_t kObt[] = L"obt";      // hip girth over the abdomen
+inline constexpr wchar_t kRvNv[] = L"RvNv";    // arm length
+inline constexpr wchar_t kSR[] = L"SR";        // sleeve width at the hem line
+inline constexpr wchar_t kSD[] = L"SD";        // dress length
+inline constexpr wchar_t kDD[] = L"DD";        // free allowance between back and front
+inline constexpr wchar_t kDK1[] = L"dK1";      // construction allowance to the back shoulder seam
+inline constexpr wchar_t kDT1[] = L"dT1";      // easing allowance to the back shoulder seam
+inline constexpr wchar_t kDK2[] = L"dK2";      // construction allowance to the back armhole
+inline constexpr wchar_t kDKopx[] = L"dKopx";  // construction allowance to the chest girth
+inline constexpr wchar_t kDKot[] = L"dKot";    // construction allowance to the waist girth
+inline constexpr wchar_t kDKobt[] = L"dKobt";  // construction allowance to the hip girth
+inline constexpr wchar_t kZG1[] = L"ZG1";      // back dart 1 reaches this far above the waist
+inline constexpr wchar_t kZD1[] = L"ZD1";      // ... and this far below it
+inline constexpr wchar_t kZG2[] = L"ZG2";      // the same for back dart 2
+inline constexpr wchar_t kZD2[] = L"ZD2";
+inline constexpr wchar_t kDK3[] = L"dK3";  // sleeve width at the elbow line, front
+inline constexpr wchar_t kDK4[] = L"dK4";  // sleeve width at the elbow line, back
 
 // Construction constants of the body ("_dt23" to "_dt28" and "_dt36" on
 // belong to the sleeve); the formulas say where each acts.
 // "_dt34": width of the back armhole dart
-inline constexpr const wchar_t* kDoff = L"_doff";  // shoulder seam moved from the back to the front
+inline constexpr wchar_t kDoff[] = L"_doff";  // shoulder seam moved from the back to the front
 
 // The measurements filed, in their order: the position is the key, so
 // "_doff" stands between "_dt35" and "_dt36" for good.

@@ -75,7 +75,7 @@ void ShirtBase_calculator::calculate() {
 }
 
 void ShirtBase_calculator::calculateBodice() {
-  const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
+  const auto m = [this](KeyView key) { return getMeasurement(key); };
   const double opx = m(kOpx);
   const double dKopx = m(kDKopx);
   const double dt2PlusQuarterZWo = m(kDt2) + m(kZWo) * 0.25;
@@ -92,7 +92,10 @@ void ShirtBase_calculator::calculateBodice() {
   setPoint(L"D", below(L"S", m(kDB)));
   setPoint(L"B1", leftOf(L"B", m(kDt4)));
   // The slanted back centre S-B1 cut by the hem, waist and chest lines.
-  for (const auto& [cut, line] : {std::pair{L"D1", L"D"}, {L"T1", L"T"}, {L"P1", L"P"}}) {
+  struct Cut {
+    KeyView point, line;
+  };
+  for (const auto& [cut, line] : {Cut{L"D1", L"D"}, {L"T1", L"T"}, {L"P1", L"P"}}) {
     const ZcGePoint3d h = lookupDirect(line);
     setPoint(cut, intersectLines(L"S", L"B1", h, h + X));
   }
@@ -101,8 +104,8 @@ void ShirtBase_calculator::calculateBodice() {
   setPoint(L"P2", leftOf(L"P1", m(kDt5) + opx * 0.125 + dKopx * 0.222));
   // The vertical lines of the bodice, each from the one on its right.
   struct VerticalLine {
-    const wchar_t* names[3];
-    const wchar_t* from[3];
+    KeyView names[3];
+    KeyView from[3];
     double offset;  // to the left
   };
   const double backWidth = distance(L"P", L"P2");
@@ -173,7 +176,7 @@ void ShirtBase_calculator::calculateBodice() {
   // the back closes its diamond darts (they cannot let out) and the side
   // seams let out the rest; a hip narrower than the block brings the side
   // seams in.
-  const auto along = [this](const wchar_t* from, const wchar_t* to) {
+  const auto along = [this](KeyView from, KeyView to) {
     return (lookupDirect(to) - lookupDirect(from)).dotProduct(X);
   };
   setPoint(L"T8", leftOf(L"T5", m(kDt22) + m(kOt) * 0.25));
@@ -333,7 +336,7 @@ double ShirtBase_calculator::backArmholeTopArcLength() {
 // ---------------------------------------------------------------- sleeve and wristband
 
 void ShirtBase_calculator::calculateSleeve() {
-  const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
+  const auto m = [this](KeyView key) { return getMeasurement(key); };
   const double opx = m(kOpx);
   setPoint(L"P5pp", rightOf(L"P", m(kDt42)));
   setPoint(L"R6", above(L"P5pp", (distance(L"R2pp", L"P13") + distance(L"R3p", L"P5")) * 0.5));
@@ -389,12 +392,15 @@ ZcGePoint3d ShirtBase_calculator::capCurveEnd() {
 }
 
 void ShirtBase_calculator::calculateWristband() {
-  const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
+  const auto m = [this](KeyView key) { return getMeasurement(key); };
   setPoint(L"M1", below(L"P17p", m(kDt44)));
   setPoint(L"M2", rightOf(L"M1", m(kMor)));
   setPoint(L"M3", leftOf(L"M1", m(kMz)));
   setPoint(L"M4", rightOf(L"M2", m(kMz)));
-  for (const auto& [top, bottom] : {std::pair{L"M5", L"M1"}, {L"M2p", L"M2"}, {L"M3p", L"M3"}, {L"M4p", L"M4"}})
+  struct Edge {
+    KeyView top, bottom;
+  };
+  for (const auto& [top, bottom] : {Edge{L"M5", L"M1"}, {L"M2p", L"M2"}, {L"M3p", L"M3"}, {L"M4p", L"M4"}})
     setPoint(top, above(bottom, m(kMw)));
 }
 
@@ -433,7 +439,7 @@ ZcGeVector3d ShirtBase_calculator::collarCurveTangent() {
 }
 
 void ShirtBase_calculator::calculateCollar() {
-  const auto m = [this](const wchar_t* key) { return getMeasurement(key); };
+  const auto m = [this](KeyView key) { return getMeasurement(key); };
   setPoint(L"K", above(L"S", m(kDt41)));
   // The band is as long as the neckline: the front's two arcs and the back.
   const double neck = frontNeckLowerArcLength() + frontNeckUpperArcLength() + backNeckSplineLength();

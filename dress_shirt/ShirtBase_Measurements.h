@@ -10,29 +10,29 @@ namespace shirt_base_keys {
 using namespace construction_allowance_keys;
 
 // Body measurements and pattern settings: filed first and listed.
-inline constexpr const wchar_t* kZWo = L"ZWo";      // body height
-inline constexpr const wchar_t* kOpx = L"opx";      // chest girth
-inline constexpr const wchar_t* kOt = L"ot";        // waist girth
-inline constexpr const wchar_t* kObt = L"obt";      // hip girth over the abdomen
-inline constexpr const wchar_t* kDB = L"DB";        // garment length
-inline constexpr const wchar_t* kDR = L"DR";        // sleeve length
-inline constexpr const wchar_t* kSlz = L"Slz";      // width of the button stand
-inline constexpr const wchar_t* kSR = L"SR";        // sleeve width at the hem
-inline constexpr const wchar_t* kDKot = L"dKot";    // allowance to half the waist girth
-inline constexpr const wchar_t* kDKobt = L"dKobt";  // allowance to half the hip girth
-inline constexpr const wchar_t* kDKopx = L"dKopx";  // allowance to half the chest girth
-inline constexpr const wchar_t* kDK5 = L"dK5";      // allowance to the back shoulder seam
-inline constexpr const wchar_t* kDK6 = L"dK6";      // allowance to the front neckline arc
-inline constexpr const wchar_t* kZG1 = L"ZG1";      // back dart 1 upwards
-inline constexpr const wchar_t* kZD1 = L"ZD1";      // back dart 1 downwards
-inline constexpr const wchar_t* kZG2 = L"ZG2";      // back dart 2 upwards
-inline constexpr const wchar_t* kZD2 = L"ZD2";      // back dart 2 downwards
-inline constexpr const wchar_t* kKws = L"Kws";      // collar: height of the stand
-inline constexpr const wchar_t* kKwk = L"Kwk";      // collar: height
-inline constexpr const wchar_t* kKmk = L"Kmk";      // collar: shape of the corner
-inline constexpr const wchar_t* kMw = L"Mw";        // wristband: height
-inline constexpr const wchar_t* kMor = L"Mor";      // wristband: girth
-inline constexpr const wchar_t* kMz = L"Mz";        // wristband: closure
+inline constexpr wchar_t kZWo[] = L"ZWo";      // body height
+inline constexpr wchar_t kOpx[] = L"opx";      // chest girth
+inline constexpr wchar_t kOt[] = L"ot";        // waist girth
+inline constexpr wchar_t kObt[] = L"obt";      // hip girth over the abdomen
+inline constexpr wchar_t kDB[] = L"DB";        // garment length
+inline constexpr wchar_t kDR[] = L"DR";        // sleeve length
+inline constexpr wchar_t kSlz[] = L"Slz";      // width of the button stand
+inline constexpr wchar_t kSR[] = L"SR";        // sleeve width at the hem
+inline constexpr wchar_t kDKot[] = L"dKot";    // allowance to half the waist girth
+inline constexpr wchar_t kDKobt[] = L"dKobt";  // allowance to half the hip girth
+inline constexpr wchar_t kDKopx[] = L"dKopx";  // allowance to half the chest girth
+inline constexpr wchar_t kDK5[] = L"dK5";      // allowance to the back shoulder seam
+inline constexpr wchar_t kDK6[] = L"dK6";      // allowance to the front neckline arc
+inline constexpr wchar_t kZG1[] = L"ZG1";      // back dart 1 upwards
+inline constexpr wchar_t kZD1[] = L"ZD1";      // back dart 1 downwards
+inline constexpr wchar_t kZG2[] = L"ZG2";      // back dart 2 upwards
+inline constexpr wchar_t kZD2[] = L"ZD2";      // back dart 2 downwards
+inline constexpr wchar_t kKws[] = L"Kws";      // collar: height of the stand
+inline constexpr wchar_t kKwk[] = L"Kwk";      // collar: height
+inline constexpr wchar_t kKmk[] = L"Kmk";      // collar: shape of the corner
+inline constexpr wchar_t kMw[] = L"Mw";        // wristband: height
+inline constexpr wchar_t kMor[] = L"Mor";      // wristband: girth
+inline constexpr wchar_t kMz[] = L"Mz";        // wristband: closure
 // Construction constants: filed after them, never listed. "_dt45" is the
 // seam offset of every offset line.
 

@@ -68,8 +68,10 @@ class GridCalculator : public ConstructionToolkit {
   // Within one computation the first point set under a name wins.
   void setPoint(KeyView name, const ZcGePoint3d& point) {
     computedClean_ = false;
-    if (!points.hasLayout()) points.shareLayout(familyLayout());
-    points.addPoint(name, point);
+    if (points.hasLayout()) [[likely]]
+      points.addPoint(name, point);
+    else
+      setFirstPoint(name, point);
   }
   // Computes first when the table is empty; a missing name is printed and
   // Zcad::eKeyNotFound thrown.
@@ -111,6 +113,11 @@ class GridCalculator : public ConstructionToolkit {
  private:
   // `calculate`, noting what it computed from and whether it was clean.
   void compute();
+  // The first point of a table without names: it takes the family's.
+  [[gnu::noinline]] void setFirstPoint(KeyView name, const ZcGePoint3d& point) {
+    points.shareLayout(familyLayout());
+    points.addPoint(name, point);
+  }
 
   Measurements computedWith_;
   ZcGePoint3d computedAt_;

@@ -12,16 +12,16 @@ constexpr std::size_t kFirstNames = 32;
 
 }  // namespace
 
-NamedPointLayout::NamedPointLayout() : memo_(new Memo[kMemoSlots]) {
+NamedPointLayout::NamedPointLayout() {
   spans_.reserve(kFirstNames);
   names_.reserve(kFirstNames * 4);
   index_.reserve(kFirstNames);
 }
 
-int NamedPointLayout::findByHash(const KeyView& name, Memo& memo) const {
+int NamedPointLayout::findByHash(const KeyView& name) const {
   const std::uint32_t h = name.hash();  // first: it measures a C string on its way
   const int at = index_.find(h, name.view(), [this](std::size_t i) { return nameAt(static_cast<int>(i)); });
-  if (at >= 0) memo = Memo{name.data(), at, name.isLiteral()};
+  if (at >= 0) literals_.remember(name, at);
   return at;
 }
 
@@ -31,7 +31,7 @@ int NamedPointLayout::add(const KeyView& name) {
   spans_.push_back(Span{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(text.size())});
   names_.append(text);
   const int at = static_cast<int>(spans_.size() - 1);
-  memo_[name.addressSlot<kMemoSlots>()] = Memo{name.data(), at, name.isLiteral()};
+  literals_.remember(name, at);
   return at;
 }
 
@@ -46,9 +46,23 @@ const std::vector<int>& NamedPointLayout::nameOrder() const {
 }
 
 void NamedPoints::grow() {
-  const std::size_t positions = layout_->size();
-  points_.resize(positions);
-  set_.resize((positions + 63) / 64, 0);
+  positions_ = layout_->size();
+  points_.resize(positions_);
+  set_.resize((positions_ + 63) / 64, 0);
+}
+
+void NamedPoints::addPointSlowly(const KeyView& name, const ZcGePoint3d& point) {
+  if (!layout_) layout_ = std::make_shared<NamedPointLayout>();
+  int at = layout_->find(name);
+  if (at < 0) at = layout_->add(name);
+  if (static_cast<std::size_t>(at) >= positions_) grow();
+  place(static_cast<std::size_t>(at), point);
+}
+
+ZcGePoint3d NamedPoints::getPointSlowly(const KeyView& name) const {
+  const int at = find(name);
+  if (at < 0) missing(name);
+  return points_[static_cast<std::size_t>(at)];
 }
 
 void NamedPoints::missing(KeyView name) {

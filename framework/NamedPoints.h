@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KeyIndex.h"
+#include "LiteralPositions.h"
 #include "OrdinalLess.h"
 #include "zc/errors.h"
 #include "zc/ge.h"
@@ -19,13 +20,11 @@
 // The names of a family's points, each at a fixed position: every table of
 // the family shares it, so a grid keeps only its coordinates and a name is
 // resolved against one long-lived index. Names are only ever added, so a
-// position never changes. A name is found first through a memo of the
-// caller's text address (a literal name is the same text at the same address
-// on every redraw). For a string literal found at that address before, the
-// address is the name; any other text is compared with the name at the
-// proposed position, so a changed or reused buffer costs a hash look-up,
-// never a wrong point. The tables sharing a layout belong to one thread
-// (the host's).
+// position never changes. A literal name is found by its address once it
+// has been found by its text (a literal is the same text at the same
+// address on every redraw); any other text is looked up by its hash, so a
+// buffer whose text changed is never taken for the name it held. The tables
+// sharing a layout belong to one thread (the host's).
 class NamedPointLayout {
  public:
   NamedPointLayout();
@@ -34,17 +33,15 @@ class NamedPointLayout {
 
   // The position of `name`, or -1.
   int find(const KeyView& name) const {
-    Memo& memo = memo_[name.addressSlot<kMemoSlots>()];
-    if (memo.text == name.data()) {
-      // A literal found at this very address before is this name.
-      if (memo.literal && name.isLiteral() && name.view().size() == spans_[static_cast<std::size_t>(memo.position)].length)
-        return memo.position;
-      if (name.equals(nameAt(memo.position))) {
-        if (name.isLiteral()) memo.literal = true;
-        return memo.position;
-      }
-    }
-    return findByHash(name, memo);
+    const int at = findLiteral(name);
+    return at >= 0 ? at : findByHash(name);
+  }
+  // The position of a literal found before, or -1 (look it up by find): its
+  // text lies at its address, which names it. The database module's own
+  // code looks the points up, and the layouts go with it.
+  int findLiteral(const KeyView& name) const {
+    const int at = literals_.find(name);
+    return at >= 0 && name.literalLength() == spans_[static_cast<std::size_t>(at)].length ? at : -1;
   }
   // The position of `name`, a name not found before, added at the end.
   int add(const KeyView& name);
@@ -73,17 +70,13 @@ class NamedPointLayout {
   }
 
  private:
-  struct Memo {
-    const wchar_t* text = nullptr;
-    int position = 0;
-    bool literal = false;  // found by a literal: the address alone names it
-  };
   struct Span {
     std::uint32_t start;
     std::uint32_t length;
   };
-  static constexpr std::size_t kMemoSlots = 1024;
-  int findByHash(const KeyView& name, Memo& memo) const;
+  // Room for the literal names of a large garment, a few times over.
+  static constexpr std::size_t kLiteralSlots = 512;
+  int findByHash(const KeyView& name) const;
 
   struct Resolved {
     const void* table;
@@ -111,7 +104,7 @@ class NamedPointLayout {
   std::wstring names_;
   std::vector<Span> spans_;
   KeyIndex index_;
-  std::unique_ptr<Memo[]> memo_;
+  mutable LiteralPositions<kLiteralSlots> literals_;
   mutable std::vector<int> order_;
   mutable std::vector<Resolved> resolved_;
 };
@@ -128,12 +121,14 @@ class NamedPoints {
       : layout_(std::move(other.layout_)),
         points_(std::move(other.points_)),
         set_(std::move(other.set_)),
+        positions_(std::exchange(other.positions_, 0)),
         count_(std::exchange(other.count_, 0)) {}
   NamedPoints& operator=(NamedPoints&& other) noexcept {
     if (this != &other) {
       layout_ = std::move(other.layout_);
       points_ = std::move(other.points_);
       set_ = std::move(other.set_);
+      positions_ = std::exchange(other.positions_, 0);
       count_ = std::exchange(other.count_, 0);
     }
     return *this;
@@ -145,17 +140,18 @@ class NamedPoints {
 
   // Inserts only a missing name: a present name keeps its point.
   void addPoint(KeyView name, const ZcGePoint3d& point) {
-    if (!layout_) layout_ = std::make_shared<NamedPointLayout>();
-    int at = layout_->find(name);
-    if (at < 0) at = layout_->add(name);
-    place(static_cast<std::size_t>(at), point);
+    const int at = layout_ ? layout_->findLiteral(name) : -1;
+    if (at >= 0 && static_cast<std::size_t>(at) < positions_)
+      place(static_cast<std::size_t>(at), point);
+    else
+      addPointSlowly(name, point);
   }
   // A missing name is printed on the command line and Zcad::eKeyNotFound is
   // thrown.
   ZcGePoint3d getPoint(KeyView name) const {
-    const int at = find(name);
-    if (at < 0) missing(name);
-    return points_[static_cast<std::size_t>(at)];
+    const int at = count_ != 0 ? layout_->findLiteral(name) : -1;
+    if (at >= 0 && isSet(static_cast<std::size_t>(at))) return points_[static_cast<std::size_t>(at)];
+    return getPointSlowly(name);
   }
   // The point nearest to `pick` (of equally near ones the first by name) into
   // `out`, and eOk; an empty table gives eKeyNotFound and leaves `out` as it
@@ -184,12 +180,13 @@ class NamedPoints {
       layout_ = layout;
       points_.clear();
       set_.clear();
+      positions_ = 0;
     }
   }
   bool hasLayout() const { return layout_ != nullptr; }
 
  private:
-  // A bit is set only below points_.size().
+  // A bit is set only below positions_.
   bool isSet(std::size_t at) const { return at / 64 < set_.size() && (set_[at / 64] >> (at % 64) & 1u) != 0; }
   // The position of a name this table holds a point for, or -1.
   int find(const KeyView& name) const {
@@ -197,8 +194,8 @@ class NamedPoints {
     const int at = layout_->find(name);
     return at >= 0 && isSet(static_cast<std::size_t>(at)) ? at : -1;
   }
+  // `at` below positions_.
   void place(std::size_t at, const ZcGePoint3d& point) {
-    if (at >= points_.size()) grow();
     std::uint64_t& word = set_[at / 64];
     const std::uint64_t bit = std::uint64_t{1} << (at % 64);
     if ((word & bit) != 0) return;
@@ -208,11 +205,16 @@ class NamedPoints {
   }
   // Room for every position the layout has.
   void grow();
+  // addPoint by the name's text: a name new to the layout is added (a table
+  // without names of its own takes a layout of its own first).
+  [[gnu::noinline]] void addPointSlowly(const KeyView& name, const ZcGePoint3d& point);
+  [[gnu::noinline]] ZcGePoint3d getPointSlowly(const KeyView& name) const;
   [[noreturn]] static void missing(KeyView name);
 
   std::shared_ptr<NamedPointLayout> layout_;
   // By layout position; a bit per position tells which are set.
   std::vector<ZcGePoint3d> points_;
   std::vector<std::uint64_t> set_;
+  std::size_t positions_ = 0;  // points_.size()
   int count_ = 0;
 };

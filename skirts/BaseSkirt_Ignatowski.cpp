@@ -29,9 +29,8 @@ constexpr double kFrontDartAxis = 0.15;  // in from the left edge
 constexpr double kBackDartTip = 0.2;
 constexpr double kFrontDartTip = 0.45;
 
-using Line = std::pair<const wchar_t*, const wchar_t*>;
 
-constexpr Line kConstructionLines[] = {
+constexpr Segment kConstructionLines[] = {
     {L"1", L"2"}, {L"1", L"5"}, {L"5", L"6"}, {L"2", L"6"},  // the rectangle
     {L"3", L"4"},                                            // hip line
     {L"8", L"9"},                                            // side line
@@ -39,9 +38,9 @@ constexpr Line kConstructionLines[] = {
     {L"12", L"13"}, {L"15", L"16"},                          // back dart: axis, waist
     {L"21", L"22"}, {L"24", L"25"},                          // front dart: axis, waist
 };
-constexpr Line kFrontDartLines[] = {{L"23", L"27"}, {L"23", L"26"}};
-constexpr Line kBackDartLines[] = {{L"14", L"18"}, {L"14", L"17"}};
-constexpr Line kFrontLines[] = {
+constexpr Segment kFrontDartLines[] = {{L"23", L"27"}, {L"23", L"26"}};
+constexpr Segment kBackDartLines[] = {{L"14", L"18"}, {L"14", L"17"}};
+constexpr Segment kFrontLines[] = {
     {L"5", L"6"},    // left edge
     {L"6", L"9"},    // hem
     {L"7", L"9"},    // side, lower part
@@ -49,7 +48,7 @@ constexpr Line kFrontLines[] = {
     {L"27", L"20"},  // waist from the dart to the side
     {L"5", L"26"},   // waist from the left edge to the dart
 };
-constexpr Line kBackLines[] = {
+constexpr Segment kBackLines[] = {
     {L"1", L"2"},    // right edge
     {L"1", L"18"},   // waist from the right edge to the dart
     {L"11", L"17"},  // waist from the dart to the side
@@ -58,10 +57,6 @@ constexpr Line kBackLines[] = {
     {L"9", L"2"},    // hem
 };
 constexpr int kPointCount = 27;
-
-void drawLines(BaseSkirt_sketch& sketch, std::span<const Line> lines) {
-  for (const auto& [a, b] : lines) sketch.drawLine(CString(a), CString(b));
-}
 
 }  // namespace
 
@@ -79,7 +74,7 @@ void BaseSkirt_Ignatowski_calculator::calculate() {
   };
   const auto hipDepth = [this] { return distance(L"1", L"3"); };
   // b moved on along the line from a by `extra`.
-  const auto beyond = [this](const wchar_t* a, const wchar_t* b, double extra) {
+  const auto beyond = [this](KeyView a, KeyView b, double extra) {
     return pointTowards(a, b, distance(a, b) + extra);
   };
 
@@ -112,20 +107,20 @@ void BaseSkirt_Ignatowski_calculator::calculate() {
   setPoint(L"27", beyond(L"23", L"24", kDartLegLengthening * takenIn()));
 }
 
-void BaseSkirt_Ignatowski_sketch::drawConstruction() { drawLines(*this, kConstructionLines); }
+void BaseSkirt_Ignatowski_sketch::drawConstruction() { drawSegments(kConstructionLines); }
 
-void BaseSkirt_Ignatowski_sketch::drawFrontDart() { drawLines(*this, kFrontDartLines); }
+void BaseSkirt_Ignatowski_sketch::drawFrontDart() { drawSegments(kFrontDartLines); }
 
-void BaseSkirt_Ignatowski_sketch::drawBackDart() { drawLines(*this, kBackDartLines); }
+void BaseSkirt_Ignatowski_sketch::drawBackDart() { drawSegments(kBackDartLines); }
 
 void BaseSkirt_Ignatowski_sketch::drawFront() {
   drawFrontDart();
-  drawLines(*this, kFrontLines);
+  drawSegments(kFrontLines);
 }
 
 void BaseSkirt_Ignatowski_sketch::drawBack() {
   drawBackDart();
-  drawLines(*this, kBackLines);
+  drawSegments(kBackLines);
 }
 
 void BaseSkirt_Ignatowski_sketch::drawPoints() {

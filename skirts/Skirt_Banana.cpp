@@ -27,11 +27,10 @@ constexpr double kInnerEndAngle = 1.8325957145940461;
 // Half the length of the cross line at "L5".
 constexpr double kMarkHalfLength = 10.0;
 
-constexpr const wchar_t* kInnerFitPoints[] = {L"T2", L"B3", L"B1", L"L2", L"L4", L"K5"};
-constexpr const wchar_t* kOuterFitPoints[] = {L"T3", L"B2", L"B", L"L1", L"L"};
+constexpr KeyView kInnerFitPoints[] = {L"T2", L"B3", L"B1", L"L2", L"L4", L"K5"};
+constexpr KeyView kOuterFitPoints[] = {L"T3", L"B2", L"B", L"L1", L"L"};
 
-using Line = std::pair<const wchar_t*, const wchar_t*>;
-constexpr Line kConstructionLines[] = {
+constexpr Segment kConstructionLines[] = {
     {L"T", L"D"},  {L"T", L"D2"},  {L"T", L"D1"},  {L"D", L"D1"}, {L"D1", L"D2"}, {L"D", L"D2"},
     {L"L", L"K3"}, {L"K1", L"K3"}, {L"K2", L"K4"}, {L"B", L"B1"}, {L"B2", L"B3"},
 };
@@ -46,9 +45,9 @@ ZcGeVector3d unitOrFree(const ZcGeVector3d& v) {
   return v / length;
 }
 
-ZcGePoint3dArray pointsOf(GridCalculator& points, std::span<const wchar_t* const> names) {
+ZcGePoint3dArray pointsOf(GridCalculator& points, std::span<const KeyView> names) {
   ZcGePoint3dArray fit;
-  for (const wchar_t* name : names) fit.append(points.getPoint(name));
+  for (const KeyView name : names) fit.append(points.getPoint(name));
   return fit;
 }
 
@@ -135,7 +134,7 @@ void Skirt_Banana_calculator::calculateCurve() {
 }
 
 void Skirt_Banana_sketch::drawConstruction() {
-  for (const auto& [a, b] : kConstructionLines) drawLine(CString(a), CString(b));
+  drawSegments(kConstructionLines);
 }
 
 void Skirt_Banana_sketch::drawFront() {

@@ -7,12 +7,12 @@
 
 // The banana skirt's own keys (the others are the skirts' common ones).
 namespace banana_keys {
-inline constexpr const wchar_t* kObt2 = L"obt2";  // girth above the hips
-inline constexpr const wchar_t* kDS = L"DS.";     // skirt length
-inline constexpr const wchar_t* kHipDepthAllowance = L"_dt1";
-inline constexpr const wchar_t* kHipWidthAllowance = L"_dt2";
-inline constexpr const wchar_t* kAboveHipsAllowance = L"_dt3";
-inline constexpr const wchar_t* kWaistAllowance = L"_dt4";
+inline constexpr wchar_t kObt2[] = L"obt2";  // girth above the hips
+inline constexpr wchar_t kDS[] = L"DS.";     // skirt length
+inline constexpr wchar_t kHipDepthAllowance[] = L"_dt1";
+inline constexpr wchar_t kHipWidthAllowance[] = L"_dt2";
+inline constexpr wchar_t kAboveHipsAllowance[] = L"_dt3";
+inline constexpr wchar_t kWaistAllowance[] = L"_dt4";
 }  // namespace banana_keys
 
 // Filer order, the allowances last; part of the file format.

@@ -26,9 +26,9 @@ ZcCmColor colorOfIndex(std::uint16_t index) {
 // One element of a gore: the line a-b, or, with a centre, the arc about it
 // from a to b.
 struct GoreElement {
-  const wchar_t* a;
-  const wchar_t* b;
-  const wchar_t* centre = nullptr;
+  KeyView a;
+  KeyView b;
+  KeyView centre = L"";  // none: a line
 };
 
 // Each gore: its waist, dart and seams down to the left flare point, then
@@ -51,8 +51,7 @@ constexpr GoreElement kWedge4[] = {
     {L"S4ll", L"S4l", L"B1"}, {L"S4l", L"S4p"}, {L"S4p", L"S4pp", L"By"}, {L"S4pp", L"By"},
 };
 
-using Line = std::pair<const wchar_t*, const wchar_t*>;
-constexpr Line kConstructionLines[] = {
+constexpr Segment kConstructionLines[] = {
     {L"Tx", L"Ty"},  // waist line
     {L"Bx", L"By"},  // hip line
     {L"Dx", L"Dy"},  // the skirt length without its allowance
@@ -161,8 +160,8 @@ void Skirt_Bell_sketch::setWedgeColors(const ZcCmColor& wedge2, const ZcCmColor&
 namespace {
 void drawGore(Skirt_Bell_sketch& sketch, std::span<const GoreElement> gore) {
   for (const GoreElement& element : gore) {
-    if (!element.centre) {
-      sketch.drawLine(CString(element.a), CString(element.b));
+    if (element.centre.view().empty()) {
+      sketch.drawLine(element.a, element.b);
       continue;
     }
     const ZcGePoint3d centre = sketch.getPoint(element.centre);
@@ -180,7 +179,7 @@ void Skirt_Bell_sketch::drawWedge3() { drawGore(*this, kWedge3); }
 void Skirt_Bell_sketch::drawWedge4() { drawGore(*this, kWedge4); }
 
 void Skirt_Bell_sketch::drawConstruction() {
-  for (const auto& [a, b] : kConstructionLines) drawLine(CString(a), CString(b));
+  drawSegments(kConstructionLines);
 }
 
 void Skirt_Bell_sketch::drawFront() {

@@ -8,11 +8,11 @@
 // The bell skirt's own keys (the others are the skirts' common ones; its
 // body height is "ZW", not "ZWo").
 namespace bell_keys {
-inline constexpr const wchar_t* kDk2 = L"dk2";  // widening of each gore seam along the hem
-inline constexpr const wchar_t* kHalfHipAllowance = L"_dt1";
-inline constexpr const wchar_t* kBackWidthReduction = L"_dt2";
-inline constexpr const wchar_t* kSideRaise = L"_dt3";
-inline constexpr const wchar_t* kSuppressionShift = L"_dt4";  // from the darts to the side
+inline constexpr wchar_t kDk2[] = L"dk2";  // widening of each gore seam along the hem
+inline constexpr wchar_t kHalfHipAllowance[] = L"_dt1";
+inline constexpr wchar_t kBackWidthReduction[] = L"_dt2";
+inline constexpr wchar_t kSideRaise[] = L"_dt3";
+inline constexpr wchar_t kSuppressionShift[] = L"_dt4";  // from the darts to the side
 }  // namespace bell_keys
 
 // Filer order, the allowances last; part of the file format.

@@ -12,12 +12,12 @@ namespace aldrich_keys {
 
 using namespace construction_allowance_keys;
 
-inline constexpr const wchar_t* kOt = L"ot";    // waist circumference
-inline constexpr const wchar_t* kOb = L"ob.";   // hip circumference (with the full stop)
-inline constexpr const wchar_t* kWB = L"WB";    // depth of the hip line below the waist
-inline constexpr const wchar_t* kWS = L"WS";    // seat height below the waist
-inline constexpr const wchar_t* kZTv = L"ZTv";  // outside leg length
-inline constexpr const wchar_t* kSN = L"SN";    // width of the leg at the hem
+inline constexpr wchar_t kOt[] = L"ot";    // waist circumference
+inline constexpr wchar_t kOb[] = L"ob.";   // hip circumference (with the full stop)
+inline constexpr wchar_t kWB[] = L"WB";    // depth of the hip line below the waist
+inline constexpr wchar_t kWS[] = L"WS";    // seat height below the waist
+inline constexpr wchar_t kZTv[] = L"ZTv";  // outside leg length
+inline constexpr wchar_t kSN[] = L"SN";    // width of the leg at the hem
 
 // Construction allowances; the calculator says what each one moves.
 

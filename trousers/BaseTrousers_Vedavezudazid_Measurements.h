@@ -8,29 +8,29 @@
 
 namespace vedavezudazid_trouser_keys {
 
-inline constexpr const wchar_t* kZWo = L"ZWo";  // body height (filed and listed only)
-inline constexpr const wchar_t* kOt = L"ot";    // waist circumference
-inline constexpr const wchar_t* kObt = L"obt";  // hip circumference with the belly
-inline constexpr const wchar_t* kZTv = L"ZTv";  // waist height (outer leg length)
-inline constexpr const wchar_t* kZUo = L"ZUo";  // crotch height (inner leg length)
-inline constexpr const wchar_t* kZKo = L"ZKo";  // knee height from the floor
-inline constexpr const wchar_t* kSN = L"SN";    // leg width at the hem
-inline constexpr const wchar_t* kSP = L"SP";    // waistband width
-inline constexpr const wchar_t* kA = L"a";      // knee width added to the hem half-width
-inline constexpr const wchar_t* kZP = L"ZP";    // front dart length
-inline constexpr const wchar_t* kZT = L"ZT";    // back dart length
-inline constexpr const wchar_t* kDK = L"DK";    // allowance of the dart intake
+inline constexpr wchar_t kZWo[] = L"ZWo";  // body height (filed and listed only)
+inline constexpr wchar_t kOt[] = L"ot";    // waist circumference
+inline constexpr wchar_t kObt[] = L"obt";  // hip circumference with the belly
+inline constexpr wchar_t kZTv[] = L"ZTv";  // waist height (outer leg length)
+inline constexpr wchar_t kZUo[] = L"ZUo";  // crotch height (inner leg length)
+inline constexpr wchar_t kZKo[] = L"ZKo";  // knee height from the floor
+inline constexpr wchar_t kSN[] = L"SN";    // leg width at the hem
+inline constexpr wchar_t kSP[] = L"SP";    // waistband width
+inline constexpr wchar_t kA[] = L"a";      // knee width added to the hem half-width
+inline constexpr wchar_t kZP[] = L"ZP";    // front dart length
+inline constexpr wchar_t kZT[] = L"ZT";    // back dart length
+inline constexpr wchar_t kDK[] = L"DK";    // allowance of the dart intake
 // Construction allowances of the method.
-inline constexpr const wchar_t* kDt1 = L"dt1";
-inline constexpr const wchar_t* kDt2 = L"dt2";
-inline constexpr const wchar_t* kDt3 = L"dt3";
-inline constexpr const wchar_t* kDt4 = L"dt4";
-inline constexpr const wchar_t* kDt5 = L"dt5";
-inline constexpr const wchar_t* kDt6 = L"dt6";
-inline constexpr const wchar_t* kDt7 = L"dt7";
-inline constexpr const wchar_t* kDt8 = L"dt8";
-inline constexpr const wchar_t* kDt9 = L"dt9";
-inline constexpr const wchar_t* kDt10 = L"dt10";
+inline constexpr wchar_t kDt1[] = L"dt1";
+inline constexpr wchar_t kDt2[] = L"dt2";
+inline constexpr wchar_t kDt3[] = L"dt3";
+inline constexpr wchar_t kDt4[] = L"dt4";
+inline constexpr wchar_t kDt5[] = L"dt5";
+inline constexpr wchar_t kDt6[] = L"dt6";
+inline constexpr wchar_t kDt7[] = L"dt7";
+inline constexpr wchar_t kDt8[] = L"dt8";
+inline constexpr wchar_t kDt9[] = L"dt9";
+inline constexpr wchar_t kDt10[] = L"dt10";
 
 // The measurements filed, in their order: the position is the key.
 inline constexpr const wchar_t* kFilerOrder[] = {kZWo, kOt,  kObt, kZTv, kZUo, kZKo, kSN,  kSP,

@@ -76,7 +76,7 @@ void BaseTrousers_Virura_calculator::calculate() {
   const double hem = getMeasurement(kND) * 0.25 - kHemReduction;
   const double backWaist = ot * 0.25 + gzt + waistEase;
   // Where the level of `name` meets the line a-b.
-  const auto acrossLevelOf = [this](const wchar_t* name, const wchar_t* a, const wchar_t* b) {
+  const auto acrossLevelOf = [this](KeyView name, KeyView a, KeyView b) {
     const ZcGePoint3d p = lookupDirect(name);
     return lineIntersection(p, p + kAlongX, lookupDirect(a), lookupDirect(b));
   };
@@ -153,13 +153,12 @@ void BaseTrousers_Virura_sketch::drawConstruction() {
   drawLine(L"35", L"36");
   // The line 36-28 carried on to the seat level.
   drawLine(getPoint(L"36"), calculator->intersectLines(L"36", L"28", L"3", L"17"));
-  for (const auto& [a, b] :
-       {std::pair{L"8a", L"39"}, {L"35", L"32"}, {L"32", L"33a"}, {L"33a", L"33"}, {L"6", L"34"},  {L"34", L"34a"},
+  drawNamedLines(
+       {{L"8a", L"39"}, {L"35", L"32"}, {L"32", L"33a"}, {L"33a", L"33"}, {L"6", L"34"},  {L"34", L"34a"},
         {L"34a", L"31"},         {L"31", L"30"}, {L"10", L"35"},  {L"28", L"29"},  {L"29", L"30"}, {L"26", L"27"},
         {L"3", L"17"},           {L"4", L"31"},  {L"12", L"14"},  {L"13", L"25'"}, {L"13", L"35"}, {L"13", L"36"},
         {L"22", L"7"},           {L"7", L"15a"}, {L"15a", L"15"}, {L"16", L"16a"}, {L"16a", L"9"}, {L"17", L"8b"},
-        {L"8a", L"10"},          {L"21", L"22"}, {L"22", L"14"},  {L"14'", L"20'"}})
-    drawLine(a, b);
+        {L"8a", L"10"},          {L"21", L"22"}, {L"22", L"14"},  {L"14'", L"20'"}});
   // Straight down from 22' to the back hip line 29-30.
   const ZcGePoint3d p22s = getPoint(L"22'");
   drawLine(p22s, calculator->intersectLines(L"29", L"30", L"22'", p22s - ZcGeVector3d::kYAxis));

@@ -9,47 +9,47 @@
 
 namespace virura_trouser_keys {
 
-inline constexpr const wchar_t* kOt = L"ot";      // waist circumference
-inline constexpr const wchar_t* kOb = L"ob.";     // hip circumference (with the full stop)
-inline constexpr const wchar_t* kObp = L"obp";    // hip width of the front leg (filed only)
-inline constexpr const wchar_t* kObt = L"obt";    // hip width of the back leg
-inline constexpr const wchar_t* kZTv = L"ZTv";    // outer leg length
-inline constexpr const wchar_t* kZUo = L"ZUo";    // inner leg length
-inline constexpr const wchar_t* kND = L"ND";      // circumference of the leg at the hem
-inline constexpr const wchar_t* kWT = L"WT";      // height of the waist line
-inline constexpr const wchar_t* kWS = L"WS";      // seat height
-inline constexpr const wchar_t* kWD = L"WD";      // height of the hem line
-inline constexpr const wchar_t* kDK1 = L"DK1";    // allowance to the width of the front crotch
-inline constexpr const wchar_t* kWPD = L"WPD";    // where the legs stand square to the hem (filed only)
-inline constexpr const wchar_t* kMPP1 = L"MPP1";  // front centre moved sideways at the waist
-inline constexpr const wchar_t* kMPP2 = L"MPP2";  // front centre raised at the waist
-inline constexpr const wchar_t* kMLT = L"MLT";    // shaping of the waist line
-inline constexpr const wchar_t* kGZP = L"GZP";    // intake of the front dart
-inline constexpr const wchar_t* kDT = L"DT";      // easing for the waistband
-inline constexpr const wchar_t* kDK3 = L"DK3";    // hip curve raised at the waist line
-inline constexpr const wchar_t* kMLK = L"MLK";    // shaping of the leg at the knee line
-inline constexpr const wchar_t* kZP = L"ZP";      // length of the front dart
-inline constexpr const wchar_t* kLZT = L"LZT";    // back centre line off the crease line
-inline constexpr const wchar_t* kLBT = L"LBT";    // hip line of the back leg
-inline constexpr const wchar_t* kDK4 = L"DK4";    // height of the top of the back crotch
-inline constexpr const wchar_t* kMPT = L"MPT";    // shaping of the back crotch at the waist
-inline constexpr const wchar_t* kGZT = L"GZT";    // intake of the back dart
-inline constexpr const wchar_t* kZT = L"ZT";      // length of the back dart
-inline constexpr const wchar_t* kDK6 = L"DK6";    // length of the back leg's inner seam
-inline constexpr const wchar_t* kDt1 = L"Dt1";    // the point "dt1" right of 8
-inline constexpr const wchar_t* kDt2 = L"Dt2";    // back leg wider at knee and hem
-inline constexpr const wchar_t* kDt3 = L"Dt3";    // where the legs stand square above the hem
+inline constexpr wchar_t kOt[] = L"ot";      // waist circumference
+inline constexpr wchar_t kOb[] = L"ob.";     // hip circumference (with the full stop)
+inline constexpr wchar_t kObp[] = L"obp";    // hip width of the front leg (filed only)
+inline constexpr wchar_t kObt[] = L"obt";    // hip width of the back leg
+inline constexpr wchar_t kZTv[] = L"ZTv";    // outer leg length
+inline constexpr wchar_t kZUo[] = L"ZUo";    // inner leg length
+inline constexpr wchar_t kND[] = L"ND";      // circumference of the leg at the hem
+inline constexpr wchar_t kWT[] = L"WT";      // height of the waist line
+inline constexpr wchar_t kWS[] = L"WS";      // seat height
+inline constexpr wchar_t kWD[] = L"WD";      // height of the hem line
+inline constexpr wchar_t kDK1[] = L"DK1";    // allowance to the width of the front crotch
+inline constexpr wchar_t kWPD[] = L"WPD";    // where the legs stand square to the hem (filed only)
+inline constexpr wchar_t kMPP1[] = L"MPP1";  // front centre moved sideways at the waist
+inline constexpr wchar_t kMPP2[] = L"MPP2";  // front centre raised at the waist
+inline constexpr wchar_t kMLT[] = L"MLT";    // shaping of the waist line
+inline constexpr wchar_t kGZP[] = L"GZP";    // intake of the front dart
+inline constexpr wchar_t kDT[] = L"DT";      // easing for the waistband
+inline constexpr wchar_t kDK3[] = L"DK3";    // hip curve raised at the waist line
+inline constexpr wchar_t kMLK[] = L"MLK";    // shaping of the leg at the knee line
+inline constexpr wchar_t kZP[] = L"ZP";      // length of the front dart
+inline constexpr wchar_t kLZT[] = L"LZT";    // back centre line off the crease line
+inline constexpr wchar_t kLBT[] = L"LBT";    // hip line of the back leg
+inline constexpr wchar_t kDK4[] = L"DK4";    // height of the top of the back crotch
+inline constexpr wchar_t kMPT[] = L"MPT";    // shaping of the back crotch at the waist
+inline constexpr wchar_t kGZT[] = L"GZT";    // intake of the back dart
+inline constexpr wchar_t kZT[] = L"ZT";      // length of the back dart
+inline constexpr wchar_t kDK6[] = L"DK6";    // length of the back leg's inner seam
+inline constexpr wchar_t kDt1[] = L"Dt1";    // the point "dt1" right of 8
+inline constexpr wchar_t kDt2[] = L"Dt2";    // back leg wider at knee and hem
+inline constexpr wchar_t kDt3[] = L"Dt3";    // where the legs stand square above the hem
 
 // Older spellings of seven keys, in which some measurement sets (and the
 // self-test's calculator case) still give them; read only where the filed
 // spelling is absent.
-inline constexpr const wchar_t* kDK1Old = L"dk1";
-inline constexpr const wchar_t* kDK3Old = L"dk3";
-inline constexpr const wchar_t* kDK4Old = L"dk4";
-inline constexpr const wchar_t* kDK6Old = L"dk6";
-inline constexpr const wchar_t* kDt1Old = L"dt1";
-inline constexpr const wchar_t* kDt2Old = L"dt2";
-inline constexpr const wchar_t* kDt3Old = L"dt3";
+inline constexpr wchar_t kDK1Old[] = L"dk1";
+inline constexpr wchar_t kDK3Old[] = L"dk3";
+inline constexpr wchar_t kDK4Old[] = L"dk4";
+inline constexpr wchar_t kDK6Old[] = L"dk6";
+inline constexpr wchar_t kDt1Old[] = L"dt1";
+inline constexpr wchar_t kDt2Old[] = L"dt2";
+inline constexpr wchar_t kDt3Old[] = L"dt3";
 
 }  // namespace virura_trouser_keys
 

@@ -11,23 +11,23 @@ namespace jeans_keys {
 
 using namespace construction_allowance_keys;
 
-inline constexpr const wchar_t* kZWo = L"ZWo";  // body height (filed and listed only)
-inline constexpr const wchar_t* kOt = L"ot";    // waist circumference
-inline constexpr const wchar_t* kObt = L"obt";  // hip circumference
-inline constexpr const wchar_t* kZTv = L"ZTv";  // waist height (outer leg length)
-inline constexpr const wchar_t* kZUo = L"ZUo";  // crotch height (inner leg length)
-inline constexpr const wchar_t* kZKo = L"ZKo";  // knee height from the floor
-inline constexpr const wchar_t* kSN = L"SN";    // leg width at the hem
-inline constexpr const wchar_t* kDK = L"DK";    // take-in at the centre back waist
-inline constexpr const wchar_t* kA = L"a";      // knee width added to the hem half-width
-inline constexpr const wchar_t* kSKT = L"SKT";  // back pocket width
-inline constexpr const wchar_t* kPKT = L"PKT";  // back pocket position
-inline constexpr const wchar_t* kSKP = L"SKP";  // front pocket width
-inline constexpr const wchar_t* kGKP = L"GKP";  // front pocket depth
+inline constexpr wchar_t kZWo[] = L"ZWo";  // body height (filed and listed only)
+inline constexpr wchar_t kOt[] = L"ot";    // waist circumference
+inline constexpr wchar_t kObt[] = L"obt";  // hip circumference
+inline constexpr wchar_t kZTv[] = L"ZTv";  // waist height (outer leg length)
+inline constexpr wchar_t kZUo[] = L"ZUo";  // crotch height (inner leg length)
+inline constexpr wchar_t kZKo[] = L"ZKo";  // knee height from the floor
+inline constexpr wchar_t kSN[] = L"SN";    // leg width at the hem
+inline constexpr wchar_t kDK[] = L"DK";    // take-in at the centre back waist
+inline constexpr wchar_t kA[] = L"a";      // knee width added to the hem half-width
+inline constexpr wchar_t kSKT[] = L"SKT";  // back pocket width
+inline constexpr wchar_t kPKT[] = L"PKT";  // back pocket position
+inline constexpr wchar_t kSKP[] = L"SKP";  // front pocket width
+inline constexpr wchar_t kGKP[] = L"GKP";  // front pocket depth
 // Construction allowances of the method ("_dt12" is filed only).
-inline constexpr const wchar_t* kBw = L"_bw";      // depth of the yoke line below T4
-inline constexpr const wchar_t* kBpo = L"_bpo";    // further drop of the back pocket
-inline constexpr const wchar_t* kBps0 = L"_bps0";  // width of the back pocket template
+inline constexpr wchar_t kBw[] = L"_bw";      // depth of the yoke line below T4
+inline constexpr wchar_t kBpo[] = L"_bpo";    // further drop of the back pocket
+inline constexpr wchar_t kBps0[] = L"_bps0";  // width of the back pocket template
 
 // The measurements filed, in their order: the position is the key.
 inline constexpr const wchar_t* kFilerOrder[] = {kZWo, kOt,  kObt,  kZTv,  kZUo,  kZKo, kSN,  kDK,  kA,   kSKT,

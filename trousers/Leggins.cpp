@@ -102,8 +102,7 @@ void Leggins_sketch::drawFrontCrotch() {
   drawCentreArc(worldDraw, centre, getPoint(L"7''"), getPoint(L"12"));
 }
 
-void Leggins_sketch::drawInsideLeg(const wchar_t* crotch, const wchar_t* knee, const wchar_t* calf,
-                                   const wchar_t* ankle, const wchar_t* hem) {
+void Leggins_sketch::drawInsideLeg(KeyView crotch, KeyView knee, KeyView calf, KeyView ankle, KeyView hem) {
   const ZcGePoint3d calfPoint = getPoint(calf);
   const ZcGePoint3d anklePoint = getPoint(ankle);
   const ZcGePoint3dArray fitPoints = {getPoint(crotch), getPoint(knee), calfPoint,

@@ -25,8 +25,7 @@ class Leggins_sketch : public DynamicGrid_sketch {
  private:
   // The inside leg seam through the crotch end, the knee point and the calf
   // point, down to the hem's outer end.
-  void drawInsideLeg(const wchar_t* crotch, const wchar_t* knee, const wchar_t* calf, const wchar_t* ankle,
-                     const wchar_t* hem);
+  void drawInsideLeg(KeyView crotch, KeyView knee, KeyView calf, KeyView ankle, KeyView hem);
 };
 
 class Leggins : public GridFamily<Leggins, BaseTrousers, Leggins_calculator, Leggins_sketch> {

@@ -10,22 +10,22 @@ namespace leggins_keys {
 
 using namespace construction_allowance_keys;
 
-inline constexpr const wchar_t* kOt = L"ot";    // waist circumference (filed and listed only)
-inline constexpr const wchar_t* kOb = L"ob.";   // hip circumference
-inline constexpr const wchar_t* kOl = L"ol";    // calf circumference
-inline constexpr const wchar_t* kOh = L"oh";    // ankle circumference
-inline constexpr const wchar_t* kZTv = L"ZTv";  // outside leg length (filed and listed only)
-inline constexpr const wchar_t* kZUo = L"ZUo";  // inside leg length
-inline constexpr const wchar_t* kWS = L"WS";    // seat height
-inline constexpr const wchar_t* kWL = L"WL";    // calf height below the knee line
-inline constexpr const wchar_t* kWD = L"WD";    // hem height above the floor
-inline constexpr const wchar_t* kDK1 = L"dK1";  // allowance to the front crotch width
-inline constexpr const wchar_t* kDK2 = L"dK2";  // back crotch curve's top above the waist
-inline constexpr const wchar_t* kDK3 = L"dK3";  // raise of the waist at the side
-inline constexpr const wchar_t* kDT = L"dT";    // height of the waist elastic
+inline constexpr wchar_t kOt[] = L"ot";    // waist circumference (filed and listed only)
+inline constexpr wchar_t kOb[] = L"ob.";   // hip circumference
+inline constexpr wchar_t kOl[] = L"ol";    // calf circumference
+inline constexpr wchar_t kOh[] = L"oh";    // ankle circumference
+inline constexpr wchar_t kZTv[] = L"ZTv";  // outside leg length (filed and listed only)
+inline constexpr wchar_t kZUo[] = L"ZUo";  // inside leg length
+inline constexpr wchar_t kWS[] = L"WS";    // seat height
+inline constexpr wchar_t kWL[] = L"WL";    // calf height below the knee line
+inline constexpr wchar_t kWD[] = L"WD";    // hem height above the floor
+inline constexpr wchar_t kDK1[] = L"dK1";  // allowance to the front crotch width
+inline constexpr wchar_t kDK2[] = L"dK2";  // back crotch curve's top above the waist
+inline constexpr wchar_t kDK3[] = L"dK3";  // raise of the waist at the side
+inline constexpr wchar_t kDT[] = L"dT";    // height of the waist elastic
 // The shrink for elasticity as a fraction: girths and the seat height are
 // taken times (1 - Shrink).
-inline constexpr const wchar_t* kShrink = L"Shrink";
+inline constexpr wchar_t kShrink[] = L"Shrink";
 // "_dt1": back waist point in from the corner
 // "_dt2": front waist point in from the corner
 // "_dt3": knee points in from the inside legs

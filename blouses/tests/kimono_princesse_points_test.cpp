@@ -240,7 +240,8 @@ TEST_F(KimonoPrincesseTest, NoMeasurementsGiveNoPointsAndOneKeyGivesThemAll) {
     calculator->setBasePoint(CalculatorCase::kBasePoint);
     EXPECT_TRUE(calculator->namedPoints().isEmpty()) << f.name;
     EXPECT_EQ(zcCommandLineTake(), L"") << f.name;
-    EXPECT_THROW(calculator->getPoint(f.name == std::string("Kimono") ? L"S" : L"1"), Zcad::ErrorStatus);
+    const wchar_t* first = f.name == std::string("Kimono") ? L"S" : L"1";
+    EXPECT_THROW(calculator->getPoint(first), Zcad::ErrorStatus);
     zcCommandLineTake();
 
   }

@@ -61,8 +61,7 @@ void Measurements::shareKeys(Table& table) {
   Keys& keys = *table.keys;
   keys.names.shrink_to_fit();
   keys.index.rebuild(keys.names.size(), [&keys](std::size_t at) { return keys.names[at].view(); });
-  keys.memo.reset(new std::atomic<std::uint64_t>[kMemoSlots]);
-  for (std::size_t i = 0; i < kMemoSlots; ++i) keys.memo[i].store(0, std::memory_order_relaxed);
+  keys.literals = std::make_unique<LiteralPositions<kLiteralSlots>>();
   keys.shared = true;
   sets.emplace(h, table.keys);
   if (sets.size() >= sweepAt) {
@@ -81,11 +80,7 @@ int Measurements::positionByHash(KeyView key) const {
   // First the hash: it measures a C string on its way.
   const std::uint32_t h = key.hash();
   const int at = keys.index.find(h, key.view(), [&keys](std::size_t i) { return keys.names[i].view(); });
-  const auto address = reinterpret_cast<std::uintptr_t>(key.data());
-  constexpr std::size_t kMemoPositions = std::size_t{1} << (64 - kAddressBits);
-  if (at >= 0 && static_cast<std::size_t>(at) < kMemoPositions && (address & ~kAddressMask) == 0)
-    keys.memo[key.addressSlot<kMemoSlots>()].store(address | static_cast<std::uint64_t>(at) << kAddressBits,
-                                       std::memory_order_relaxed);
+  if (at >= 0) keys.literals->remember(key, at);
   return at;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KeyIndex.h"
+#include "LiteralPositions.h"
 #include "OrdinalLess.h"
 #include "zc/string.h"
 
@@ -30,8 +31,13 @@ class Measurements {
 
   // 0.0 for a missing key (nothing is inserted).
   double getValue(KeyView key) const {
-    const int at = position(key);
-    return at < 0 ? 0.0 : table_->values[static_cast<std::size_t>(at)];
+    if (key.isLiteral() && table_ && table_->keys->literals) {
+      const Keys& keys = *table_->keys;
+      const int at = keys.literals->find(key);
+      if (at >= 0 && key.equals(keys.names[static_cast<std::size_t>(at)].view()))
+        return table_->values[static_cast<std::size_t>(at)];
+    }
+    return getValueByHash(key);
   }
   // Inserts only a missing key: a present key keeps its value.
   void addValue(const CString& key, double value);
@@ -57,45 +63,37 @@ class Measurements {
   // have the same keys: once a table is read, its keys are exchanged for
   // the one shared set of equal keys, which then never changes (a grid
   // keeps only its values).
+  // Room for a family's key constants and the construction keys, a few
+  // times over.
+  static constexpr std::size_t kLiteralSlots = 512;
   struct Keys {
     std::vector<CString> names;
     KeyIndex index;     // built when the set is shared
     bool shared = false;  // then it never changes again
-    // Made when the set is shared: the last position found for a caller's
-    // text address (a key constant is the same text at the same address on
-    // every redraw). It only proposes: the key there is compared with the
-    // caller's text, so a changed or reused buffer costs a hash look-up,
-    // never a wrong value. One word a slot, so a table read on two threads
-    // never sees half an entry.
-    std::unique_ptr<std::atomic<std::uint64_t>[]> memo;
+    // Made when the set is shared: where each key constant was found.
+    std::unique_ptr<LiteralPositions<kLiteralSlots>> literals;
   };
   struct Table {
     std::shared_ptr<Keys> keys;
     std::vector<double> values;  // by the keys' positions
   };
 
-  // A memo slot holds a text address in its low 48 bits (all a user-space
-  // address takes) and the position found for it above them.
-  static constexpr std::size_t kMemoSlots = 256;
-  static constexpr int kAddressBits = 48;
-  static constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kAddressBits) - 1;
-
-  // The position of `key`, or -1. A key the memo proposes is taken here
-  // (every measurement of every redraw comes this way); the rest are
+  // The position of `key`, or -1. A key constant found before is taken
+  // here (every measurement of every redraw comes this way); the rest are
   // searched by their hash.
   int position(KeyView key) const {
-    if (table_ && table_->keys->memo) {
+    if (key.isLiteral() && table_ && table_->keys->literals) {
       const Keys& keys = *table_->keys;
-      const auto address = reinterpret_cast<std::uintptr_t>(key.data());
-      const std::uint64_t seen = keys.memo[key.addressSlot<kMemoSlots>()].load(std::memory_order_relaxed);
-      if ((seen & kAddressMask) == address) {
-        const std::size_t at = static_cast<std::size_t>(seen >> kAddressBits);
-        if (key.equals(keys.names[at].view())) return static_cast<int>(at);
-      }
+      const int at = keys.literals->find(key);
+      if (at >= 0 && key.equals(keys.names[static_cast<std::size_t>(at)].view())) return at;
     }
     return positionByHash(key);
   }
   int positionByHash(KeyView key) const;
+  [[gnu::noinline]] double getValueByHash(KeyView key) const {
+    const int at = positionByHash(key);
+    return at < 0 ? 0.0 : table_->values[static_cast<std::size_t>(at)];
+  }
   // The table this copy owns alone, and its keys, private and unshared.
   Table& own();
   Keys& ownKeys();

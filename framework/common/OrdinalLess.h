@@ -13,17 +13,17 @@
 
 // A key or a point name as the look-ups take it: a view of the caller's
 // text, so that looking a literal name up makes no string. A constant array
-// (a string literal) is measured on the way, which the compiler does for a
-// literal; in a table of names initialised as a constant it is also marked
-// as a literal: its text lies at its address for the life of the program,
-// so a table may know it by that address alone. A C string is measured only
-// when needed, and by the hash on its way.
+// (a string literal, a key constant) is measured and marked as a literal by
+// the compiler: its text lies at its address for the life of the program,
+// so a table may know it by that address. Only a constant may take that
+// form (an array whose text is not known to the compiler is a build error
+// there: pass it as a pointer). A C string is measured only when needed,
+// and by the hash on its way.
 class KeyView {
  public:
   template <std::size_t N>
-  constexpr KeyView(const wchar_t (&text)[N])
-      : data_(text),
-        size_(static_cast<std::uint32_t>(lengthOf(text, N)) | (std::is_constant_evaluated() ? kLiteral : 0u)) {}
+  consteval KeyView(const wchar_t (&text)[N])
+      : data_(text), size_(static_cast<std::uint32_t>(lengthOf(text, N)) | kLiteral) {}
   template <std::size_t N>
   KeyView(wchar_t (&text)[N]) : KeyView(static_cast<const wchar_t*>(text), 0) {}
   // A pointer is a template too, so that a literal takes the form above.
@@ -44,6 +44,8 @@ class KeyView {
   const wchar_t* data() const { return data_; }
   // A string literal: the text at data() never changes.
   bool isLiteral() const { return (size_ & kLiteral) != 0; }
+  // A literal's length (measured when it was made).
+  std::uint32_t literalLength() const { return size_ & ~kLiteral; }
   // The slot of data() in a memo of `Slots` slots (a power of two) that
   // remembers where a caller's text was found: literal names lie a few code
   // units apart, so the low bits of the address spread them over the memo.

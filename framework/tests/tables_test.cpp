@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "LiteralPositions.h"
 #include "Measurements.h"
 #include "NamedPoints.h"
 #include "OrdinalLess.h"
@@ -296,22 +299,87 @@ TEST_F(NamedPointsTest, ANameIsItsTextNotItsAddress) {
   EXPECT_FALSE(p.hasPoint(std::wstring_view(L"P10", 2)));
 }
 
-TEST(KeyView, OnlyAConstantTableMarksALiteral) {
+TEST(KeyView, OnlyAConstantTextMarksALiteral) {
   struct Pair {
     KeyView from, to;
   };
   static constexpr Pair kTable[] = {{L"A", L"B\0C"}};
   EXPECT_TRUE(kTable[0].from.isLiteral());
   EXPECT_EQ(kTable[0].to.view(), std::wstring_view(L"B"));  // a C string's text ends at its NUL
-  EXPECT_FALSE(KeyView(L"A").isLiteral());
+  EXPECT_TRUE(KeyView(L"A").isLiteral());
+  EXPECT_EQ(KeyView(L"A").literalLength(), 1u);
+  static constexpr wchar_t kKey[] = L"key";
+  EXPECT_TRUE(KeyView(kKey).isLiteral());
   wchar_t buffer[6] = L"AB";
   const KeyView ofBuffer(buffer);
   EXPECT_FALSE(ofBuffer.isLiteral());
   EXPECT_EQ(ofBuffer.view(), std::wstring_view(L"AB"));
-  const wchar_t (&constBuffer)[6] = buffer;
+  const wchar_t* constBuffer = buffer;
+  EXPECT_FALSE(KeyView(constBuffer).isLiteral());
   EXPECT_EQ(KeyView(constBuffer).view(), std::wstring_view(L"AB"));
+  const wchar_t* literalText = L"AB";  // known by its type only: a C string
+  EXPECT_FALSE(KeyView(literalText).isLiteral());
   EXPECT_EQ(KeyView(nullptr).view(), std::wstring_view());
   EXPECT_EQ(KeyView(L"AB").hash(), KeyView(CString(L"AB")).hash());
+}
+
+// Texts 2 KiB apart: arrays of key constants lie at strides of a power of
+// two, and a table of 512 slots that took its slot from the low bits of the
+// address would put all of these in one.
+struct StridedTexts {
+  wchar_t text[40][512];
+};
+constexpr StridedTexts kStrided = [] {
+  StridedTexts t{};
+  for (int i = 0; i < 40; ++i) t.text[i][0] = static_cast<wchar_t>(L'A' + i);
+  return t;
+}();
+constexpr auto kStridedNames = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<KeyView, sizeof...(I)>{KeyView(kStrided.text[I])...};
+}(std::make_index_sequence<40>{});
+
+TEST(LiteralPositions, EveryLiteralIsFoundAgainAndNothingElseIsKept) {
+  auto table = std::make_unique<LiteralPositions<512>>();
+  for (int i = 0; i < 40; ++i) table->remember(kStridedNames[static_cast<std::size_t>(i)], i);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(table->find(kStridedNames[static_cast<std::size_t>(i)]), i) << i;
+  // A later position for the same literal replaces the first.
+  table->remember(kStridedNames[3], 7);
+  EXPECT_EQ(table->find(kStridedNames[3]), 7);
+
+  // A buffer's text may change: never kept, never found by its address.
+  wchar_t buffer[4] = L"A";
+  table->remember(KeyView(buffer), 1);
+  EXPECT_EQ(table->find(KeyView(buffer)), -1);
+  const wchar_t* pointer = kStrided.text[0];
+  EXPECT_EQ(table->find(KeyView(pointer)), -1);
+}
+
+TEST(LiteralPositions, AFullTableStopsRememberingAndKeepsWhatItHas) {
+  auto table = std::make_unique<LiteralPositions<8>>();
+  for (int i = 0; i < 40; ++i) table->remember(kStridedNames[static_cast<std::size_t>(i)], i);
+  int found = 0;
+  for (int i = 0; i < 40; ++i) {
+    const int at = table->find(kStridedNames[static_cast<std::size_t>(i)]);
+    if (at < 0) continue;
+    EXPECT_EQ(at, i);
+    ++found;
+  }
+  EXPECT_EQ(found, 8);
+}
+
+TEST(Measurements, AKeyConstantIsFoundByItsTextInEveryTable) {
+  // Two sets of keys, the constant at a different position in each: the
+  // position one table remembered never answers for the other.
+  static constexpr wchar_t kOt[] = L"ot";
+  Measurements a, b;
+  a.setValue(L"ot", 1.0);
+  b.setValue(L"a", 2.0);
+  b.setValue(L"ot", 3.0);
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(a.getValue(kOt), 1.0);
+    EXPECT_EQ(b.getValue(kOt), 3.0);
+    EXPECT_EQ(b.getValue(L"a"), 2.0);
+  }
 }
 
 }  // namespace
