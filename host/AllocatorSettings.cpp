@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -14,7 +15,10 @@ namespace {
 
 constexpr std::string_view kHugePages = "glibc.malloc.hugetlb=";
 constexpr std::string_view kMapThreshold = "glibc.malloc.mmap_threshold=";
-constexpr const char* kAllocatorTunables = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=1048576";
+
+std::string allocatorTunables() {
+  return std::string(kHugePages) + "1:" + std::string(kMapThreshold) + std::to_string(kOwnMappingBytes);
+}
 
 }  // namespace
 
@@ -22,7 +26,7 @@ std::optional<std::string> allocatorTunablesToSet(const char* current) {
   const std::string_view tunables = current ? current : "";
   if (tunables.find(kHugePages) != std::string_view::npos || tunables.find(kMapThreshold) != std::string_view::npos)
     return std::nullopt;
-  return tunables.empty() ? std::string(kAllocatorTunables) : std::string(tunables) + ":" + kAllocatorTunables;
+  return tunables.empty() ? allocatorTunables() : std::string(tunables) + ":" + allocatorTunables();
 }
 
 void startWithAllocatorSettings(char** argv) {

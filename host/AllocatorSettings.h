@@ -8,12 +8,16 @@
 // largest it has freed into the heap).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace host {
 
 inline constexpr const char* kTunablesVariable = "GLIBC_TUNABLES";
+// A block this large or larger is mapped on its own, and goes back to the
+// system whole when freed.
+inline constexpr std::size_t kOwnMappingBytes = std::size_t{1} << 20;
 
 // What the variable must say for the host to run with its settings, given
 // what it says now (null: unset): the user's own settings first. Nothing

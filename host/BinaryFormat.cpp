@@ -60,7 +60,8 @@ class ChecksummingSink final : public ByteSink {
 
 }  // namespace
 
-bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error) {
+bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
+                        EntityGraphics graphics) {
   if (!db) {
     error = L"there is no drawing";
     return false;
@@ -182,7 +183,9 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
       } else {
         w.u8(static_cast<std::uint8_t>(Payload::Kind::kDwg));
         w.blobAppended([&](std::vector<std::uint8_t>& bytes) { filer.toBytes(bytes); });
-        w.blobAppended([&](std::vector<std::uint8_t>& bytes) { captureProxyGraphics(*entity.get(), bytes); });
+        w.blobAppended([&](std::vector<std::uint8_t>& bytes) {
+          if (graphics == EntityGraphics::kWritten) captureProxyGraphics(*entity.get(), bytes);
+        });
       }
       ++summary.entities;
       return handOver(w.bytes(), out, error);
@@ -280,12 +283,14 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
         o.dxfName = wide(r.text());
         o.layer = wide(r.text());
         const std::uint8_t dataKind = r.u8();
-        std::vector<std::uint8_t> data = r.blob();
-        o.proxyGraphics = r.blob();
+        // Into the image's pages, which go back whole once the drawing is
+        // built: never in the heap among the drawing's blocks.
+        const std::span<const std::uint8_t> data = r.blobView();
+        o.proxyGraphicsInImage = read.pages.copy(r.blobView());
         if (!r.ok()) break;
         if (dataKind == static_cast<std::uint8_t>(Payload::Kind::kDwg)) {
           o.data.kind = Payload::Kind::kDwg;
-          o.data.dwg = std::move(data);
+          o.data.dwgInImage = read.pages.copy(data);
         } else if (dataKind == static_cast<std::uint8_t>(Payload::Kind::kDxf)) {
           o.data.kind = Payload::Kind::kDxf;
           ByteReader items(data.data(), data.size());

@@ -45,9 +45,16 @@ struct SaveSummary {
   std::size_t skipped = 0;  // bare entity bases: nothing to file
 };
 
+// What an entity of a loaded class carries besides its data: the graphics
+// a host without its module draws it by, or none, for a drawing kept in
+// memory only to be read back while the same modules are loaded (a proxy
+// always keeps the graphics it came with).
+enum class EntityGraphics { kWritten, kLeftOut };
+
 // Into `sink` as it is encoded. False with a message when an object does
 // not file or the sink refuses the bytes (what it took is then no drawing).
-bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error);
+bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
+                        EntityGraphics graphics = EntityGraphics::kWritten);
 // False with a message for a file that is not one, damaged or truncated.
 bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image, std::wstring& error);
 

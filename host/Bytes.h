@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -129,11 +130,14 @@ class ByteReader {
     return s;
   }
   std::vector<std::uint8_t> blob() {
+    const std::span<const std::uint8_t> bytes = blobView();
+    return {bytes.begin(), bytes.end()};
+  }
+  // The blob where it lies in the input (valid as long as the input is).
+  std::span<const std::uint8_t> blobView() {
     const std::uint32_t n = u32();
-    std::vector<std::uint8_t> v;
-    if (!take(n)) return v;
-    v.assign(data_ + pos_ - n, data_ + pos_);
-    return v;
+    if (!take(n)) return {};
+    return {data_ + pos_ - n, n};
   }
   bool rawEquals(const void* expected, std::size_t size) {
     if (!take(size)) return false;

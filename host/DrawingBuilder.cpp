@@ -35,7 +35,7 @@ std::span<const DxfGroup> Payload::dxfGroups(std::vector<DxfGroup>& views) const
 Payload Payload::owned() const {
   Payload copy;
   copy.kind = kind;
-  copy.dwg = dwg;
+  copy.dwg.assign(dwgBytes().begin(), dwgBytes().end());
   copy.dxf = dxf;
   for (const DxfGroup& group : dxfInImage) copy.dxf.push_back({group.code, std::string(group.value)});
   return copy;
@@ -345,7 +345,8 @@ class Builder {
     try {
       if (o.data.kind == Payload::Kind::kDwg) {
         ZcDbMemoryDwgFiler filer;
-        if (filer.fromBytes(o.data.dwg) != Zcad::eOk) {
+        const std::span<const std::uint8_t> bytes = o.data.dwgBytes();
+        if (filer.fromBytes(bytes.data(), bytes.size()) != Zcad::eOk) {
           delete entity;
           fail(L"it is damaged (the data of " + entityName(o) + L" does not read)");
           return nullptr;
@@ -429,7 +430,8 @@ class Builder {
     }
     if (data.kind == Payload::Kind::kDwg) {
       ZcDbMemoryDwgFiler filer;
-      if (filer.fromBytes(data.dwg) != Zcad::eOk || proxy->dwgInFields(&filer) != Zcad::eOk) {
+      const std::span<const std::uint8_t> bytes = data.dwgBytes();
+      if (filer.fromBytes(bytes.data(), bytes.size()) != Zcad::eOk || proxy->dwgInFields(&filer) != Zcad::eOk) {
         delete proxy;
         fail(L"it is damaged (the data of " + entityName(o) + L" does not read)");
         return nullptr;

@@ -11,6 +11,7 @@
 #include <span>
 #include <utility>
 
+#include "AllocatorSettings.h"
 #include "BinaryFormat.h"
 #include "Drawing.h"
 #include "DxfFormat.h"
@@ -237,17 +238,93 @@ bool saveDrawing(const std::wstring& path) {
   return true;
 }
 
+namespace {
+
+// The open drawing let go for an empty one and kept as the bytes of the
+// binary format, so that the drawing built next takes the room it held (a
+// drawing built beside it would leave its memory in pieces among the new
+// one's, held for good) and it can still come back.
+class ReleasedDrawing {
+ public:
+  // False, with the drawing left open, when it cannot be written or the
+  // document is locked. `graphics` as the modules loaded when it comes back
+  // need them.
+  bool release(EntityGraphics graphics, std::wstring& error) {
+    // A mapping of its own (the allocator maps a block this large): the
+    // bytes leave no hole in the heap under the drawing built next.
+    bytes_.reserve(kOwnMappingBytes);
+    StringSink sink(bytes_);
+    SaveSummary summary;
+    if (!writeBinaryDrawing(currentDrawing(), sink, summary, error, graphics)) return false;
+    if (zcDocManager->newDrawing(nullptr) != Zcad::eOk) {
+      error = L"it is locked";
+      return false;
+    }
+    return released_ = true;
+  }
+  bool released() const { return released_; }
+
+  // The drawing read back and made current; `summary` tells what it holds.
+  // Should it not read back (never expected: the bytes were written just
+  // now), they are kept on disk and that is printed.
+  bool restore(OpenSummary& summary, bool demandLoad) {
+    std::wstring error;
+    DatabasePtr db = decodeDrawing(bytes_, DrawingFormat::kBinary, summary, error, demandLoad);
+    if (!db) {
+      const std::wstring rescue = L"zchost-rescued" + std::wstring(kBinaryExtension);
+      std::wstring ignored;
+      writeWholeFile(rescue, bytes_, ignored);
+      zcutPrintf(L"The drawing could not be read back (%s); it is saved as %s.\n", error.c_str(), rescue.c_str());
+      return false;
+    }
+    zcDocManager->newDrawing(db.release());
+    return true;
+  }
+
+ private:
+  std::string bytes_;
+  bool released_ = false;
+};
+
+}  // namespace
+
 bool openDrawing(const std::wstring& path) {
   std::wstring error;
   OpenSummary summary;
   DatabasePtr db;
-  std::string bytes;
-  if (readWholeFile(path, bytes, error)) {
-    if (isDrawingFile(bytes)) db = decodeDrawing(std::move(bytes), formatOfPath(path), summary, error);
-    else error = L"not a drawing file";
+  bool cameBack = true;
+  {
+    DrawingImage image;
+    std::string bytes;
+    bool read = readWholeFile(path, bytes, error);
+    if (read && !isDrawingFile(bytes)) {
+      error = L"not a drawing file";
+      read = false;
+    }
+    if (read) {
+      read = readImage(bytes, formatOfPath(path), image, error);
+      std::string().swap(bytes);
+    }
+    if (read) {
+      // A drawing that cannot be let go stays open while the new one is
+      // built beside it.
+      const bool saved = !drawingHasUnsavedChanges();
+      // It comes back, if at all, while the same modules are loaded: its
+      // entities need no graphics to stand in for them.
+      ReleasedDrawing open;
+      std::wstring notReleased;
+      open.release(EntityGraphics::kLeftOut, notReleased);
+      db = buildDrawing(std::move(image), summary, error, true);
+      if (!db && open.released()) {
+        // Back as it was, proxies and all: no module is looked for again.
+        OpenSummary restored;
+        cameBack = open.restore(restored, false);
+        if (cameBack && saved) markDrawingSaved();
+      }
+    }
   }
   if (!db) {
-    zcutPrintf(L"Cannot open %s: %s. The drawing is unchanged.\n", path.c_str(), error.c_str());
+    zcutPrintf(L"Cannot open %s: %s.%s\n", path.c_str(), error.c_str(), cameBack ? L" The drawing is unchanged." : L"");
     return false;
   }
   ZcDbDatabase* drawing = db.release();
@@ -262,30 +339,18 @@ bool openDrawing(const std::wstring& path) {
 }
 
 bool reloadDrawing(const std::function<void()>& beforeRead) {
-  std::string bytes;
-  SaveSummary saved;
+  // The modules change before it comes back: an entity whose module goes
+  // is drawn as a proxy by its graphics.
+  ReleasedDrawing drawing;
   std::wstring error;
-  if (!encodeDrawing(currentDrawing(), DrawingFormat::kBinary, bytes, saved, error)) {
+  if (!drawing.release(EntityGraphics::kWritten, error)) {
     zcutPrintf(L"The drawing cannot be carried over: %s.\n", error.c_str());
-    return false;
-  }
-  if (zcDocManager->newDrawing(nullptr) != Zcad::eOk) {
-    zcutPrintf(L"The drawing cannot be carried over: it is locked.\n");
     return false;
   }
   if (beforeRead) beforeRead();
   // A module just unloaded must not come back for its own entities.
   OpenSummary summary;
-  DatabasePtr db = decodeDrawing(bytes, DrawingFormat::kBinary, summary, error, false);
-  if (!db) {
-    // Never expected: the bytes were written just now. Keep them on disk.
-    const std::wstring rescue = L"zchost-rescued" + std::wstring(kBinaryExtension);
-    std::wstring ignored;
-    writeWholeFile(rescue, bytes, ignored);
-    zcutPrintf(L"The drawing could not be read back (%s); it is saved as %s.\n", error.c_str(), rescue.c_str());
-    return false;
-  }
-  zcDocManager->newDrawing(db.release());
+  if (!drawing.restore(summary, false)) return false;
   if (summary.proxies > 0) {
     std::wstring names;
     for (const std::wstring& name : summary.proxyClasses) names += (names.empty() ? L"" : L", ") + name;

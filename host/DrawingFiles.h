@@ -40,6 +40,9 @@ DatabasePtr decodeDrawing(std::string&& bytes, DrawingFormat format, OpenSummary
                           bool demandLoad = true);
 
 bool saveDrawing(const std::wstring& path);
+// Once the file reads, the open drawing is let go (kept as bytes) so that
+// the new one is built in its room; when the new one cannot be built, the
+// old one comes back from its bytes, unsaved changes and all.
 bool openDrawing(const std::wstring& path);
 
 // The current drawing written to the binary format and read back into a

@@ -51,8 +51,13 @@ struct Payload {
   enum class Kind : std::uint8_t { kNone = 0, kDwg = 1, kDxf = 2 };
   Kind kind = Kind::kNone;
   std::vector<std::uint8_t> dwg;
+  std::span<const std::uint8_t> dwgInImage;  // the readers', in place of dwg
   std::vector<DxfItem> dxf;
   std::span<const DxfGroup> dxfInImage;
+
+  std::span<const std::uint8_t> dwgBytes() const {
+    return dwgInImage.empty() ? std::span<const std::uint8_t>(dwg) : dwgInImage;
+  }
 
   // The DXF data as groups: those in the image, else views of the items
   // made in `views`.

@@ -810,8 +810,8 @@ class DxfDrawingReader {
     if (!ok || (graphicsSize && static_cast<std::size_t>(*graphicsSize) != o.proxyGraphicsInImage.size()))
       return failAt(start, L"the proxy graphics of entity " + hexTextW(o.handle) + L" are damaged");
     if (dwgData || !dwgHex.empty()) {
-      o.data.dwg = hexToBytes(dwgHex, ok);
-      if (!ok || !dwgSize || static_cast<std::size_t>(*dwgSize) != o.data.dwg.size())
+      o.data.dwgInImage = hexToBytes(dwgHex, image_.pages, ok);
+      if (!ok || !dwgSize || static_cast<std::size_t>(*dwgSize) != o.data.dwgInImage.size())
         return failAt(start, L"the data of entity " + hexTextW(o.handle) + L" is damaged");
       o.data.kind = Payload::Kind::kDwg;
     } else {

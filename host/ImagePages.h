@@ -48,6 +48,10 @@ class ImagePages {
   }
   // A copy of `text` in the pages.
   std::string_view copy(std::string_view text);
+  std::span<const std::uint8_t> copy(std::span<const std::uint8_t> bytes) {
+    const std::string_view copied = copy({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    return {reinterpret_cast<const std::uint8_t*>(copied.data()), copied.size()};
+  }
 
   // The bytes mapped so far.
   std::size_t mappedSize() const;

@@ -46,9 +46,11 @@ std::string encode(const ZcDbDatabase& db, DrawingFormat format) {
   return bytes;
 }
 
-host::DatabasePtr decode(const std::string& bytes, DrawingFormat format, host::OpenSummary& summary) {
+// As OPEN decodes: the bytes go once they are read into the image, before
+// the drawing is built from it.
+host::DatabasePtr decode(std::string bytes, DrawingFormat format, host::OpenSummary& summary) {
   std::wstring error;
-  host::DatabasePtr db = host::decodeDrawing(bytes, format, summary, error);
+  host::DatabasePtr db = host::decodeDrawing(std::move(bytes), format, summary, error);
   EXPECT_TRUE(db) << host::utf8(error);
   return db;
 }
@@ -337,6 +339,46 @@ TEST_P(DamagedFileTest, IsRefusedAndTheOpenDrawingStaysAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileTest, ::testing::ValuesIn(kDamages),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A file that reads but whose drawing cannot be built: the open drawing
+// was let go for the build and comes back whole, with its unsaved changes
+// or without, as it had them.
+TEST_F(DamagedFileTest, ThatCannotBeBuiltBringsTheOpenDrawingBackAsItWas) {
+  for (const bool unsaved : {false, true}) {
+    SCOPED_TRACE(unsaved ? "with unsaved changes" : "saved");
+    auto* current = new ZcDbDatabase;
+    hosttest::buildSampleDrawing(*current);
+    ASSERT_EQ(zcDocManager->newDrawing(current), Zcad::eOk);
+    host::markDrawingSaved();
+    if (unsaved) {
+      host::Opened<ZcDbEntity> grid;
+      ASSERT_EQ(grid.open(host::entitiesOf(hosttest::modelSpaceOf(*current)).front(), ZcDb::kForWrite), Zcad::eOk);
+    }
+    const std::string before = encode(*current, DrawingFormat::kBinary);
+    ASSERT_EQ(host::drawingHasUnsavedChanges(), unsaved);
+
+    // A grid owned by a block the file does not have.
+    std::string bytes = encode(*current, DrawingFormat::kDxf);
+    const std::size_t grid = bytes.find("HOSTTESTGRID\n  5\n");
+    ASSERT_NE(grid, std::string::npos);
+    const std::size_t owner = bytes.find("\n330\n", grid);
+    ASSERT_NE(owner, std::string::npos);
+    bytes.replace(owner + 5, bytes.find('\n', owner + 5) - (owner + 5), "FFFFF");
+    const std::wstring path = host::wide(::testing::TempDir()) + L"zchost-unbuildable-" + std::to_wstring(::getpid()) + L".dxf";
+    std::wstring ignored;
+    ASSERT_TRUE(host::writeWholeFile(path, bytes, ignored));
+    zcCommandLineTake();
+
+    EXPECT_FALSE(host::openDrawing(path));
+    const std::wstring printed = zcCommandLineTake();
+    EXPECT_NE(printed.find(L"which the file does not have). The drawing is unchanged."), std::wstring::npos)
+        << host::utf8(printed);
+    ASSERT_NE(host::currentDrawing(), nullptr);
+    EXPECT_EQ(encode(*host::currentDrawing(), DrawingFormat::kBinary), before);
+    EXPECT_EQ(host::drawingHasUnsavedChanges(), unsaved);
+    std::remove(host::utf8(path).c_str());
+  }
+}
 
 // ---------------------------------------------------------------- foreign files
 
