@@ -233,7 +233,8 @@ ZcCmEntityColor indexColor(std::uint32_t index) {
 
 ZcCmEntityColor rawColor(std::uint32_t raw) {
   const std::uint32_t method = raw >> 24;
-  ZcCmEntityColor color;
+  ZcCmEntityColor color;  // by layer
+  if (method == kRawByLayer) return color;
   if (method == kRawRgb)
     color.setRGB(static_cast<std::uint8_t>(raw >> 16), static_cast<std::uint8_t>(raw >> 8), static_cast<std::uint8_t>(raw));
   else if (method == kRawIndex && (raw & 0xFF) != 0)
@@ -242,7 +243,7 @@ ZcCmEntityColor rawColor(std::uint32_t raw) {
     color.setColorMethod(ZcCm::kByBlock);
   else if (method == kRawNone)
     color.setColorMethod(ZcCm::kNone);
-  return color;  // by layer for kRawByLayer and anything unknown
+  return color;  // anything unknown: by layer
 }
 
 // Reads the records; traits in force carry over to the primitives that

@@ -242,8 +242,7 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
   // Where the points added begin.
   std::uint32_t addPoints(const ZcGePoint3d* points, std::size_t count) const {
     const std::uint32_t first = nextPoint();
-    // A line's two points or an arc's three: no call to copy a range.
-    for (std::size_t i = 0; i < count; ++i) points_.push_back(points[i]);
+    points_.insert(points_.end(), points, points + count);
     return first;
   }
   // A new primitive (every check is made before) with the traits in force,
