@@ -27,8 +27,9 @@ int NamedPointLayout::findByHash(const KeyView& name) const {
 
 int NamedPointLayout::add(const KeyView& name) {
   const std::wstring_view text = name.view();
-  index_.add(KeyIndex::hash(text));
-  spans_.push_back(Span{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(text.size())});
+  const std::uint32_t h = KeyIndex::hash(text);
+  index_.add(h);
+  spans_.push_back(Span{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(text.size()), h});
   names_.append(text);
   const int at = static_cast<int>(spans_.size() - 1);
   literals_.remember(name, at);

@@ -37,11 +37,14 @@ class NamedPointLayout {
     return at >= 0 ? at : findByHash(name);
   }
   // The position of a literal found before, or -1 (look it up by find): its
-  // text lies at its address, which names it. The database module's own
-  // code looks the points up, and the layouts go with it.
+  // text lies at its address, which names it; the name there is checked by
+  // its length and hash (another module's literal at an address that an
+  // unloaded one left would have to match both).
   int findLiteral(const KeyView& name) const {
     const int at = literals_.find(name);
-    return at >= 0 && name.literalLength() == spans_[static_cast<std::size_t>(at)].length ? at : -1;
+    if (at < 0) return -1;
+    const Span& s = spans_[static_cast<std::size_t>(at)];
+    return s.length == name.literalLength() && s.hash == name.literalHash() ? at : -1;
   }
   // The position of `name`, a name not found before, added at the end.
   int add(const KeyView& name);
@@ -73,6 +76,7 @@ class NamedPointLayout {
   struct Span {
     std::uint32_t start;
     std::uint32_t length;
+    std::uint32_t hash;
   };
   // Room for the literal names of a large garment, a few times over.
   static constexpr std::size_t kLiteralSlots = 512;

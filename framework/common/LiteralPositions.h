@@ -3,9 +3,9 @@
 // name that a construction looks up at every redraw is found by its address
 // after the first time. Only literals are remembered, so the set stays as
 // small as the program's names. A remembered position only proposes: the
-// caller checks the name there against the text, so a literal of a module
-// unloaded since, whose address another text may now have, costs a look-up
-// by hash, never a wrong position.
+// caller checks the name there by the literal's length and hash, so a
+// literal of a module unloaded since, whose address another text may now
+// have, costs a look-up by hash, not a wrong position.
 //
 // Open addressing over one word a slot (the address in its low 48 bits, the
 // position above), so that a table read on two threads never sees half an

@@ -21,7 +21,7 @@ Measurements::Table& Measurements::own() {
 Measurements::Keys& Measurements::ownKeys() {
   Table& table = own();
   if (table.keys->shared || table.keys.use_count() > 1)
-    table.keys = std::make_shared<Keys>(Keys{table.keys->names, KeyIndex(), false, nullptr});
+    table.keys = std::make_shared<Keys>(Keys{table.keys->names, KeyIndex(), false, nullptr, {}});
   return *table.keys;
 }
 
@@ -61,6 +61,8 @@ void Measurements::shareKeys(Table& table) {
   Keys& keys = *table.keys;
   keys.names.shrink_to_fit();
   keys.index.rebuild(keys.names.size(), [&keys](std::size_t at) { return keys.names[at].view(); });
+  keys.hashes.resize(keys.names.size());
+  for (std::size_t at = 0; at < keys.names.size(); ++at) keys.hashes[at] = KeyIndex::hash(keys.names[at].view());
   keys.literals = std::make_unique<LiteralPositions<kLiteralSlots>>();
   keys.shared = true;
   sets.emplace(h, table.keys);

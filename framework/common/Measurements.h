@@ -34,8 +34,7 @@ class Measurements {
     if (key.isLiteral() && table_ && table_->keys->literals) {
       const Keys& keys = *table_->keys;
       const int at = keys.literals->find(key);
-      if (at >= 0 && key.equals(keys.names[static_cast<std::size_t>(at)].view()))
-        return table_->values[static_cast<std::size_t>(at)];
+      if (at >= 0 && keys.isAt(key, static_cast<std::size_t>(at))) return table_->values[static_cast<std::size_t>(at)];
     }
     return getValueByHash(key);
   }
@@ -70,8 +69,17 @@ class Measurements {
     std::vector<CString> names;
     KeyIndex index;     // built when the set is shared
     bool shared = false;  // then it never changes again
-    // Made when the set is shared: where each key constant was found.
+    // Made when the set is shared: where each key constant was found, and
+    // each key's hash, by which a constant's address is checked.
     std::unique_ptr<LiteralPositions<kLiteralSlots>> literals;
+    std::vector<std::uint32_t> hashes;
+
+    // Whether the key at `at` is the key constant remembered there, by its
+    // length and hash: another module's constant at an address that an
+    // unloaded one left would have to match both.
+    bool isAt(const KeyView& key, std::size_t at) const {
+      return hashes[at] == key.literalHash() && names[at].view().size() == key.literalLength();
+    }
   };
   struct Table {
     std::shared_ptr<Keys> keys;
@@ -85,7 +93,7 @@ class Measurements {
     if (key.isLiteral() && table_ && table_->keys->literals) {
       const Keys& keys = *table_->keys;
       const int at = keys.literals->find(key);
-      if (at >= 0 && key.equals(keys.names[static_cast<std::size_t>(at)].view())) return at;
+      if (at >= 0 && keys.isAt(key, static_cast<std::size_t>(at))) return at;
     }
     return positionByHash(key);
   }

@@ -23,7 +23,9 @@ class KeyView {
  public:
   template <std::size_t N>
   consteval KeyView(const wchar_t (&text)[N])
-      : data_(text), size_(static_cast<std::uint32_t>(lengthOf(text, N)) | kLiteral) {}
+      : data_(text),
+        size_(static_cast<std::uint32_t>(lengthOf(text, N)) | kLiteral),
+        hash_(hashOf({text, lengthOf(text, N)})) {}
   template <std::size_t N>
   KeyView(wchar_t (&text)[N]) : KeyView(static_cast<const wchar_t*>(text), 0) {}
   // A pointer is a template too, so that a literal takes the form above.
@@ -44,16 +46,10 @@ class KeyView {
   const wchar_t* data() const { return data_; }
   // A string literal: the text at data() never changes.
   bool isLiteral() const { return (size_ & kLiteral) != 0; }
-  // A literal's length (measured when it was made).
+  // A literal's length and hash (the compiler's, when it was made): a
+  // table checks a literal's address by them.
   std::uint32_t literalLength() const { return size_ & ~kLiteral; }
-  // The slot of data() in a memo of `Slots` slots (a power of two) that
-  // remembers where a caller's text was found: literal names lie a few code
-  // units apart, so the low bits of the address spread them over the memo.
-  template <std::size_t Slots>
-  std::size_t addressSlot() const {
-    static_assert(Slots != 0 && (Slots & (Slots - 1)) == 0, "a power of two");
-    return (reinterpret_cast<std::uintptr_t>(data_) / sizeof(wchar_t)) & (Slots - 1);
-  }
+  std::uint32_t literalHash() const { return hash_; }
 
   // Whether the text is `text`, code unit by code unit. A C string is read
   // no further than `text` and its end, and is measured when it matches.
@@ -80,6 +76,7 @@ class KeyView {
     return h;
   }
   std::uint32_t hash() const {
+    if (isLiteral()) return hash_;
     if (size_ != kUnmeasured) return hashOf({data_, size_ & ~kLiteral});
     std::uint32_t h = kHashBasis;
     std::uint32_t n = 0;
@@ -90,7 +87,8 @@ class KeyView {
 
  private:
   // Sixteen bytes, passed in registers: the length (a name is far shorter
-  // than 2^31 code units) with the literal mark in its top bit.
+  // than 2^31 code units) with the literal mark in its top bit, and a
+  // literal's hash.
   static constexpr std::uint32_t kLiteral = 0x80000000u;
   static constexpr std::uint32_t kUnmeasured = 0x7FFFFFFFu;
   static constexpr std::uint32_t kHashBasis = 2166136261u, kHashPrime = 16777619u;
@@ -104,6 +102,7 @@ class KeyView {
 
   const wchar_t* data_;
   mutable std::uint32_t size_;
+  std::uint32_t hash_ = 0;  // a literal's
 };
 
 struct OrdinalLess {
