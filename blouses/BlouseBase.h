@@ -9,7 +9,7 @@
 #include "BlouseBase_Measurements.h"
 #include "BlouseSketching.h"
 
-class BlouseBase_calculator : public GridCalculator {
+class BlouseBase_calculator final : public GridCalculator {
  public:
   // The body, then the sleeve; nothing is caught here.
   void calculate() override;

@@ -8,7 +8,7 @@
 #include "BlouseNoTuck_Measurements.h"
 #include "BlouseSketching.h"
 
-class BlouseNoTuck_calculator : public GridCalculator {
+class BlouseNoTuck_calculator final : public GridCalculator {
  public:
   // Body, then sleeve; a failure prints the calculator's line and leaves the
   // points set so far.

@@ -7,7 +7,7 @@
 #include "BlouseSimple_Measurements.h"
 #include "BlouseSketching.h"
 
-class BlouseSimple_calculator : public GridCalculator {
+class BlouseSimple_calculator final : public GridCalculator {
  public:
   // Back, front, then the sleeve; nothing is caught: a failing stage (a cap
   // crossing that does not exist, status 3) leaves the points before it and

@@ -8,7 +8,7 @@
 #include "Blouse.h"
 #include "Kimono_Measurements.h"
 
-class Kimono_calculator : public GridCalculator {
+class Kimono_calculator final : public GridCalculator {
  public:
   void calculate() override;
   // The shoulder end R turned down about Sp until it lies "LB" from R.

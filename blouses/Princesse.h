@@ -9,7 +9,7 @@
 #include "Blouse.h"
 #include "Princesse_Measurements.h"
 
-class Princesse_calculator : public GridCalculator {
+class Princesse_calculator final : public GridCalculator {
  public:
   void calculate() override;
 

@@ -11,7 +11,7 @@
 #include "DressBase_Measurements.h"
 #include "zc/ge.h"
 
-class DressBase_calculator : public GridCalculator {
+class DressBase_calculator final : public GridCalculator {
  public:
   // Every body point in its order, then the sleeve. A failure ends the
   // construction with a message; the points made so far stay.

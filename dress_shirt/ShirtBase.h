@@ -8,7 +8,7 @@
 #include "ShirtBase_Measurements.h"
 #include "zc/ge.h"
 
-class ShirtBase_calculator : public GridCalculator {
+class ShirtBase_calculator final : public GridCalculator {
  public:
   // The bodice, then the sleeve with its wristband, then the collar. A step
   // that cannot be built (a missing point, an arc without a centre) ends the

@@ -62,26 +62,6 @@ ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const ZcGePo
 
 // ---------------------------------------------------------------- direct look-up
 
-ZcGePoint3d ConstructionToolkit::below(KeyView name, double d) {
-  const ZcGePoint3d p = lookupDirect(name);
-  return {p.x, p.y - d, p.z};
-}
-
-ZcGePoint3d ConstructionToolkit::above(KeyView name, double d) {
-  const ZcGePoint3d p = lookupDirect(name);
-  return {p.x, p.y + d, p.z};
-}
-
-ZcGePoint3d ConstructionToolkit::rightOf(KeyView name, double d) {
-  const ZcGePoint3d p = lookupDirect(name);
-  return {p.x + d, p.y, p.z};
-}
-
-ZcGePoint3d ConstructionToolkit::leftOf(KeyView name, double d) {
-  const ZcGePoint3d p = lookupDirect(name);
-  return {p.x - d, p.y, p.z};
-}
-
 ZcGePoint3d ConstructionToolkit::intersectLines(KeyView a, KeyView b, KeyView c,
                                                 KeyView d) {
   const ZcGePoint3d pa = lookupDirect(a);

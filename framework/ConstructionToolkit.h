@@ -67,11 +67,24 @@ class ConstructionToolkit {
   // 0.0 for a missing key.
   virtual double getMeasurement(KeyView key) const = 0;
 
-  // Direct look-up.
-  ZcGePoint3d below(KeyView name, double d);
-  ZcGePoint3d above(KeyView name, double d);
-  ZcGePoint3d rightOf(KeyView name, double d);
-  ZcGePoint3d leftOf(KeyView name, double d);
+  // Direct look-up. The offsets are inline: a family whose calculator is
+  // final reads its points without a virtual call.
+  ZcGePoint3d below(KeyView name, double d) {
+    const ZcGePoint3d p = lookupDirect(name);
+    return {p.x, p.y - d, p.z};
+  }
+  ZcGePoint3d above(KeyView name, double d) {
+    const ZcGePoint3d p = lookupDirect(name);
+    return {p.x, p.y + d, p.z};
+  }
+  ZcGePoint3d rightOf(KeyView name, double d) {
+    const ZcGePoint3d p = lookupDirect(name);
+    return {p.x + d, p.y, p.z};
+  }
+  ZcGePoint3d leftOf(KeyView name, double d) {
+    const ZcGePoint3d p = lookupDirect(name);
+    return {p.x - d, p.y, p.z};
+  }
   ZcGePoint3d intersectLines(KeyView a, KeyView b, KeyView c, KeyView d);
   // The line through a along u with the line through b along v.
   ZcGePoint3d intersectLines(KeyView a, const ZcGeVector2d& u, KeyView b, const ZcGeVector2d& v);

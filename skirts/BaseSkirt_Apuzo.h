@@ -6,7 +6,7 @@
 #include "BaseSkirt.h"
 #include "BaseSkirt_Apuzo_Measurements.h"
 
-class BaseSkirt_Apuzo_calculator : public BaseSkirt_calculator {
+class BaseSkirt_Apuzo_calculator final : public BaseSkirt_calculator {
  public:
   // The darts' widths, part of the waist widths.
   static constexpr double kBackDartWidth = 30.0;

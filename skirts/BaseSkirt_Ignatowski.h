@@ -7,7 +7,7 @@
 #include "BaseSkirt.h"
 #include "BaseSkirt_Ignatowski_Measurements.h"
 
-class BaseSkirt_Ignatowski_calculator : public GridCalculator {
+class BaseSkirt_Ignatowski_calculator final : public GridCalculator {
  public:
   void calculate() override;
 };

@@ -7,7 +7,7 @@
 #include "BaseSkirt.h"
 #include "BaseSkirt_Ruzezaduv_Measurements.h"
 
-class BaseSkirt_Ruzezaduv_calculator : public BaseSkirt_calculator {
+class BaseSkirt_Ruzezaduv_calculator final : public BaseSkirt_calculator {
  public:
   // The depth unit is this share of the height (the hip line's depth).
   static constexpr double kDepthShare = 0.125;

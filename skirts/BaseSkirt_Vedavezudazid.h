@@ -7,7 +7,7 @@
 #include "BaseSkirt.h"
 #include "BaseSkirt_Vedavezudazid_Measurements.h"
 
-class BaseSkirt_Vedavezudazid_calculator : public BaseSkirt_calculator {
+class BaseSkirt_Vedavezudazid_calculator final : public BaseSkirt_calculator {
  public:
   // The depth of the hip line: the height divided by kHeightPerHipDepth,
   // and kHipDepthExtra.

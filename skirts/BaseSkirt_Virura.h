@@ -8,7 +8,7 @@
 #include "BaseSkirt.h"
 #include "BaseSkirt_Virura_Measurements.h"
 
-class BaseSkirt_Virura_calculator : public BaseSkirt_calculator {
+class BaseSkirt_Virura_calculator final : public BaseSkirt_calculator {
  public:
   // Ease added to half the waist.
   static constexpr double kWaistEase = 10.0;

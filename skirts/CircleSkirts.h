@@ -7,19 +7,19 @@
 #include "BaseSkirt.h"
 #include "CircleSkirts_Measurements.h"
 
-class FullCircle_calculator : public BaseSkirt_calculator {
+class FullCircle_calculator final : public BaseSkirt_calculator {
  public:
   static constexpr double kSweep = 6.283185307179586;
   void calculate() override;
 };
 
-class HalfCircle_calculator : public BaseSkirt_calculator {
+class HalfCircle_calculator final : public BaseSkirt_calculator {
  public:
   static constexpr double kSweep = 3.141592653589793;
   void calculate() override;
 };
 
-class QuarterCircle_calculator : public BaseSkirt_calculator {
+class QuarterCircle_calculator final : public BaseSkirt_calculator {
  public:
   static constexpr double kSweep = 4.71238898038469;
   // The directions of T4 and T5 from the centre: the front piece spans from

@@ -18,7 +18,7 @@ struct BananaEdge {
   ZcGeVector3d endTangent;
 };
 
-class Skirt_Banana_calculator : public GridCalculator {
+class Skirt_Banana_calculator final : public GridCalculator {
  public:
   void calculate() override;
 

@@ -14,7 +14,7 @@
 inline constexpr std::uint16_t kBellWedge2ColorIndex = 11;
 inline constexpr std::uint16_t kBellWedge4ColorIndex = 140;
 
-class Skirt_Bell_calculator : public GridCalculator {
+class Skirt_Bell_calculator final : public GridCalculator {
  public:
   void calculate() override;
 };

@@ -7,7 +7,7 @@
 #include "BaseTrousers_Aldrich_Measurements.h"
 
 
-class BaseTrousers_Aldrich_calculator : public GridCalculator {
+class BaseTrousers_Aldrich_calculator final : public GridCalculator {
  public:
   // The back waist 21-22 is a quarter of the waist and this much longer.
   static constexpr double kBackWaistAllowance = 42.5;

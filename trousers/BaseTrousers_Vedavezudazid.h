@@ -7,7 +7,7 @@
 #include "BaseTrousers.h"
 #include "BaseTrousers_Vedavezudazid_Measurements.h"
 
-class BaseTrousers_Vedavezudazid_calculator : public GridCalculator {
+class BaseTrousers_Vedavezudazid_calculator final : public GridCalculator {
  public:
   // The front dart's share of the waist's intake, half either side of T3;
   // the back dart takes what the waist has left beyond it.

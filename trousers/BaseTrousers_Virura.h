@@ -6,7 +6,7 @@
 #include "BaseTrousers_Virura_Measurements.h"
 
 
-class BaseTrousers_Virura_calculator : public GridCalculator {
+class BaseTrousers_Virura_calculator final : public GridCalculator {
  public:
   // The hip width of each leg is a quarter of the hip less this.
   static constexpr double kHipWidthReduction = 10.0;

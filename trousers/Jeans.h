@@ -11,7 +11,7 @@
 // its own "_dt2" through it too.
 double dt2Value(const ConstructionToolkit& calculator);
 
-class Jeans_calculator : public GridCalculator {
+class Jeans_calculator final : public GridCalculator {
  public:
   // The yoke keeps half the waist and this ease; its dart takes the rest.
   static constexpr double kWaistEase = 15.0;

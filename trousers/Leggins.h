@@ -7,7 +7,7 @@
 #include "BaseTrousers.h"
 #include "Leggins_Measurements.h"
 
-class Leggins_calculator : public GridCalculator {
+class Leggins_calculator final : public GridCalculator {
  public:
   void calculate() override;
 };
