@@ -47,16 +47,16 @@ const std::vector<int>& NamedPointLayout::nameOrder() const {
 }
 
 void NamedPoints::grow() {
-  positions_ = layout_->size();
-  points_.resize(positions_);
-  set_.resize((positions_ + 63) / 64, 0);
+  const std::size_t positions = layout_->size();
+  points_.resize(positions);
+  set_.resize((positions + 63) / 64, 0);
 }
 
 void NamedPoints::addPointSlowly(const KeyView& name, const ZcGePoint3d& point) {
   if (!layout_) layout_ = std::make_shared<NamedPointLayout>();
   int at = layout_->find(name);
   if (at < 0) at = layout_->add(name);
-  if (static_cast<std::size_t>(at) >= positions_) grow();
+  if (static_cast<std::size_t>(at) >= points_.size()) grow();
   place(static_cast<std::size_t>(at), point);
 }
 

@@ -125,14 +125,12 @@ class NamedPoints {
       : layout_(std::move(other.layout_)),
         points_(std::move(other.points_)),
         set_(std::move(other.set_)),
-        positions_(std::exchange(other.positions_, 0)),
         count_(std::exchange(other.count_, 0)) {}
   NamedPoints& operator=(NamedPoints&& other) noexcept {
     if (this != &other) {
       layout_ = std::move(other.layout_);
       points_ = std::move(other.points_);
       set_ = std::move(other.set_);
-      positions_ = std::exchange(other.positions_, 0);
       count_ = std::exchange(other.count_, 0);
     }
     return *this;
@@ -145,7 +143,7 @@ class NamedPoints {
   // Inserts only a missing name: a present name keeps its point.
   void addPoint(KeyView name, const ZcGePoint3d& point) {
     const int at = layout_ ? layout_->findLiteral(name) : -1;
-    if (at >= 0 && static_cast<std::size_t>(at) < positions_)
+    if (at >= 0 && static_cast<std::size_t>(at) < points_.size())
       place(static_cast<std::size_t>(at), point);
     else
       addPointSlowly(name, point);
@@ -184,13 +182,12 @@ class NamedPoints {
       layout_ = layout;
       points_.clear();
       set_.clear();
-      positions_ = 0;
     }
   }
   bool hasLayout() const { return layout_ != nullptr; }
 
  private:
-  // A bit is set only below positions_.
+  // A bit is set only below points_.size().
   bool isSet(std::size_t at) const { return at / 64 < set_.size() && (set_[at / 64] >> (at % 64) & 1u) != 0; }
   // The position of a name this table holds a point for, or -1.
   int find(const KeyView& name) const {
@@ -198,7 +195,7 @@ class NamedPoints {
     const int at = layout_->find(name);
     return at >= 0 && isSet(static_cast<std::size_t>(at)) ? at : -1;
   }
-  // `at` below positions_.
+  // `at` below points_.size().
   void place(std::size_t at, const ZcGePoint3d& point) {
     std::uint64_t& word = set_[at / 64];
     const std::uint64_t bit = std::uint64_t{1} << (at % 64);
@@ -219,6 +216,5 @@ class NamedPoints {
   // By layout position; a bit per position tells which are set.
   std::vector<ZcGePoint3d> points_;
   std::vector<std::uint64_t> set_;
-  std::size_t positions_ = 0;  // points_.size()
   int count_ = 0;
 };

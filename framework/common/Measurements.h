@@ -31,12 +31,8 @@ class Measurements {
 
   // 0.0 for a missing key (nothing is inserted).
   double getValue(KeyView key) const {
-    if (key.isLiteral() && table_ && table_->keys->literals) {
-      const Keys& keys = *table_->keys;
-      const int at = keys.literals->find(key);
-      if (at >= 0 && keys.isAt(key, static_cast<std::size_t>(at))) return table_->values[static_cast<std::size_t>(at)];
-    }
-    return getValueByHash(key);
+    const int at = literalPosition(key);
+    return at >= 0 ? table_->values[static_cast<std::size_t>(at)] : getValueByHash(key);
   }
   // Inserts only a missing key: a present key keeps its value.
   void addValue(const CString& key, double value);
@@ -86,16 +82,18 @@ class Measurements {
     std::vector<double> values;  // by the keys' positions
   };
 
-  // The position of `key`, or -1. A key constant found before is taken
-  // here (every measurement of every redraw comes this way); the rest are
-  // searched by their hash.
+  // The position of a key constant found before, or -1 (look it up by
+  // its hash): every measurement of every redraw comes this way.
+  int literalPosition(const KeyView& key) const {
+    if (!key.isLiteral() || !table_ || !table_->keys->literals) return -1;
+    const Keys& keys = *table_->keys;
+    const int at = keys.literals->find(key);
+    return at >= 0 && keys.isAt(key, static_cast<std::size_t>(at)) ? at : -1;
+  }
+  // The position of `key`, or -1.
   int position(KeyView key) const {
-    if (key.isLiteral() && table_ && table_->keys->literals) {
-      const Keys& keys = *table_->keys;
-      const int at = keys.literals->find(key);
-      if (at >= 0 && keys.isAt(key, static_cast<std::size_t>(at))) return at;
-    }
-    return positionByHash(key);
+    const int at = literalPosition(key);
+    return at >= 0 ? at : positionByHash(key);
   }
   int positionByHash(KeyView key) const;
   [[gnu::noinline]] double getValueByHash(KeyView key) const {
