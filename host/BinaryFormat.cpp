@@ -286,7 +286,7 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
         // Into the image's pages, which go back whole once the drawing is
         // built: never in the heap among the drawing's blocks.
         const std::span<const std::uint8_t> data = r.blobView();
-        o.proxyGraphicsInImage = read.pages.copy(r.blobView());
+        o.proxyGraphics = read.pages.copy(r.blobView());
         if (!r.ok()) break;
         if (dataKind == static_cast<std::uint8_t>(Payload::Kind::kDwg)) {
           o.data.kind = Payload::Kind::kDwg;

@@ -129,10 +129,6 @@ class ByteReader {
     s.assign(reinterpret_cast<const char*>(data_ + pos_ - n), n);
     return s;
   }
-  std::vector<std::uint8_t> blob() {
-    const std::span<const std::uint8_t> bytes = blobView();
-    return {bytes.begin(), bytes.end()};
-  }
   // The blob where it lies in the input (valid as long as the input is).
   std::span<const std::uint8_t> blobView() {
     const std::uint32_t n = u32();

@@ -84,7 +84,6 @@ class Builder {
         // What the image keeps in the heap goes as the drawing grows, which
         // takes its blocks.
         o->data = Payload();
-        o->proxyGraphics = std::vector<std::uint8_t>();
         std::wstring().swap(o->className);
         std::wstring().swap(o->dxfName);
         std::wstring().swap(o->layer);
@@ -411,7 +410,7 @@ class Builder {
     }
     // Its data and graphics outlive the image.
     Payload data = o.data.owned();
-    const std::span<const std::uint8_t> graphics = o.graphics();
+    const std::span<const std::uint8_t> graphics = o.proxyGraphics;
     auto* proxy = new HostProxyEntity(record, std::move(ancestors), data,
                                       std::vector<std::uint8_t>(graphics.begin(), graphics.end()));
     if (provider) proxy->setRefusedByItsModule();

@@ -78,17 +78,12 @@ struct ObjectRecord {
   std::wstring dxfName;
   std::wstring layer;
   Payload data;
-  std::vector<std::uint8_t> proxyGraphics;
-  std::span<const std::uint8_t> proxyGraphicsInImage;  // the DXF reader's, in place of proxyGraphics
+  std::span<const std::uint8_t> proxyGraphics;  // in the image's pages
   // Layers, blocks and groups (the group's key in the group dictionary).
   std::wstring name;
   ZcCmColor color;  // layers
   std::wstring description;
   std::vector<std::uint64_t> members;
-
-  std::span<const std::uint8_t> graphics() const {
-    return proxyGraphicsInImage.empty() ? std::span<const std::uint8_t>(proxyGraphics) : proxyGraphicsInImage;
-  }
 };
 
 struct DrawingImage {

@@ -806,8 +806,8 @@ class DxfDrawingReader {
       data_.push_back(group);
     }
     bool ok = true;
-    if (!graphicsHex.empty()) o.proxyGraphicsInImage = hexToBytes(graphicsHex, image_.pages, ok);
-    if (!ok || (graphicsSize && static_cast<std::size_t>(*graphicsSize) != o.proxyGraphicsInImage.size()))
+    if (!graphicsHex.empty()) o.proxyGraphics = hexToBytes(graphicsHex, image_.pages, ok);
+    if (!ok || (graphicsSize && static_cast<std::size_t>(*graphicsSize) != o.proxyGraphics.size()))
       return failAt(start, L"the proxy graphics of entity " + hexTextW(o.handle) + L" are damaged");
     if (dwgData || !dwgHex.empty()) {
       o.data.dwgInImage = hexToBytes(dwgHex, image_.pages, ok);
