@@ -147,7 +147,7 @@ constexpr MeasurementMeaning kMeanings[] = {
     {L"Leggins", L"dT", L"allowance for the height of the waist elastic"},
     {L"Leggins", L"Shrink",
      L"how much smaller the stretch fabric is cut than the body: the hip, calf and ankle girths and the seat depth "
-     L"are taken times 1 \u2212 Shrink"},
+     L"are taken times 1 - Shrink"},
     // Jeans.
     {L"Jeans", L"ZWo", L"body height (kept only; the construction does not use it)"},
     {L"Jeans", L"ot", L"waist girth"},
