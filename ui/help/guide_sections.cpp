@@ -297,8 +297,8 @@ int main(int argc, char** argv) {
     }
   }
   for (const MeasurementMeaning& m : measurementMeanings()) {
-    if (std::find(meanings.used.begin(), meanings.used.end(), std::pair<std::wstring, std::wstring>(m.className, m.key)) ==
-        meanings.used.end()) {
+    const std::pair<std::wstring, std::wstring> listed(m.className, m.key);
+    if (std::find(meanings.used.begin(), meanings.used.end(), listed) == meanings.used.end()) {
       std::fprintf(stderr, "selvar_guide_sections: the meaning of %s of %s names no measurement the guide lists\n",
                    utf8(m.key).c_str(), utf8(m.className).c_str());
       meanings.complete = false;

@@ -145,8 +145,9 @@ TEST_F(Guide, SaysWhatEveryMeasurementMeasuresInEnglish) {
     EXPECT_NE(section->second.find(normalised(meaning)), std::string::npos) << garment << " lacks " << meaning;
   }
   const std::set<std::string> tokens = tokensOf(text_);
-  for (const char* word : {"uwzględnieniem", "wypukłości", "podwyższenia", "długość", "Półkoła", "ĆwierćKoła"})
+  for (const char* word : {"uwzględnieniem", "wypukłości", "podwyższenia", "długość", "Półkoła", "ĆwierćKoła"}) {
     EXPECT_TRUE(tokens.count(word)) << word;
+  }
 }
 
 // The quarter circle's waist is three quarters of a circle, which its name
