@@ -59,16 +59,19 @@ std::optional<std::string> withUserUnit(const std::string& pdf, int userUnit) {
   int pages = 0;
   for (const XrefEntry& entry : entries) {
     if (entry.offset >= xrefStart) return std::nullopt;
-    const std::size_t end = pdf.find("endobj", entry.offset);
-    if (end == std::string::npos || end > xrefStart) return std::nullopt;
-    const std::string object = pdf.substr(entry.offset, end - entry.offset);
+    // The object's head from a few bytes, and its body looked at only when
+    // it is a dictionary without a stream (never a page's content).
+    const std::string start = pdf.substr(entry.offset, 64);
     std::smatch head;
-    if (!std::regex_search(object, head, kObjectHead)) return std::nullopt;
-    std::string body = object.substr(static_cast<std::size_t>(head.length(0)));
-    if (body.compare(0, 2, "<<") != 0 || body.find("stream") != std::string::npos) continue;
-    const std::size_t close = body.rfind(">>");
-    if (close == std::string::npos) return std::nullopt;
-    body.resize(close);
+    if (!std::regex_search(start, head, kObjectHead)) return std::nullopt;
+    const std::size_t bodyAt = entry.offset + static_cast<std::size_t>(head.length(0));
+    if (pdf.compare(bodyAt, 2, "<<") != 0) continue;
+    const std::size_t end = pdf.find("endobj", bodyAt);
+    if (end == std::string::npos || end > xrefStart) return std::nullopt;
+    if (pdf.find("stream", bodyAt) < end) continue;
+    const std::size_t close = pdf.rfind(">>", end);
+    if (close == std::string::npos || close < bodyAt) return std::nullopt;
+    const std::string body = pdf.substr(bodyAt, close - bodyAt);
     if (!std::regex_search(body, kPageType)) continue;
     if (++pages > 1 || body.find("/UserUnit") != std::string::npos) return std::nullopt;
     number = head[1];
