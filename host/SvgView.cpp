@@ -12,6 +12,7 @@
 #include "ChildProcess.h"
 #include "Drawing.h"
 #include "DrawingFiles.h"
+#include "PdfUserUnit.h"
 #include "Text.h"
 #include "zc/output.h"
 
@@ -36,13 +37,13 @@ constexpr Palette kPaper{0xFFFFFF, 0x000000, 0.55};
 constexpr int kWhiteIndex = 7;
 
 constexpr double kPngSize = 1600.0;  // pixels along the longer side
-// The largest page a PDF reader takes (200 inches) in millimetres: a larger
-// one is refused before the converter is asked for it.
-constexpr double kMaxPdfPage = 5080.0;
 // What the converter may take before it is stopped.
 constexpr std::chrono::seconds kConverterTimeLimit{60};
 constexpr std::size_t kConverterOutputLimit = std::size_t{256} << 20;
 constexpr double kMillimetresPerInch = 25.4;
+constexpr double kPdfUnitsPerInch = 72.0;
+// A page side in millimetres at one default PDF user unit.
+constexpr double pdfPageMillimetres(double units) { return units / kPdfUnitsPerInch * kMillimetresPerInch; }
 // Lines: a drafting pen on paper; on the screen a width that reads at the
 // PNG's size.
 constexpr double kPaperLineWidth = 0.35;  // mm
@@ -363,29 +364,41 @@ struct ViewPage {
   double lineWidth;
 };
 
-ViewPage pageOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme) {
+// `pngPixels`: a PNG's pixels along the page's longer side, where no line
+// may be thinner than a pixel (a pen's width on a drawing metres wide would
+// vanish); 0 for a vector view, which keeps the theme's width.
+ViewPage pageOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme, double pngPixels = 0.0) {
   ViewBounds bounds = boundsOf(drawings);
   if (!bounds.any) {
     bounds.add(0.0, 0.0);
     bounds.add(100.0, 100.0);
   }
   const double width = std::max(bounds.width(), 1e-6), height = std::max(bounds.height(), 1e-6);
-  const double lineWidth =
-      theme == ViewTheme::kPaper ? kPaperLineWidth : std::max(width, height) / kScreenLinesPerExtent;
+  const double extent = std::max(width, height);
+  double lineWidth = theme == ViewTheme::kPaper ? kPaperLineWidth : extent / kScreenLinesPerExtent;
+  if (pngPixels > 2.0) {
+    // A pixel of the page with the usual margin; where a pixel is wider
+    // than that margin, the margin is a line's width, a pixel too.
+    double pixel = (extent + 2.0 * kViewMargin) / pngPixels;
+    if (pixel > kViewMargin) pixel = extent / (pngPixels - 2.0);
+    lineWidth = std::max(lineWidth, pixel);
+  }
   const double margin = std::max(kViewMargin, lineWidth);
   return {bounds.minX - margin, -bounds.maxY - margin, width + 2.0 * margin, height + 2.0 * margin, lineWidth};
 }
 
-std::string svgOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme, const EntityDrawing*& writing) {
+// The SVG of the page; its size in millimetres is the page's divided by
+// `sizeDivisor` (a PDF's user unit, which makes it whole again).
+std::string svgOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme, const ViewPage& page,
+                  double sizeDivisor, const EntityDrawing*& writing) {
   const Palette& palette = theme == ViewTheme::kPaper ? kPaper : kScreen;
-  // One drawing unit is one millimetre.
-  const ViewPage page = pageOf(drawings, theme);
   const std::string box = number(page.left) + " " + number(page.top) + " " + number(page.width) + " " +
                           number(page.height);
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(page.width) + "mm\" height=\"" +
-         number(page.height) + "mm\" viewBox=\"" + box + "\">\n";
+  // One drawing unit is one millimetre.
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(page.width / sizeDivisor) + "mm\" height=\"" +
+         number(page.height / sizeDivisor) + "mm\" viewBox=\"" + box + "\">\n";
   svg += "<rect x=\"" + number(page.left) + "\" y=\"" + number(page.top) + "\" width=\"" + number(page.width) +
          "\" height=\"" + number(page.height) + "\" fill=\"" + rgbText(palette.background) + "\"/>\n";
   for (const EntityDrawing& d : drawings) {
@@ -402,11 +415,13 @@ std::string svgOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme, c
 
 }  // namespace
 
-std::optional<std::string> drawingToSvg(const std::vector<EntityDrawing>& drawings, ViewTheme theme,
-                                        std::wstring* why) {
+namespace {
+
+std::optional<std::string> svgOfPage(const std::vector<EntityDrawing>& drawings, ViewTheme theme,
+                                     const ViewPage& page, double sizeDivisor, std::wstring* why) {
   const EntityDrawing* writing = nullptr;
   try {
-    return svgOf(drawings, theme, writing);
+    return svgOf(drawings, theme, page, sizeDivisor, writing);
   } catch (const NotFinite&) {
     if (why) {
       *why = writing ? L"entity " + hexTextW(writing->handle) + L" (" + writing->className +
@@ -415,6 +430,13 @@ std::optional<std::string> drawingToSvg(const std::vector<EntityDrawing>& drawin
     }
     return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<std::string> drawingToSvg(const std::vector<EntityDrawing>& drawings, ViewTheme theme,
+                                        std::wstring* why) {
+  return svgOfPage(drawings, theme, pageOf(drawings, theme), 1.0, why);
 }
 
 const char* pngConverterPath() { return ZCHOST_RSVG_CONVERT; }
@@ -453,6 +475,18 @@ bool convert(const std::string& svgPath, const std::vector<std::string>& options
   return false;
 }
 
+// The converter's PDF page given its user unit, where it has one.
+bool withScale(std::string& pdf, int userUnit, std::wstring& error) {
+  if (userUnit == 1) return true;
+  std::optional<std::string> scaled = withUserUnit(pdf, userUnit);
+  if (!scaled) {
+    error = L"the PDF that rsvg-convert wrote does not take a user unit, which a page this large needs";
+    return false;
+  }
+  pdf = std::move(*scaled);
+  return true;
+}
+
 // Where the view cannot go, said in one line before anything is drawn.
 bool viewTargetWritable(const std::wstring& path, std::wstring& error) {
   const std::string name = utf8(path);
@@ -489,16 +523,38 @@ bool writeView(const std::wstring& path, ViewTheme theme) {
   }
   if (theme == ViewTheme::kByFile) theme = ext == L".pdf" ? ViewTheme::kPaper : ViewTheme::kScreen;
   const std::vector<EntityDrawing> drawings = drawModelSpace(currentDrawing());
-  const std::optional<std::string> svg = drawingToSvg(drawings, theme, &error);
+  ViewPage page = pageOf(drawings, theme, ext == L".png" ? kPngSize : 0.0);
+  // A PDF page prints at 1:1 whatever its size: past the most default user
+  // units a side may have, the page is written that many times smaller with
+  // as large a user unit.
+  int userUnit = 1;
+  const double drawnWidth = page.width, drawnHeight = page.height;
+  const double longer = std::max(page.width, page.height);
+  const double largest = pdfPageMillimetres(kPdfPageUnitsMax) * kPdfUserUnitMax;
+  if (ext == L".pdf" && std::isfinite(longer)) {
+    userUnit = static_cast<int>(std::clamp(std::ceil(longer / pdfPageMillimetres(kPdfPageUnitsMax)), 1.0,
+                                           static_cast<double>(kPdfUserUnitMax)));
+    // The shorter side, that many times smaller, is still as long as a page
+    // must be: grown about its middle where it is not.
+    const double shortest = pdfPageMillimetres(kPdfPageUnitsMin) * userUnit;
+    if (page.width < shortest) {
+      page.left -= (shortest - page.width) / 2.0;
+      page.width = shortest;
+    }
+    if (page.height < shortest) {
+      page.top -= (shortest - page.height) / 2.0;
+      page.height = shortest;
+    }
+  }
+  const std::optional<std::string> svg = svgOfPage(drawings, theme, page, userUnit, &error);
   if (!svg) {
     zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
     return false;
   }
-  const ViewPage page = pageOf(drawings, theme);
-  if (ext == L".pdf" && std::max(page.width, page.height) > kMaxPdfPage) {
+  if (ext == L".pdf" && longer > largest) {
     zcutPrintf(L"Cannot write the view %s: its page would be %s by %s mm, larger than a PDF page can be (%s mm).\n",
-               path.c_str(), displayText(page.width).c_str(), displayText(page.height).c_str(),
-               displayText(kMaxPdfPage).c_str());
+               path.c_str(), displayText(drawnWidth).c_str(), displayText(drawnHeight).c_str(),
+               displayText(largest).c_str());
     return false;
   }
   std::size_t primitives = 0;
@@ -516,7 +572,7 @@ bool writeView(const std::wstring& path, ViewTheme theme) {
       options = {"-f", "png", "-d", dpi, "-p", dpi};
     }
     written = writeWholeFile(svgPath, *svg, error) && convert(utf8(svgPath), options, bytes, error) &&
-              writeWholeFile(path, bytes, error);
+              withScale(bytes, userUnit, error) && writeWholeFile(path, bytes, error);
     std::remove(utf8(svgPath).c_str());
   }
   if (!written) {

@@ -55,9 +55,11 @@ const char* pngConverterPath();
 
 // VIEW: an SVG, PNG or PDF file of the current drawing by the file's
 // extension; PDF on paper, the others on the screen's background unless a
-// theme is given. Refused with a message for a view that cannot be written
-// (a number in it not finite, a PDF page larger than readers take, the
-// converter failing, or stopped at its time or output limit).
+// theme is given. A PDF page is at 1:1 at any size (past 200 inches a side
+// through its user unit); a PNG's lines are at least a pixel wide. Refused
+// with a message for a view that cannot be written (a number in it not
+// finite, a PDF page larger than the largest user unit makes, the converter
+// failing, or stopped at its time or output limit).
 bool writeView(const std::wstring& path, ViewTheme theme = ViewTheme::kByFile);
 
 }  // namespace host

@@ -488,8 +488,8 @@ void appendArcTooLargeToWrite(ZcDbDatabase& db) {
 
 // Views that cannot be made properly are refused before anything is
 // written or converted, and the drawing stays as it was: a size that is not
-// finite, a PDF page no reader takes (which the converter would work on for
-// ever).
+// finite, a PDF page larger than the largest user unit makes. A page past
+// 200 inches, up to that, is written (at a larger user unit).
 TEST(CraftedViewTest, ViewsThatCannotBeMadeAreRefused) {
   hosttest::TestClasses classes;
   const auto grid = [](double w) {
@@ -504,8 +504,10 @@ TEST(CraftedViewTest, ViewsThatCannotBeMadeAreRefused) {
       {"ArcRadiusSvg", appendArcTooLargeToWrite, L".svg", L"(ZcHostProxyEntity) draws a size too large to write"},
       {"ArcRadiusPng", appendArcTooLargeToWrite, L".png", L"draws a size too large to write"},
       {"ArcRadiusPdf", appendArcTooLargeToWrite, L".pdf", L"draws a size too large to write"},
-      {"HugePagePdf", grid(1.25e10), L".pdf", L"its page would be 12500000050 by 80 mm, larger than a PDF page can be (5080 mm)"},
-      {"LargestPagePdf", grid(5000.0), L".pdf", nullptr},
+      {"HugePagePdf", grid(1.25e10), L".pdf",
+       L"its page would be 12500000050 by 80 mm, larger than a PDF page can be (381000000 mm)"},
+      {"LargestPagePdf", grid(3.8e8 - 50.0), L".pdf", nullptr},
+      {"LargestPageAtUnitOnePdf", grid(5000.0), L".pdf", nullptr},
       {"HugePageSvg", grid(1.25e10), L".svg", nullptr},
   };
   for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "zc/modules.h"
@@ -520,6 +521,62 @@ TEST_F(ScriptTest, ViewsPrintAtOneToOne) {
   EXPECT_NEAR(pdfPageSide(pdf, 0) / kPointsPerMillimetre, std::stod(size[1]), 0.5);
   EXPECT_NEAR(pdfPageSide(pdf, 1) / kPointsPerMillimetre, std::stod(size[2]), 0.5);
   EXPECT_EQ(file("skirt.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+std::string outputOf(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// Grids in a row metres long, as a plotter's roll takes them: the PDF is
+// at 1:1 past 200 inches (its page that many times smaller, the user unit
+// making it whole, and a reader taking the edited file without a word),
+// and a PNG on paper shows its lines, none thinner than a pixel.
+TEST_F(ScriptTest, ViewsOfARowOfGridsMetresLong) {
+  if (::access(ZCHOST_PNG_CONVERTER, X_OK) != 0) GTEST_SKIP() << "rsvg-convert is not installed";
+  const struct {
+    int grids;
+    int userUnit;
+  } rows[] = {{6, 2}, {12, 3}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.grids) + " grids");
+    std::string script;
+    for (int i = 0; i < row.grids; ++i) script += "SKIRT\nwgViruraa\n" + std::to_string(i * 1000) + ",0\n";
+    const HostRun run = host(script + "VIEW\nPaper\nrow.svg\nVIEW\nrow.pdf\nVIEW\nPaper\nrow.png\n");
+    EXPECT_OUTPUT(run, "Wrote the view row.pdf: " + std::to_string(row.grids) + " entities");
+    EXPECT_OUTPUT(run, "Wrote the view row.png: " + std::to_string(row.grids) + " entities");
+    std::smatch size;
+    const std::string svg = file("row.svg");
+    ASSERT_TRUE(std::regex_search(svg, size, std::regex("width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\"")));
+    const double width = std::stod(size[1]), height = std::stod(size[2]);
+    EXPECT_GT(width, 5080.0 * (row.userUnit - 1));
+    EXPECT_LE(width, 5080.0 * row.userUnit);
+
+    const std::string pdf = file("row.pdf");
+    std::smatch unit;
+    ASSERT_TRUE(std::regex_search(pdf, unit, std::regex("/UserUnit ([0-9]+)")));
+    EXPECT_EQ(std::stoi(unit[1]), row.userUnit);
+    constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+    EXPECT_NEAR(pdfPageSide(pdf, 0) * row.userUnit / kPointsPerMillimetre, width, 0.5);
+    EXPECT_NEAR(pdfPageSide(pdf, 1) * row.userUnit / kPointsPerMillimetre, height, 0.5);
+    const std::string info = outputOf("'" ZCHOST_PDFINFO "' '" + path("row.pdf").string() + "'");
+    EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+    EXPECT_EQ(info.find("rror"), std::string::npos) << info;
+
+    // Dark pixels: width, height and how many are darker than 0.6 of white.
+    std::istringstream ink(outputOf("'" ZCHOST_PYTHON "' '" ZCHOST_PNG_INK "' '" + path("row.png").string() + "' 0.6"));
+    int pixelsAcross = 0, pixelsDown = 0, dark = 0;
+    ASSERT_TRUE(ink >> pixelsAcross >> pixelsDown >> dark) << ink.str();
+    EXPECT_EQ(pixelsAcross, 1600);
+    // Every grid's frame at least: its two sides and its top and bottom.
+    EXPECT_GT(dark, row.grids * 2 * pixelsDown / 2);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "DynamicGridEnt.h"
 #include "GridCatalogue.h"
 #include "INI.h"
+#include "MeasurementMeanings.h"
 #include "SvgView.h"
 #include "Text.h"
 #include "WrapperData.h"
@@ -137,7 +138,14 @@ std::string basePointText(const host::ViewBounds& b) {
 
 // The measurement table: the palette's rows in their order, then the other
 // keys the dialog shows; the allowances after it in one paragraph.
-std::string measurementTable(const CatalogueEntry& entry, const Measurements& shipped) {
+// Every key listed without its English meaning, and every meaning of no
+// listed key, is named on the error output and fails the guide.
+struct MeaningCheck {
+  std::vector<std::pair<std::wstring, std::wstring>> used;
+  bool complete = true;
+};
+
+std::string measurementTable(const CatalogueEntry& entry, const Measurements& shipped, MeaningCheck& meanings) {
   const WrapperDef* wrapper = wrapperOf(entry.className);
   std::vector<std::wstring> keys;
   if (wrapper)
@@ -147,12 +155,21 @@ std::string measurementTable(const CatalogueEntry& entry, const Measurements& sh
 
   std::ostringstream out;
   out << ".TS\ntab(@);\nlfB lfB lfB lfB lfB\nlf(CW) lf(CW) lw(7c) l r.\n"
-      << "Key@Palette row@What it measures (the palette's description)@Unit@Default\n_\n";
+      << "Key@Palette row@What it measures (and the palette's Polish description)@Unit@Default\n_\n";
   for (const std::wstring& key : keys) {
     const MeasurementProperty* property = propertyOf(wrapper, key);
     const bool has = shipped.hasValue(key.c_str());
+    const wchar_t* meaning = meaningOf(entry.className, key);
+    if (!meaning) {
+      std::fprintf(stderr, "selvar_guide_sections: %s has no English meaning for %s\n", utf8(entry.className).c_str(),
+                   utf8(key).c_str());
+      meanings.complete = false;
+    }
+    meanings.used.emplace_back(entry.className, key);
     out << roff(key) << "@" << (property ? roff(property->name) : "\\(em") << "@T{\n"
-        << (property ? roff(property->help) : "(no palette row; set it in the dialog or the defaults file)")
+        << (meaning ? roff(meaning) : "") << ";\n"
+        << (property ? "\\fI\\(Bq" + roff(property->help) + "\\(rq\\fP"
+                     : std::string("no palette row: set it in the dialog or the defaults file"))
         << "\nT}@" << unitOf(property) << "@" << (has ? valueText(shipped.getValue(key.c_str())) : "\\(em") << "\n";
   }
   out << ".TE\n";
@@ -220,6 +237,7 @@ int main(int argc, char** argv) {
   const TextLibrary texts(dist);
   std::ofstream sections(work + "/sections.ms"), pages(work + "/pages.txt");
   sections << ".nh\n";
+  MeaningCheck meanings;
   for (const CatalogueGroup& group : catalogueGroups()) {
     sections << ".NH 2\n" << roff(texts.text(group.nameText)) << "\n";
     for (const CatalogueEntry& entry : catalogueEntries()) {
@@ -272,10 +290,19 @@ int main(int argc, char** argv) {
                << "; defaults-file section \\f(CW" << roff(entry.family.section) << "\\fP. Its picture is the page "
                << "titled \\(lq" << roff(wide(title)) << "\\(rq at the end of this guide.\n.LP\n"
                << basePointText(host::boundsOf(drawings)) << "\n";
+      if (const wchar_t* note = garmentNoteOf(entry.className)) sections << ".LP\n" << roff(note) << "\n";
       if (const wchar_t* sizes = checkedSizesOf(entry.className))
         sections << ".LP\nSizes its method is checked over: " << roff(sizes) << ".\n";
-      sections << measurementTable(entry, shipped);
+      sections << measurementTable(entry, shipped, meanings);
     }
   }
-  return sections && pages ? 0 : 1;
+  for (const MeasurementMeaning& m : measurementMeanings()) {
+    const std::pair<std::wstring, std::wstring> listed(m.className, m.key);
+    if (std::find(meanings.used.begin(), meanings.used.end(), listed) == meanings.used.end()) {
+      std::fprintf(stderr, "selvar_guide_sections: the meaning of %s of %s names no measurement the guide lists\n",
+                   utf8(m.key).c_str(), utf8(m.className).c_str());
+      meanings.complete = false;
+    }
+  }
+  return sections && pages && meanings.complete ? 0 : 1;
 }

@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "GridCatalogue.h"
+#include "MeasurementMeanings.h"
 #include "WrapperData.h"
 #include "zc/modules.h"
 
@@ -32,8 +35,13 @@ std::string run(const std::string& command) {
   return out;
 }
 
-// Runs of white space as one blank.
-std::string normalised(const std::string& text) {
+// Runs of white space as one blank; the page number that heads a page
+// ("-14-", which pdftotext may join to the next line's first word as a
+// hyphenated one) left out, so that a paragraph or a table broken over two
+// pages reads whole.
+std::string normalised(std::string text) {
+  static const std::regex kPageNumber("\f-[0-9]+-?");
+  text = std::regex_replace(text, kPageNumber, "\n");
   std::string out;
   for (const char c : text) {
     const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r';
@@ -61,6 +69,24 @@ class Guide : public ::testing::Test {
     text_ = normalised(run(std::string("'" SELVAR_PDFTOTEXT "' '") + SELVAR_GUIDE_PDF + "' - 2>&1"));
   }
   static void TearDownTestSuite() { zcrxDynamicLinker()->unloadModule(L"SelvarDB.zrx", false); }
+
+  // Each garment's section by its class: from its own "Grid class" line to
+  // the next one.
+  static std::map<std::string, std::string> sections() {
+    std::vector<std::pair<std::size_t, std::string>> starts;
+    for (const CatalogueEntry& entry : catalogueEntries()) {
+      const std::string name = CString(entry.className).toUtf8();
+      const std::size_t at = text_.find("Grid class " + name + " ");
+      if (at != std::string::npos) starts.emplace_back(at, name);
+    }
+    std::sort(starts.begin(), starts.end());
+    std::map<std::string, std::string> out;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      const std::size_t end = i + 1 < starts.size() ? starts[i + 1].first : text_.size();
+      out[starts[i].second] = text_.substr(starts[i].first, end - starts[i].first);
+    }
+    return out;
+  }
 
   static inline std::string text_;
 };
@@ -104,6 +130,37 @@ TEST_F(Guide, HasEveryGarmentWithEveryMeasurementKey) {
   const std::size_t pages = info.find("Pages:");
   ASSERT_NE(pages, std::string::npos) << info;
   EXPECT_GE(std::stoi(info.substr(pages + 6)), 22 + 4) << info;
+}
+
+// A pattern maker reads each measurement in English beside the palette's
+// Polish words, which the PDF holds as letters (so they search and copy):
+// no accent set loose beside its letter.
+TEST_F(Guide, SaysWhatEveryMeasurementMeasuresInEnglish) {
+  const std::map<std::string, std::string> byClass = sections();
+  ASSERT_EQ(byClass.size(), catalogueEntries().size());
+  for (const MeasurementMeaning& m : measurementMeanings()) {
+    const std::string garment = CString(m.className).toUtf8(), meaning = CString(m.meaning).toUtf8();
+    const auto section = byClass.find(garment);
+    ASSERT_NE(section, byClass.end()) << garment;
+    EXPECT_NE(section->second.find(normalised(meaning)), std::string::npos) << garment << " lacks " << meaning;
+  }
+  const std::set<std::string> tokens = tokensOf(text_);
+  for (const char* word : {"uwzględnieniem", "wypukłości", "podwyższenia", "długość", "Półkoła", "ĆwierćKoła"}) {
+    EXPECT_TRUE(tokens.count(word)) << word;
+  }
+}
+
+// The quarter circle's waist is three quarters of a circle, which its name
+// does not tell; the kimono's sleeve slope is a length, though named an
+// angle.
+TEST_F(Guide, SaysWhatTheNamesDoNotTell) {
+  const std::map<std::string, std::string> byClass = sections();
+  EXPECT_NE(byClass.at("QuarterCircle_Skirt").find("an arc of 270 degrees"), std::string::npos)
+      << byClass.at("QuarterCircle_Skirt");
+  for (const char* other : {"FullCircle_Skirt", "HalfCircle_Skirt"})
+    EXPECT_EQ(byClass.at(other).find("270 degrees"), std::string::npos) << other;
+  EXPECT_NE(byClass.at("Kimono").find("a length, though its Polish name says angle; „kąt nachylenia rękawa”"),
+            std::string::npos);
 }
 
 // Typed at the host: the help command names the guide by its full path.
