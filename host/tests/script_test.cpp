@@ -158,6 +158,9 @@ TEST_F(ScriptTest, UnloadingAModuleKeepsItsEntitiesAsProxiesUntilItIsBack) {
 // whichever format it went through and whether the classes are there.
 TEST_F(ScriptTest, RoundTripsThroughTheProgramAreExact) {
   for (bool withModules : {true, false}) {
+    // Written afresh: SAVE would ask before replacing the last pass's files.
+    for (const char* name : {"a.dxf", "a.sdwg", "b.dxf", "c.sdwg", "d.sdwg", "d.dxf", "e.sdwg", "f.dxf"})
+      fs::remove(path(name));
     const HostRun run = host(
         "OPEN\nsample.dxf\nSAVE\na.dxf\nSAVE\na.sdwg\nOPEN\na.sdwg\nSAVE\nb.dxf\n"
         "OPEN\nsample.sdwg\nSAVE\nc.sdwg\nOPEN\nc.sdwg\nSAVE\nd.sdwg\nSAVE\nd.dxf\nOPEN\nd.dxf\nSAVE\ne.sdwg\n"
