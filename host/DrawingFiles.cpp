@@ -1,6 +1,7 @@
 #include "DrawingFiles.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,9 +70,10 @@ bool followLinks(const std::string& path, std::string& target, std::wstring& err
   for (int links = 0; links < kMaxLinks; ++links) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    std::string link(PATH_MAX, '\0');
     const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-    if (n < 0) {
+    if (n < 0 || static_cast<std::size_t>(n) == link.size()) {
+      if (n >= 0) errno = ENAMETOOLONG;
       error = systemReason();
       return false;
     }
@@ -189,10 +191,11 @@ class ReplacingFile final : public ByteSink {
     return true;
   }
 
-  // A name of its own beside the target: the process id and a count.
+  // A name of its own beside the target (or hidden in the folder): the
+  // process id and a count.
   std::string temporaryName(int i) const {
-    const std::string base = target_.empty() ? folder_ + "/.zchost" : target_;
-    return base + ".zchost-" + std::to_string(::getpid()) + "-" + std::to_string(i);
+    const std::string base = target_.empty() ? folder_ + "/" : target_ + ".";
+    return base + "zchost-" + std::to_string(::getpid()) + "-" + std::to_string(i);
   }
 
   bool createNamed(mode_t mode, std::wstring& error) {
@@ -372,6 +375,21 @@ bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wst
 
 namespace {
 
+bool readsBackAs(const std::string& path, const std::string& bytes, std::wstring& error) {
+  std::ifstream in(path, std::ios::binary);
+  std::string chunk(kSinkChunk, '\0');
+  std::size_t at = 0;
+  while (in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (bytes.compare(at, n, chunk, 0, n) != 0 || (n > 0 && at + n > bytes.size())) break;
+    at += n;
+  }
+  if (in.eof() && at == bytes.size()) return true;
+  error = in.bad() || !in.is_open() ? systemReason() : L"it does not read back as written";
+  return false;
+}
+
 constexpr const char* kRecoveredName = ".recovered-";
 constexpr const char* kNeverFiledName = "drawing";
 
@@ -384,11 +402,10 @@ bool writeRecoveryFileIn(const std::string& folder, const std::string& stem, con
   if (!file.createIn(folder, error) || !file.take(bytes.data(), bytes.size(), error) ||
       !file.publishNew(names, written, error))
     return false;
-  // Said to hold the drawing only once it is seen to.
-  std::string back;
-  if (!readWholeFile(wide(written), back, error)) return false;
-  if (back != bytes) {
-    error = L"it does not read back as written";
+  // Said to hold the drawing only once it is seen to; a copy that does not
+  // is no copy.
+  if (!readsBackAs(written, bytes, error)) {
+    ::unlink(written.c_str());
     return false;
   }
   return true;
