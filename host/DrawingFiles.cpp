@@ -29,6 +29,7 @@ namespace {
 // A drawing file larger than this is refused rather than read into memory.
 constexpr std::uintmax_t kMaxDrawingFileSize = std::uintmax_t{1} << 30;
 
+constexpr const wchar_t* kNotAFile = L"it is not a file";
 constexpr const wchar_t* kNoDrawingFormat = L"the file name has no drawing format's extension (.sdwg or .dxf)";
 
 std::wstring systemReason() { return wide(std::strerror(errno)); }
@@ -113,7 +114,12 @@ class ReplacingFile final : public ByteSink {
     if (!followLinks(utf8(path), target_, error)) return false;
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
-    return start(folderOf(target_), exists && S_ISREG(st.st_mode) ? &st : nullptr, error);
+    // A folder, a device or a pipe is never replaced by a file.
+    if (exists && !S_ISREG(st.st_mode)) {
+      error = kNotAFile;
+      return false;
+    }
+    return start(folderOf(target_), exists ? &st : nullptr, error);
   }
   // To make a new file in `folder` (published by publishNew).
   bool createIn(const std::string& folder, std::wstring& error) { return start(folder, nullptr, error); }
@@ -343,7 +349,7 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& e
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
-    error = L"it is not a file";
+    error = kNotAFile;
     return false;
   }
   if (static_cast<std::uintmax_t>(st.st_size) > kMaxDrawingFileSize) {

@@ -554,13 +554,17 @@ std::vector<std::string> folderListing(const fs::path& folder) {
 TEST_F(ScriptTest, ASaveThatFailsKeepsTheSessionTheFileAndTheFolder) {
   const std::string dxf = file("sample.dxf");
   writeFile(path("script.txt"), "");
+  fs::create_directory(path("folder.dxf"));
   const std::vector<std::string> before = folderListing(dir_);
   // Past the file-size limit (one block): over the drawing's own file and
-  // as a new one.
-  const HostRun run = host("OPEN\nsample.dxf\nSAVE\nsample.dxf\nSAVE\nnew.sdwg\nENTITIES\n", true, "", "ulimit -f 1;");
+  // as a new one; and over what is no file.
+  const HostRun run = host("OPEN\nsample.dxf\nSAVE\nsample.dxf\nSAVE\nnew.sdwg\nSAVE\nfolder.dxf\nENTITIES\n", true,
+                           "", "ulimit -f 1;");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_OUTPUT(run, "Cannot save sample.dxf: File too large.");
   EXPECT_OUTPUT(run, "Cannot save new.sdwg: File too large.");
+  EXPECT_OUTPUT(run, "Cannot save folder.dxf: it is not a file.");
+  EXPECT_TRUE(fs::is_directory(path("folder.dxf")));
   EXPECT_OUTPUT(run, "Command: ENTITIES\nModel space: 3 entities.");
   EXPECT_EQ(file("sample.dxf"), dxf);
   EXPECT_EQ(folderListing(dir_), before);
