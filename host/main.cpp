@@ -81,6 +81,10 @@ int main(int argc, char** argv) {
   } else if (script.empty() && ::isatty(STDIN_FILENO)) {
     terminal = std::make_unique<host::Terminal>();
     host::setInteractiveSession(true);
+    // A terminal that closes (a hang-up) ends the input as Ctrl-D does: the
+    // reads after it find the end, and what is not saved is kept as below,
+    // where the hang-up's signal would end the program with it lost.
+    std::signal(SIGHUP, SIG_IGN);
     zcedInputSetLineReader([&terminal, &discardAgreed]() -> std::optional<std::wstring> {
       static bool asking = false;
       std::optional<std::wstring> line = terminal->readLine();

@@ -61,8 +61,8 @@ class Session:
             try:
                 if select.select([self.fd], [], [], 0.1)[0]:
                     os.read(self.fd, 4096)
-            except OSError:
-                pass
+            except (OSError, ValueError):
+                time.sleep(0.1)  # the terminal is closed
         os.kill(self.pid, 9)
         raise AssertionError("zchost did not end")
 
@@ -132,6 +132,20 @@ def main():
         status = s.status()
         if status != 3:
             raise AssertionError("zchost ended with %d at the end of input with unsaved changes" % status)
+
+        # A terminal that closes ends the input too.
+        s = Session(os.path.abspath(args.zchost), folder)
+        s.answer("Command: ", "OPEN\r")
+        s.answer("Drawing to open", "sample.dxf\r")
+        s.answer("Command: ", "ERASE\r")
+        s.answer("Select entity (handle or Last): ", "8\r")
+        s.expect("Command: ")
+        os.close(s.fd)
+        status = s.status()
+        recovered = os.path.join(folder, "sample.recovered-2.sdwg")
+        if status != 3 or not os.path.isfile(recovered):
+            raise AssertionError("zchost ended with %d when its terminal closed, %s" %
+                                 (status, "a recovery file written" if os.path.isfile(recovered) else "nothing kept"))
 
         # The self-test builds and erases its grids in the drawing, and
         # leaves it as it found it: nothing to lose.
