@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -165,12 +166,18 @@ bool mayDiscardChanges() {
 }
 
 bool keepUnsavedChangesAtEnd() {
-  if (!drawingHasUnsavedChanges()) return false;
-  std::string bytes;
-  SaveSummary summary;
+  if (!currentDrawing() || !drawingHasUnsavedChanges()) return false;
   std::wstring written, error;
-  if (encodeDrawing(currentDrawing(), DrawingFormat::kBinary, bytes, summary, error) &&
-      writeRecoveryFile(bytes, drawingFilePath(), written, error))
+  bool saved = false;
+  try {
+    std::string bytes;
+    SaveSummary summary;
+    saved = encodeDrawing(currentDrawing(), DrawingFormat::kBinary, bytes, summary, error) &&
+            writeRecoveryFile(bytes, drawingFilePath(), written, error);
+  } catch (const std::bad_alloc&) {
+    error = L"out of memory";
+  }
+  if (saved)
     zcutPrintf(L"The input ended with unsaved changes: the drawing is saved as %s.\n", written.c_str());
   else
     zcutPrintf(L"The input ended with unsaved changes, and they are lost: the drawing cannot be saved (%s).\n",
