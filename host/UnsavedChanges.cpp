@@ -25,6 +25,9 @@ SavedState& savedState() {
   return state;
 }
 
+// One for the session: the drawing is replaced only by OPEN, which notes
+// the new one's file, and a drawing carried over a module change or back
+// from a failed OPEN keeps its own.
 struct DrawingFile {
   std::wstring path;
   dev_t device = 0;
