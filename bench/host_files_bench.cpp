@@ -267,6 +267,10 @@ bool runSession(const std::string& program, const fs::path& stem, int n, const f
   figures[kEmptyHost] = host.memory("VmRSS");
   const std::string savedDxf = (folder / "saved.dxf").string(), savedBinary = (folder / "saved.sdwg").string();
   const std::string one = (folder / "garments").string();
+  // The first saves make these files; the measured ones replace them and
+  // answer SAVE's question before it replaces a file.
+  fs::remove(savedDxf);
+  fs::remove(savedBinary);
   for (const std::string& lines : {"OPEN\n" + one + ".dxf\n", "SAVE\n" + savedDxf + "\n", "SAVE\n" + savedBinary + "\n",
                                    "OPEN\n" + one + ".sdwg\n"}) {
     if (host.run(lines).first < 0) {
@@ -284,8 +288,8 @@ bool runSession(const std::string& program, const fs::path& stem, int n, const f
   } steps[] = {
       {kFirstOpenDxf, "OPEN\n" + dxf + "\n", "Opened "},
       {kOpenDxf, "OPEN\n" + dxf + "\n", "Opened "},
-      {kSaveDxf, "SAVE\n" + savedDxf + "\n", "Saved "},
-      {kSaveBinary, "SAVE\n" + savedBinary + "\n", "Saved "},
+      {kSaveDxf, "SAVE\n" + savedDxf + "\nYes\n", "Saved "},
+      {kSaveBinary, "SAVE\n" + savedBinary + "\nYes\n", "Saved "},
       {kOpenBinary, "OPEN\n" + binary + "\n", "Opened "},
   };
   bool warned = false;

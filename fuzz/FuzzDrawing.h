@@ -4,7 +4,10 @@
 // finding is reported and aborts the run, so that libFuzzer keeps the input.
 #pragma once
 
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,10 +25,27 @@ namespace zcfuzz {
   std::abort();
 }
 
+// Maps every module in the folder of the database module for the whole
+// run, before the host loads any. The host unmaps a module that nothing
+// holds (the COM server, loaded for a moment while a grid class is set
+// up), and libFuzzer clears the coverage counters of every module it saw
+// after each input: in unmapped memory, a crash on the first input.
+inline void keepModulesMapped() {
+  const std::filesystem::path folder = std::filesystem::path(ZCFUZZ_MODULE).parent_path();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".zrx" && extension != ".dll") continue;
+    // One that does not map, the host cannot load either.
+    (void)::dlopen(entry.path().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  }
+}
+
 // Loads the database module beside the program once; its grid classes are
 // then registered for the readers.
 inline void loadModuleOnce() {
   static const bool loaded = [] {
+    keepModulesMapped();
     ZcRxDynamicLinker* linker = zcrxDynamicLinker();
     if (!linker || !linker->loadModule(host::wide(ZCFUZZ_MODULE).c_str(), false))
       finding("setup", L"the database module " + host::wide(ZCFUZZ_MODULE) + L" does not load");

@@ -1,6 +1,7 @@
 #include "DrawingFiles.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <span>
 #include <utility>
 
@@ -27,6 +29,7 @@ namespace {
 // A drawing file larger than this is refused rather than read into memory.
 constexpr std::uintmax_t kMaxDrawingFileSize = std::uintmax_t{1} << 30;
 
+constexpr const wchar_t* kNotAFile = L"it is not a file";
 constexpr const wchar_t* kNoDrawingFormat = L"the file name has no drawing format's extension (.sdwg or .dxf)";
 
 std::wstring systemReason() { return wide(std::strerror(errno)); }
@@ -53,25 +56,74 @@ void printOpenSummary(const std::wstring& path, const OpenSummary& summary) {
   for (const std::wstring& note : summary.notes) zcutPrintf(L"Note: %s.\n", note.c_str());
 }
 
-// A file written beside its target, under a name of this process, and
-// renamed over the target once whole; what is left unfinished is removed.
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The file a path names at last: a symbolic link is followed (each
+// relative link from its own folder), so that a save writes the link's
+// target and the link stays a link. A link that points nowhere names the
+// file it would point to.
+bool followLinks(const std::string& path, std::string& target, std::wstring& error) {
+  constexpr int kMaxLinks = 40;  // as the kernel follows them
+  target = path;
+  for (int links = 0; links < kMaxLinks; ++links) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n < 0 || static_cast<std::size_t>(n) == link.size()) {
+      if (n >= 0) errno = ENAMETOOLONG;
+      error = systemReason();
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(n));
+    target = link.starts_with('/') ? link : folderOf(target) + "/" + link;
+  }
+  errno = ELOOP;
+  error = systemReason();
+  return false;
+}
+
+int openNoInterrupt(const char* path, int flags, mode_t mode) {
+  int fd;
+  do fd = ::open(path, flags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// A file written in the folder of its target and, once whole and on disk,
+// put in its place: renamed over an existing file (which keeps its mode and,
+// where this process may give them, its owner and group), or linked under a
+// new name that nothing holds yet. It is written unnamed where the file
+// system can (a process killed part-way leaves nothing behind), else under
+// a temporary name of its own that a failure removes.
 class ReplacingFile final : public ByteSink {
  public:
-  explicit ReplacingFile(const std::wstring& path)
-      : name_(utf8(path)), temporary_(name_ + ".zchost-" + std::to_string(::getpid())) {}
+  ReplacingFile() = default;
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
   ~ReplacingFile() override {
     if (fd_ >= 0) ::close(fd_);
-    if (created_ && !replaced_) ::unlink(temporary_.c_str());
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
   }
 
-  bool create(std::wstring& error) {
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    created_ = fd_ >= 0;
-    if (!created_) error = systemReason();
-    return created_;
+  // To replace the file `path` names (following links) or make it.
+  bool create(const std::wstring& path, std::wstring& error) {
+    if (!followLinks(utf8(path), target_, error)) return false;
+    struct stat st {};
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    // A folder, a device or a pipe is never replaced by a file.
+    if (exists && !S_ISREG(st.st_mode)) {
+      error = kNotAFile;
+      return false;
+    }
+    return start(folderOf(target_), exists ? &st : nullptr, error);
   }
+  // To make a new file in `folder` (published by publishNew).
+  bool createIn(const std::string& folder, std::wstring& error) { return start(folder, nullptr, error); }
+
   bool take(const void* data, std::size_t size, std::wstring& error) override {
     const auto* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -86,19 +138,132 @@ class ReplacingFile final : public ByteSink {
     }
     return true;
   }
+
+  // The written file in place of the target.
   bool replace(std::wstring& error) {
-    if (::close(std::exchange(fd_, -1)) != 0 || std::rename(temporary_.c_str(), name_.c_str()) != 0) {
+    if (!finish(error)) return false;
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
       error = systemReason();
       return false;
     }
-    replaced_ = true;
-    return true;
+    temporary_.clear();
+    return syncFolder(error);
+  }
+
+  // The written file under the first of `names` that no file holds yet;
+  // `published` tells which.
+  bool publishNew(const std::function<std::string(int)>& names, std::string& published, std::wstring& error) {
+    if (!finish(error)) return false;
+    constexpr int kMaxNames = 1000;
+    for (int i = 1; i <= kMaxNames; ++i) {
+      const std::string name = names(i);
+      if (::link(temporary_.c_str(), name.c_str()) == 0) {
+        published = name;
+        ::unlink(std::exchange(temporary_, {}).c_str());
+        return syncFolder(error);
+      }
+      if (errno != EEXIST) {
+        error = systemReason();
+        return false;
+      }
+    }
+    error = L"every name for it is taken";
+    return false;
   }
 
  private:
-  std::string name_, temporary_;
+  bool start(const std::string& folder, const struct stat* replaced, std::wstring& error) {
+    folder_ = folder;
+    // A new file gets what the process's umask leaves of read and write
+    // for all; a replaced one its own mode.
+    const mode_t mode = replaced ? replaced->st_mode & 07777 : 0666;
+    fd_ = openNoInterrupt(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd_ < 0) {
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        error = systemReason();
+        return false;
+      }
+      if (!createNamed(mode, error)) return false;
+    }
+    if (replaced) {
+      // Only the superuser may give a file away; a group of one's own is
+      // allowed. What is not allowed stays as made.
+      if (::fchown(fd_, replaced->st_uid, replaced->st_gid) != 0) (void)::fchown(fd_, -1, replaced->st_gid);
+      if (::fchmod(fd_, mode) != 0) {
+        error = systemReason();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // A name of its own beside the target (or hidden in the folder): the
+  // process id and a count.
+  std::string temporaryName(int i) const {
+    const std::string base = target_.empty() ? folder_ + "/" : target_ + ".";
+    return base + "zchost-" + std::to_string(::getpid()) + "-" + std::to_string(i);
+  }
+
+  bool createNamed(mode_t mode, std::wstring& error) {
+    for (int i = 0;; ++i) {
+      const std::string name = temporaryName(i);
+      fd_ = openNoInterrupt(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd_ >= 0) {
+        temporary_ = name;
+        return true;
+      }
+      if (errno != EEXIST) {
+        error = systemReason();
+        return false;
+      }
+    }
+  }
+
+  // On disk, closed, and (an unnamed file) named.
+  bool finish(std::wstring& error) {
+    if (::fsync(fd_) != 0) {
+      error = systemReason();
+      return false;
+    }
+    if (temporary_.empty() && !linkUnnamed(error)) return false;
+    if (::close(std::exchange(fd_, -1)) != 0) {
+      error = systemReason();
+      return false;
+    }
+    return true;
+  }
+
+  bool linkUnnamed(std::wstring& error) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int i = 0;; ++i) {
+      const std::string name = temporaryName(i);
+      int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+      // Without /proc, by the descriptor (which asks for a privilege).
+      if (linked != 0 && errno == ENOENT) linked = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+      if (linked == 0) {
+        temporary_ = name;
+        return true;
+      }
+      if (errno != EEXIST) {
+        error = systemReason();
+        return false;
+      }
+    }
+  }
+
+  // The new name on disk too. A file system that cannot sync a folder
+  // (EINVAL) keeps its names its own way.
+  bool syncFolder(std::wstring& error) const {
+    const int fd = openNoInterrupt(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return true;  // written and named; there is nothing to sync it by
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    if (!synced) error = systemReason();
+    ::close(fd);
+    return synced;
+  }
+
+  std::string target_, folder_, temporary_;
   int fd_ = -1;
-  bool created_ = false, replaced_ = false;
 };
 
 bool writeDrawing(const ZcDbDatabase* db, DrawingFormat format, ByteSink& sink, SaveSummary& summary,
@@ -131,8 +296,8 @@ bool writeDrawingFile(const ZcDbDatabase* db, const std::wstring& path, SaveSumm
     error = kNoDrawingFormat;
     return false;
   }
-  ReplacingFile file(path);
-  return file.create(error) && writeDrawing(db, format, file, summary, error) && file.replace(error);
+  ReplacingFile file;
+  return file.create(path, error) && writeDrawing(db, format, file, summary, error) && file.replace(error);
 }
 
 bool isDrawingFile(const std::string& bytes) {
@@ -184,7 +349,7 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& e
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
-    error = L"it is not a file";
+    error = kNotAFile;
     return false;
   }
   if (static_cast<std::uintmax_t>(st.st_size) > kMaxDrawingFileSize) {
@@ -210,8 +375,67 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& e
 }
 
 bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error) {
-  ReplacingFile file(path);
-  return file.create(error) && file.take(bytes.data(), bytes.size(), error) && file.replace(error);
+  ReplacingFile file;
+  return file.create(path, error) && file.take(bytes.data(), bytes.size(), error) && file.replace(error);
+}
+
+namespace {
+
+bool readsBackAs(const std::string& path, const std::string& bytes, std::wstring& error) {
+  std::ifstream in(path, std::ios::binary);
+  std::string chunk(kSinkChunk, '\0');
+  std::size_t at = 0;
+  while (in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (bytes.compare(at, n, chunk, 0, n) != 0 || (n > 0 && at + n > bytes.size())) break;
+    at += n;
+  }
+  if (in.eof() && at == bytes.size()) return true;
+  error = in.bad() || !in.is_open() ? systemReason() : L"it does not read back as written";
+  return false;
+}
+
+constexpr const char* kRecoveredName = ".recovered-";
+constexpr const char* kNeverFiledName = "drawing";
+
+bool writeRecoveryFileIn(const std::string& folder, const std::string& stem, const std::string& bytes,
+                         std::string& written, std::wstring& error) {
+  ReplacingFile file;
+  const auto names = [&](int i) {
+    return folder + "/" + stem + kRecoveredName + std::to_string(i) + utf8(kBinaryExtension);
+  };
+  if (!file.createIn(folder, error) || !file.take(bytes.data(), bytes.size(), error) ||
+      !file.publishNew(names, written, error))
+    return false;
+  // Said to hold the drawing only once it is seen to; a copy that does not
+  // is no copy.
+  if (!readsBackAs(written, bytes, error)) {
+    ::unlink(written.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool writeRecoveryFile(const std::string& bytes, const std::wstring& besideFile, std::wstring& written,
+                       std::wstring& error) {
+  const std::string beside = utf8(besideFile);
+  std::string stem = kNeverFiledName, path;
+  const std::string here = ".";
+  std::string folder = here;
+  if (!beside.empty()) {
+    folder = folderOf(beside);
+    stem = utf8(fileNameOf(besideFile));
+    const std::size_t dot = stem.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) stem.resize(dot);
+  }
+  bool done = writeRecoveryFileIn(folder, stem, bytes, path, error);
+  // A folder that is gone or read-only: the working folder will do.
+  if (!done && folder != here) done = writeRecoveryFileIn(here, stem, bytes, path, error);
+  if (done) written = wide(path.starts_with("./") ? path.substr(2) : path);
+  return done;
 }
 
 bool saveDrawing(const std::wstring& path) {
@@ -228,6 +452,7 @@ bool saveDrawing(const std::wstring& path) {
     return false;
   }
   markDrawingSaved();
+  noteDrawingFile(path);
   zcutPrintf(L"Saved %s: %s", path.c_str(), counted(summary.entities, L"entity", L"entities").c_str());
   if (summary.proxies > 0)
     zcutPrintf(L" (%s)", counted(summary.proxies, L"kept as a proxy", L"kept as proxies").c_str());

@@ -53,9 +53,20 @@ bool reloadDrawing(const std::function<void()>& beforeRead);
 
 // Reads or writes a whole file; false with the system's reason.
 bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error);
-// Writes beside the target and renames, so that a failed write never
-// leaves a half-written file in its place.
+// Writes beside the target (a symbolic link's target, the link kept) and,
+// once on disk, renames it over the target, which keeps its mode: a failed
+// or interrupted write never leaves a half-written file in its place, nor
+// one beside it.
 bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error);
+
+// A copy of a drawing that would be lost, as the bytes of the binary
+// format: a new file beside `besideFile` named after it, or without one in
+// the working folder (also when that folder takes no file),
+// "<name>.recovered-<n>.sdwg" under the first n no file holds, never
+// replacing one; it is on disk and read back equal when this returns true
+// with its path in `written`. False with the system's reason.
+bool writeRecoveryFile(const std::string& bytes, const std::wstring& besideFile, std::wstring& written,
+                       std::wstring& error);
 
 // Lets the stand-in read drawing files of the host's formats
 // (ZcDbDatabase::readDwgFile), silently: the caller reports.

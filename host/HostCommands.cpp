@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -157,8 +159,31 @@ bool mayDiscardChanges() {
           RTNORM &&
       std::wstring_view(answer) == L"Yes")
     return true;
-  zcutPrintf(L"The drawing is kept (SAVE saves it).\n");
+  // Input that ended here keeps nothing: the program ends and says what
+  // became of the drawing.
+  if (!zcedInputEnded()) zcutPrintf(L"The drawing is kept (SAVE saves it).\n");
   return false;
+}
+
+bool keepUnsavedChangesAtEnd() {
+  if (!currentDrawing() || !drawingHasUnsavedChanges()) return false;
+  std::wstring written, error;
+  bool saved = false;
+  try {
+    std::string bytes;
+    SaveSummary summary;
+    saved = encodeDrawing(currentDrawing(), DrawingFormat::kBinary, bytes, summary, error) &&
+            writeRecoveryFile(bytes, drawingFilePath(), written, error);
+  } catch (const std::bad_alloc&) {
+    error = L"out of memory";
+  }
+  if (saved)
+    zcutPrintf(L"The input ended with unsaved changes: the drawing is saved as %s.\n", written.c_str());
+  else
+    zcutPrintf(L"The input ended with unsaved changes, and they are lost: the drawing cannot be saved (%s).\n",
+               error.c_str());
+  zcCommandLineTake();
+  return true;
 }
 
 namespace {
@@ -264,12 +289,29 @@ void modulesCommand() {
 
 void openCommand() {
   std::wstring path;
-  if (askText(L"Drawing to open (.sdwg or .dxf): ", path) && mayDiscardChanges()) openDrawing(path);
+  if (askText(L"Drawing to open (.sdwg or .dxf): ", path) && mayDiscardChanges() && openDrawing(path))
+    noteDrawingFile(path);
+}
+
+// A file that is there and is not the drawing's own is another drawing (or
+// anything else): it is replaced only when the user says so.
+bool mayReplace(const std::wstring& path) {
+  struct stat st {};
+  if (formatOfPath(path) == DrawingFormat::kUnknown || ::stat(utf8(path).c_str(), &st) != 0 ||
+      !S_ISREG(st.st_mode) || isOwnDrawingFile(path))
+    return true;
+  zcedInitGet(0, L"Yes No");
+  wchar_t answer[8] = {};
+  const std::wstring question = path + L" exists. Replace it? [Yes/No] <No>: ";
+  if (zcedGetKword(question.c_str(), answer, std::size(answer)) == RTNORM && std::wstring_view(answer) == L"Yes")
+    return true;
+  zcutPrintf(L"The drawing is not saved; %s is kept.\n", path.c_str());
+  return false;
 }
 
 void saveCommand() {
   std::wstring path;
-  if (askText(L"Save the drawing as (.sdwg or .dxf): ", path)) saveDrawing(path);
+  if (askText(L"Save the drawing as (.sdwg or .dxf): ", path) && mayReplace(path)) saveDrawing(path);
 }
 
 void viewCommand() {

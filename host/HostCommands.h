@@ -38,6 +38,10 @@ void setInteractiveSession(bool interactive);
 // script).
 bool mayDiscardChanges();
 
+// When the drawing has changes that no file has: writes it to a recovery
+// file (DrawingFiles.h) and says where, or that it cannot; true then.
+bool keepUnsavedChangesAtEnd();
+
 // The command loop: "Command: " until QUIT or the end of input. A script
 // stops at a command that gave up on its answers (scriptStopped()).
 void runCommandLoop();

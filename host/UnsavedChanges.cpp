@@ -1,8 +1,12 @@
 #include "UnsavedChanges.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 
 #include "Drawing.h"
+#include "Text.h"
 #include "zc/db.h"
 
 namespace host {
@@ -21,6 +25,20 @@ SavedState& savedState() {
   return state;
 }
 
+// One for the session: the drawing is replaced only by OPEN, which notes
+// the new one's file, and a drawing carried over a module change or back
+// from a failed OPEN keeps its own.
+struct DrawingFile {
+  std::wstring path;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+DrawingFile& drawingFile() {
+  static DrawingFile file;
+  return file;
+}
+
 }  // namespace
 
 void markDrawingSaved() {
@@ -33,6 +51,28 @@ bool drawingHasUnsavedChanges() {
   const ZcDbDatabase* db = currentDrawing();
   const SavedState& saved = savedState();
   return !db || db->blockTableId() != saved.drawing || db->modificationCount() != saved.modifications;
+}
+
+void noteDrawingFile(const std::wstring& path) {
+  DrawingFile& file = drawingFile();
+  struct stat st {};
+  if (::stat(utf8(path).c_str(), &st) != 0) return;
+  file.device = st.st_dev;
+  file.inode = st.st_ino;
+  file.path = path;
+  if (!path.starts_with(L'/')) {
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd)) file.path = wide(cwd) + L"/" + path;
+  }
+}
+
+const std::wstring& drawingFilePath() { return drawingFile().path; }
+
+bool isOwnDrawingFile(const std::wstring& path) {
+  const DrawingFile& file = drawingFile();
+  struct stat st {};
+  return !file.path.empty() && ::stat(utf8(path).c_str(), &st) == 0 && st.st_dev == file.device &&
+         st.st_ino == file.inode;
 }
 
 }  // namespace host

@@ -1,7 +1,10 @@
 // Whether the drawing holds changes that no file has: the database's
 // modification count, compared with the count noted when the drawing was
-// last opened, saved or started.
+// last opened, saved or started; and the file it was opened from or last
+// saved to.
 #pragma once
+
+#include <string>
 
 namespace host {
 
@@ -10,5 +13,14 @@ void markDrawingSaved();
 // The current drawing has changed since it was marked (or is another
 // drawing than the one marked).
 bool drawingHasUnsavedChanges();
+
+// The drawing was opened from or saved to the file at `path` (as it is
+// now: a file replaced since by another program is another file).
+void noteDrawingFile(const std::wstring& path);
+// That file's path, absolute; empty for a drawing never opened or saved.
+const std::wstring& drawingFilePath();
+// Whether `path` names that very file (by device and inode: another
+// spelling of its path, or a link to it, is the same file).
+bool isOwnDrawingFile(const std::wstring& path);
 
 }  // namespace host

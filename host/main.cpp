@@ -3,6 +3,7 @@
 // runs commands from the terminal, a script file or standard input.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,13 @@
 
 namespace {
 
+// The program's exit statuses besides 0.
+constexpr int kExitScriptStopped = 1;
+constexpr int kExitUsage = 2;
+// The input ended with changes no file had (they went to a recovery file,
+// or were lost: the output says which).
+constexpr int kExitEndedUnsaved = 3;
+
 constexpr const char* kUsage =
     "usage: zchost [--no-modules] [script]\n"
     "  script        a file of commands and answers, one per line (UTF-8);\n"
@@ -30,6 +38,9 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails (EFBIG) instead of killing the
+  // program with the drawing: SAVE says so and the session goes on.
+  std::signal(SIGXFSZ, SIG_IGN);
   host::startWithAllocatorSettings(argv);
   bool loadModules = true;
   std::string script;
@@ -42,12 +53,12 @@ int main(int argc, char** argv) {
       return 0;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       std::fprintf(stderr, "zchost: unknown option %s\n%s", arg.c_str(), kUsage);
-      return 2;
+      return kExitUsage;
     } else if (script.empty()) {
       script = arg;
     } else {
       std::fprintf(stderr, "zchost: one script at most\n%s", kUsage);
-      return 2;
+      return kExitUsage;
     }
   }
 
@@ -57,24 +68,33 @@ int main(int argc, char** argv) {
   host::installDialogForms();
 
   std::unique_ptr<host::Terminal> terminal;
+  // Typed input (a terminal, or standard input) that ends keeps what the
+  // user has not saved; a script file ends where its author chose, as its
+  // QUIT does.
+  const bool typed = script.empty() || script == "-";
+  bool discardAgreed = false;
   if (!script.empty() && script != "-") {
     if (zcedInputPushScriptFile(host::wide(script)) != Zcad::eOk) {
       std::fprintf(stderr, "zchost: cannot read the script %s: %s\n", script.c_str(), std::strerror(errno));
-      return 2;
+      return kExitUsage;
     }
   } else if (script.empty() && ::isatty(STDIN_FILENO)) {
     terminal = std::make_unique<host::Terminal>();
     host::setInteractiveSession(true);
-    zcedInputSetLineReader([&terminal]() -> std::optional<std::wstring> {
+    // A terminal that closes (a hang-up) ends the input as Ctrl-D does: the
+    // reads after it find the end, and what is not saved is kept as below,
+    // where the hang-up's signal would end the program with it lost.
+    std::signal(SIGHUP, SIG_IGN);
+    zcedInputSetLineReader([&terminal, &discardAgreed]() -> std::optional<std::wstring> {
       static bool asking = false;
       std::optional<std::wstring> line = terminal->readLine();
       if (line || asking) return line;  // a second Ctrl-D while asking leaves
       // Ctrl-D: leaving loses what is not saved, so ask first; a "No"
       // cancels what was asked instead.
       asking = true;
-      const bool leave = host::mayDiscardChanges();
+      discardAgreed = host::mayDiscardChanges();
       asking = false;
-      if (leave) return std::nullopt;
+      if (discardAgreed || zcedInputEnded()) return std::nullopt;
       return std::wstring(ZCED_ESCAPE_ANSWER);
     });
     zcutPrintf(L"zchost: the drawing host of the grids. Type HELP for the commands, QUIT to leave.\n");
@@ -85,5 +105,7 @@ int main(int argc, char** argv) {
   if (loadModules) host::loadModulesFrom(host::programFolder(), {L"SelvarDB.zrx", L"Selvar_Ui.zrx"});
   host::runCommandLoop();
   zcedInputSetLineReader(nullptr);
-  return host::scriptStopped() ? 1 : 0;
+  if (host::scriptStopped()) return kExitScriptStopped;
+  if (typed && !discardAgreed && !host::quitRequested() && host::keepUnsavedChangesAtEnd()) return kExitEndedUnsaved;
+  return 0;
 }

@@ -4,7 +4,7 @@
 # already there.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libreadline-dev
-          python3 python3-ezdxf librsvg2-bin groff fonts-urw-base35 poppler-utils clang libclang-rt-dev locales git)
+          python3 python3-ezdxf librsvg2-bin groff fonts-urw-base35 poppler-utils clang libclang-rt-dev locales git strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

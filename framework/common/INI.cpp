@@ -23,6 +23,13 @@ const wchar_t kDecimalPoint = L'.';
 bool sameSectionName(const INISection& section, const CString& name) {
   return INI::valueOf(section, INI::kNameKey).CollateNoCase(name) == 0;
 }
+
+// A file that is not there or does not read is said each time: without it
+// every measurement would be 0 in silence.
+void reportUnread(const CString& filePath, Zcad::ErrorStatus status) {
+  ZWPrinter().print(filePath + kMissingFileMark);
+  printErrorStatus(status);
+}
 }  // namespace
 
 INI::INI() {
@@ -121,12 +128,15 @@ void INI::load(const CString& filePath) {
   }
   CFileFind finder;
   if (!normalized || !finder.FindFile(*normalized)) {
-    ZWPrinter().print(filePath + kMissingFileMark);
-    printErrorStatus(Zcad::eFileNotFound);
+    reportUnread(filePath, Zcad::eFileNotFound);
     return;
   }
   CStdioFile file;
-  if (!file.Open(*normalized, CFile::modeRead | CFile::typeText | CFile::typeUnicode)) return;
+  // A folder of that name, or a file this process may not read.
+  if (!file.Open(*normalized, CFile::modeRead | CFile::typeText | CFile::typeUnicode)) {
+    reportUnread(filePath, Zcad::eFileAccessError);
+    return;
+  }
   const std::lock_guard<std::mutex> guard(last.lock);
   // What the file was before it was read: a change while reading shows as
   // another status the next time.

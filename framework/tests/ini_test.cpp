@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -163,6 +164,24 @@ TEST_F(IniTest, MissingFileIsReportedEveryTime) {
   // The message shows the path as passed, before normalising.
   const INI trailing(path + L"\\");
   EXPECT_EQ(zcCommandLineTake().substr(0, path.GetLength() + 3), path.str() + L"\\! ");
+}
+
+// A folder in the file's place, or a file that does not read, is said the
+// same way (not read as an empty file, every measurement 0).
+TEST_F(IniTest, FileThatDoesNotReadIsReported) {
+  std::filesystem::create_directory(folder.file("folder.ini"));
+  folder.write("locked.ini", "[s]\nk = 1\n");
+  std::filesystem::permissions(folder.file("locked.ini"), std::filesystem::perms::none);
+  std::vector<std::string> names = {"folder.ini"};
+  // The superuser reads any file.
+  if (::geteuid() != 0) names.push_back("locked.ini");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const CString path = folder.text(name);
+    const INI ini(path);
+    EXPECT_EQ(ini.sectionCount(), 0);
+    EXPECT_EQ(zcCommandLineTake(), path.str() + L"! " + L"\n es: " + zcadErrorStatusText(Zcad::eFileAccessError) + L"\n");
+  }
 }
 
 TEST_F(IniTest, WithoutTheDatabaseModuleNothingIsRead) {

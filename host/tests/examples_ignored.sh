@@ -1,7 +1,7 @@
 #!/bin/sh
-# Runs every example session in an empty folder laid out as the repository
-# (examples/ beside it) and fails when a file it writes is one git would
-# take up in a clone.
+# Runs every example session twice in an empty folder laid out as the
+# repository (examples/ beside it) and fails when a run fails or a file it
+# writes is one git would take up in a clone.
 #   examples_ignored.sh ZCHOST GIT SOURCE_DIR WORK_DIR
 set -eu
 zchost=$1 git=$2 src=$3 work=$4
@@ -12,8 +12,11 @@ for script in "$src"/examples/*.scr; do
   rm -rf "$dir"
   mkdir -p "$dir/examples"
   cp "$src"/examples/* "$dir/examples/"
-  (cd "$dir" && "$zchost" "examples/$name.scr" > session.log 2>&1) || {
-    echo "$name: the session failed"; cat "$dir/session.log"; status=1; continue; }
+  # Twice: a second run finds the first one's files and must go through too.
+  for run in 1 2; do
+    (cd "$dir" && "$zchost" "examples/$name.scr" > session.log 2>&1) || {
+      echo "$name: run $run failed"; cat "$dir/session.log"; status=1; continue 2; }
+  done
   written=$(cd "$dir" && find . -type f ! -path './examples/*' ! -name session.log | sed 's|^\./||')
   [ -n "$written" ] || { echo "$name: wrote nothing"; status=1; }
   for file in $written; do

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -609,6 +610,37 @@ TEST_P(SaveFileTest, ASaveThatFailsLeavesTheFileItWouldReplace) {
     EXPECT_EQ(filesInFolder().size(), 1u);
     EXPECT_EQ(host::drawingHasUnsavedChanges(), changed);
   }
+}
+
+// A recovery file is a new file beside the drawing's own, under a name no
+// file holds, never one replaced; in the working folder when that folder is
+// gone.
+TEST(RecoveryFileTest, IsANewFileBesideTheDrawingsOwnOrInTheWorkingFolder) {
+  std::string pattern = ::testing::TempDir() + "zchost-recovery-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  const std::wstring own = host::wide((folder / "skirt.dxf").string());
+  const std::string bytes(3 * host::kSinkChunk + 5, 'x');
+  std::wstring written, error;
+  ASSERT_TRUE(host::writeRecoveryFile(bytes, own, written, error)) << host::utf8(error);
+  EXPECT_EQ(written, host::wide((folder / "skirt.recovered-1.sdwg").string()));
+  ASSERT_TRUE(host::writeRecoveryFile("second", own, written, error)) << host::utf8(error);
+  EXPECT_EQ(written, host::wide((folder / "skirt.recovered-2.sdwg").string()));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"skirt.recovered-1.sdwg", "skirt.recovered-2.sdwg"}));
+  std::string back;
+  ASSERT_TRUE(host::readWholeFile(host::wide((folder / "skirt.recovered-1.sdwg").string()), back, error));
+  EXPECT_TRUE(back == bytes);
+
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const bool elsewhere = host::writeRecoveryFile("third", L"/no/such/folder/skirt.sdwg", written, error);
+  std::filesystem::current_path(working);
+  EXPECT_TRUE(elsewhere) << host::utf8(error);
+  EXPECT_EQ(written, L"skirt.recovered-3.sdwg");
+  std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SaveFileTest, ::testing::Values(DrawingFormat::kBinary, DrawingFormat::kDxf),

@@ -1,6 +1,7 @@
 """zchost typed at a terminal (a pseudo-terminal): Escape cancels what is
-asked, and OPEN, QUIT and Ctrl-D ask before unsaved changes are lost; the
-self-test, which leaves the drawing as it found it, leaves none."""
+asked, and OPEN, QUIT and Ctrl-D ask before unsaved changes are lost (the
+input ending at the question keeps them in a recovery file); the self-test,
+which leaves the drawing as it found it, leaves none."""
 import argparse
 import os
 import pty
@@ -37,8 +38,11 @@ class Session:
             if not chunk:
                 raise AssertionError("zchost ended before %r:\n%s" % (text, self.seen))
             self.seen += chunk.decode("utf-8", "replace")
-        # The next expectation looks at what comes after this one.
-        self.seen = self.seen[self.seen.index(text) + len(text):]
+        # The next expectation looks at what comes after this one; what
+        # came before it is returned.
+        at = self.seen.index(text)
+        before, self.seen = self.seen[:at], self.seen[at + len(text):]
+        return before
 
     def send(self, keys):
         time.sleep(0.05)  # Escape alone is told from a key's sequence by a pause
@@ -57,8 +61,8 @@ class Session:
             try:
                 if select.select([self.fd], [], [], 0.1)[0]:
                     os.read(self.fd, 4096)
-            except OSError:
-                pass
+            except (OSError, ValueError):
+                time.sleep(0.1)  # the terminal is closed
         os.kill(self.pid, 9)
         raise AssertionError("zchost did not end")
 
@@ -111,6 +115,37 @@ def main():
         s.expect("Opened sample.dxf")
         # Opened afresh: nothing to lose, QUIT leaves at once.
         quits_at_once(s, "after opening afresh")
+
+        # Ctrl-D at the question ends the input: the change is not lost but
+        # written beside the drawing's file, and the status says so.
+        s = Session(os.path.abspath(args.zchost), folder)
+        s.answer("Command: ", "OPEN\r")
+        s.answer("Drawing to open", "sample.dxf\r")
+        s.answer("Command: ", "ERASE\r")
+        s.answer("Select entity (handle or Last): ", "8\r")
+        s.answer("Command: ", "\x04")
+        s.answer(QUESTION, "\x04")
+        recovered = os.path.join(folder, "sample.recovered-1.sdwg")
+        before = s.expect("The input ended with unsaved changes: the drawing is saved as %s." % recovered)
+        if "The drawing is kept" in before or not os.path.isfile(recovered):
+            raise AssertionError("no recovery file, or a false word:\n%s" % before)
+        status = s.status()
+        if status != 3:
+            raise AssertionError("zchost ended with %d at the end of input with unsaved changes" % status)
+
+        # A terminal that closes ends the input too.
+        s = Session(os.path.abspath(args.zchost), folder)
+        s.answer("Command: ", "OPEN\r")
+        s.answer("Drawing to open", "sample.dxf\r")
+        s.answer("Command: ", "ERASE\r")
+        s.answer("Select entity (handle or Last): ", "8\r")
+        s.expect("Command: ")
+        os.close(s.fd)
+        status = s.status()
+        recovered = os.path.join(folder, "sample.recovered-2.sdwg")
+        if status != 3 or not os.path.isfile(recovered):
+            raise AssertionError("zchost ended with %d when its terminal closed, %s" %
+                                 (status, "a recovery file written" if os.path.isfile(recovered) else "nothing kept"))
 
         # The self-test builds and erases its grids in the drawing, and
         # leaves it as it found it: nothing to lose.

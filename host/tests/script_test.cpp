@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "zc/modules.h"
 #include "zc/rx.h"
@@ -52,11 +56,15 @@ class ScriptTest : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
 
-  // Runs zchost in the test's folder with the script (one line each).
-  HostRun host(const std::string& script, bool withModules = true, const std::string& language = "") {
+  // Runs zchost in the test's folder with the script (one line each), or
+  // with it as standard input; `shell` runs first in the same shell (a
+  // ulimit, a umask, a program zchost runs under).
+  HostRun host(const std::string& script, bool withModules = true, const std::string& language = "",
+               const std::string& shell = "", bool standardInput = false) {
     writeFile(dir_ / "script.txt", script);
-    const std::string command = "cd '" + dir_.string() + "' && ZCHOST_LANGUAGE='" + language + "' '" + ZCHOST_PROGRAM + "' " +
-                                (withModules ? "" : "--no-modules ") + "script.txt 2>&1";
+    const std::string command = "cd '" + dir_.string() + "' && " + shell + " ZCHOST_LANGUAGE='" + language + "' '" +
+                                ZCHOST_PROGRAM + "' " + (withModules ? "" : "--no-modules ") +
+                                (standardInput ? "- < script.txt" : "script.txt") + " 2>&1";
     HostRun run;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
       char buffer[4096];
@@ -78,6 +86,13 @@ class ScriptTest : public ::testing::Test {
 #define EXPECT_NO_OUTPUT(run, text) EXPECT_EQ((run).output.find(text), std::string::npos) << (run).output
 
 const std::string kDist = ZCHOST_DIST;
+
+// How often `text` is in `output`.
+int occurrences(const std::string& output, const std::string& text) {
+  int n = 0;
+  for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size())) ++n;
+  return n;
+}
 
 // The handles of the sample drawing's entities as ENTITIES lists them.
 std::vector<std::string> listedHandles(const std::string& output) {
@@ -159,6 +174,9 @@ TEST_F(ScriptTest, UnloadingAModuleKeepsItsEntitiesAsProxiesUntilItIsBack) {
 // whichever format it went through and whether the classes are there.
 TEST_F(ScriptTest, RoundTripsThroughTheProgramAreExact) {
   for (bool withModules : {true, false}) {
+    // Written afresh: SAVE would ask before replacing the last pass's files.
+    for (const char* name : {"a.dxf", "a.sdwg", "b.dxf", "c.sdwg", "d.sdwg", "d.dxf", "e.sdwg", "f.dxf"})
+      fs::remove(path(name));
     const HostRun run = host(
         "OPEN\nsample.dxf\nSAVE\na.dxf\nSAVE\na.sdwg\nOPEN\na.sdwg\nSAVE\nb.dxf\n"
         "OPEN\nsample.sdwg\nSAVE\nc.sdwg\nOPEN\nc.sdwg\nSAVE\nd.sdwg\nSAVE\nd.dxf\nOPEN\nd.dxf\nSAVE\ne.sdwg\n"
@@ -580,3 +598,117 @@ TEST_F(ScriptTest, ViewsOfARowOfGridsMetresLong) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- saving
+
+std::vector<std::string> folderListing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ScriptTest, ASaveThatFailsKeepsTheSessionTheFileAndTheFolder) {
+  const std::string dxf = file("sample.dxf");
+  writeFile(path("script.txt"), "");
+  fs::create_directory(path("folder.dxf"));
+  const std::vector<std::string> before = folderListing(dir_);
+  // Past the file-size limit (one block): over the drawing's own file and
+  // as a new one; and over what is no file.
+  const HostRun run = host("OPEN\nsample.dxf\nSAVE\nsample.dxf\nSAVE\nnew.sdwg\nSAVE\nfolder.dxf\nENTITIES\n", true,
+                           "", "ulimit -f 1;");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_OUTPUT(run, "Cannot save sample.dxf: File too large.");
+  EXPECT_OUTPUT(run, "Cannot save new.sdwg: File too large.");
+  EXPECT_OUTPUT(run, "Cannot save folder.dxf: it is not a file.");
+  EXPECT_TRUE(fs::is_directory(path("folder.dxf")));
+  EXPECT_OUTPUT(run, "Command: ENTITIES\nModel space: 3 entities.");
+  EXPECT_EQ(file("sample.dxf"), dxf);
+  EXPECT_EQ(folderListing(dir_), before);
+}
+
+// Killed as the whole file is written, before it is put in place: nothing
+// beside the file, which is as it was.
+TEST_F(ScriptTest, AHostKilledWhileSavingLeavesNoFileBehind) {
+  if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const std::string dxf = file("sample.dxf");
+  writeFile(path("script.txt"), "");
+  const std::vector<std::string> before = folderListing(dir_);
+  const HostRun run = host("OPEN\nsample.dxf\nSAVE\nsample.dxf\n", true, "",
+                           "strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:signal=KILL env");
+  EXPECT_EQ(run.status, 128 + SIGKILL) << run.output;  // as strace ends when its program is killed
+  EXPECT_NO_OUTPUT(run, "Saved");
+  EXPECT_EQ(file("sample.dxf"), dxf);
+  EXPECT_EQ(folderListing(dir_), before);
+}
+
+TEST_F(ScriptTest, SaveWritesALinksTargetAndKeepsTheModeOfWhatItReplaces) {
+  fs::create_directory(path("sub"));
+  fs::copy_file(path("sample.dxf"), path("sub/target.dxf"));
+  fs::permissions(path("sub/target.dxf"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("sub/target.dxf", path("link.dxf"));
+  const HostRun run = host("OPEN\nsample.sdwg\nSAVE\nlink.dxf\nYes\nSAVE\nnew.dxf\n", true, "", "umask 027;");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_OUTPUT(run, "Saved link.dxf: 3 entities");
+  ASSERT_TRUE(fs::is_symlink(path("link.dxf")));
+  EXPECT_EQ(fs::read_symlink(path("link.dxf")), "sub/target.dxf");
+  EXPECT_EQ(file("sub/target.dxf"), file("new.dxf"));
+  EXPECT_EQ(fs::status(path("sub/target.dxf")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  // A new file: read and write for all, less the umask.
+  EXPECT_EQ(fs::status(path("new.dxf")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ScriptTest, SaveAsksBeforeReplacingAFileThatIsNotTheDrawingsOwn) {
+  const std::string question = "other.dxf exists. Replace it? [Yes/No] <No>: ";
+  const struct {
+    const char* answer;
+    bool replaced;
+  } cases[] = {{"Yes\n", true}, {"yes\n", true}, {"No\n", false}, {"\n", false}, {"", false} /* the end of input */};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    writeFile(path("other.dxf"), "another drawing");
+    const HostRun run = host(std::string("OPEN\nsample.sdwg\nSAVE\nother.dxf\n") + c.answer);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_OUTPUT(run, question);
+    EXPECT_OUTPUT(run, c.replaced ? "Saved other.dxf" : "The drawing is not saved; other.dxf is kept.");
+    EXPECT_EQ(file("other.dxf") != "another drawing", c.replaced);
+  }
+  // The drawing's own file, by any path, is saved over without a question;
+  // once it is saved elsewhere, the file it was opened from is another's.
+  fs::create_symlink("sample.dxf", path("link.dxf"));
+  const HostRun own = host("OPEN\nsample.dxf\nSAVE\n./sample.dxf\nSAVE\n" + path("sample.dxf").string() +
+                           "\nSAVE\nlink.dxf\nSAVE\nnew.dxf\nSAVE\nnew.dxf\nSAVE\nsample.dxf\nNo\n");
+  EXPECT_EQ(occurrences(own.output, "Saved "), 5) << own.output;
+  EXPECT_EQ(occurrences(own.output, "Replace it?"), 1) << own.output;
+  EXPECT_OUTPUT(own, "sample.dxf exists. Replace it? [Yes/No] <No>: No\nThe drawing is not saved; sample.dxf is kept.");
+}
+
+TEST_F(ScriptTest, TypedInputThatEndsWithUnsavedChangesLeavesARecoveryFile) {
+  const std::string changes = "OPEN\nsample.sdwg\nERASE\nLast\n";
+  writeFile(path("sample.recovered-1.sdwg"), "taken");
+  const HostRun ended = host(changes, true, "", "", true);
+  EXPECT_EQ(ended.status, 3) << ended.output;
+  const std::string recovered = path("sample.recovered-2.sdwg").string();
+  EXPECT_OUTPUT(ended, "The input ended with unsaved changes: the drawing is saved as " + recovered + ".\n");
+  EXPECT_EQ(file("sample.recovered-1.sdwg"), "taken");
+  const HostRun reopened = host("OPEN\n" + recovered + "\n");
+  EXPECT_OUTPUT(reopened, "Opened " + recovered + ": 2 entities.");
+
+  // A drawing that never had a file: in the working folder.
+  const HostRun placed = host("SKIRT\nwgVedavezudazida\n0,0\n", true, "", "", true);
+  EXPECT_EQ(placed.status, 3) << placed.output;
+  EXPECT_OUTPUT(placed, "the drawing is saved as drawing.recovered-1.sdwg.\n");
+  EXPECT_TRUE(fs::exists(path("drawing.recovered-1.sdwg")));
+
+  // A script file ends as its author wrote it, as QUIT does; nothing to
+  // keep, or QUIT typed, ends with nothing written either.
+  const std::vector<std::string> before = folderListing(dir_);
+  for (const auto& [script, standardInput] : {std::pair{changes, false}, std::pair{changes + "QUIT\n", true},
+                                              std::pair{std::string("OPEN\nsample.sdwg\n"), true}}) {
+    const HostRun run = host(script, true, "", "", standardInput);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NO_OUTPUT(run, "The input ended");
+  }
+  EXPECT_EQ(folderListing(dir_), before);
+}
