@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DynamicGridEnt.h"
+#include "MeasurementRules.h"
 #include "Server.h"
 #include "skirts/Skirt_Bell.h"
 #include "zc/modules.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr const wchar_t* kOpenFailed = L"Failed to open object.";
 constexpr const wchar_t* kElementOpenFailed = L"Failed to open object";
 constexpr const wchar_t* kInvalidArgument = L"Invalid argument.";
-constexpr const wchar_t* kShrinkOutOfRange = L"A shrink is a per cent from 0 to under 100.";
 
 // Visibility values of the type library's enumeration, and the cookies of
 // its predefined choices.
@@ -237,11 +237,17 @@ class CCoEntityTemplate final : public IZcadEntity,
     *value = grid(entity.object())->getMeasurement(CString(key));
     return ok();
   }
+  // A value the grid's rules refuse changes nothing and says why, in the
+  // words the grid dialog uses.
   HRESULT setMeasurementByKey(const wchar_t* key, double value) {
     if (!std::isfinite(value)) return fail(E_INVALIDARG, kInvalidArgument);
     EntityAccess entity(id_, ZcDb::kForWrite, true, kGridClass);
     if (!entity) return fail(E_FAIL, kOpenFailed);
-    grid(entity.object())->setMeasurementValue(CString(key), value);
+    DynamicGridEnt* e = grid(entity.object());
+    const std::optional<std::wstring> refusal = measurementRefusal(
+        def_.entityClass, key, value, [e](std::wstring_view other) { return e->getMeasurement(CString(other)); });
+    if (refusal) return fail(E_INVALIDARG, refusal->c_str());
+    e->setMeasurementValue(CString(key), value);
     return ok();
   }
 
@@ -447,9 +453,6 @@ class CCoEntityTemplate final : public IZcadEntity,
 
   HRESULT putMeasurement(const MeasurementProperty& m, double shown) {
     if (!std::isfinite(shown)) return fail(E_INVALIDARG, kInvalidArgument);
-    // A fraction shown in per cent: a whole shrink (100 %) or more, or a
-    // negative one, leaves nothing of the garment.
-    if (m.scale != 1.0 && (shown < 0.0 || shown >= m.scale)) return fail(E_INVALIDARG, kShrinkOutOfRange);
     return setMeasurementByKey(m.entityKey(), shown / m.scale);
   }
 

@@ -225,9 +225,21 @@ HRESULT colorOfIndex(std::uint16_t index, VARIANT& out) {
 bool valueOf(const Wrapper& w, const Row& row, const std::wstring& text, VARIANT& value, std::wstring& wrong) {
   const std::wstring quoted = L"\"" + text + L"\"";
   if (row.property->type == ZcPropertyType::kEnum && !row.element) {
-    for (const auto& [choice, cookie] : choices(w, row.property->id))
+    const auto listed = choices(w, row.property->id);
+    for (const auto& [choice, cookie] : listed)
       if (equalNoCase(choice, text) || text == std::to_wstring(cookie))
         return SUCCEEDED(w.browsing->GetPredefinedValue(row.property->id, cookie, &value));
+    // Typed without Polish letters ("pokaz" for "Pokaż").
+    std::optional<DWORD> found;
+    for (const auto& [choice, cookie] : listed) {
+      if (!zcNamesEqualNoMarks(choice, text)) continue;
+      if (found) {
+        wrong = quoted + L" is more than one of the choices";
+        return false;
+      }
+      found = cookie;
+    }
+    if (found) return SUCCEEDED(w.browsing->GetPredefinedValue(row.property->id, *found, &value));
     wrong = quoted + L" is not one of the choices";
     return false;
   }

@@ -1,11 +1,13 @@
 #include "GridDialog.h"
 
 #include <charconv>
+#include <cwctype>
 #include <string>
 
 #include "GridCatalogue.h"
 #include "GridPlacement.h"
 #include "HelpAndBibliography.h"
+#include "MeasurementRules.h"
 #include "UiModule.h"
 #include "UiTexts.h"
 #include "zc/doc.h"
@@ -21,6 +23,16 @@ class UiResources {
   UiResources(const UiResources&) = delete;
   UiResources& operator=(const UiResources&) = delete;
 };
+
+// A refusal as it goes on inside a line, as the property palette puts
+// the wrapper's sentence: its first letter small (a word in capitals
+// stays), its full stop left for the line's own.
+std::wstring refusalPhrase(std::wstring sentence) {
+  while (!sentence.empty() && (sentence.back() == L'.' || sentence.back() == L' ')) sentence.pop_back();
+  if (!sentence.empty() && std::iswupper(sentence[0]) && (sentence.size() == 1 || !std::iswupper(sentence[1])))
+    sentence[0] = static_cast<wchar_t>(std::towlower(sentence[0]));
+  return sentence + L".";
+}
 
 }  // namespace
 
@@ -52,7 +64,14 @@ BOOL UI_PropertiesProperty::TextToVar(const CString& text) {
   CString typed = text;
   if (typed.Trim() == FormatProperty()) return TRUE;
   typed.Replace(L',', L'.');
-  return CMFCPropertyGridProperty::TextToVar(typed);
+  const COleVariant before = GetValue();
+  if (!CMFCPropertyGridProperty::TextToVar(typed)) return FALSE;
+  const auto* grid = dynamic_cast<const Grid_grid*>(GetWndList());
+  const std::optional<std::wstring> why = grid ? grid->refusal(GetName(), heldValue()) : std::nullopt;
+  if (!why) return TRUE;
+  SetValue(before);
+  zcutPrintf(L"%s: not changed: %s\n", GetName(), refusalPhrase(*why).c_str());
+  return FALSE;
 }
 
 void Combo_Property::setOptions(const CStringArray& texts, const std::vector<int>& ids) {
@@ -147,10 +166,14 @@ void Grid_grid::refreshMeasurements() {
 
 void Grid_grid::addMeasurementRows(const Measurements& measurements) {
   CMFCPropertyGridProperty* group = measurementsGroup();
+  const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
   for (const auto& [key, value] : measurements.values()) {
     // Hidden values ("_dt1", the section's own name) get no row.
     if (key.IsEmpty() || key[0] == L'_') continue;
-    auto* row = new UI_PropertiesProperty(key, value);
+    const MeasurementRule* rule = entry ? measurementRule(entry->className, key.view()) : nullptr;
+    const double scale = rule ? measurementDisplayScale(rule->kind) : 1.0;
+    auto* row = new UI_PropertiesProperty(key, value * scale);
+    row->setDisplayScale(scale);
     row->setPrecision(0);
     group->AddSubItem(row);
   }
@@ -166,10 +189,16 @@ Measurements Grid_grid::readMeasurementRows() const {
   Measurements table;
   CMFCPropertyGridProperty* group = measurementsGroup();
   for (int i = 0; group && i < group->GetSubItemsCount(); ++i) {
-    const CMFCPropertyGridProperty* row = group->GetSubItem(i);
-    if (row->GetValue().isDouble()) table.setValue(row->GetName(), row->GetValue().dblVal());
+    const auto* row = static_cast<const UI_PropertiesProperty*>(group->GetSubItem(i));
+    if (row->GetValue().isDouble()) table.setValue(row->GetName(), row->heldValue());
   }
   return table;
+}
+
+std::optional<std::wstring> Grid_grid::refusal(const CString& key, double value) const {
+  const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
+  if (!entry) return std::nullopt;
+  return measurementRefusal(entry->className, key.view(), value, readMeasurementRows());
 }
 
 bool Grid_grid::garmentChosen() const { return findCatalogueEntry(selectedGroupId(), selectedModelId()) != nullptr; }

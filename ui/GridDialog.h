@@ -3,6 +3,8 @@
 // place the garment with a drag while the dialog stays open.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "DynamicGridEnt.h"
@@ -30,12 +32,19 @@ class UI_PropertiesProperty : public CMFCPropertyGridProperty {
   // `precision` decimals.
   CString FormatProperty() override;
   // A number with "," or "." as the decimal point; the text the row shows,
-  // given back unchanged, keeps the value as it is.
+  // given back unchanged, keeps the value as it is. A value the garment's
+  // rules refuse is refused with why, and the row keeps its value.
   BOOL TextToVar(const CString& text) override;
   virtual void setPrecision(int decimals) { precision_ = decimals; }
+  // What one unit the grid holds is shown as (100 for a per cent): the row
+  // shows and takes the value as the property palette does.
+  void setDisplayScale(double scale) { scale_ = scale; }
+  // The value in the units the grid holds.
+  double heldValue() const { return GetValue().dblVal() / scale_; }
 
  private:
   int precision_ = 2;
+  double scale_ = 1.0;
 };
 
 // A drop-down row whose options carry ids: the choice is read back by id,
@@ -72,8 +81,11 @@ class Grid_grid : public UI_PropertiesGrid {
   // A new grid of the chosen garment holding the rows' values, owned by
   // the caller; null without a garment to place.
   DynamicGridEnt* makeEntityFromGrid();
-  // The measurement rows as a table.
+  // The measurement rows as a table, in the units the grid holds.
   Measurements readMeasurementRows() const;
+  // Why the chosen garment cannot take `value` (held units) as `key`, with
+  // the other rows as they stand; nothing when it can.
+  std::optional<std::wstring> refusal(const CString& key, double value) const;
 
   // Builds the rows for a control of that pixel width (the window's own
   // width when bound to a dialog).

@@ -4,9 +4,11 @@
 // shows a percentage.
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 
+#include "MeasurementRules.h"
 #include "ServerFixture.h"
 
 namespace {
@@ -299,7 +301,10 @@ TEST_F(MeasurementPropertiesTest, APutByNameWritesExactlyItsKeyAndTheGetReadsItB
     ZcComPtr<IDispatch> w = wrapper(def, id);
     ASSERT_TRUE(w);
     const Measurements::Map before = measurementsOf(id);
-    constexpr double kShown = 37.25;
+    // A value inside the key's rule, with a fraction that must come through.
+    const MeasurementRule* rule = measurementRule(def.entityClass, r.key);
+    ASSERT_NE(rule, nullptr);
+    const double kShown = (rule->min + rule->max) / 2 * r.scale + 0.25;
     ASSERT_EQ(putDouble(w.get(), r.property, kShown), S_OK);
     const Measurements::Map after = measurementsOf(id);
     const std::optional<double> written = valueIn(after, r.key);
@@ -377,18 +382,81 @@ TEST_F(MeasurementPropertiesTest, ValuesThatCannotBeAMeasurementAreRefusedAndCha
     EXPECT_EQ(error, c.error) << utf8(c.property) << c.value;
   }
   EXPECT_EQ(measurementsOf(id), before);
-  // Zero and negative lengths stay the user's choice.
-  EXPECT_EQ(putDouble(w.get(), L"ot", 0), S_OK);
-  EXPECT_EQ(putDouble(w.get(), L"WD", -5), S_OK);
-  EXPECT_EQ(getDouble(w.get(), L"WD"), -5.0);
+}
+
+// What a body or its garment cannot be is refused in the words of the
+// key's rule, the grid dialog's too, and changes nothing; what it can be
+// is taken, an ease of 0 included.
+TEST_F(MeasurementPropertiesTest, ImpossibleBodiesAreRefusedInTheRulesWords) {
+  struct Case {
+    const wchar_t* wrapper;
+    const wchar_t* property;
+    double value;
+    const wchar_t* error;  // null: taken
+  };
+  constexpr const wchar_t* kWaist = L"A waist girth is a length from 300 to 2500 mm.";
+  const Case cases[] = {
+      {L"BaseSkirt_Virura", L"ot", -825, kWaist},
+      {L"BaseSkirt_Virura", L"ot", 0, kWaist},
+      {L"BaseSkirt_Virura", L"ot", 1e9, kWaist},
+      {L"BaseSkirt_Virura", L"obt", 0, L"A hip girth is a length from 400 to 2500 mm."},
+      {L"BaseSkirt_Virura", L"ZWo", -1680, L"A height is a length from 500 to 2500 mm."},
+      {L"BaseSkirt_Virura", L"dk1", -1, L"A construction allowance is a length from 0 to 500 mm."},
+      {L"BaseSkirt_Virura", L"ot", 640.5, nullptr},
+      {L"Jeans", L"ot", -5, kWaist},
+      {L"Jeans", L"ot", 0.001, kWaist},
+      {L"Jeans", L"ZTv", 1000, nullptr},
+      {L"Jeans", L"ZUo", 1000, L"An inside leg is shorter than the outside leg (ZTv, 1000 mm)."},
+      {L"Jeans", L"ZUo", 760, nullptr},
+      {L"Jeans", L"ZTv", 700, L"An outside leg is longer than the inside leg (ZUo, 760 mm)."},
+      {L"ShirtBase", L"DK6", 0, nullptr},
+      {L"BaseSkirt_Ruzezaduv", L"dk1", -150, nullptr},  // a hem above the knee line
+      {L"Kimono", L"RvNv", 560, nullptr},
+      {L"Kimono", L"KNR", 600, L"A sleeve slope is at most the arm length (RvNv, 560 mm)."},
+      {L"Leggins", L"Shrink", 100, L"A shrink is a per cent from 0 to under 100."},
+  };
+  std::map<std::wstring, std::pair<ZcDbObjectId, ZcComPtr<IDispatch>>> made;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(utf8(std::wstring(c.wrapper) + L"." + c.property + L" = " + std::to_wstring(c.value)));
+    const WrapperDef& def = wrapperNamed(c.wrapper);
+    auto it = made.find(c.wrapper);
+    if (it == made.end()) {
+      const ZcDbObjectId id = addGrid(def.entityClass);
+      ASSERT_FALSE(id.isNull());
+      it = made.emplace(c.wrapper, std::make_pair(id, wrapper(def, id))).first;
+    }
+    const auto& [id, w] = it->second;
+    const Measurements::Map before = measurementsOf(id);
+    std::wstring error;
+    const HRESULT hr = putDouble(w.get(), c.property, c.value, &error);
+    if (c.error) {
+      EXPECT_EQ(hr, DISP_E_EXCEPTION);
+      EXPECT_EQ(error, c.error);
+      EXPECT_EQ(measurementsOf(id), before);
+    } else {
+      EXPECT_EQ(hr, S_OK) << utf8(error);
+      EXPECT_EQ(getDouble(w.get(), c.property), c.value);
+    }
+  }
+}
+
+// The palette and the grid dialog show a value in the same unit: the
+// wrapper's scale is the one the key's rule gives.
+TEST_F(MeasurementPropertiesTest, EveryPropertyShowsItsKeyInTheUnitOfItsRule) {
+  for (const WrapperDef& def : wrapperDefs())
+    for (const MeasurementProperty& m : def.measurements) {
+      const MeasurementRule* rule = measurementRule(def.entityClass, m.entityKey());
+      ASSERT_NE(rule, nullptr) << utf8(m.name);
+      EXPECT_EQ(m.scale, measurementDisplayScale(rule->kind)) << utf8(std::wstring(def.stem) + L"." + m.name);
+    }
 }
 
 TEST_F(MeasurementPropertiesTest, TextAndIntegerArgumentsAreCoercedToTheDoubleTheyName) {
   const WrapperDef& def = wrapperNamed(L"BaseSkirt_Apuzo");
   ZcComPtr<IDispatch> w = wrapper(def, addGrid(def.entityClass));
-  ZcVariant text(L" 612.5 ");
+  ZcVariant text(L" 62.5 ");
   EXPECT_EQ(zcDispatchPut(w.get(), L"DpD1p", text), S_OK);
-  EXPECT_EQ(getDouble(w.get(), L"DpD1p"), 612.5);
+  EXPECT_EQ(getDouble(w.get(), L"DpD1p"), 62.5);
   ZcVariant whole(LONG{80});
   EXPECT_EQ(zcDispatchPut(w.get(), L"DpD1p", whole), S_OK);
   EXPECT_EQ(getDouble(w.get(), L"DpD1p"), 80.0);

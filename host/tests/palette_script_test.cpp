@@ -135,7 +135,8 @@ TEST_F(PaletteScriptTest, EveryGridsPaletteListsEditsRedrawsAndItsEditIsFiled) {
 // A user's answers as typed: a row that is not there is refused before a
 // value is asked for, so the script's next lines stay in step; every refused
 // value says what is wrong with it and what the row takes; a decimal comma
-// is a decimal point; the title names the garment.
+// is a decimal point; a choice may be typed without Polish letters; the
+// title names the garment.
 TEST_F(PaletteScriptTest, RefusalsComeAtOnceAndInWordsAndNumbersTakeADecimalComma) {
   std::string skirt, leggings;
   for (const Grid& g : grids_) {
@@ -148,7 +149,7 @@ TEST_F(PaletteScriptTest, RefusalsComeAtOnceAndInWordsAndNumbersTakeADecimalComm
                                   "\nBase Q\nNormal X\nBase\n"
                                   "ot\n640,5\nBase Y\n12,25\n"
                                   "FrontColor\n65536\nFrontColor\n2.5\nFrontColor\n-1\nFrontColor\nred\n"
-                                  "FrontColor\n256\nVisFront\n5\nVisFront\n1\not\n1e999\not\n6 40\n\n"
+                                  "FrontColor\n256\nVisFront\n5\nVisFront\n1\nVisFront\npokaz\not\n-825\not\n1e999\not\n6 40\n\n"
                                   "PROPERTIES\n" + leggings + "\nShrink\n150\nShrink\n12,5\n\nENTITIES\n");
   EXPECT_NE(output.find("Properties of " + skirt + " (BaseSkirt_Virura):\n"), std::string::npos) << output;
   EXPECT_EQ(output.find("_Entity"), std::string::npos) << output;
@@ -167,6 +168,10 @@ TEST_F(PaletteScriptTest, RefusalsComeAtOnceAndInWordsAndNumbersTakeADecimalComm
       "New value: 256\n  FrontColor         colour 256\n",
       "VisFront: not changed: \"5\" is not one of the choices; it takes one of Pokaż, Ukryj (or 0, 1).\n",
       "New value: 1\n  VisFront           Ukryj [Pokaż|Ukryj]\n",
+      // A choice typed without its Polish letters.
+      "New value: pokaz\n  VisFront           Pokaż [Pokaż|Ukryj]\n",
+      // A body no one has: the rule's words, as the grid dialog gives them.
+      "ot: not changed: a waist girth is a length from 300 to 2500 mm; it takes a number",
       "ot: not changed: \"1e999\" is not a number; it takes a number, with a decimal point or comma (640.5 or 640,5).\n",
       "ot: not changed: \"6 40\" is not a number",
       // The wrapper's own refusal, in its words.

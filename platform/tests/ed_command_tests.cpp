@@ -118,6 +118,9 @@ TEST_F(CommandTest, InvokeByGlobalOrLocalName) {
       {L"CircleSkirt", RTNORM},    {L"CIRCLESKIRT", RTNORM},   {L"_circleskirt", RTNORM},
       {L"spódnicezkoŁa", RTNORM}, {L"  CircleSkirt ", RTNORM}, {L"_SpódniceZKoła", RTREJ},
       {L"Circle", RTREJ},          {L"", RTREJ},               {nullptr, RTREJ},
+      // Typed without Polish letters; "_" still asks for the global name.
+      {L"SpodniceZKola", RTNORM},  {L"spodnicezkoLa", RTNORM}, {L"_SpodniceZKola", RTREJ},
+      {L"SpodniceZKol", RTREJ},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed ? zcWideToUtf8(c.typed) : "(null)");
@@ -125,6 +128,20 @@ TEST_F(CommandTest, InvokeByGlobalOrLocalName) {
     EXPECT_EQ(zcedInvokeCommand(c.typed), c.result);
     EXPECT_EQ(gCalls.size(), c.result == RTNORM ? 1u : 0u);
   }
+}
+
+// A name that matches by letter case alone wins; one that matches only
+// without marks must match one command, else it is refused and both named.
+TEST_F(CommandTest, ANameWithoutMarksMustNameOneCommand) {
+  ASSERT_EQ(stack->addCommand(kGroup, L"HalfSkirt", L"Półkole", 0, hello), Zcad::eOk);
+  ASSERT_EQ(stack->addCommand(kGroup, L"PolkoleOther", L"Pólkole", 0, other), Zcad::eOk);
+  EXPECT_EQ(zcedInvokeCommand(L"półKOLE"), RTNORM);
+  EXPECT_EQ(gCalls, std::vector<std::wstring>{L"hello"});
+  gCalls.clear();
+  zcCommandLineTake();
+  EXPECT_EQ(zcedInvokeCommand(L"polkole"), RTREJ);
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_EQ(zcCommandLineTake(), L"Command \"polkole\" is ambiguous: HalfSkirt, PolkoleOther.\n");
 }
 
 TEST_F(CommandTest, UnknownCommandIsReported) {

@@ -36,7 +36,7 @@ class TestGrid : public CMFCPropertyGridCtrl {
   void PreSubclassWindow() override {
     subclassed = true;
     auto* kind = new CMFCPropertyGridProperty(L"Kind", COleVariant(L"Koło"));
-    for (const wchar_t* option : {L"Koło", L"Półkoła", L"ĆwierćKoła", L"Koło"}) kind->AddOption(option);
+    for (const wchar_t* option : {L"Koło", L"Półkoła", L"ĆwierćKoła", L"Koło", L"Ćwiartka"}) kind->AddOption(option);
     kind->AllowEdit(FALSE);
     AddProperty(kind);
     auto* group = new CMFCPropertyGridProperty(CString(L"Measurements"));
@@ -88,7 +88,11 @@ const ActionCase kActionCases[] = {
     {"a button by id", {L"click 2"}, IDCANCEL, L"Koło", 70, {}, 0},
     {"option by text in any case", {L"kind = PÓŁKOŁA", L"click 1"}, IDOK, L"Półkoła", 70, {L"Kind"}, 0},
     {"option by number, row by number", {L"1 = 3", L"click 1"}, IDOK, L"ĆwierćKoła", 70, {L"Kind"}, 0},
-    {"option by unique prefix", {L"choose Kind = ćw", L"click 1"}, IDOK, L"ĆwierćKoła", 70, {L"Kind"}, 0},
+    {"option by unique prefix", {L"choose Kind = ćwie", L"click 1"}, IDOK, L"ĆwierćKoła", 70, {L"Kind"}, 0},
+    {"option without marks", {L"kind = cwiercKOLA", L"click 1"}, IDOK, L"ĆwierćKoła", 70, {L"Kind"}, 0},
+    {"prefix without marks", {L"kind = pol", L"click 1"}, IDOK, L"Półkoła", 70, {L"Kind"}, 0},
+    {"prefix of two options without marks", {L"kind = cw", L"click 1"}, IDOK, L"Koło", 70, {}, 0},
+    {"prefix of two options", {L"kind = Ćw", L"click 1"}, IDOK, L"Koło", 70, {}, 0},
     {"the same option again is no change", {L"Kind = Koło", L"click 1"}, IDOK, L"Koło", 70, {}, 0},
     {"free text refused by a drop-down", {L"Kind = Oval", L"click 1"}, IDOK, L"Koło", 70, {}, 0},
     {"a number row", {L"edit ot = 71.5", L"3 = 71.5", L"click 1"}, IDOK, L"Koło", 71.5, {L"ot"}, 0},

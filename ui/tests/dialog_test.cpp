@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "GridCatalogue.h"
+#include "MeasurementRules.h"
 #include "UiModuleFixture.h"
 
 namespace {
@@ -119,27 +120,95 @@ TEST_F(GridDialog, ShowsTheTextsAndChoosingAGroupSelectsItsFirstModel) {
 TEST_F(GridDialog, EditedValuesReadBackExactlyAndTwoOksGiveTwoGrids) {
   install();
   ASSERT_TRUE(loadUi());
-  run(L"SelvarGrids", {L"1 = 1", L"2 = 2", L"ot = 62,5", L"click 1", L"10,10", L"ot = 62.5", L"choose obt = 101.25",
+  run(L"SelvarGrids", {L"1 = 1", L"2 = 2", L"ot = 662,5", L"click 1", L"10,10", L"ot = 662.5", L"choose obt = 1001.25",
                        L"click 1", L"hover 20,20", L"30,30", L"cancel"});
-  // The row shows 62.5, not a rounded 62 or 63.
+  // The row shows 662.5, not a rounded 662 or 663.
   const ShownDialog& edited = presenter.shows[3];
   auto ot = std::find_if(edited.rows.begin(), edited.rows.end(), [](const ShownRow& r) { return r.name == L"ot"; });
   ASSERT_NE(ot, edited.rows.end());
-  EXPECT_EQ(ot->value, L"62.5");
+  EXPECT_EQ(ot->value, L"662.5");
   EXPECT_EQ(presenter.hiddenCount, 2);
 
   const auto ids = entities();
   ASSERT_EQ(ids.size(), 2u);
   ASSERT_NE(ids[0], ids[1]);
   withGrid(ids[0], [](const std::wstring&, DynamicGridEnt* grid) {
-    EXPECT_EQ(grid->getMeasurement(L"ot"), 62.5);
+    EXPECT_EQ(grid->getMeasurement(L"ot"), 662.5);
     EXPECT_EQ(grid->getBasePoint(), ZcGePoint3d(10, 10, 0));
   });
   withGrid(ids[1], [](const std::wstring&, DynamicGridEnt* grid) {
-    EXPECT_EQ(grid->getMeasurement(L"ot"), 62.5);
-    EXPECT_EQ(grid->getMeasurement(L"obt"), 101.25);
+    EXPECT_EQ(grid->getMeasurement(L"ot"), 662.5);
+    EXPECT_EQ(grid->getMeasurement(L"obt"), 1001.25);
     EXPECT_EQ(grid->getBasePoint(), ZcGePoint3d(30, 30, 0));
   });
+}
+
+// Every garment's measurements as it ships pass the rules the dialog and
+// the palette hold values to.
+TEST_F(GridDialog, EveryShippedGarmentPassesItsMeasurementRules) {
+  install();
+  ASSERT_TRUE(loadUi());
+  for (const CatalogueEntry& entry : catalogueEntries()) {
+    const Measurements shipped = familyMeasurements(entry.family);
+    EXPECT_FALSE(shipped.isEmpty()) << CString(entry.className).toUtf8();
+    for (const auto& [key, why] : measurementRefusals(entry.className, shipped))
+      ADD_FAILURE() << CString(entry.className).toUtf8() << " " << key.toUtf8() << ": " << CString(why).toUtf8();
+  }
+}
+
+// The dialog refuses what the palette refuses, in the same words, and the
+// row keeps its value; the shrink shows and takes a per cent, as the
+// palette has it.
+TEST_F(GridDialog, RefusedValuesChangeNoRowAndSayWhy) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const std::wstring printed = run(L"SelvarGrids", {L"1 = 2", L"2 = 4",  // the leggings
+                                                     L"Shrink = 20", L"Shrink = 100", L"show", L"ot = -825",
+                                                     L"show", L"ot = 0", L"show", L"ot = 1e9", L"show",
+                                                     L"ZUo = 1100", L"show", L"Shrink = 12,5", L"click 1", L"10,10",
+                                                     L"1 = 2", L"2 = 5",  // the jeans
+                                                     L"ot = -5", L"show", L"ot = 0,001", L"show", L"ot = 800",
+                                                     L"click 1", L"20,20", L"cancel"});
+  const ShownDialog& leggings = presenter.shows[2];
+  auto shrink = std::find_if(leggings.rows.begin(), leggings.rows.end(),
+                             [](const ShownRow& r) { return r.name == L"Shrink"; });
+  ASSERT_NE(shrink, leggings.rows.end());
+  EXPECT_EQ(shrink->value, L"20");
+  for (const wchar_t* line : {L"Shrink: not changed: a shrink is a per cent from 0 to under 100.\n",
+                              L"ot: not changed: a waist girth is a length from 300 to 2500 mm.\n",
+                              L"ZUo: not changed: an inside leg is shorter than the outside leg (ZTv, 1060 mm).\n"})
+    EXPECT_NE(printed.find(line), std::wstring::npos) << CString(line).toUtf8();
+  const auto waistRefusals = [&] {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = printed.find(L"ot: not changed: a waist girth", at)) != std::wstring::npos; ++at) ++n;
+    return n;
+  };
+  EXPECT_EQ(waistRefusals(), 5u) << CString(printed).toUtf8();
+  const auto ids = entities();
+  ASSERT_EQ(ids.size(), 2u);
+  withGrid(ids[0], [](const std::wstring& className, DynamicGridEnt* grid) {
+    EXPECT_EQ(className, L"Leggins");
+    EXPECT_EQ(grid->getMeasurement(L"Shrink"), 0.125);
+    EXPECT_EQ(grid->getMeasurement(L"ot"), 760);
+    EXPECT_EQ(grid->getMeasurement(L"ZUo"), 795);
+  });
+  withGrid(ids[1], [](const std::wstring& className, DynamicGridEnt* grid) {
+    EXPECT_EQ(className, L"Jeans");
+    EXPECT_EQ(grid->getMeasurement(L"ot"), 800);
+  });
+}
+
+// The drop-down options are Polish in a Polish session; typed without the
+// letters' marks they are found too.
+TEST_F(GridDialog, OptionsAreChosenWithoutPolishLetters) {
+  install(TextLibrary::kShipped);
+  zcSetHostLanguage(L"pl");
+  ASSERT_TRUE(loadUi());
+  run(L"SelvarGrids", {L"1 = spodnice", L"2 = spodnica z cwierci kola", L"click 1", L"5,5", L"cancel"});
+  zcSetHostLanguage(L"");
+  const auto ids = entities();
+  ASSERT_EQ(ids.size(), 1u);
+  withGrid(ids[0], [](const std::wstring& className, DynamicGridEnt*) { EXPECT_EQ(className, L"QuarterCircle_Skirt"); });
 }
 
 TEST_F(GridDialog, CancelDuringTheDragDeletesTheGridAndTheDialogComesBack) {

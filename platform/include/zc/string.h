@@ -162,6 +162,10 @@ wchar_t zcFoldCase(wchar_t ch);
 // ("Ć" and "ć" give "c", "Ł" gives "l"): a keyword's letters as a keyboard
 // without them types them.
 wchar_t zcFoldCaseAndMarks(wchar_t ch);
+// Equality with letter case and Latin letters' marks folded
+// (zcFoldCaseAndMarks): "SpodniceZKola" names "SpódniceZKoła". Names that
+// match no other way are matched so.
+bool zcNamesEqualNoMarks(std::wstring_view a, std::wstring_view b);
 
 class CStringArray {
  public:

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "zc/ed.h"
 #include "zc/modules.h"
@@ -138,15 +139,34 @@ std::wstring describeFailure() {
   }
 }
 
-ZcEdCommand* findCommand(ZcEdCommandStack* stack, std::wstring_view name) {
-  if (!stack) return nullptr;
-  if (!name.empty() && name.front() == L'_') {
-    const std::wstring global(name.substr(1));
-    return stack->lookupGlobalCmd(global.c_str());
+// The commands whose name equals `name` with letter case and marks
+// folded, each once: a name typed without Polish letters.
+std::vector<ZcEdCommand*> commandsWithoutMarks(ZcEdCommandStack* stack, std::wstring_view name, bool globalOnly) {
+  std::vector<ZcEdCommand*> found;
+  for (const ZcEdCommand* c : stack->commands()) {
+    const bool matches = zcNamesEqualNoMarks(c->globalName(), name) ||
+                         (!globalOnly && zcNamesEqualNoMarks(c->localName(), name));
+    if (matches && std::find(found.begin(), found.end(), c) == found.end())
+      found.push_back(const_cast<ZcEdCommand*>(c));
   }
-  const std::wstring n(name);
+  return found;
+}
+
+// The command of a typed name: its global or local name, letter case
+// ignored; failing that, the one command whose name it is without marks.
+// `ambiguous` holds the commands when several are.
+ZcEdCommand* findCommand(ZcEdCommandStack* stack, std::wstring_view name, std::vector<ZcEdCommand*>& ambiguous) {
+  ambiguous.clear();
+  if (!stack) return nullptr;
+  const bool globalOnly = !name.empty() && name.front() == L'_';
+  const std::wstring n(globalOnly ? name.substr(1) : name);
   if (ZcEdCommand* c = stack->lookupGlobalCmd(n.c_str())) return c;
-  return stack->lookupLocalCmd(n.c_str());
+  if (!globalOnly)
+    if (ZcEdCommand* c = stack->lookupLocalCmd(n.c_str())) return c;
+  std::vector<ZcEdCommand*> found = commandsWithoutMarks(stack, n, globalOnly);
+  if (found.size() == 1) return found.front();
+  if (found.size() > 1) ambiguous = std::move(found);
+  return nullptr;
 }
 
 }  // namespace
@@ -160,14 +180,21 @@ int zcedInvokeCommand(const wchar_t* name) {
   if (n.empty()) return RTREJ;
   const std::wstring typed(n);
 
-  ZcEdCommand* command = findCommand(zcedRegCmds(), n);
-  if (!command) {
+  std::vector<ZcEdCommand*> ambiguous;
+  ZcEdCommand* command = findCommand(zcedRegCmds(), n, ambiguous);
+  if (!command && ambiguous.empty()) {
     // The command of a module not loaded yet: load it and look once more.
     const std::wstring bare(n.front() == L'_' ? n.substr(1) : n);
     const std::wstring module = zcDemandLoadModuleForCommand(bare.c_str());
     ZcRxDynamicLinker* linker = zcrxDynamicLinker();
     if (!module.empty() && linker && linker->loadModule(module.c_str(), true, true))
-      command = findCommand(zcedRegCmds(), n);
+      command = findCommand(zcedRegCmds(), n, ambiguous);
+  }
+  if (!ambiguous.empty()) {
+    std::wstring names;
+    for (const ZcEdCommand* c : ambiguous) names += (names.empty() ? L"" : L", ") + std::wstring(c->globalName());
+    zcutPrintf(L"Command \"%s\" is ambiguous: %s.\n", typed.c_str(), names.c_str());
+    return RTREJ;
   }
   if (!command) {
     zcutPrintf(L"Unknown command \"%s\".\n", typed.c_str());

@@ -77,12 +77,13 @@ std::vector<ZcDemandLoadEntry> zcDemandLoadEntries() {
 
 std::wstring zcDemandLoadModuleForCommand(const wchar_t* commandName) {
   if (!commandName || !*commandName) return {};
-  for (const auto& e : entries()) {
-    if (!(e.entry.loadReason & ZcadApp::kOnCommandInvocation) || e.entry.moduleName.empty()) continue;
-    for (const auto& c : e.entry.commands) {
-      if (zcNamesEqualNoCase(c.globalName, commandName) || zcNamesEqualNoCase(c.localName, commandName)) {
-        return e.entry.moduleName;
-      }
+  // Letter case ignored; failing that, marks too, as the command stack
+  // finds a loaded module's commands.
+  for (auto equal : {zcNamesEqualNoCase, zcNamesEqualNoMarks}) {
+    for (const auto& e : entries()) {
+      if (!(e.entry.loadReason & ZcadApp::kOnCommandInvocation) || e.entry.moduleName.empty()) continue;
+      for (const auto& c : e.entry.commands)
+        if (equal(c.globalName, commandName) || equal(c.localName, commandName)) return e.entry.moduleName;
     }
   }
   return {};

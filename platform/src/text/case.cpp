@@ -82,6 +82,13 @@ bool zcNamesEqualNoCase(std::wstring_view a, std::wstring_view b) {
   return true;
 }
 
+bool zcNamesEqualNoMarks(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (zcFoldCaseAndMarks(a[i]) != zcFoldCaseAndMarks(b[i])) return false;
+  return true;
+}
+
 namespace zc_text {
 
 wchar_t upperCase(wchar_t c) {

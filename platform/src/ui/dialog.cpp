@@ -51,24 +51,42 @@ bool takeWord(std::wstring& action, const wchar_t* word) {
   return true;
 }
 
+constexpr int kNoOption = -1;
+constexpr int kAmbiguousOption = -2;
+
+// The option a typed value names by `equal` (letter case, or case and
+// marks, folded): the option of that text, else the one it begins;
+// kNoOption or kAmbiguousOption.
+int matchOption(const CMFCPropertyGridProperty& row, const std::wstring& value,
+                bool (*equal)(std::wstring_view, std::wstring_view)) {
+  const int count = row.GetOptionCount();
+  for (int i = 0; i < count; ++i)
+    if (equal(row.GetOption(i), value)) return i;
+  int found = kNoOption;
+  for (int i = 0; i < count; ++i) {
+    const std::wstring_view option = row.GetOption(i);
+    if (!value.empty() && option.size() >= value.size() && equal(option.substr(0, value.size()), value)) {
+      if (found >= 0) return kAmbiguousOption;
+      found = i;
+    }
+  }
+  return found;
+}
+
 // The option for a typed value: its text (any case), its number in the
-// list, or a prefix that begins exactly one option; -1 when none.
+// list, or a prefix that begins exactly one option; only when none
+// matches so, the same without the letters' marks ("spodnica z cwierci
+// kola"). kNoOption, or kAmbiguousOption for a prefix of several.
 int findOption(const CMFCPropertyGridProperty& row, const std::wstring& value) {
   const int count = row.GetOptionCount();
   for (int i = 0; i < count; ++i)
     if (zcNamesEqualNoCase(row.GetOption(i), value)) return i;
   if (isNumber(value)) {
     const int n = std::stoi(value);
-    return n >= 1 && n <= count ? n - 1 : -1;
+    return n >= 1 && n <= count ? n - 1 : kNoOption;
   }
-  int found = -1;
-  for (int i = 0; i < count; ++i) {
-    if (!value.empty() && startsWithNoCase(row.GetOption(i), value)) {
-      if (found >= 0) return -1;
-      found = i;
-    }
-  }
-  return found;
+  const int byCase = matchOption(row, value, zcNamesEqualNoCase);
+  return byCase != kNoOption ? byCase : matchOption(row, value, zcNamesEqualNoMarks);
 }
 
 }  // namespace
@@ -287,8 +305,14 @@ bool CDialog::perform(const std::wstring& action) {
     bool taken = false;
     if (row->GetOptionCount() > 0) {
       const int option = findOption(*row, value);
-      if (option >= 0) taken = grid->userChoose(row, option);
-      else if (row->IsAllowEdit()) taken = grid->userEdit(row, value);
+      if (option >= 0) {
+        taken = grid->userChoose(row, option);
+      } else if (row->IsAllowEdit()) {
+        taken = grid->userEdit(row, value);
+      } else if (option == kAmbiguousOption) {
+        zcutPrintf(L"The row %s has more than one option beginning %s.\n", row->GetName(), value.c_str());
+        return false;
+      }
     } else {
       taken = grid->userEdit(row, value);
     }

@@ -1,0 +1,73 @@
+// What a measurement may be: one rule per key (a family may give a key of
+// its own meaning its own rule), read by every place that takes a value
+// from a user (the grid dialog, the property palette) and by whatever
+// reports why a grid holds a value it cannot be built from. Values are in
+// the units the grid holds (millimetres; a fraction for a per cent).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Measurements.h"
+
+enum class MeasurementKind {
+  kBodyGirth,        // around the body
+  kBodyLength,       // along the body: heights, depths, arcs, limbs
+  kWidth,            // across a garment part
+  kGarmentLength,    // how long a garment or one of its parts is
+  kAllowance,        // an ease or construction allowance: 0 or more
+  kAdjustment,       // a shift either way from the method's line
+  kSlope,            // a length that sets an angle (how far a line drops)
+  kPerCent,          // held as a fraction, shown and typed in per cent
+};
+
+struct MeasurementRule {
+  MeasurementKind kind;
+  // What the value is, as a refusal names it ("a waist girth").
+  const wchar_t* what;
+  // The values taken, in the units held: [min, max], or [min, max) where
+  // `maxExcluded`.
+  double min;
+  double max;
+  bool maxExcluded = false;
+};
+
+// The rule of a key of a grid class (the class dictionary's name, as the
+// catalogue and the wrappers name it). Every key has one; a key starting
+// with "_" (a hidden value no user edits) has none (null).
+const MeasurementRule* measurementRule(std::wstring_view className, std::wstring_view key);
+
+// What one unit held is shown as to a user: 100 for a per cent, else 1.
+double measurementDisplayScale(MeasurementKind kind);
+// The unit a user types the value in: "mm" or "%".
+const wchar_t* measurementUnit(MeasurementKind kind);
+
+// Another measurement of the same grid by key; 0 for a key it does not hold.
+using MeasurementLookup = std::function<double(std::wstring_view key)>;
+
+// Why `value` cannot be the grid's `key` (a sentence, "A waist girth is a
+// length from 300 to 2500 mm."), or nothing when it can. `others` gives the
+// grid's other measurements, which a key's bounds may depend on (an inside
+// leg is shorter than the outside leg); a rule that names another key is
+// left out while that key is missing or not positive.
+std::optional<std::wstring> measurementRefusal(std::wstring_view className, std::wstring_view key, double value,
+                                               const MeasurementLookup& others);
+
+inline std::optional<std::wstring> measurementRefusal(std::wstring_view className, std::wstring_view key,
+                                                      double value, const Measurements& all) {
+  return measurementRefusal(className, key, value, [&all](std::wstring_view other) { return all.getValue(other); });
+}
+
+// Every measurement of `all` that the grid cannot be built from, in key
+// order, with why.
+inline std::vector<std::pair<CString, std::wstring>> measurementRefusals(std::wstring_view className,
+                                                                         const Measurements& all) {
+  std::vector<std::pair<CString, std::wstring>> refused;
+  for (const auto& [key, value] : all.values())
+    if (auto why = measurementRefusal(className, key.view(), value, all)) refused.emplace_back(key, std::move(*why));
+  return refused;
+}
