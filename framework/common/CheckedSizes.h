@@ -24,7 +24,7 @@ inline constexpr CheckedSizes kCheckedSizes[] = {
      L"default, in any mix; also the bodies of the adult size chart's women's 28-46 and men's 32-50, its columns "
      L"filling the keys (waist \"ot\", seat \"obt\"), the other keys at their defaults"},
     {L"BaseSkirt_Apuzo",
-     L"each girth (\"ot\", \"ob\") 0.7-1.25 times and each length (\"AB\", \"AC\") 0.8-1.2 times its shipped default, "
+     L"each girth (\"ot\", \"ob\") 0.7-1.2 times and each length (\"AB\", \"AC\") 0.8-1.2 times its shipped default, "
      L"in any mix; also the bodies of the adult size chart's women's 28-46 and men's 32-50, its columns filling the "
      L"keys (waistToSeat \"AB\", waist \"ot\", seat \"ob\"), the other keys at their defaults"},
     {L"BaseSkirt_Ruzezaduv",
@@ -56,7 +56,7 @@ inline constexpr CheckedSizes kCheckedSizes[] = {
      L"mix; also the bodies of the adult size chart's women's 28-46 and men's 32-50, its columns filling the keys "
      L"(waist \"ot\", seat \"ob\"), the other keys at their defaults"},
     {L"BaseTrousers_Aldrich",
-     L"each girth (\"ot\", \"ob.\", \"SN\") 0.7-1.3 times and each length (\"WB\", \"WS\", \"ZTv\") 0.9-1.2 times its "
+     L"each girth (\"ot\", \"ob.\", \"SN\") 0.7-1.3 times and each length (\"WB\", \"WS\", \"ZTv\") 0.95-1.2 times its "
      L"shipped default, in any mix; also the bodies of the adult size chart's women's 28-46 and men's 32-50, its "
      L"columns filling the keys (waist \"ot\", seat \"ob.\", waistToSeat \"WB\", crotchDepth \"WS\", waistToFloor "
      L"\"ZTv\"), the other keys at their defaults"},
@@ -66,7 +66,7 @@ inline constexpr CheckedSizes kCheckedSizes[] = {
      L"men's 32-50, its columns filling the keys (waist \"ot\", seat \"ob.\", seatBack x 0.5 \"obt\", waistToFloor "
      L"\"ZTv\", inseam \"ZUo\", crotchDepth \"WS\"), the other keys at their defaults"},
     {L"BaseTrousers_Vedavezudazid",
-     L"each girth (\"ot\", \"obt\", \"SN\") 1-1.15 times and each length (\"ZTv\", \"ZUo\", \"ZKo\") 0.95-1.15 times "
+     L"each girth (\"ot\", \"obt\", \"SN\") 1-1.15 times and each length (\"ZTv\", \"ZUo\", \"ZKo\") 0.95-1.1 times "
      L"its shipped default, in any mix; also the bodies of the adult size chart's women's 28-46 and men's 32-50, its "
      L"columns filling the keys (waist \"ot\", seat \"obt\", waistToFloor \"ZTv\", inseam \"ZUo\"), the other keys at "
      L"their defaults"},
@@ -75,13 +75,13 @@ inline constexpr CheckedSizes kCheckedSizes[] = {
      L"its shipped default, in any mix; also the bodies of the adult size chart's women's 28-46, its columns filling "
      L"the keys (waist \"ot\", seat \"obt\", waistToFloor \"ZTv\", inseam \"ZUo\"), the other keys at their defaults"},
     {L"Leggins",
-     L"each girth (\"ob.\", \"ol\", \"oh\") 0.7-1.3 times and each length (\"ZUo\", \"WS\", \"WL\", \"WD\") 0.8-1.2 "
+     L"each girth (\"ob.\", \"ol\", \"oh\") 0.7-1.25 times and each length (\"ZUo\", \"WS\", \"WL\", \"WD\") 0.8-1.2 "
      L"times its shipped default, in any mix; also the bodies of the adult size chart's women's 28-46 and men's 32-50, "
      L"its columns filling the keys (seat \"ob.\", ankle \"oh\", inseam \"ZUo\", crotchDepth \"WS\"), the other keys "
      L"at their defaults"},
     {L"BlouseBase",
      L"each girth (\"ot\", \"obt\", \"opx\", \"os\") 0.85-1.4 times and each length (\"ZWo\", \"SyTy\", \"SySvXp\", "
-     L"\"SySvXpTp\", \"DB\", \"RvNv\") 0.9-1.1 times its shipped default, in any mix; also the bodies of the adult "
+     L"\"SySvXpTp\", \"DB\", \"RvNv\") 0.95-1.1 times its shipped default, in any mix; also the bodies of the adult "
      L"size chart's women's 28-46 and men's 32-50, its columns filling the keys (waist \"ot\", seat \"obt\", chest "
      L"\"opx\", hpsToWaistBack \"SyTy\", hpsToBust x 1.22727 \"SySvXp\", hpsToWaistFront x 1.28052 \"SySvXpTp\", neck "
      L"\"os\", shoulderToWrist \"RvNv\"), the other keys at their defaults"},

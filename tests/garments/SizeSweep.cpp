@@ -253,4 +253,24 @@ std::vector<Size> randomSizesOf(const Method& method, unsigned seed, int count) 
   return sizes;
 }
 
+std::vector<Size> cornerSizesOf(const Method& method) {
+  const Measurements shipped = garments::shippedMeasurements(method.garment);
+  const std::size_t keys = method.body.size();
+  std::vector<Size> sizes;
+  for (std::size_t corner = 0; corner < (std::size_t(1) << keys); ++corner) {
+    std::string name = "corner";
+    std::size_t i = 0;
+    sizes.push_back(graded(method, shipped, "", [&](const BodyKey& key) {
+      const bool high = (corner >> i++) & 1;
+      const bool girth = key.kind == Kind::Girth;
+      const double f = high ? (girth ? method.served.girthHigh : method.served.lengthHigh)
+                            : (girth ? method.served.girthLow : method.served.lengthLow);
+      name += " " + CString(key.key).toUtf8() + " " + factorName(f);
+      return f;
+    }));
+    sizes.back().name = std::move(name);
+  }
+  return sizes;
+}
+
 }  // namespace size_sweep

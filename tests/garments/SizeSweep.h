@@ -127,4 +127,8 @@ std::vector<Size> sizesOf(const Method& method);
 // its kind's served factors, from a generator seeded with `seed`.
 std::vector<Size> randomSizesOf(const Method& method, unsigned seed, int count);
 
+// The corners of those ranges: every body key at the low or the high end of
+// its kind's served factors, in every mix.
+std::vector<Size> cornerSizesOf(const Method& method);
+
 }  // namespace size_sweep

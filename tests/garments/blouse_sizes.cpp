@@ -193,7 +193,7 @@ const Check kNoTuckChecks[] = {
 // and the two front arcs drawn apart, the arc no longer reaches the
 // shoulder (the circles miss) or the bust rises above its neck, and the
 // method has no front to draw.
-constexpr Served kBaseServed{0.85, 1.4, 0.9, 1.1};
+constexpr Served kBaseServed{0.85, 1.4, 0.95, 1.1};
 
 const Method kMethods[] = {
     {garments::named("BlouseBase"), kBaseBody, kBaseChecks, {}, kBaseServed},

@@ -148,16 +148,17 @@ TEST_P(SizeSweep, EverySizeDrawsASoundBlockOrSaysItCannot) {
   std::cout << m.garment.name << ": " << served << " of " << sizes.size() << " sizes drawn\n";
 }
 
-// Bodies whose keys vary independently, anywhere within the stated ranges:
-// every one is served.
-TEST_P(SizeSweep, RandomBodiesWithinTheStatedRangesAreServed) {
+// Bodies whose keys vary independently, anywhere within the stated ranges
+// and at every corner of them: every one is served.
+TEST_P(SizeSweep, RandomBodiesAndTheCornersOfTheStatedRangesAreServed) {
   const Method& m = GetParam();
   constexpr unsigned kSeed = 20261215;
   constexpr int kBodies = 300;
-  const std::vector<Size> sizes = size_sweep::randomSizesOf(m, kSeed, kBodies);
+  std::vector<Size> sizes = size_sweep::cornerSizesOf(m);
+  for (Size& size : size_sweep::randomSizesOf(m, kSeed, kBodies)) sizes.push_back(std::move(size));
   const int served = drawEach(m, sizes);
-  EXPECT_EQ(served, kBodies);
-  std::cout << m.garment.name << ": " << served << " of " << kBodies << " random bodies drawn\n";
+  EXPECT_EQ(served, static_cast<int>(sizes.size()));
+  std::cout << m.garment.name << ": " << served << " of " << sizes.size() << " random and corner bodies drawn\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllGarments, SizeSweep, ::testing::ValuesIn(allMethods()),

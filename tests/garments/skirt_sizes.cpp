@@ -397,7 +397,7 @@ const std::vector<Check> kBellChecks =
 // skirts fold their waist back where it outgrows the hip.
 constexpr Served kViruraServed{0.9, 1.15};
 constexpr Served kVedavezudazidServed{0.7, 1.25};
-constexpr Served kApuzoServed{0.7, 1.25};
+constexpr Served kApuzoServed{0.7, 1.2};
 constexpr Served kIgnatowskiServed{0.7, 1.3};
 constexpr Served kBellServed{0.7, 1.2};
 

@@ -251,7 +251,7 @@ constexpr const wchar_t* kVedavezudazidFailures[] = {L"T9'", L"B"};
 // Both lines come soon where the waist and the hip, or the rise and the
 // inside leg, are drawn apart: the method serves bodies near its own
 // proportions.
-constexpr Served kVedavezudazidServed{1.0, 1.15, 0.95, 1.15};
+constexpr Served kVedavezudazidServed{1.0, 1.15, 0.95, 1.1};
 
 // ------------------------------------------------------------ Jeans
 
@@ -320,13 +320,14 @@ const Check kLegginsChecks[] = {
 };
 
 // Drawn apart, a short rise with a long hip depth puts Aldrich's hip line
-// below the crotch; Virura's back leg (its share of the seat) and the seat
+// below the crotch, and a large seat on a small waist and knee parts its
+// leg seams; Virura's back leg (its share of the seat) and the seat
 // itself grade apart into side seams that differ.
-constexpr Served kAldrichServed{0.7, 1.3, 0.9, 1.2};
+constexpr Served kAldrichServed{0.7, 1.3, 0.95, 1.2};
 constexpr Served kViruraServed{0.95, 1.1, 0.95, 1.15};
 // The knit's inside leg seams part where the seat and the calf are drawn
 // far apart.
-constexpr Served kLegginsServed{0.7, 1.3};
+constexpr Served kLegginsServed{0.7, 1.25};
 
 const Method kMethods[] = {
     {garments::named("BaseTrousers_Aldrich"), kAldrichBody, kAldrichChecks, {}, kAldrichServed},
