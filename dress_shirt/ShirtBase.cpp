@@ -45,21 +45,11 @@ ZcGeVector3d unit(const ZcGeVector3d& v) {
 
 ZcGePoint2d flat(const ZcGePoint3d& p) { return p.convert2d(); }
 
-// Length of the three-point arc from start through mid to end, between the
-// parameters of its two ends.
-double threePointArcLength(const ZcGePoint3d& start, const ZcGePoint3d& mid, const ZcGePoint3d& end) {
-  return arcLength(ZcGeCircArc2d(flat(start), flat(mid), flat(end)), start, end);
-}
-
-// The shorter arc from start to end that leaves start towards t; 0 where
-// the three points admit no arc (the framework's tangentArcLength throws).
-double tangentArcLengthOrZero(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
-  return threePointArcLength(start, arcMidPoint(start, end, t), end);
-}
-
-// The arc of an arc record from its start angle anticlockwise to its end.
-double recordArcLength(const ArcCalculator& arc, const ZcGePoint3d& start, const ZcGePoint3d& end) {
-  return threePointArcLength(start, polar(arc.centre, arc.midAngle(), arc.radius), end);
+// The arc the sketch draws from start to end leaving start towards t (the
+// shorter one), measured along the arc drawn: where the three points admit
+// no circle the sketch draws the chord.
+double drawnTangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
+  return arcLengthThrough(start, arcMidPoint(start, end, t), end);
 }
 
 }  // namespace
@@ -314,23 +304,22 @@ double ShirtBase_calculator::frontUnderarmArcLength() {
   return kept(frontUnderarmArcLength_, [this] {
     const ZcGePoint3d P4 = getPoint(L"P4");
     const ZcGePoint3d P12 = getPoint(L"P12");
-    return threePointArcLength(P12, arcMidPoint(P4, P12, P4 - X), P4);
+    return drawnTangentArcLength(P4, P12, P4 - X);
   });
 }
 
 double ShirtBase_calculator::backUnderarmArcsLength() {
   const ZcGePoint3d P3 = getPoint(L"P3");
   const ZcGePoint3d P10 = getPoint(L"P10");
-  const double underarm = tangentArcLengthOrZero(P3, P10, P3 - X);
-  return underarm + tangentArcLengthOrZero(P10, getPoint(L"Cb"), getPoint(L"C"));
+  const double underarm = drawnTangentArcLength(P3, P10, P3 - X);
+  return underarm + drawnTangentArcLength(P10, getPoint(L"Cb"), getPoint(L"C"));
 }
 
+// The arc the sketch draws about the armhole's centre, the shorter one: a
+// sense fixed from Ca to R2p would run the long way round where R2p passes
+// to Ca's other side.
 double ShirtBase_calculator::backArmholeTopArcLength() {
-  const ZcGePoint3d O = backArmholeCentre();
-  const ZcGePoint3d R2p = getPoint(L"R2p");
-  const double sweep = std::fmod(angleOf(O, R2p) - angleOf(O, getPoint(L"Ca")) + UIGeConst::kTwoPi,
-                                 UIGeConst::kTwoPi);
-  return O.distanceTo(R2p) * sweep;
+  return shorterArcLength(backArmholeCentre(), getPoint(L"R2p"), getPoint(L"Ca"));
 }
 
 // ---------------------------------------------------------------- sleeve and wristband
@@ -413,18 +402,16 @@ double ShirtBase_calculator::backNeckSplineLength() {
   return fitSplineLength({S, S3, S3a}, perp(S - getPoint(L"D1")), S3a - S3);
 }
 
+// The neck arcs as the sketch draws them. At a small neck or chest, S6p
+// passes to the other side of S7's tangent and the upper arc turns
+// clockwise: taken anticlockwise, it became nearly its whole circle and the
+// collar metres long.
 double ShirtBase_calculator::frontNeckLowerArcLength() {
-  const ZcGePoint3d S8 = getPoint(L"S8");
-  const ZcGePoint3d S7 = getPoint(L"S7");
-  // The arc that leaves S8 towards the tangent point, about its kept centre.
-  const ZcGePoint3d centre = frontNeckArcCentre();
-  return recordArcLength(ArcCalculator(centre, centre.distanceTo(S8), S8, S7), S8, S7);
+  return drawnTangentArcLength(getPoint(L"S8"), getPoint(L"S7"), frontNeckTangentPoint());
 }
 
 double ShirtBase_calculator::frontNeckUpperArcLength() {
-  const ZcGePoint3d S7 = getPoint(L"S7");
-  const ZcGePoint3d S6p = getPoint(L"S6p");
-  return recordArcLength(ArcCalculator(S7, S6p, frontNeckMidTangentPoint()), S7, S6p);
+  return drawnTangentArcLength(getPoint(L"S7"), getPoint(L"S6p"), frontNeckMidTangentPoint());
 }
 
 ZcGePoint3d ShirtBase_calculator::collarCurveCentre() {

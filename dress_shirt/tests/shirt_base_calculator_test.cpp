@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CurveDrawing.h"
 #include "ShirtTesting.h"
@@ -479,3 +481,42 @@ TEST(ShirtBaseCalculatorTest, KeptConstructionsFollowTheirPoints) {
 }
 
 }  // namespace
+
+// Small necks and chests put S6p on the far side of S7's tangent, and the
+// upper neck arc turns clockwise. The neckline is measured along the arcs
+// the sketch draws (shorter than a half circle), so the collar band stays
+// the neck's length instead of running metres away.
+TEST(ShirtBaseCalculatorTest, NeckArcsAreMeasuredAsDrawnWhicheverWayTheyTurn) {
+  struct Body {
+    const char* what;
+    std::initializer_list<FixedValue> changes;
+  };
+  const Body bodies[] = {
+      {"opx 760, dK6 0", {{L"opx", 760.0}, {L"dK6", 0.0}}},
+      {"opx 760, _dt15 19.5", {{L"opx", 760.0}, {L"_dt15", 19.5}}},
+      {"the chart's women's 28, dK6 0",
+       {{L"opx", 762.0}, {L"ot", 638.0}, {L"obt", 903.0}, {L"DR", 559.0}, {L"dK6", 0.0}}},
+      {"the chart's women's 30, dK6 0",
+       {{L"opx", 816.0}, {L"ot", 675.0}, {L"obt", 939.0}, {L"DR", 569.0}, {L"dK6", 0.0}}},
+  };
+  std::vector<std::pair<std::string, Measurements>> tables;
+  for (const Body& body : bodies) tables.emplace_back(body.what, shirtMeasurements(body.changes));
+  // Small chests to the shipped one, with the neckline's allowance at 0 and 1.
+  for (double opx = 672.0; opx <= 960.0; opx += 24.0)
+    for (double dK6 : {0.0, 1.0})
+      tables.emplace_back("opx " + std::to_string(static_cast<int>(opx)) + ", dK6 " +
+                              std::to_string(static_cast<int>(dK6)),
+                          shirtMeasurements({{L"opx", opx}, {L"dK6", dK6}}));
+  for (const auto& [what, table] : tables) {
+    const auto c = computed(table);
+    const auto withinHalfCircle = [&](const char* arc, double length, const wchar_t* from, const wchar_t* to) {
+      const double chord = c->distance(from, to);
+      EXPECT_GE(length, chord - 1e-9) << what << ": " << arc;
+      EXPECT_LE(length, chord * UIGeConst::kHalfPi + 1e-9) << what << ": " << arc;
+    };
+    withinHalfCircle("lower front neck arc", c->frontNeckLowerArcLength(), L"S8", L"S7");
+    withinHalfCircle("upper front neck arc", c->frontNeckUpperArcLength(), L"S7", L"S6p");
+    withinHalfCircle("back armhole top arc", c->backArmholeTopArcLength(), L"Ca", L"R2p");
+    EXPECT_LT(c->distance(L"S", L"K8p"), 1000.0) << what;
+  }
+}

@@ -6,7 +6,9 @@
 #include <cwchar>
 #include <fstream>
 #include <sstream>
+#include <random>
 #include <stdexcept>
+#include <tuple>
 
 namespace size_sweep {
 
@@ -141,13 +143,42 @@ std::wstring servedRows(const std::string& set, const wchar_t* label, std::span<
 
 }  // namespace
 
-std::wstring describe(const Served& served) {
-  std::wstring text = L"each girth " + times(served.girthLow, served.girthHigh) + L" times and each length " +
-                      times(served.lengthLow, served.lengthHigh) + L" times its shipped default";
+// "\"ot\", \"ob.\"" for the keys of one kind.
+std::wstring keysOf(const Method& method, Kind kind) {
+  std::wstring out;
+  for (const BodyKey& key : method.body)
+    if (key.kind == kind) out += (out.empty() ? L"\"" : L", \"") + std::wstring(key.key) + L"\"";
+  return out;
+}
+
+std::wstring describe(const Method& method) {
+  const Served& served = method.served;
+  std::wstring text;
+  for (const auto& [kind, name, low, high] :
+       {std::tuple{Kind::Girth, L"girth", served.girthLow, served.girthHigh},
+        {Kind::Length, L"length", served.lengthLow, served.lengthHigh}}) {
+    const std::wstring keys = keysOf(method, kind);
+    if (keys.empty()) continue;
+    text += (text.empty() ? L"each " : L" and each ") + std::wstring(name) + L" (" + keys + L") " + times(low, high) +
+            L" times";
+  }
+  text += L" its shipped default, in any mix";
   const std::wstring women = servedRows("cisFemaleAdult", L"women's", served.chartGaps);
   const std::wstring men = servedRows("cisMaleAdult", L"men's", served.chartGaps);
-  if (!women.empty() || !men.empty())
-    text += L"; the adult size chart's " + women + (!women.empty() && !men.empty() ? L" and " : L"") + men;
+  if (women.empty() && men.empty()) return text;
+  // The chart's bodies are a claim of their own: their girths and lengths
+  // may lie outside the ranges above.
+  text += L"; also the bodies of the adult size chart's " + women +
+          (!women.empty() && !men.empty() ? L" and " : L"") + men;
+  std::wstring filled;
+  for (const BodyKey& key : method.body) {
+    if (!key.chartColumn) continue;
+    wchar_t factor[32] = L"";
+    if (key.chartFactor != 1.0) std::swprintf(factor, 32, L" x %g", key.chartFactor);
+    filled += (filled.empty() ? L"" : L", ") + std::wstring(CString(key.chartColumn).str()) + factor + L" \"" +
+              key.key + L"\"";
+  }
+  if (!filled.empty()) text += L", its columns filling the keys (" + filled + L"), the other keys at their defaults";
   return text;
 }
 
@@ -191,6 +222,53 @@ std::vector<Size> sizesOf(const Method& method) {
         size.values.setValue(key.key, *value * key.chartFactor);
       }
     sizes.push_back(std::move(size));
+  }
+  return sizes;
+}
+
+std::vector<Size> randomSizesOf(const Method& method, unsigned seed, int count) {
+  const Measurements shipped = garments::shippedMeasurements(method.garment);
+  // The generator's sequence is the standard's; its numbers are mapped to
+  // factors here, so every library draws the same bodies.
+  std::mt19937 draw(seed);
+  std::vector<Size> sizes;
+  sizes.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    sizes.push_back(graded(method, shipped, "random body " + std::to_string(i), [&](const BodyKey& key) {
+      const bool girth = key.kind == Kind::Girth;
+      const double low = girth ? method.served.girthLow : method.served.lengthLow;
+      const double high = girth ? method.served.girthHigh : method.served.lengthHigh;
+      return low + (high - low) * (static_cast<double>(draw()) / 4294967295.0);
+    }));
+    // The factors drawn, so that a failure can be redrawn by hand.
+    std::string factors;
+    for (const BodyKey& key : method.body) {
+      char text[64];
+      std::snprintf(text, sizeof text, " %s=%.4f", CString(key.key).toUtf8().c_str(),
+                    sizes.back().values.getValue(key.key) / shipped.getValue(key.key));
+      factors += text;
+    }
+    sizes.back().name += " (" + factors.substr(1) + ")";
+  }
+  return sizes;
+}
+
+std::vector<Size> cornerSizesOf(const Method& method) {
+  const Measurements shipped = garments::shippedMeasurements(method.garment);
+  const std::size_t keys = method.body.size();
+  std::vector<Size> sizes;
+  for (std::size_t corner = 0; corner < (std::size_t(1) << keys); ++corner) {
+    std::string name = "corner";
+    std::size_t i = 0;
+    sizes.push_back(graded(method, shipped, "", [&](const BodyKey& key) {
+      const bool high = (corner >> i++) & 1;
+      const bool girth = key.kind == Kind::Girth;
+      const double f = high ? (girth ? method.served.girthHigh : method.served.lengthHigh)
+                            : (girth ? method.served.girthLow : method.served.lengthLow);
+      name += " " + CString(key.key).toUtf8() + " " + factorName(f);
+      return f;
+    }));
+    sizes.back().name = std::move(name);
   }
   return sizes;
 }

@@ -103,8 +103,10 @@ std::span<const Method> blouseMethods();
 std::span<const Method> kimonoPrincesseMethods();
 std::span<const Method> dressShirtMethods();
 
-// The served sizes in the words the user guide states them in.
-std::wstring describe(const Served& served);
+// The served sizes in the words the user guide states them in: the graded
+// keys of each kind, the ranges, the chart rows and which chart column fills
+// which key.
+std::wstring describe(const Method& method);
 
 // One size of the sweep: its name and its measurements.
 struct Size {
@@ -120,5 +122,13 @@ struct Size {
 // range, the whole body small to large, short to tall, the upper and lower
 // body graded apart, and the chart's rows.
 std::vector<Size> sizesOf(const Method& method);
+
+// Bodies as clients come: each body key drawn on its own, uniformly within
+// its kind's served factors, from a generator seeded with `seed`.
+std::vector<Size> randomSizesOf(const Method& method, unsigned seed, int count);
+
+// The corners of those ranges: every body key at the low or the high end of
+// its kind's served factors, in every mix.
+std::vector<Size> cornerSizesOf(const Method& method);
 
 }  // namespace size_sweep

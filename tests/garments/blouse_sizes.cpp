@@ -188,8 +188,15 @@ const Check kNoTuckChecks[] = {
      }},
 };
 
+// The front neck point S4 is where the front length arc to the bust,
+// hung from the bust point, meets the front shoulder: with the back length
+// and the two front arcs drawn apart, the arc no longer reaches the
+// shoulder (the circles miss) or the bust rises above its neck, and the
+// method has no front to draw.
+constexpr Served kBaseServed{0.85, 1.4, 0.95, 1.1};
+
 const Method kMethods[] = {
-    {garments::named("BlouseBase"), kBaseBody, kBaseChecks},
+    {garments::named("BlouseBase"), kBaseBody, kBaseChecks, {}, kBaseServed},
     {garments::named("BlouseSimple"), kSimpleBody, kSimpleChecks},
     {garments::named("BlouseNoTuck"), kNoTuckBody, kNoTuckChecks},
 };

@@ -141,10 +141,13 @@ const Check kDressChecks[] = {
 
 ShirtBase_calculator& shirt(const Block& b) { return dynamic_cast<ShirtBase_calculator&>(b.calculator); }
 
+// The armhole and the neckline along the arcs the sketch draws, each the
+// shorter arc between its ends, read here apart from the calculator's own
+// measures.
 double shirtArmhole(const Block& b) {
   ShirtBase_calculator& s = shirt(b);
   return s.frontUnderarmArcLength() + s.frontArmholeSplineLength() + s.backUnderarmArcsLength() +
-         s.backArmholeTopArcLength();
+         shorterArcLength(s.backArmholeCentre(), b.point(L"R2p"), b.point(L"Ca"));
 }
 
 // The sleeve head as drawn, once round: the cap from P17 up over P14, R11
@@ -161,7 +164,8 @@ double shirtSleeveHead(const Block& b) {
 
 double shirtNeckline(const Block& b) {
   ShirtBase_calculator& s = shirt(b);
-  return s.backNeckSplineLength() + s.frontNeckLowerArcLength() + s.frontNeckUpperArcLength();
+  return s.backNeckSplineLength() + tangentArcLength(b.point(L"S8"), b.point(L"S7"), s.frontNeckTangentPoint()) +
+         tangentArcLength(b.point(L"S7"), b.point(L"S6p"), s.frontNeckMidTangentPoint());
 }
 
 // The collar's lower edge, sewn to the neckline: the arc from K to K2 that

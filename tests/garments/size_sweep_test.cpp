@@ -1,5 +1,6 @@
 // Every garment across the sizes its method serves: graded from its shipped
-// defaults and filled from the published size charts. At every size nothing
+// defaults, drawn at random with each key on its own within the stated
+// ranges, and filled from the published size charts. At every size nothing
 // is thrown, every coordinate is finite and within reach of the body, and
 // the block either passes the checks of its family's table without a word,
 // or prints its family's failure line (never within the sizes the method is
@@ -79,54 +80,85 @@ class SizeSweep : public ::testing::TestWithParam<Method> {
   garments::Registered registered_;
 };
 
+// What is wrong with the block of one size (nothing: it holds the method's
+// promises); `served` tells whether it drew without a word.
+std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& served) {
+  served = false;
+  std::vector<std::string> problems;
+  auto grid = garments::newGrid(m.garment);
+  ZcGiRecordingWorldDraw draw;
+  // Away from the drawing's origin, so that a step that falls back to the
+  // origin shows as a point far from the block.
+  const ZcGePoint3d base(5000.0, -3000.0, 7.0);
+  try {
+    grid->setMeasurements(size.values);
+    grid->setBasePoint(base);
+    grid->worldDraw(&draw);
+  } catch (...) {
+    return {"the draw threw"};
+  }
+  const std::wstring printed = zcCommandLineTake();
+  if (draw.rejectedCount() != 0) problems.push_back("primitives rejected (not finite or not drawable)");
+
+  double largest = 0.0;
+  for (const size_sweep::BodyKey& key : m.body) largest = std::max(largest, std::fabs(size.values.getValue(key.key)));
+  const double far = farthest(grid->gridCalculator()->namedPoints(), draw, base);
+  if (!(far <= m.reach * largest))
+    problems.push_back("a point lies " + std::to_string(far) + " mm from the base point");
+
+  if (!unexplained(printed, m.failureTexts).empty())
+    problems.push_back("printed what its family does not: " + CString(printed).toUtf8());
+  if (!printed.empty()) {
+    if (withinServed(m, size))
+      problems.push_back("is within the sizes its method serves, yet printed " + CString(printed).toUtf8());
+    return problems;
+  }
+  served = true;
+  size_sweep::Block block{*grid->gridCalculator(), size.values, draw};
+  for (const size_sweep::Check& check : m.checks) {
+    std::string wrong;
+    try {
+      wrong = check.holds(block);
+    } catch (...) {
+      wrong = "the check could not be made (a point is missing)";
+    }
+    if (!wrong.empty()) problems.push_back(std::string(check.what) + ": " + wrong);
+  }
+  return problems;
+}
+
+// Draws each size and holds it to the method's promises; the number of
+// sizes drawn without a word.
+int drawEach(const Method& m, const std::vector<Size>& sizes) {
+  int served = 0;
+  for (const Size& size : sizes) {
+    bool drawn = false;
+    for (const std::string& problem : problemsAt(m, size, drawn))
+      ADD_FAILURE() << m.garment.name << " at " << size.name << ": " << problem;
+    served += drawn ? 1 : 0;
+  }
+  return served;
+}
+
 TEST_P(SizeSweep, EverySizeDrawsASoundBlockOrSaysItCannot) {
   const Method& m = GetParam();
   ASSERT_FALSE(m.body.empty()) << "a method without body measurements is not graded";
-  int served = 0, sizes = 0;
-  for (const Size& size : size_sweep::sizesOf(m)) {
-    ++sizes;
-    const std::string where = std::string(m.garment.name) + " at " + size.name;
-    auto grid = garments::newGrid(m.garment);
-    ZcGiRecordingWorldDraw draw;
-    // Away from the drawing's origin, so that a step that falls back to the
-    // origin shows as a point far from the block.
-    const ZcGePoint3d base(5000.0, -3000.0, 7.0);
-    try {
-      grid->setMeasurements(size.values);
-      grid->setBasePoint(base);
-      grid->worldDraw(&draw);
-    } catch (...) {
-      ADD_FAILURE() << where << ": the draw threw";
-      continue;
-    }
-    const std::wstring printed = zcCommandLineTake();
-    EXPECT_EQ(draw.rejectedCount(), 0u) << where << ": primitives rejected (not finite or not drawable)";
+  const std::vector<Size> sizes = size_sweep::sizesOf(m);
+  const int served = drawEach(m, sizes);
+  std::cout << m.garment.name << ": " << served << " of " << sizes.size() << " sizes drawn\n";
+}
 
-    double largest = 0.0;
-    for (const size_sweep::BodyKey& key : m.body) largest = std::max(largest, std::fabs(size.values.getValue(key.key)));
-    const double far = farthest(grid->gridCalculator()->namedPoints(), draw, base);
-    EXPECT_LE(far, m.reach * largest) << where << ": a point lies " << far << " mm from the base point";
-
-    const std::wstring rest = unexplained(printed, m.failureTexts);
-    EXPECT_TRUE(rest.empty()) << where << " printed what its family does not: " << CString(printed).toUtf8();
-    if (!printed.empty()) {
-      EXPECT_FALSE(withinServed(m, size)) << where << " is within the sizes its method serves, yet printed "
-                                          << CString(printed).toUtf8();
-      continue;
-    }
-    ++served;
-    size_sweep::Block block{*grid->gridCalculator(), size.values, draw};
-    for (const size_sweep::Check& check : m.checks) {
-      std::string wrong;
-      try {
-        wrong = check.holds(block);
-      } catch (...) {
-        wrong = "the check could not be made (a point is missing)";
-      }
-      EXPECT_TRUE(wrong.empty()) << where << ": " << check.what << ": " << wrong;
-    }
-  }
-  std::cout << m.garment.name << ": " << served << " of " << sizes << " sizes drawn\n";
+// Bodies whose keys vary independently, anywhere within the stated ranges
+// and at every corner of them: every one is served.
+TEST_P(SizeSweep, RandomBodiesAndTheCornersOfTheStatedRangesAreServed) {
+  const Method& m = GetParam();
+  constexpr unsigned kSeed = 20261215;
+  constexpr int kBodies = 300;
+  std::vector<Size> sizes = size_sweep::cornerSizesOf(m);
+  for (Size& size : size_sweep::randomSizesOf(m, kSeed, kBodies)) sizes.push_back(std::move(size));
+  const int served = drawEach(m, sizes);
+  EXPECT_EQ(served, static_cast<int>(sizes.size()));
+  std::cout << m.garment.name << ": " << served << " of " << sizes.size() << " random and corner bodies drawn\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllGarments, SizeSweep, ::testing::ValuesIn(allMethods()),
@@ -137,7 +169,7 @@ TEST(SizeSweepTables, TheGuideStatesTheSizesEachMethodServes) {
   for (const Method& m : allMethods()) {
     const wchar_t* stated = checkedSizesOf(CString(m.garment.name).str());
     ASSERT_NE(stated, nullptr) << m.garment.name;
-    EXPECT_EQ(CString(stated).toUtf8(), CString(size_sweep::describe(m.served)).toUtf8()) << m.garment.name;
+    EXPECT_EQ(CString(stated).toUtf8(), CString(size_sweep::describe(m)).toUtf8()) << m.garment.name;
   }
 }
 

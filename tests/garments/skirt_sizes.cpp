@@ -389,17 +389,29 @@ const std::vector<Check> kBellChecks =
 
 // ---------------------------------------------------------------- the table
 
+// Where the waist and the hip are drawn apart, each within its own range,
+// some methods run out of room: the narrower girth ranges below are those
+// their blocks hold under such bodies. Regraded by a waist edit, the Virura
+// skirt's block misses a point where the waist nears the hip; the Apuzo skirt's
+// front and back overlap at the hip; the Vedavezudazid, Ignatowski and bell
+// skirts fold their waist back where it outgrows the hip.
+constexpr Served kViruraServed{0.9, 1.15};
+constexpr Served kVedavezudazidServed{0.7, 1.25};
+constexpr Served kApuzoServed{0.7, 1.2};
+constexpr Served kIgnatowskiServed{0.7, 1.3};
+constexpr Served kBellServed{0.7, 1.2};
+
 const Method kMethods[] = {
-    {garments::named("BaseSkirt_Virura"), kViruraBody, kViruraChecks},
-    {garments::named("BaseSkirt_Vedavezudazid"), kVedavezudazidBody, kVedavezudazidChecks},
-    {garments::named("BaseSkirt_Apuzo"), kApuzoBody, kApuzoChecks},
+    {garments::named("BaseSkirt_Virura"), kViruraBody, kViruraChecks, {}, kViruraServed},
+    {garments::named("BaseSkirt_Vedavezudazid"), kVedavezudazidBody, kVedavezudazidChecks, {}, kVedavezudazidServed},
+    {garments::named("BaseSkirt_Apuzo"), kApuzoBody, kApuzoChecks, {}, kApuzoServed},
     {garments::named("BaseSkirt_Ruzezaduv"), kRuzezaduvBody, kRuzezaduvChecks},
-    {garments::named("BaseSkirt_Ignatowski"), kIgnatowskiBody, kIgnatowskiChecks},
+    {garments::named("BaseSkirt_Ignatowski"), kIgnatowskiBody, kIgnatowskiChecks, {}, kIgnatowskiServed},
     {garments::named("FullCircle_Skirt"), kCircleBody, kFullCircleChecks},
     {garments::named("HalfCircle_Skirt"), kCircleBody, kHalfCircleChecks},
     {garments::named("QuarterCircle_Skirt"), kCircleBody, kQuarterCircleChecks},
     {garments::named("Skirt_Banana"), kBananaBody, kBananaChecks},
-    {garments::named("Skirt_Bell"), kBellBody, kBellChecks},
+    {garments::named("Skirt_Bell"), kBellBody, kBellChecks, {}, kBellServed},
 };
 
 }  // namespace

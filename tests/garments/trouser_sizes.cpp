@@ -248,7 +248,10 @@ const Check kVedavezudazidChecks[] = {
 // than half the waist: the back has no dart, and its draw names it. A rise
 // too short to hold the hip line below the waist leaves no hip line.
 constexpr const wchar_t* kVedavezudazidFailures[] = {L"T9'", L"B"};
-constexpr Served kVedavezudazidServed{0.85, 1.2, 0.9, 1.2};
+// Both lines come soon where the waist and the hip, or the rise and the
+// inside leg, are drawn apart: the method serves bodies near its own
+// proportions.
+constexpr Served kVedavezudazidServed{1.0, 1.15, 0.95, 1.1};
 
 // ------------------------------------------------------------ Jeans
 
@@ -287,7 +290,10 @@ constexpr const wchar_t* kJeansFailures[] = {L"T7l", L"B"};
 constexpr const char* kJeansChartGaps[] = {
     "cisMaleAdult 32", "cisMaleAdult 34", "cisMaleAdult 36", "cisMaleAdult 38", "cisMaleAdult 40",
     "cisMaleAdult 42", "cisMaleAdult 44", "cisMaleAdult 46", "cisMaleAdult 48", "cisMaleAdult 50"};
-constexpr Served kJeansServed{1.0, 1.2, 0.9, 1.1, kJeansChartGaps};
+// Drawn apart, a waist a tenth larger against the seat already leaves the
+// yoke short, and a waist-to-floor drawn short against the inside leg
+// leaves no hip line.
+constexpr Served kJeansServed{1.0, 1.05, 0.95, 1.05, kJeansChartGaps};
 
 // ------------------------------------------------------------ Leggins
 
@@ -313,13 +319,23 @@ const Check kLegginsChecks[] = {
      }},
 };
 
+// Drawn apart, a short rise with a long hip depth puts Aldrich's hip line
+// below the crotch, and a large seat on a small waist and knee parts its
+// leg seams; Virura's back leg (its share of the seat) and the seat
+// itself grade apart into side seams that differ.
+constexpr Served kAldrichServed{0.7, 1.3, 0.95, 1.2};
+constexpr Served kViruraServed{0.95, 1.1, 0.95, 1.15};
+// The knit's inside leg seams part where the seat and the calf are drawn
+// far apart.
+constexpr Served kLegginsServed{0.7, 1.25};
+
 const Method kMethods[] = {
-    {garments::named("BaseTrousers_Aldrich"), kAldrichBody, kAldrichChecks},
-    {garments::named("BaseTrousers_Virura"), kViruraBody, kViruraChecks},
+    {garments::named("BaseTrousers_Aldrich"), kAldrichBody, kAldrichChecks, {}, kAldrichServed},
+    {garments::named("BaseTrousers_Virura"), kViruraBody, kViruraChecks, {}, kViruraServed},
     {garments::named("BaseTrousers_Vedavezudazid"), kVedavezudazidBody, kVedavezudazidChecks,
      kVedavezudazidFailures, kVedavezudazidServed},
     {garments::named("Jeans"), kVedavezudazidBody, kJeansChecks, kJeansFailures, kJeansServed},
-    {garments::named("Leggins"), kLegginsBody, kLegginsChecks},
+    {garments::named("Leggins"), kLegginsBody, kLegginsChecks, {}, kLegginsServed},
 };
 
 }  // namespace
