@@ -341,8 +341,8 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileTest, ::testing::ValuesIn(kDamages)
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A file that reads but whose drawing cannot be built: the open drawing
-// was let go for the build and comes back whole, with its unsaved changes
-// or without, as it had them.
+// stays open, the very database it was (what no file holds, such as a
+// grid's switches, stays with it), with its unsaved changes or without.
 TEST_F(DamagedFileTest, ThatCannotBeBuiltBringsTheOpenDrawingBackAsItWas) {
   for (const bool unsaved : {false, true}) {
     SCOPED_TRACE(unsaved ? "with unsaved changes" : "saved");
@@ -373,7 +373,7 @@ TEST_F(DamagedFileTest, ThatCannotBeBuiltBringsTheOpenDrawingBackAsItWas) {
     const std::wstring printed = zcCommandLineTake();
     EXPECT_NE(printed.find(L"which the file does not have). The drawing is unchanged."), std::wstring::npos)
         << host::utf8(printed);
-    ASSERT_NE(host::currentDrawing(), nullptr);
+    ASSERT_EQ(host::currentDrawing(), current);
     EXPECT_EQ(encode(*host::currentDrawing(), DrawingFormat::kBinary), before);
     EXPECT_EQ(host::drawingHasUnsavedChanges(), unsaved);
     std::remove(host::utf8(path).c_str());

@@ -378,6 +378,50 @@ TEST_F(ScriptTest, MessagesSayWhatHappened) {
   EXPECT_FALSE(std::regex_search(run.output, std::regex("[^\n]Command: "))) << run.output;
 }
 
+// The modules change under a drawing with the skirt grid: once its module
+// is unloaded the grid is a proxy, and a failed OPEN that loads the module
+// again leaves the drawing as it was. A proxy the module now reads comes
+// back as its grid; one it refuses (its class record names another
+// application, so nothing loads for it, and its data is not the class's)
+// stays the proxy it was. Nothing is rescued: nothing is lost.
+TEST_F(ScriptTest, AFailedOpenAfterTheModulesChangedKeepsTheDrawing) {
+  NEEDS_THE_SKIRT_SAMPLE();
+  const std::string skirt = file("skirt.dxf");
+  auto damaged = [&skirt](const std::string& marker, const std::string& app) {
+    std::string bytes = std::regex_replace(skirt, std::regex("\nBaseSkirtVirura\n"), "\n" + marker + "\n");
+    return std::regex_replace(bytes, std::regex("\nSelvarDB\\|"), "\n" + app + "|");
+  };
+  writeFile(path("damaged.dxf"), damaged("BaseSkirtViruraX", "SelvarDB"));
+  writeFile(path("kept.dxf"), damaged("BaseSkirtViruraX", "OtherApp"));
+  const std::string unloadBoth = "UNLOAD\nSelvar_Ui.zrx\nUNLOAD\nSelvarDB.zrx\n";
+  const struct {
+    const char* name;
+    std::string before;  // leaves the skirt grid as a proxy
+    const char* after;   // what becomes of it
+    const std::string* saved;
+  } cases[] = {
+      {"carried over by UNLOAD", "OPEN\nskirt.dxf\n" + unloadBoth,
+       "Proxies whose class is registered again are its entities again.", &skirt},
+      {"kept from its file", unloadBoth + "OPEN\nkept.dxf\n", "Proxies whose class is registered again stay proxies",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HostRun run = host(c.before + "OPEN\ndamaged.dxf\nENTITIES\nSAVE\nafter.dxf\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_OUTPUT(run, "Loaded SelvarDB.zrx for the drawing's classes.");
+    EXPECT_OUTPUT(run, "Cannot open damaged.dxf: it is damaged (entity 7 (BaseSkirt_Virura) does not read its data: "
+                       "eWrongSubclassMarker). The drawing is unchanged.\n");
+    EXPECT_OUTPUT(run, c.after);
+    EXPECT_OUTPUT(run, "Saved after.dxf: 1 entity");
+    EXPECT_NO_OUTPUT(run, "rescued");
+    EXPECT_FALSE(fs::exists(path("zchost-rescued.sdwg")));
+    if (c.saved) {
+      EXPECT_EQ(file("after.dxf"), *c.saved);
+    }
+  }
+}
+
 // A keyword's Polish letters may be typed without their marks, in any
 // case, as a keyboard without them types them.
 TEST_F(ScriptTest, KeywordsAreTypedWithoutTheirPolishLetters) {
