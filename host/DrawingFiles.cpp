@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <fstream>
-#include <new>
 #include <span>
 #include <utility>
 
@@ -20,6 +18,7 @@
 #include "Text.h"
 #include "UnsavedChanges.h"
 #include "zc/doc.h"
+#include "zc/ed.h"
 #include "zc/output.h"
 
 namespace host {
@@ -230,7 +229,13 @@ bool saveDrawing(const std::wstring& path) {
   }
   SaveSummary summary;
   std::wstring error;
-  if (!writeDrawingFile(currentDrawing(), path, summary, error)) {
+  bool written = false;
+  try {
+    written = writeDrawingFile(currentDrawing(), path, summary, error);
+  } catch (...) {
+    error = zcedExceptionText();
+  }
+  if (!written) {
     zcutPrintf(L"Cannot save %s: %s.\n", path.c_str(), error.c_str());
     return false;
   }
@@ -246,20 +251,6 @@ bool saveDrawing(const std::wstring& path) {
 }
 
 namespace {
-
-// What a failure that is no fault of the file says: "out of memory", or the
-// exception's own text.
-std::wstring exceptionText() {
-  try {
-    throw;
-  } catch (const std::bad_alloc&) {
-    return L"out of memory";
-  } catch (const std::exception& e) {
-    return wide(e.what());
-  } catch (...) {
-    return L"an unknown failure";
-  }
-}
 
 // The drawing of a file, built beside the open one, which stays untouched
 // until the new one stands. Null with a message.
@@ -277,7 +268,7 @@ DatabasePtr drawingOfFile(const std::wstring& path, OpenSummary& summary, std::w
     }
     return buildDrawing(std::move(image), summary, error, true);
   } catch (...) {
-    error = exceptionText();
+    error = zcedExceptionText();
     return nullptr;
   }
 }
@@ -336,7 +327,7 @@ bool carryDrawingOver(const std::wstring& leavingModule, OpenSummary& summary, s
     }
     return true;
   } catch (...) {
-    error = exceptionText();
+    error = zcedExceptionText();
     return false;
   }
 }

@@ -798,37 +798,54 @@ void loadModulesFrom(const std::wstring& folder, const std::vector<std::wstring>
 void setInteractiveSession(bool interactive) { gInteractive = interactive; }
 bool scriptStopped() { return gScriptStopped; }
 
+namespace {
+
+// One line of input at the command prompt. False when the session ends.
+bool runOneCommand() {
+  zcCommandLineTake();  // printed already; the capture must not grow for a whole session
+  std::wstring line;
+  if (zcedGetLine(L"Command: ", line) != RTNORM) return !zcedInputEnded();
+  const std::wstring_view name = trimmed(std::wstring_view(line));
+  if (name.empty() || name.front() == L';') return true;
+  const std::size_t blank = name.find_first_of(L" \t");
+  if (blank != std::wstring_view::npos) {
+    const std::wstring first(name.substr(0, blank));
+    zcutPrintf(L"One command per line: type %s alone, then answer what it asks.\n", first.c_str());
+    return true;
+  }
+  zcedInputTakeCancel();
+  gCommandAbandoned = false;
+  zcedInvokeCommand(std::wstring(name).c_str());
+  afterCommand();
+  // In a script, the answers of a command that gave up would run as
+  // commands: the script stops there. A cancel the script gives itself
+  // is the script's own doing and it goes on.
+  const bool gaveUp = zcedInputTakeCancel() == ZcedCancel::kGaveUp || std::exchange(gCommandAbandoned, false);
+  if (gaveUp && !gInteractive) {
+    zcutPrintf(L"Script stopped at line %d: %s was cancelled.\n", static_cast<int>(zcedInputLinesRead()),
+               std::wstring(name).c_str());
+    gScriptStopped = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void runCommandLoop() {
   gModulesSeen = loadedModulePaths();
   markDrawingSaved();
   while (!gQuit) {
-    zcCommandLineTake();  // printed already; the capture must not grow for a whole session
-    std::wstring line;
-    if (zcedGetLine(L"Command: ", line) != RTNORM) {
-      if (zcedInputEnded()) break;
-      continue;
-    }
-    const std::wstring_view name = trimmed(std::wstring_view(line));
-    if (name.empty() || name.front() == L';') continue;
-    const std::size_t blank = name.find_first_of(L" \t");
-    if (blank != std::wstring_view::npos) {
-      const std::wstring first(name.substr(0, blank));
-      zcutPrintf(L"One command per line: type %s alone, then answer what it asks.\n", first.c_str());
-      continue;
-    }
-    zcedInputTakeCancel();
-    gCommandAbandoned = false;
-    zcedInvokeCommand(std::wstring(name).c_str());
-    afterCommand();
-    // In a script, the answers of a command that gave up would run as
-    // commands: the script stops there. A cancel the script gives itself
-    // is the script's own doing and it goes on.
-    const bool gaveUp = zcedInputTakeCancel() == ZcedCancel::kGaveUp || std::exchange(gCommandAbandoned, false);
-    if (gaveUp && !gInteractive) {
-      zcutPrintf(L"Script stopped at line %d: %s was cancelled.\n", static_cast<int>(zcedInputLinesRead()),
-                 std::wstring(name).c_str());
-      gScriptStopped = true;
-      break;
+    // Whatever is thrown between commands (memory, most likely) ends no
+    // session: it is said, the drawing stays, and the next command runs.
+    try {
+      if (!runOneCommand()) break;
+    } catch (...) {
+      try {
+        if (!zcCommandLineAtLineStart()) zcutPrintf(L"\n");
+        zcutPrintf(L"The command line failed: %s.\n", zcedExceptionText().c_str());
+      } catch (...) {
+      }
     }
   }
   zcCommandLineTake();
