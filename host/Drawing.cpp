@@ -297,12 +297,18 @@ bool classComesFrom(const ZcRxClass& cls, const std::wstring& modulePath) {
 
 bool drawingHoldsObjectsOf(const ZcDbDatabase* db, const std::wstring& modulePath) {
   const std::string module = canonicalPath(utf8(modulePath));
+  // Once per type: a drawing holds many entities of few.
+  std::unordered_map<const void*, bool> ofModule;
   for (ZcDbObjectId block : blockIds(db, true)) {
     const bool none = forEachEntity(
         block,
         [&](ZcDbObjectId id) {
           Opened<ZcDbEntity> entity;
-          return entity.open(id, ZcDb::kForRead, true) != Zcad::eOk || moduleHolding(codeOf(*entity.get())) != module;
+          if (entity.open(id, ZcDb::kForRead, true) != Zcad::eOk) return true;
+          const void* code = codeOf(*entity.get());
+          auto [known, added] = ofModule.emplace(code, false);
+          if (added) known->second = moduleHolding(code) == module;
+          return !known->second;
         },
         true);
     if (!none) return true;
