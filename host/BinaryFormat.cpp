@@ -1,6 +1,7 @@
 #include "BinaryFormat.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_map>
 
 #include "Bytes.h"
@@ -143,6 +144,8 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
         Zcad::ErrorStatus es = Zcad::eOk;
         try {
           es = entity->dwgOutFields(&filer);
+        } catch (const std::bad_alloc&) {
+          throw;  // memory, not the entity: the caller says so
         } catch (...) {
           es = Zcad::eInvalidInput;
         }

@@ -29,12 +29,13 @@ ConsoleOutput& consoleOutput() {
 
 std::optional<std::wstring> readStandardInputLine() {
   std::string line;
-  if (!std::getline(std::cin, line)) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!zcedReadLine(std::cin, line)) return std::nullopt;
   std::wstring answer = wide(line);
-  // The input queue shows a cancel itself.
+  // The input queue shows a cancel itself, and says that a line too long
+  // is refused instead of showing it.
   const std::wstring_view bare = trimmed(std::wstring_view(answer));
-  if (bare != ZCED_CANCEL_ANSWER && bare != ZCED_ESCAPE_ANSWER) zcutPrintf(L"%s\n", answer.c_str());
+  if (answer.size() > ZCED_MAX_LINE_LENGTH) zcutPrintf(L"\n");
+  else if (bare != ZCED_CANCEL_ANSWER && bare != ZCED_ESCAPE_ANSWER) zcutPrintf(L"%s\n", answer.c_str());
   consoleOutput().lineEnded();
   return answer;
 }

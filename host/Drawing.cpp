@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -264,23 +265,53 @@ std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db, std::size_t* filin
   return uses;
 }
 
-bool isModuleObject(const ZcRxObject& object) {
+namespace {
+
+// The loaded module whose code holds `address`, as its canonical path;
+// empty when none does (the platform, the host program).
+std::string moduleHolding(const void* address) {
   Dl_info info{};
-  if (!dladdr(static_cast<const void*>(&typeid(object)), &info) || !info.dli_fname) return false;
+  if (!address || !dladdr(address, &info) || !info.dli_fname) return {};
   const std::string where = canonicalPath(info.dli_fname);
   ZcRxDynamicLinker* linker = zcrxDynamicLinker();
-  if (!linker) return false;
+  if (!linker) return {};
   for (const ZcLoadedModule& module : linker->loadedModules())
-    if (canonicalPath(utf8(module.path)) == where) return true;
-  return false;
+    if (canonicalPath(utf8(module.path)) == where) return where;
+  return {};
 }
 
-bool drawingHoldsModuleObjects(const ZcDbDatabase* db) {
+const void* codeOf(const ZcRxObject& object) { return static_cast<const void*>(&typeid(object)); }
+
+}  // namespace
+
+bool isModuleObject(const ZcRxObject& object) { return !moduleHolding(codeOf(object)).empty(); }
+
+bool classComesFrom(const ZcRxClass& cls, const std::wstring& modulePath) {
+  // The constructor's address, as dladdr takes it.
+  const ZcRxPseudoConstructor constructor = cls.constructor();
+  void* address = nullptr;
+  static_assert(sizeof address == sizeof constructor);
+  std::memcpy(&address, &constructor, sizeof address);
+  return address && moduleHolding(address) == canonicalPath(utf8(modulePath));
+}
+
+bool drawingHoldsObjectsOf(const ZcDbDatabase* db, const std::wstring& modulePath) {
+  const std::string module = canonicalPath(utf8(modulePath));
+  // Once per type: a drawing holds many entities of few.
+  std::unordered_map<const void*, bool> ofModule;
   for (ZcDbObjectId block : blockIds(db, true)) {
-    for (ZcDbObjectId id : entitiesOf(block, true)) {
-      Opened<ZcDbEntity> entity;
-      if (entity.open(id, ZcDb::kForRead, true) == Zcad::eOk && isModuleObject(*entity.get())) return true;
-    }
+    const bool none = forEachEntity(
+        block,
+        [&](ZcDbObjectId id) {
+          Opened<ZcDbEntity> entity;
+          if (entity.open(id, ZcDb::kForRead, true) != Zcad::eOk) return true;
+          const void* code = codeOf(*entity.get());
+          auto [known, added] = ofModule.emplace(code, false);
+          if (added) known->second = moduleHolding(code) == module;
+          return !known->second;
+        },
+        true);
+    if (!none) return true;
   }
   return false;
 }

@@ -119,8 +119,11 @@ bool classesKeepTheirNames(const std::vector<ClassUse>& uses, std::wstring& why)
 // Whether an object's code lives in a module (not in the platform or the
 // host program): such an object must be gone before its module unloads.
 bool isModuleObject(const ZcRxObject& object);
-// Whether the drawing holds any such object, erased ones included.
-bool drawingHoldsModuleObjects(const ZcDbDatabase* db);
+// Whether the drawing holds an object (erased ones included) whose code
+// lives in the module loaded from `modulePath`.
+bool drawingHoldsObjectsOf(const ZcDbDatabase* db, const std::wstring& modulePath);
+// Whether the entities of a class are made by that module's code.
+bool classComesFrom(const ZcRxClass& cls, const std::wstring& modulePath);
 // Whether the drawing holds proxies whose class is registered now (and was
 // not when they were read).
 bool drawingHoldsRevivableProxies(const ZcDbDatabase* db);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <set>
 
 #include "Drawing.h"
@@ -67,8 +68,8 @@ std::vector<DxfItem> commonPart(const std::vector<DxfItem>& items) {
 
 class Builder {
  public:
-  Builder(DrawingImage& image, OpenSummary& summary, std::wstring& error)
-      : image_(image), summary_(summary), error_(error) {}
+  Builder(DrawingImage& image, OpenSummary& summary, std::wstring& error, const ClassFilter& leftOut)
+      : image_(image), summary_(summary), error_(error), leftOut_(leftOut) {}
 
   DatabasePtr build(bool demandLoad) {
     if (!validate()) return nullptr;
@@ -155,9 +156,11 @@ class Builder {
   // A class whose entities the host files: a custom entity class. The
   // platform's own classes (and the host's proxy) would make an entity that
   // no file can hold; theirs is kept as read.
-  static ZcRxClass* filedClass(ZcRxClass* cls) {
+  // A class left out is read as if it were not registered.
+  ZcRxClass* filedClass(ZcRxClass* cls) const {
     if (!cls || cls == ZcDbEntity::desc() || cls == HostProxyEntity::desc() || !cls->isDerivedFrom(ZcDbEntity::desc()))
       return nullptr;
+    if (leftOut_ && leftOut_(*cls)) return nullptr;
     return *cls->appName() || *cls->dxfName() ? cls : nullptr;
   }
 
@@ -329,6 +332,8 @@ class Builder {
     ZcRxObject* object = nullptr;
     try {
       object = cls.create();
+    } catch (const std::bad_alloc&) {
+      throw;
     } catch (...) {
       object = nullptr;
     }
@@ -372,6 +377,10 @@ class Builder {
         es = entity->dxfInFields(&filer);
         complete = filer.filerStatus() == Zcad::eOk && filer.atEOF();
       }
+    } catch (const std::bad_alloc&) {
+      // Memory, not the file: no verdict on the data.
+      delete entity;
+      throw;
     } catch (...) {
       es = Zcad::eCorruptData;
     }
@@ -534,6 +543,7 @@ class Builder {
   DrawingImage& image_;
   OpenSummary& summary_;
   std::wstring& error_;
+  const ClassFilter& leftOut_;
   DatabasePtr db_;
   bool preserve_ = true;
   ZcDbObjectId modelSpace_;
@@ -545,8 +555,9 @@ class Builder {
 
 }  // namespace
 
-DatabasePtr buildDrawing(DrawingImage&& image, OpenSummary& summary, std::wstring& error, bool demandLoad) {
-  Builder builder(image, summary, error);
+DatabasePtr buildDrawing(DrawingImage&& image, OpenSummary& summary, std::wstring& error, bool demandLoad,
+                         const ClassFilter& leftOut) {
+  Builder builder(image, summary, error, leftOut);
   return builder.build(demandLoad);
 }
 

@@ -6,6 +6,7 @@
 // built aside: a file that does not make a drawing leaves nothing behind.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,11 +30,18 @@ struct DatabaseDeleter {
 };
 using DatabasePtr = std::unique_ptr<ZcDbDatabase, DatabaseDeleter>;
 
+// Registered classes to read as if no module provided them (their entities
+// become proxies): those of a module about to go.
+using ClassFilter = std::function<bool(const ZcRxClass&)>;
+
 // Null with a message when the image does not make a drawing. With
 // `demandLoad`, modules whose demand-load entries name the file's unknown
 // classes are loaded first. An entity's record gives up its data once the
-// entity is made, so that the image shrinks as the drawing grows.
+// entity is made, so that the image shrinks as the drawing grows. Running
+// out of memory is no fault of the file: std::bad_alloc reaches the caller
+// (as any exception outside an entity's own reading does), and what was
+// built is deleted.
 DatabasePtr buildDrawing(DrawingImage&& image, OpenSummary& summary, std::wstring& error,
-                         bool demandLoad = true);
+                         bool demandLoad = true, const ClassFilter& leftOut = {});
 
 }  // namespace host

@@ -20,6 +20,7 @@
 #include "Text.h"
 #include "UnsavedChanges.h"
 #include "zc/doc.h"
+#include "zc/ed.h"
 #include "zc/output.h"
 
 namespace host {
@@ -39,9 +40,14 @@ std::wstring fileNameOf(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-void printOpenSummary(const std::wstring& path, const OpenSummary& summary) {
+// Said also when the file then does not open: the modules stay loaded.
+void printLoadedModules(const OpenSummary& summary) {
   for (const std::wstring& module : summary.loadedModules)
     zcutPrintf(L"Loaded %s for the drawing's classes.\n", fileNameOf(module).c_str());
+}
+
+void printOpenSummary(const std::wstring& path, const OpenSummary& summary) {
+  printLoadedModules(summary);
   zcutPrintf(L"Opened %s: %s.\n", path.c_str(), counted(summary.entities, L"entity", L"entities").c_str());
   if (summary.proxies > 0) {
     std::wstring names;
@@ -333,12 +339,12 @@ DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSu
 }
 
 DatabasePtr decodeDrawing(std::string&& bytes, DrawingFormat format, OpenSummary& summary, std::wstring& error,
-                          bool demandLoad) {
+                          bool demandLoad, const ClassFilter& leftOut) {
   DrawingImage image;
   const bool read = readImage(bytes, format, image, error);
   std::string().swap(bytes);
   if (!read) return nullptr;
-  return buildDrawing(std::move(image), summary, error, demandLoad);
+  return buildDrawing(std::move(image), summary, error, demandLoad, leftOut);
 }
 
 bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error) {
@@ -447,7 +453,13 @@ bool saveDrawing(const std::wstring& path) {
   }
   SaveSummary summary;
   std::wstring error;
-  if (!writeDrawingFile(currentDrawing(), path, summary, error)) {
+  bool written = false;
+  try {
+    written = writeDrawingFile(currentDrawing(), path, summary, error);
+  } catch (...) {
+    error = zcedExceptionText();
+  }
+  if (!written) {
     zcutPrintf(L"Cannot save %s: %s.\n", path.c_str(), error.c_str());
     return false;
   }
@@ -465,93 +477,39 @@ bool saveDrawing(const std::wstring& path) {
 
 namespace {
 
-// The open drawing let go for an empty one and kept as the bytes of the
-// binary format, so that the drawing built next takes the room it held (a
-// drawing built beside it would leave its memory in pieces among the new
-// one's, held for good) and it can still come back.
-class ReleasedDrawing {
- public:
-  // False, with the drawing left open, when it cannot be written or the
-  // document is locked. `graphics` as the modules loaded when it comes back
-  // need them.
-  bool release(EntityGraphics graphics, std::wstring& error) {
-    // A mapping of its own (the allocator maps a block this large): the
-    // bytes leave no hole in the heap under the drawing built next.
-    bytes_.reserve(kOwnMappingBytes);
-    StringSink sink(bytes_);
-    SaveSummary summary;
-    if (!writeBinaryDrawing(currentDrawing(), sink, summary, error, graphics)) return false;
-    if (zcDocManager->newDrawing(nullptr) != Zcad::eOk) {
-      error = L"it is locked";
-      return false;
+// The drawing of a file, built beside the open one, which stays untouched
+// until the new one stands. Null with a message.
+DatabasePtr drawingOfFile(const std::wstring& path, OpenSummary& summary, std::wstring& error) {
+  try {
+    DrawingImage image;
+    {
+      std::string bytes;
+      if (!readWholeFile(path, bytes, error)) return nullptr;
+      if (!isDrawingFile(bytes)) {
+        error = L"not a drawing file";
+        return nullptr;
+      }
+      if (!readImage(bytes, formatOfPath(path), image, error)) return nullptr;
     }
-    return released_ = true;
+    return buildDrawing(std::move(image), summary, error, true);
+  } catch (...) {
+    error = zcedExceptionText();
+    return nullptr;
   }
-  bool released() const { return released_; }
-
-  // The drawing read back and made current; `summary` tells what it holds.
-  // Should it not read back (never expected: the bytes were written just
-  // now), they are kept on disk and that is printed.
-  bool restore(OpenSummary& summary, bool demandLoad) {
-    std::wstring error;
-    DatabasePtr db = decodeDrawing(bytes_, DrawingFormat::kBinary, summary, error, demandLoad);
-    if (!db) {
-      const std::wstring rescue = L"zchost-rescued" + std::wstring(kBinaryExtension);
-      std::wstring ignored;
-      writeWholeFile(rescue, bytes_, ignored);
-      zcutPrintf(L"The drawing could not be read back (%s); it is saved as %s.\n", error.c_str(), rescue.c_str());
-      return false;
-    }
-    zcDocManager->newDrawing(db.release());
-    return true;
-  }
-
- private:
-  std::string bytes_;
-  bool released_ = false;
-};
+}
 
 }  // namespace
 
 bool openDrawing(const std::wstring& path) {
   std::wstring error;
   OpenSummary summary;
-  DatabasePtr db;
-  bool cameBack = true;
-  {
-    DrawingImage image;
-    std::string bytes;
-    bool read = readWholeFile(path, bytes, error);
-    if (read && !isDrawingFile(bytes)) {
-      error = L"not a drawing file";
-      read = false;
-    }
-    if (read) {
-      read = readImage(bytes, formatOfPath(path), image, error);
-      std::string().swap(bytes);
-    }
-    if (read) {
-      // A drawing that cannot be let go stays open while the new one is
-      // built beside it.
-      const bool saved = !drawingHasUnsavedChanges();
-      // It comes back, if at all, while the same modules are loaded: its
-      // entities need no graphics to stand in for them.
-      ReleasedDrawing open;
-      std::wstring notReleased;
-      open.release(EntityGraphics::kLeftOut, notReleased);
-      db = buildDrawing(std::move(image), summary, error, true);
-      if (!db && open.released()) {
-        // Back as it was, proxies and all: no module is looked for again.
-        OpenSummary restored;
-        cameBack = open.restore(restored, false);
-        if (cameBack && saved) markDrawingSaved();
-      }
-    }
-  }
+  DatabasePtr db = drawingOfFile(path, summary, error);
   if (!db) {
-    zcutPrintf(L"Cannot open %s: %s.%s\n", path.c_str(), error.c_str(), cameBack ? L" The drawing is unchanged." : L"");
+    printLoadedModules(summary);
+    zcutPrintf(L"Cannot open %s: %s. The drawing is unchanged.\n", path.c_str(), error.c_str());
     return false;
   }
+  // The open drawing goes only now, with the new one in its place.
   ZcDbDatabase* drawing = db.release();
   if (zcDocManager->newDrawing(drawing) != Zcad::eOk) {
     delete drawing;
@@ -563,26 +521,40 @@ bool openDrawing(const std::wstring& path) {
   return true;
 }
 
-bool reloadDrawing(const std::function<void()>& beforeRead) {
-  // The modules change before it comes back: an entity whose module goes
-  // is drawn as a proxy by its graphics.
-  ReleasedDrawing drawing;
-  std::wstring error;
-  if (!drawing.release(EntityGraphics::kWritten, error)) {
-    zcutPrintf(L"The drawing cannot be carried over: %s.\n", error.c_str());
+bool carryDrawingOver(const std::wstring& leavingModule, OpenSummary& summary, std::wstring& error) {
+  try {
+    DatabasePtr db;
+    {
+      std::string bytes;
+      StringSink sink(bytes);
+      SaveSummary written;
+      // Graphics only for the entities that become proxies: the others read
+      // back as they were (or the carry-over fails).
+      const EntityGraphics graphics = leavingModule.empty() ? EntityGraphics::kLeftOut : EntityGraphics::kWritten;
+      if (!writeBinaryDrawing(currentDrawing(), sink, written, error, graphics)) return false;
+      ClassFilter leftOut;
+      if (!leavingModule.empty())
+        leftOut = [&leavingModule](const ZcRxClass& cls) { return classComesFrom(cls, leavingModule); };
+      // No module is looked for: one just unloaded must not come back for
+      // its own entities.
+      db = decodeDrawing(std::move(bytes), DrawingFormat::kBinary, summary, error, false, leftOut);
+    }
+    if (!db) return false;
+    if (!leavingModule.empty() && drawingHoldsObjectsOf(db.get(), leavingModule)) {
+      error = L"some of its entities would still need " + fileNameOf(leavingModule);
+      return false;
+    }
+    ZcDbDatabase* drawing = db.release();
+    if (zcDocManager->newDrawing(drawing) != Zcad::eOk) {
+      delete drawing;
+      error = L"the drawing is locked";
+      return false;
+    }
+    return true;
+  } catch (...) {
+    error = zcedExceptionText();
     return false;
   }
-  if (beforeRead) beforeRead();
-  // A module just unloaded must not come back for its own entities.
-  OpenSummary summary;
-  if (!drawing.restore(summary, false)) return false;
-  if (summary.proxies > 0) {
-    std::wstring names;
-    for (const std::wstring& name : summary.proxyClasses) names += (names.empty() ? L"" : L", ") + name;
-    zcutPrintf(summary.proxies == 1 ? L"%s is kept as a proxy now (%s).\n" : L"%s are kept as proxies now (%s).\n",
-               counted(summary.proxies, L"entity", L"entities").c_str(), names.c_str());
-  }
-  return true;
 }
 
 void registerDrawingFileReader() {

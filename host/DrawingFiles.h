@@ -4,7 +4,6 @@
 // an existing file) as it was.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,21 +34,24 @@ bool isDrawingFile(const std::string& bytes);
 DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSummary& summary,
                           std::wstring& error, bool demandLoad = true);
 // The same, freeing the bytes once they are read into the drawing's image,
-// before the drawing is built from it.
+// before the drawing is built from it; `leftOut` as buildDrawing has it.
 DatabasePtr decodeDrawing(std::string&& bytes, DrawingFormat format, OpenSummary& summary, std::wstring& error,
-                          bool demandLoad = true);
+                          bool demandLoad = true, const ClassFilter& leftOut = {});
 
 bool saveDrawing(const std::wstring& path);
-// Once the file reads, the open drawing is let go (kept as bytes) so that
-// the new one is built in its room; when the new one cannot be built, the
-// old one comes back from its bytes, unsaved changes and all.
+// The new drawing is built beside the open one, which goes only once the
+// new one is in its place: a file, a class, memory or any exception that
+// stops the build leaves the open drawing as it was, unsaved changes,
+// switches and all.
 bool openDrawing(const std::wstring& path);
 
 // The current drawing written to the binary format and read back into a
-// new drawing: objects of a module that is gone become proxies, proxies of
-// a class that is back become its entities again. `beforeRead` runs between
-// the two, once the old drawing is deleted (the module may go then).
-bool reloadDrawing(const std::function<void()>& beforeRead);
+// new drawing, which replaces it only once it stands: proxies of a class
+// registered again become its entities again, and with `leavingModule` (the
+// path of a loaded module about to go) the entities of that module's
+// classes become proxies, drawn by their graphics, and no object of its
+// code stays. False with the reason, the drawing as it was.
+bool carryDrawingOver(const std::wstring& leavingModule, OpenSummary& summary, std::wstring& error);
 
 // Reads or writes a whole file; false with the system's reason.
 bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error);

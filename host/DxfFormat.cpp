@@ -1,6 +1,7 @@
 #include "DxfFormat.h"
 
 #include <algorithm>
+#include <new>
 #include <cstring>
 #include <cwchar>
 #include <map>
@@ -358,6 +359,8 @@ class DxfDrawingWriter {
         case EntityFiling::kPlatform:
           break;
       }
+    } catch (const std::bad_alloc&) {
+      throw;  // memory, not the entity: the caller says so
     } catch (...) {
       es = Zcad::eInvalidInput;
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <numbers>
@@ -243,34 +244,76 @@ void loadCommand() {
   if (linker && linker->loadModule(path.c_str(), true, true)) zcutPrintf(L"Loaded %s.\n", path.c_str());
 }
 
+// The loaded module that `name` names, as the linker finds it: by its file
+// name, letter case ignored.
+std::optional<ZcLoadedModule> loadedModuleNamed(const std::wstring& name) {
+  ZcRxDynamicLinker* linker = zcrxDynamicLinker();
+  if (!linker) return std::nullopt;
+  const std::wstring wanted = std::filesystem::path(name).filename().wstring();
+  for (const ZcLoadedModule& m : linker->loadedModules())
+    if (zcNamesEqualNoCase(std::filesystem::path(m.path).filename().wstring(), wanted)) return m;
+  return std::nullopt;
+}
+
+void printKeptAsProxies(const OpenSummary& summary) {
+  if (summary.proxies == 0) return;
+  std::wstring names;
+  for (const std::wstring& name : summary.proxyClasses) names += (names.empty() ? L"" : L", ") + name;
+  zcutPrintf(summary.proxies == 1 ? L"%s is kept as a proxy now (%s).\n" : L"%s are kept as proxies now (%s).\n",
+             counted(summary.proxies, L"entity", L"entities").c_str(), names.c_str());
+}
+
+// Proxies whose class is registered again become its entities again; a
+// drawing that cannot be so carried over stays as it is.
+void reviveProxies() {
+  if (!drawingHoldsRevivableProxies(currentDrawing())) return;
+  const KeptSavedState kept;
+  OpenSummary summary;
+  std::wstring error;
+  if (carryDrawingOver(L"", summary, error))
+    zcutPrintf(L"Proxies whose class is registered again are its entities again.\n");
+  else
+    zcutPrintf(L"Proxies whose class is registered again stay proxies (%s).\n", error.c_str());
+}
+
 void unloadCommand() {
   std::wstring name;
   if (!askText(L"Module to unload (file name or path): ", name)) return;
   ZcRxDynamicLinker* linker = zcrxDynamicLinker();
-  if (!linker || !zcrxAppIsLoaded(name.c_str())) {
+  const std::optional<ZcLoadedModule> module = loadedModuleNamed(name);
+  if (!linker || !module || !zcrxAppIsLoaded(name.c_str())) {
     zcutPrintf(L"%s is not loaded.\n", name.c_str());
     return;
   }
-  bool unloaded = false;
-  auto unload = [&] { unloaded = linker->unloadModule(name.c_str(), true, true); };
-  // The module's objects must be gone before its code is: the drawing goes
-  // through the binary format and comes back without them (as proxies when
-  // their class went with the module).
-  if (drawingHoldsModuleObjects(currentDrawing())) {
-    bool ran = false;
-    const KeptSavedState kept;
-    reloadDrawing([&] {
-      ran = true;
-      unload();
-    });
-    if (!ran) {
-      zcutPrintf(L"%s stays loaded.\n", name.c_str());
+  // The module's objects must be gone before its code is: a drawing holding
+  // them is carried over without them (as proxies of its classes) while the
+  // module stands, and only then is the module unloaded. A drawing that
+  // cannot be carried over keeps the module.
+  bool carried = false;
+  OpenSummary summary;
+  if (drawingHoldsObjectsOf(currentDrawing(), module->path)) {
+    if (module->locked) {
+      zcutPrintf(L"%s is locked; it stays loaded.\n", name.c_str());
       return;
     }
-  } else {
-    unload();
+    const KeptSavedState kept;
+    std::wstring error;
+    if (!carryDrawingOver(module->path, summary, error)) {
+      zcutPrintf(L"Cannot unload %s: the drawing cannot be carried over without it (%s). It stays loaded; the "
+                 L"drawing is unchanged.\n",
+                 name.c_str(), error.c_str());
+      return;
+    }
+    carried = true;
   }
-  if (unloaded) zcutPrintf(L"Unloaded %s.\n", name.c_str());
+  if (linker->unloadModule(name.c_str(), true, true)) {
+    zcutPrintf(L"Unloaded %s.\n", name.c_str());
+    printKeptAsProxies(summary);
+  } else if (carried) {
+    // It stayed (it refused, or locked itself meanwhile): its classes read
+    // their proxies again.
+    reviveProxies();
+  }
 }
 
 void modulesCommand() {
@@ -772,9 +815,7 @@ void afterCommand() {
   std::vector<std::wstring> now = loadedModulePaths();
   if (now == gModulesSeen) return;
   gModulesSeen = std::move(now);
-  const KeptSavedState kept;
-  if (drawingHoldsRevivableProxies(currentDrawing()) && reloadDrawing(nullptr))
-    zcutPrintf(L"Proxies whose class is registered again are its entities again.\n");
+  reviveProxies();
 }
 
 void loadModulesFrom(const std::wstring& folder, const std::vector<std::wstring>& fileNames) {
@@ -799,37 +840,54 @@ void loadModulesFrom(const std::wstring& folder, const std::vector<std::wstring>
 void setInteractiveSession(bool interactive) { gInteractive = interactive; }
 bool scriptStopped() { return gScriptStopped; }
 
+namespace {
+
+// One line of input at the command prompt. False when the session ends.
+bool runOneCommand() {
+  zcCommandLineTake();  // printed already; the capture must not grow for a whole session
+  std::wstring line;
+  if (zcedGetLine(L"Command: ", line) != RTNORM) return !zcedInputEnded();
+  const std::wstring_view name = trimmed(std::wstring_view(line));
+  if (name.empty() || name.front() == L';') return true;
+  const std::size_t blank = name.find_first_of(L" \t");
+  if (blank != std::wstring_view::npos) {
+    const std::wstring first(name.substr(0, blank));
+    zcutPrintf(L"One command per line: type %s alone, then answer what it asks.\n", first.c_str());
+    return true;
+  }
+  zcedInputTakeCancel();
+  gCommandAbandoned = false;
+  zcedInvokeCommand(std::wstring(name).c_str());
+  afterCommand();
+  // In a script, the answers of a command that gave up would run as
+  // commands: the script stops there. A cancel the script gives itself
+  // is the script's own doing and it goes on.
+  const bool gaveUp = zcedInputTakeCancel() == ZcedCancel::kGaveUp || std::exchange(gCommandAbandoned, false);
+  if (gaveUp && !gInteractive) {
+    zcutPrintf(L"Script stopped at line %d: %s was cancelled.\n", static_cast<int>(zcedInputLinesRead()),
+               std::wstring(name).c_str());
+    gScriptStopped = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void runCommandLoop() {
   gModulesSeen = loadedModulePaths();
   markDrawingSaved();
   while (!gQuit) {
-    zcCommandLineTake();  // printed already; the capture must not grow for a whole session
-    std::wstring line;
-    if (zcedGetLine(L"Command: ", line) != RTNORM) {
-      if (zcedInputEnded()) break;
-      continue;
-    }
-    const std::wstring_view name = trimmed(std::wstring_view(line));
-    if (name.empty() || name.front() == L';') continue;
-    const std::size_t blank = name.find_first_of(L" \t");
-    if (blank != std::wstring_view::npos) {
-      const std::wstring first(name.substr(0, blank));
-      zcutPrintf(L"One command per line: type %s alone, then answer what it asks.\n", first.c_str());
-      continue;
-    }
-    zcedInputTakeCancel();
-    gCommandAbandoned = false;
-    zcedInvokeCommand(std::wstring(name).c_str());
-    afterCommand();
-    // In a script, the answers of a command that gave up would run as
-    // commands: the script stops there. A cancel the script gives itself
-    // is the script's own doing and it goes on.
-    const bool gaveUp = zcedInputTakeCancel() == ZcedCancel::kGaveUp || std::exchange(gCommandAbandoned, false);
-    if (gaveUp && !gInteractive) {
-      zcutPrintf(L"Script stopped at line %d: %s was cancelled.\n", static_cast<int>(zcedInputLinesRead()),
-                 std::wstring(name).c_str());
-      gScriptStopped = true;
-      break;
+    // Whatever is thrown between commands (memory, most likely) ends no
+    // session: it is said, the drawing stays, and the next command runs.
+    try {
+      if (!runOneCommand()) break;
+    } catch (...) {
+      try {
+        if (!zcCommandLineAtLineStart()) zcutPrintf(L"\n");
+        zcutPrintf(L"The command line failed: %s.\n", zcedExceptionText().c_str());
+      } catch (...) {
+      }
     }
   }
   zcCommandLineTake();

@@ -1,6 +1,7 @@
 #include "ProxyGraphics.h"
 
 #include <cmath>
+#include <new>
 #include <span>
 #include <string>
 
@@ -456,6 +457,8 @@ void captureProxyGraphics(ZcDbEntity& entity, std::vector<std::uint8_t>& out) {
   ZcGiRecordingWorldDraw recording(kZcGiSaveWorldDrawForProxy);
   try {
     entity.worldDraw(&recording);
+  } catch (const std::bad_alloc&) {
+    throw;  // a picture cut short by memory is no picture of the entity
   } catch (...) {
     // What was drawn before the failure is still the entity's picture.
   }

@@ -5,6 +5,7 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -66,8 +67,10 @@ void onLine(char* line) {
     gLine.reset();
     return;
   }
-  gLine = std::string(line);
-  if (*line && !gEscaped) add_history(line);
+  // Of a line too long for the input queue, only what it takes to refuse it.
+  const std::size_t length = std::strlen(line);
+  gLine = std::string(line, std::min(length, ZCED_MAX_LINE_BYTES));
+  if (*line && !gEscaped && length <= ZCED_MAX_LINE_BYTES) add_history(line);
   std::free(line);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "DrawingFiles.h"
@@ -342,8 +343,8 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileTest, ::testing::ValuesIn(kDamages)
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A file that reads but whose drawing cannot be built: the open drawing
-// was let go for the build and comes back whole, with its unsaved changes
-// or without, as it had them.
+// stays open, the very database it was (what no file holds, such as a
+// grid's switches, stays with it), with its unsaved changes or without.
 TEST_F(DamagedFileTest, ThatCannotBeBuiltBringsTheOpenDrawingBackAsItWas) {
   for (const bool unsaved : {false, true}) {
     SCOPED_TRACE(unsaved ? "with unsaved changes" : "saved");
@@ -374,11 +375,60 @@ TEST_F(DamagedFileTest, ThatCannotBeBuiltBringsTheOpenDrawingBackAsItWas) {
     const std::wstring printed = zcCommandLineTake();
     EXPECT_NE(printed.find(L"which the file does not have). The drawing is unchanged."), std::wstring::npos)
         << host::utf8(printed);
-    ASSERT_NE(host::currentDrawing(), nullptr);
+    ASSERT_EQ(host::currentDrawing(), current);
     EXPECT_EQ(encode(*host::currentDrawing(), DrawingFormat::kBinary), before);
     EXPECT_EQ(host::drawingHasUnsavedChanges(), unsaved);
     std::remove(host::utf8(path).c_str());
   }
+}
+
+// An entity whose reading runs out of memory, in either format.
+ZcRxClass* gHungryClass = nullptr;
+class HungryEntity : public ZcDbEntity {
+ public:
+  static ZcRxObject* create() { return new HungryEntity; }
+  ZcRxClass* isA() const override { return gHungryClass; }
+  Zcad::ErrorStatus dwgInFields(ZcDbDwgFiler*) override { throw std::bad_alloc(); }
+  Zcad::ErrorStatus dxfInFields(ZcDbDxfFiler*) override { throw std::bad_alloc(); }
+};
+
+// Memory that runs out while an entity reads its data is no fault of the
+// file: OPEN says so, and the open drawing, unsaved changes and all, stays.
+TEST_P(DrawingFileTest, RunningOutOfMemoryIsSaidAndKeepsTheOpenDrawing) {
+  gHungryClass = newZcRxClass(L"HostHungryEntity", L"AcDbEntity", 0, 0, 0, &HungryEntity::create, L"HOSTHUNGRY",
+                              L"HostTest|hungry");
+  ASSERT_NE(gHungryClass, nullptr);
+  const std::wstring path = host::wide(::testing::TempDir()) + L"zchost-hungry-" + std::to_wstring(::getpid()) +
+                            (GetParam() == DrawingFormat::kDxf ? L".dxf" : L".sdwg");
+  {
+    ZcDbDatabase hungry;
+    ZcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(zcdbOpenObject(model, hosttest::modelSpaceOf(hungry), ZcDb::kForWrite), Zcad::eOk);
+    auto* entity = new HungryEntity;
+    ASSERT_EQ(model->appendZcDbEntity(entity), Zcad::eOk);
+    entity->close();
+    model->close();
+    std::wstring error;
+    ASSERT_TRUE(host::writeWholeFile(path, encode(hungry, GetParam()), error)) << host::utf8(error);
+  }
+  auto* current = new ZcDbDatabase;
+  hosttest::buildSampleDrawing(*current);
+  ASSERT_EQ(zcDocManager->newDrawing(current), Zcad::eOk);
+  host::markDrawingSaved();
+  {
+    host::Opened<ZcDbEntity> grid;
+    ASSERT_EQ(grid.open(host::entitiesOf(hosttest::modelSpaceOf(*current)).front(), ZcDb::kForWrite), Zcad::eOk);
+  }
+  zcCommandLineTake();
+
+  EXPECT_FALSE(host::openDrawing(path));
+  const std::wstring printed = zcCommandLineTake();
+  EXPECT_EQ(printed, L"Cannot open " + path + L": out of memory. The drawing is unchanged.\n");
+  EXPECT_EQ(host::currentDrawing(), current);
+  EXPECT_TRUE(host::drawingHasUnsavedChanges());
+  zcDocManager->newDrawing(nullptr);
+  deleteZcRxClass(gHungryClass);
+  std::remove(host::utf8(path).c_str());
 }
 
 // ---------------------------------------------------------------- foreign files

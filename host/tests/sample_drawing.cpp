@@ -9,6 +9,9 @@
 //       "BaseSkirt_Virura", created through its class descriptor with the
 //       defaults file's measurements, as the interface module creates one;
 //       exit code 3 when the module has no such class yet
+//   zchost_sample_drawing <folder> --skirt <module folder> <count>
+//       skirts.dxf and skirts.sdwg: as many such grids, side by side: a
+//       drawing large enough to run out of memory on
 //   zchost_sample_drawing <folder> --families <module folder>
 //       families.dxf: one grid of every grid class the database module
 //       registers, side by side; families.txt lists them, one line each:
@@ -17,6 +20,7 @@
 //       placeholder; "blank": a base class). Each grid has its family's
 //       measurements.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -47,27 +51,32 @@ bool writeBoth(const ZcDbDatabase& db, const std::string& folder, const char* st
   return true;
 }
 
-int writeSkirt(const std::string& folder, const std::string& moduleFolder) {
+int writeSkirts(const std::string& folder, const std::string& moduleFolder, int count, const char* stem) {
   ZcRxDynamicLinker* linker = zcrxDynamicLinker();
   if (!linker || !linker->loadModule(host::wide(moduleFolder + "/SelvarDB.zrx").c_str(), false)) return kNoSkirtClass;
   ZcRxClass* cls = host::registeredClass(L"BaseSkirt_Virura");
-  DynamicGridEnt* grid = cls ? asDynamicGridEnt(cls->create()) : nullptr;
-  if (!grid) return kNoSkirtClass;
-  grid->setMeasurements(INI().readSection(L"BaseSkirt-Virura"));
-  grid->setBasePoint(kSkirtBase);
-  // The drawing goes before the module: its grid's code is the module's.
+  if (!cls) return kNoSkirtClass;
+  const Measurements measurements = INI().readSection(L"BaseSkirt-Virura");
+  // The drawing goes before the module: its grids' code is the module's.
   bool written = false;
   {
     ZcDbDatabase db;
     ZcDbBlockTableRecord* model = nullptr;
-    if (zcdbOpenObject(model, hosttest::modelSpaceOf(db), ZcDb::kForWrite) == Zcad::eOk) {
+    if (zcdbOpenObject(model, hosttest::modelSpaceOf(db), ZcDb::kForWrite) != Zcad::eOk) return 1;
+    constexpr double kSpacing = 1000.0;
+    for (int i = 0; i < count; ++i) {
+      DynamicGridEnt* grid = asDynamicGridEnt(cls->create());
+      if (!grid) {
+        model->close();
+        return kNoSkirtClass;
+      }
+      grid->setMeasurements(measurements);
+      grid->setBasePoint(kSkirtBase + ZcGeVector3d(i * kSpacing, 0.0, 0.0));
       if (model->appendZcDbEntity(grid) == Zcad::eOk) grid->close();
       else delete grid;
-      model->close();
-    } else {
-      delete grid;
     }
-    written = writeBoth(db, folder, "skirt");
+    model->close();
+    written = writeBoth(db, folder, stem);
   }
   return written ? 0 : 1;
 }
@@ -131,10 +140,12 @@ int writeFamilies(const std::string& folder, const std::string& moduleFolder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[2]) == "--skirt") return writeSkirt(argv[1], argv[3]);
+  if (argc == 4 && std::string(argv[2]) == "--skirt") return writeSkirts(argv[1], argv[3], 1, "skirt");
+  if (argc == 5 && std::string(argv[2]) == "--skirt") return writeSkirts(argv[1], argv[3], std::atoi(argv[4]), "skirts");
   if (argc == 4 && std::string(argv[2]) == "--families") return writeFamilies(argv[1], argv[3]);
   if (argc != 2) {
-    std::fputs("usage: zchost_sample_drawing <folder> [--skirt|--families <module folder>]\n", stderr);
+    std::fputs("usage: zchost_sample_drawing <folder> [--skirt <module folder> [count]|--families <module folder>]\n",
+               stderr);
     return 2;
   }
   hosttest::TestClasses classes;

@@ -56,15 +56,30 @@ class ScriptTest : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
 
-  // Runs zchost in the test's folder with the script (one line each), or
-  // with it as standard input; `shell` runs first in the same shell (a
-  // ulimit, a umask, a program zchost runs under).
+  // How a session runs: its modules, its language, the address space it
+  // may take (in KiB, as ulimit -v counts; 0: no limit), whether the script
+  // comes as standard input instead of a script file, and what runs first in
+  // the same shell (a ulimit, a umask, a program zchost runs under).
+  struct Session {
+    bool withModules = true;
+    std::string language;
+    std::size_t memoryKiB = 0;
+    bool standardInput = false;
+    std::string shell;
+  };
+
+  // Runs zchost in the test's folder with the script (one line each).
   HostRun host(const std::string& script, bool withModules = true, const std::string& language = "",
                const std::string& shell = "", bool standardInput = false) {
+    return host(script, Session{withModules, language, 0, standardInput, shell});
+  }
+  HostRun host(const std::string& script, const Session& session) {
     writeFile(dir_ / "script.txt", script);
-    const std::string command = "cd '" + dir_.string() + "' && " + shell + " ZCHOST_LANGUAGE='" + language + "' '" +
-                                ZCHOST_PROGRAM + "' " + (withModules ? "" : "--no-modules ") +
-                                (standardInput ? "- < script.txt" : "script.txt") + " 2>&1";
+    const std::string limit = session.memoryKiB ? "ulimit -v " + std::to_string(session.memoryKiB) + " && " : "";
+    const std::string command = "cd '" + dir_.string() + "' && " + limit + session.shell + " ZCHOST_LANGUAGE='" +
+                                session.language + "' '" + ZCHOST_PROGRAM + "' " +
+                                (session.withModules ? "" : "--no-modules ") +
+                                (session.standardInput ? "- < script.txt" : "script.txt") + " 2>&1";
     HostRun run;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
       char buffer[4096];
@@ -297,6 +312,35 @@ TEST_F(ScriptTest, ALineHoldingANulIsRefused) {
   EXPECT_TRUE(fs::exists(path("saved.dxf")));
 }
 
+// A line longer than the input takes is refused, as a mistyped answer is,
+// from a script file and from standard input alike, without the line ever
+// standing whole in memory: a session that may take 400 MB goes on past a
+// 16 MiB line (which reading, echoing and recording it whole took many
+// times over) with its drawing. A line as long as the input takes, in
+// characters of two bytes, is taken.
+TEST_F(ScriptTest, ALineTooLongIsRefusedAndTheSessionGoesOn) {
+  constexpr std::size_t kLongest = 65536;
+  std::string longest;
+  for (std::size_t i = 0; i < kLongest; ++i) longest += "\xC4\x85";  // U+0105
+  const std::string script = "OPEN\nsample.dxf\nSAVE\n" + std::string(16 << 20, 'a') + "\nsaved.dxf\n" + longest + "\n";
+  for (const bool standardInput : {false, true}) {
+    SCOPED_TRACE(standardInput ? "standard input" : "script file");
+    std::error_code ignored;
+    fs::remove(path("saved.dxf"), ignored);
+    Session session;
+    session.withModules = false;
+    session.memoryKiB = 400000;
+    session.standardInput = standardInput;
+    const HostRun run = host(script, session);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_OUTPUT(run, "The line is longer than 65536 characters; it is refused.\nSave the drawing as (.sdwg or .dxf): "
+                       "saved.dxf\nSaved saved.dxf: ");
+    EXPECT_OUTPUT(run, "Unknown command \"" + longest + "\".");
+    EXPECT_LT(run.output.size(), 2 * longest.size() + 4096);  // no 16 MiB echo
+    EXPECT_EQ(file("saved.dxf"), file("sample.dxf"));
+  }
+}
+
 // A real grid of the database module, once its skirt families are built:
 // placed through its class descriptor by the sample tool, it goes through
 // both formats in the program unchanged, answers the entity commands and is
@@ -395,6 +439,131 @@ TEST_F(ScriptTest, MessagesSayWhatHappened) {
   EXPECT_OUTPUT(run, "Cannot write the view nowhere/view.svg: there is no folder nowhere.\n");
   // Whatever a module printed last, the prompt starts a line.
   EXPECT_FALSE(std::regex_search(run.output, std::regex("[^\n]Command: "))) << run.output;
+}
+
+// The modules change under a drawing with the skirt grid: once its module
+// is unloaded the grid is a proxy, and a failed OPEN that loads the module
+// again leaves the drawing as it was. A proxy the module now reads comes
+// back as its grid; one it refuses (its class record names another
+// application, so nothing loads for it, and its data is not the class's)
+// stays the proxy it was. Nothing is rescued: nothing is lost.
+TEST_F(ScriptTest, AFailedOpenAfterTheModulesChangedKeepsTheDrawing) {
+  NEEDS_THE_SKIRT_SAMPLE();
+  const std::string skirt = file("skirt.dxf");
+  auto damaged = [&skirt](const std::string& marker, const std::string& app) {
+    std::string bytes = std::regex_replace(skirt, std::regex("\nBaseSkirtVirura\n"), "\n" + marker + "\n");
+    return std::regex_replace(bytes, std::regex("\nSelvarDB\\|"), "\n" + app + "|");
+  };
+  writeFile(path("damaged.dxf"), damaged("BaseSkirtViruraX", "SelvarDB"));
+  writeFile(path("kept.dxf"), damaged("BaseSkirtViruraX", "OtherApp"));
+  const std::string unloadBoth = "UNLOAD\nSelvar_Ui.zrx\nUNLOAD\nSelvarDB.zrx\n";
+  const struct {
+    const char* name;
+    std::string before;  // leaves the skirt grid as a proxy
+    const char* after;   // what becomes of it
+    const std::string* saved;
+  } cases[] = {
+      {"carried over by UNLOAD", "OPEN\nskirt.dxf\n" + unloadBoth,
+       "Proxies whose class is registered again are its entities again.", &skirt},
+      {"kept from its file", unloadBoth + "OPEN\nkept.dxf\n", "Proxies whose class is registered again stay proxies",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ignored;
+    fs::remove(path("after.dxf"), ignored);
+    const HostRun run = host(c.before + "OPEN\ndamaged.dxf\nENTITIES\nSAVE\nafter.dxf\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_OUTPUT(run, "Loaded SelvarDB.zrx for the drawing's classes.");
+    EXPECT_OUTPUT(run, "Cannot open damaged.dxf: it is damaged (entity 7 (BaseSkirt_Virura) does not read its data: "
+                       "eWrongSubclassMarker). The drawing is unchanged.\n");
+    EXPECT_OUTPUT(run, c.after);
+    EXPECT_OUTPUT(run, "Saved after.dxf: 1 entity");
+    EXPECT_NO_OUTPUT(run, "rescued");
+    EXPECT_FALSE(fs::exists(path("zchost-rescued.sdwg")));
+    if (c.saved) {
+      EXPECT_EQ(file("after.dxf"), *c.saved);
+    }
+  }
+}
+
+// Memory runs out at every step of OPEN and UNLOAD: at limits between where
+// the session starts and where it opens (or carries over) a drawing of
+// 1,000 grids, chosen by a search. Whatever fails, the drawing with its
+// unsaved change (a moved grid) is still there for SAVE, byte for byte as
+// it stands without a limit, or the failure is said; nothing is called
+// damaged and nothing ends the session.
+TEST_F(ScriptTest, RunningOutOfMemoryLosesNoDrawing) {
+  NEEDS_THE_SKIRT_SAMPLE();
+  const std::string sample = std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt " + kDist + " 1000";
+  ASSERT_EQ(std::system(sample.c_str()), 0);
+  const std::string move = "MOVE\nlast\n0,0\n1,1\n";
+  const struct {
+    const char* name;
+    const char* opened;     // the drawing the change is made to
+    const char* moved;      // said once it is made
+    std::string step;       // what runs short of memory
+    const char* done;       // said when the step went through
+  } steps[] = {
+      {"OPEN", "skirt.sdwg", "Entity 7 moved.", "OPEN\nskirts.sdwg\n", "Opened skirts.sdwg: 1000 entities."},
+      {"UNLOAD", "skirts.sdwg", "Entity 3EE moved.", "UNLOAD\nSelvarDB.zrx\n", "Unloaded SelvarDB.zrx."},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (const char* saved : {"kept.sdwg", "after.sdwg"}) {
+      std::error_code ignored;
+      fs::remove(path(saved), ignored);
+    }
+    const std::string changed = "OPEN\n" + std::string(step.opened) + "\n" + move;
+    ASSERT_EQ(host(changed + "SAVE\nkept.sdwg\n").status, 0);
+    const std::string script = changed + step.step + "SAVE\nafter.sdwg\n";
+    ASSERT_EQ(host(script).status, 0);
+    // A drawing carried over without its module is written as it was read.
+    const std::string done = file("after.sdwg"), kept = file("kept.sdwg");
+    ASSERT_NE(kept, file(step.opened));
+    auto run = [&](std::size_t kiB) {
+      std::error_code ignored;
+      fs::remove(path("after.sdwg"), ignored);
+      Session limited;
+      limited.memoryKiB = kiB;
+      return host(script, limited);
+    };
+    // The least memory that is enough, to half a MiB.
+    auto least = [&](std::size_t low, std::size_t high, const char* said) {
+      while (high - low > 512) {
+        const std::size_t middle = (low + high) / 2;
+        (run(middle).output.find(said) != std::string::npos ? high : low) = middle;
+      }
+      return high;
+    };
+    const std::size_t through = least(0, std::size_t{1} << 16, step.done);
+    const std::size_t reached = least(through / 3, through, step.moved);
+    ASSERT_LT(reached, through);
+    constexpr int kLimits = 6;
+    int failuresSaid = 0;
+    for (int i = 0; i <= kLimits; ++i) {
+      const std::size_t kiB = reached + (through - reached) * i / kLimits;
+      SCOPED_TRACE("ulimit -v " + std::to_string(kiB));
+      const HostRun r = run(kiB);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_NO_OUTPUT(r, "damaged");
+      EXPECT_FALSE(std::regex_search(r.output, std::regex("Command [A-Z]+ failed"))) << r.output;
+      const std::string after = file("after.sdwg");
+      if (r.output.find(step.done) != std::string::npos) {
+        EXPECT_EQ(after, done);
+      } else if (r.output.find(step.moved) != std::string::npos) {
+        ++failuresSaid;
+        EXPECT_OUTPUT(r, "out of memory");
+        EXPECT_TRUE(std::regex_search(r.output, std::regex("[Tt]he drawing is unchanged\\."))) << r.output;
+        if (after.empty()) {
+          EXPECT_OUTPUT(r, "Cannot save after.sdwg: out of memory.");
+        } else {
+          EXPECT_EQ(after, kept);
+        }
+      }
+    }
+    EXPECT_GT(failuresSaid, 0);
+  }
 }
 
 // A keyword's Polish letters may be typed without their marks, in any

@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,26 @@ TEST_F(InputTest, ThrowingReaderEndsInput) {
   EXPECT_TRUE(zcedInputEnded());
 }
 
+// A reader short of memory loses that line, not the input; only when memory
+// stays short line after line does the input end.
+TEST_F(InputTest, ReaderOutOfMemoryRefusesTheLine) {
+  int reads = 0;
+  zcedInputSetLineReader([&]() -> std::optional<std::wstring> {
+    if (++reads == 1) throw std::bad_alloc();
+    if (reads == 2) return L"OPEN";
+    throw std::bad_alloc();
+  });
+  std::wstring line;
+  EXPECT_EQ(zcedGetLine(L"Command: ", line), RTREJ);
+  EXPECT_FALSE(zcedInputEnded());
+  EXPECT_EQ(zcedGetLine(L"Command: ", line), RTNORM);
+  EXPECT_EQ(line, L"OPEN");
+  int refused = 0;
+  while (zcedGetLine(L"Command: ", line) == RTREJ) ++refused;
+  EXPECT_EQ(refused, ZCED_MAX_ATTEMPTS - 1);
+  EXPECT_TRUE(zcedInputEnded());
+}
+
 TEST_F(InputTest, TranscriptKeepsPromptsAndAnswers) {
   zcedInputPushLines({L"x", L"*Cancel*"});
   wchar_t answer[100];
@@ -272,6 +294,46 @@ TEST_F(InputTest, ScriptFileIsReadAsUtf8) {
   EXPECT_EQ(std::wstring(answer), L"Półkoła");
   EXPECT_EQ(zcedInputPushScriptFile(L"/nonexistent/dir/x.scr"), Zcad::eFileNotFound);
   EXPECT_EQ(zcedInputPending(), 0u);
+}
+
+// A stream's lines as a reader hands them over: line ends of both kinds, an
+// empty line, a last line without its end, and a line too long for the
+// queue cut to what it takes to refuse it without taking the next line's.
+TEST(ReadLine, TakesEveryLineAndNoMoreOfALongOneThanItNeeds) {
+  const std::string overlong(2 * ZCED_MAX_LINE_BYTES + 5, 'x');
+  std::istringstream in("a\r\nb\n\n" + overlong + "\r\nnext\nlast");
+  std::vector<std::string> lines;
+  for (std::string line; zcedReadLine(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "a");
+  EXPECT_EQ(lines[1], "b");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], std::string(ZCED_MAX_LINE_BYTES, 'x'));
+  EXPECT_EQ(lines[4], "next");
+  EXPECT_EQ(lines[5], "last");
+}
+
+// Past the longest line the queue takes, a line is refused before it is
+// shown or recorded, and counts as a wrong answer; one of that length is
+// taken.
+TEST_F(InputTest, LineTooLongIsRefused) {
+  const std::wstring longest(ZCED_MAX_LINE_LENGTH, L'7');
+  zcedInputPushLines({longest + L"7", longest});
+  std::wstring line;
+  EXPECT_EQ(zcedGetLine(L"?", line), RTREJ);
+  EXPECT_EQ(zcedGetLine(L"?", line), RTNORM);
+  EXPECT_EQ(line, longest);
+  const std::wstring printed = zcCommandLineTake();
+  EXPECT_EQ(countOf(printed, L"The line is longer than 65536 characters; it is refused.\n"), 1u) << printed.size();
+  EXPECT_LT(printed.size(), 2 * longest.size());  // the refused line is not shown
+  const std::vector<ZcedExchange> transcript = zcedInputTakeTranscript();
+  ASSERT_EQ(transcript.size(), 2u);
+  EXPECT_EQ(transcript[0].answer, std::wstring());
+
+  zcedInputPushLines(repeated(longest + L"7", ZCED_MAX_ATTEMPTS));
+  double value = 0.0;
+  EXPECT_EQ(zcedGetReal(L"?", &value), RTCAN);
+  EXPECT_EQ(zcedInputTakeCancel(), ZcedCancel::kGaveUp);
 }
 
 // A NUL would cut the answer short for a reader of C strings, and leaving it

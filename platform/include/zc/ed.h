@@ -89,5 +89,8 @@ ZcEdCommandStack* zcedRegCmds();
 // RTNORM: the handler ran and returned; RTERROR: it threw; RTREJ: no such
 // command, or a modal command asked for while another command runs.
 int zcedInvokeCommand(const wchar_t* name);
+// The exception being handled, as a failure message says it: a status's
+// text, "out of memory", or the exception's own text. Only inside a catch.
+std::wstring zcedExceptionText();
 // True while a command invoked by zcedInvokeCommand runs.
 bool zcedCommandActive();

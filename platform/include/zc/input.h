@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,14 @@ inline constexpr const wchar_t* ZCED_GAVE_UP_MESSAGE = L"Too many invalid answer
 // What is said of a line holding a NUL character: it is refused, and an
 // input call counts it as an invalid answer.
 inline constexpr const wchar_t* ZCED_NUL_REFUSED_MESSAGE = L"The line holds a NUL character; it is refused.";
+// The longest line the queue takes, in characters. No command or answer
+// comes near it; a longer line is refused (said), as a line holding a NUL
+// is, so that a line of any length costs the session a bounded memory.
+inline constexpr std::size_t ZCED_MAX_LINE_LENGTH = std::size_t{1} << 16;
+// What a line reader need keep of a line, in UTF-8 bytes: no character
+// takes more than 4, so whatever it keeps of a longer line is still too
+// long and is refused.
+inline constexpr std::size_t ZCED_MAX_LINE_BYTES = 4 * (ZCED_MAX_LINE_LENGTH + 1);
 
 // Sets the input bits and the keywords (separated by blanks) of the next
 // input call only. Returns RTNORM.
@@ -86,6 +95,11 @@ int zcedGetLine(const wchar_t* prompt, std::wstring& line);
 // The terminal: called for the next line when no pushed line waits;
 // std::nullopt means the terminal has closed.
 using ZcedLineReader = std::function<std::optional<std::wstring>()>;
+// The next line of a stream ("\n" ends it, a "\r" before that goes) as a
+// reader hands it over: of a line longer than the queue takes, no more than
+// ZCED_MAX_LINE_BYTES is kept and the rest is skipped unread into memory.
+// False at the end of the stream.
+bool zcedReadLine(std::istream& in, std::string& line);
 void zcedInputSetLineReader(ZcedLineReader reader);
 
 // Answers to come, after those already waiting.

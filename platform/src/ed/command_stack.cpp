@@ -1,6 +1,7 @@
 // The command stack and command invocation.
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -121,23 +122,25 @@ ZcEdCommandStack* zcedRegCmds() {
 // has asked for it here.
 [[maybe_unused]] static ZcEdCommandStack* const gCommandStackEntered = zcedRegCmds();
 
-namespace {
-
-int gActiveCommands = 0;
-
-std::wstring describeFailure() {
+std::wstring zcedExceptionText() {
   try {
     throw;
   } catch (Zcad::ErrorStatus status) {
     return zcadErrorStatusText(status);
   } catch (const ZcRxAbort& abort) {
     return L"aborted: " + abort.message();
+  } catch (const std::bad_alloc&) {
+    return L"out of memory";
   } catch (const std::exception& e) {
     return zcUtf8ToWide(e.what());
   } catch (...) {
     return L"unknown exception";
   }
 }
+
+namespace {
+
+int gActiveCommands = 0;
 
 // The commands whose name equals `name` with letter case and marks
 // folded, each once: a name typed without Polish letters.
@@ -226,7 +229,7 @@ int zcedInvokeCommand(const wchar_t* name) {
   try {
     function();
   } catch (...) {
-    zcutPrintf(L"Command %s failed: %s\n", globalName.GetString(), describeFailure().c_str());
+    zcutPrintf(L"Command %s failed: %s\n", globalName.GetString(), zcedExceptionText().c_str());
     return RTERROR;
   }
   return RTNORM;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -33,6 +34,7 @@ struct InputState {
   std::deque<ZcedExchange> transcript;
   ZcedCancel cancel = ZcedCancel::kNone;
   std::size_t linesRead = 0;
+  int readerFailures = 0;  // in a row
 };
 
 InputState& state() {
@@ -96,6 +98,17 @@ Answer readAnswer(const wchar_t* prompt) {
   } else if (st.reader) {
     try {
       line = st.reader();
+      st.readerFailures = 0;
+    } catch (const std::bad_alloc&) {
+      // No memory for this line: it is refused, and the session goes on
+      // unless memory stays short line after line.
+      if (++st.readerFailures < ZCED_MAX_ATTEMPTS) {
+        zcutPrintf(L"\n");
+        record(std::move(exchange));
+        say(L"Out of memory while the line was read; it is refused.");
+        return {AnswerKind::kRefused, {}};
+      }
+      line.reset();
     } catch (...) {
       line.reset();  // a broken terminal is a closed one
     }
@@ -111,6 +124,13 @@ Answer readAnswer(const wchar_t* prompt) {
   // A typed answer ended its line on the terminal.
   if (!queued) zcCommandLineLineEnded();
   stripLineEnd(*line);
+  // Checked before the line is copied or shown anywhere.
+  if (line->size() > ZCED_MAX_LINE_LENGTH) {
+    exchange.answer = std::wstring();
+    record(std::move(exchange));
+    zcutPrintf(L"The line is longer than %d characters; it is refused.\n", static_cast<int>(ZCED_MAX_LINE_LENGTH));
+    return {AnswerKind::kRefused, {}};
+  }
   exchange.answer = *line;
   record(std::move(exchange));
   // Everything past a NUL would be lost to whoever reads the answer as a C
@@ -452,13 +472,40 @@ void zcedInputPushScript(const std::wstring& text) {
   }
 }
 
+bool zcedReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::istream::sentry ok(in, true);
+  if (!ok) return false;
+  std::streambuf& source = *in.rdbuf();
+  bool any = false;
+  for (int c = source.sbumpc(); c != std::char_traits<char>::eof(); c = source.sbumpc()) {
+    any = true;
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return true;
+    }
+    if (line.size() < ZCED_MAX_LINE_BYTES) line.push_back(static_cast<char>(c));
+  }
+  in.setstate(std::ios::eofbit);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
 Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path) {
   std::ifstream in(zcWideToUtf8(path), std::ios::binary);
   if (!in) return Zcad::eFileNotFound;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A line at a time: a script's overlong line is kept no longer than it
+  // takes to refuse it.
+  std::vector<std::wstring> lines;
+  std::string bytes;
+  while (zcedReadLine(in, bytes)) {
+    if (lines.empty() && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    std::wstring line = zcUtf8ToWide(bytes);
+    if (line.size() > ZCED_MAX_LINE_LENGTH) line.resize(ZCED_MAX_LINE_LENGTH + 1);
+    lines.push_back(std::move(line));
+  }
   if (in.bad()) return Zcad::eFileAccessError;
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  zcedInputPushScript(zcUtf8ToWide(bytes));
+  zcedInputPushLines(lines);
   return Zcad::eOk;
 }
 
