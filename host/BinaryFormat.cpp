@@ -58,6 +58,88 @@ class ChecksummingSink final : public ByteSink {
   std::uint32_t crc_ = 0;
 };
 
+// Kept data: a record is a group count (uint32) and each group's code
+// (int16) and value (string).
+constexpr std::size_t kSmallestGroup = 2 + 4;
+
+void writeRecord(ByteWriter& w, const ZcDbKeptRecord& record) {
+  w.u32(static_cast<std::uint32_t>(record.size()));
+  for (const ZcDbKeptGroup& group : record) {
+    w.u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(group.code)));
+    w.text(group.value);
+  }
+}
+
+ZcDbKeptRecord readRecord(ByteReader& r) {
+  ZcDbKeptRecord record;
+  const std::uint32_t n = r.count(kSmallestGroup);
+  record.reserve(n);
+  for (std::uint32_t i = 0; i < n && r.ok(); ++i) {
+    const auto code = static_cast<std::int16_t>(r.u16());
+    record.push_back({code, r.text()});
+  }
+  return record;
+}
+
+void writeKept(ByteWriter& w, const ZcDbKeptData& kept) {
+  writeRecord(w, kept.header);
+  w.u32(static_cast<std::uint32_t>(kept.tables.size()));
+  for (const ZcDbKeptData::Table& table : kept.tables) {
+    writeRecord(w, table.head);
+    w.u32(static_cast<std::uint32_t>(table.records.size()));
+    for (const ZcDbKeptRecord& record : table.records) writeRecord(w, record);
+  }
+  w.u32(static_cast<std::uint32_t>(kept.blocks.size()));
+  for (const ZcDbKeptData::Block& block : kept.blocks) {
+    writeRecord(w, block.begin);
+    writeRecord(w, block.end);
+  }
+  w.u32(static_cast<std::uint32_t>(kept.objects.size()));
+  for (const ZcDbKeptRecord& record : kept.objects) writeRecord(w, record);
+  w.u32(static_cast<std::uint32_t>(kept.entityOrder.size()));
+  for (std::uint64_t handle : kept.entityOrder) w.u64(handle);
+  w.u32(static_cast<std::uint32_t>(kept.extendedData.size()));
+  for (const auto& [handle, record] : kept.extendedData) {
+    w.u64(handle);
+    writeRecord(w, record);
+  }
+  w.u32(static_cast<std::uint32_t>(kept.entityOwners.size()));
+  for (const auto& [handle, owner] : kept.entityOwners) {
+    w.u64(handle);
+    w.u64(owner);
+  }
+}
+
+void readKept(ByteReader& r, ZcDbKeptData& kept) {
+  kept.header = readRecord(r);
+  const std::uint32_t tables = r.count(8);
+  for (std::uint32_t i = 0; i < tables && r.ok(); ++i) {
+    ZcDbKeptData::Table& table = kept.tables.emplace_back();
+    table.head = readRecord(r);
+    const std::uint32_t records = r.count(4);
+    for (std::uint32_t k = 0; k < records && r.ok(); ++k) table.records.push_back(readRecord(r));
+  }
+  const std::uint32_t blocks = r.count(8);
+  for (std::uint32_t i = 0; i < blocks && r.ok(); ++i) {
+    ZcDbKeptRecord begin = readRecord(r);
+    kept.blocks.push_back({std::move(begin), readRecord(r)});
+  }
+  const std::uint32_t objects = r.count(4);
+  for (std::uint32_t i = 0; i < objects && r.ok(); ++i) kept.objects.push_back(readRecord(r));
+  const std::uint32_t order = r.count(8);
+  for (std::uint32_t i = 0; i < order && r.ok(); ++i) kept.entityOrder.push_back(r.u64());
+  const std::uint32_t xdata = r.count(12);
+  for (std::uint32_t i = 0; i < xdata && r.ok(); ++i) {
+    const std::uint64_t handle = r.u64();
+    kept.extendedData[handle] = readRecord(r);
+  }
+  const std::uint32_t owners = r.count(16);
+  for (std::uint32_t i = 0; i < owners && r.ok(); ++i) {
+    const std::uint64_t handle = r.u64();
+    kept.entityOwners[handle] = r.u64();
+  }
+}
+
 }  // namespace
 
 bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
@@ -201,6 +283,7 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
     for (std::uint64_t member : group.members) w.u64(member);
     if (!handOver(w.bytes(), out, error)) return false;
   }
+  writeKept(w, db->keptData());
   if (!handOver(w.bytes(), out, error, true)) return false;
   w.u32(out.crc());
   return handOver(w.bytes(), sink, error, true);
@@ -224,7 +307,7 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
   ByteReader r(bytes.data() + sizeof kBinaryMagic, body - sizeof kBinaryMagic);
   const std::uint16_t version = r.u16();
   r.u16();
-  if (r.ok() && version != kBinaryVersion) {
+  if (r.ok() && (version < kFirstBinaryVersion || version > kBinaryVersion)) {
     error = L"it is of format version " + std::to_wstring(version) + L", which this host does not read";
     return false;
   }
@@ -263,13 +346,16 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
         const std::uint32_t raw = r.u32();
         const std::wstring colorName = wide(r.text()), bookName = wide(r.text());
         // A layer's colour is an index or an RGB value: by layer, by block
-        // or none mean nothing for a layer, and DXF cannot state them.
-        if (r.ok() && (o.color.setColor(raw) != Zcad::eOk ||
-                       (o.color.colorMethod() != ZcCm::kByColorIndex && o.color.colorMethod() != ZcCm::kByTrueColor))) {
+        // or none (or their indices, 0 and 256) mean nothing for a layer,
+        // and DXF cannot state them.
+        const bool readable = o.color.setColor(raw) == Zcad::eOk;
+        const bool valid = o.color.colorMethod() == ZcCm::kByColorIndex
+                               ? o.color.colorIndex() >= 1 && o.color.colorIndex() <= 255
+                               : o.color.colorMethod() == ZcCm::kByTrueColor;
+        if (r.ok() && (!readable || !valid || o.color.setNames(colorName.c_str(), bookName.c_str()) != Zcad::eOk)) {
           error = L"it is damaged (layer " + o.name + L" has no valid colour)";
           return false;
         }
-        o.color.setNames(colorName.c_str(), bookName.c_str());
         break;
       }
       case ObjectRecord::Kind::kBlock:
@@ -319,6 +405,7 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
     }
     read.objects.push_back(std::move(o));
   }
+  if (version >= kKeptDataBinaryVersion) readKept(r, read.kept);
   if (!r.atEnd()) {
     error = L"it is damaged (its records do not read to its end)";
     return false;
