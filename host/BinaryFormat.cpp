@@ -110,6 +110,48 @@ void writeKept(ByteWriter& w, const ZcDbKeptData& kept) {
   }
 }
 
+// Kept data reads back from DXF as it was: each record one of its kind,
+// a value one line, the handles the DXF reader reads readable.
+bool soundRecord(const ZcDbKeptRecord& record, std::string_view type, bool zeroFirst = true) {
+  if (zeroFirst && (record.empty() || record.front().code != 0 || (!type.empty() && record.front().value != type)))
+    return false;
+  bool handleSeen = false;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const ZcDbKeptGroup& group = record[i];
+    if (group.value.find('\n') != std::string::npos) return false;
+    if (group.code == 0 && (i > 0 || !zeroFirst)) return false;
+    const bool handle = ((group.code == 5 || group.code == 105) && !handleSeen) || group.code == 330 ||
+                        group.code == 350 || group.code == 360;
+    if (group.code == 5 || group.code == 105) handleSeen = true;
+    if (handle && !parseHex(trimmed(group.value))) return false;
+  }
+  return true;
+}
+
+bool soundKeptData(const ZcDbKeptData& kept) {
+  for (const ZcDbKeptGroup& group : kept.header)
+    if (group.value.find('\n') != std::string::npos || (group.code == 0 && group.value == "ENDSEC")) return false;
+  for (const ZcDbKeptData::Table& table : kept.tables) {
+    if (!soundRecord(table.head, "TABLE")) return false;
+    std::string_view type;
+    for (const ZcDbKeptGroup& group : table.head)
+      if (group.code == 2) type = group.value;
+    if (type.empty() || type == "ENDTAB") return false;
+    for (const ZcDbKeptRecord& record : table.records)
+      if (!soundRecord(record, type)) return false;
+  }
+  for (const ZcDbKeptData::Block& block : kept.blocks)
+    if (!soundRecord(block.begin, "BLOCK") || !soundRecord(block.end, "ENDBLK")) return false;
+  for (const ZcDbKeptRecord& record : kept.objects)
+    if (!soundRecord(record, {}) || record.front().value == "ENDSEC" || record.front().value == "GROUP") return false;
+  for (const auto& [handle, xdata] : kept.extendedData) {
+    if (!soundRecord(xdata, {}, false)) return false;
+    for (const ZcDbKeptGroup& group : xdata)
+      if (group.code < kExtendedDataStart) return false;
+  }
+  return true;
+}
+
 void readKept(ByteReader& r, ZcDbKeptData& kept) {
   kept.header = readRecord(r);
   const std::uint32_t tables = r.count(8);
@@ -405,7 +447,13 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
     }
     read.objects.push_back(std::move(o));
   }
-  if (version >= kKeptDataBinaryVersion) readKept(r, read.kept);
+  if (version >= kKeptDataBinaryVersion) {
+    readKept(r, read.kept);
+    if (r.ok() && !soundKeptData(read.kept)) {
+      error = L"it is damaged (the data it keeps for other programs does not read)";
+      return false;
+    }
+  }
   if (!r.atEnd()) {
     error = L"it is damaged (its records do not read to its end)";
     return false;

@@ -43,8 +43,6 @@ Payload Payload::owned() const {
 
 namespace {
 
-constexpr int kExtendedDataStart = 1000;
-
 std::wstring entityName(const ObjectRecord& o) {
   const std::wstring& cls = o.className.empty() ? o.dxfName : o.className;
   return L"entity " + hexTextW(o.handle) + L" (" + cls + L")";

@@ -32,6 +32,8 @@ struct ClassRecord {
 
 // One DXF group as the file has it: the code and the value line (UTF-8).
 using DxfItem = ZcDbKeptGroup;
+// The first group code of an object's extended data.
+inline constexpr int kExtendedDataStart = 1000;
 
 // One DXF group as a reader sees it: its value a view of text that
 // outlives the group (the file's, or the image's pages).

@@ -311,14 +311,22 @@ class DxfDrawingWriter {
   void mergedRecord(const ZcDbKeptRecord& record, std::uint64_t handle, std::uint64_t table, const std::wstring& name,
                     const ZcCmColor* color) {
     bool ownerWritten = false, colorWritten = false;
-    bool off = false;
+    const ZcDbKeptGroup* index = nullptr;
+    std::optional<long long> rgb;
     for (const ZcDbKeptGroup& group : record) {
-      if (group.code == 62) off = group.value.find('-') != std::string::npos;
+      if (group.code == 62) index = &group;
+      if (group.code == 420) rgb = parseInteger(group.value, 0, 0xFFFFFF);
     }
+    // A layer is off where its index is negative; the index that stands
+    // beside an unchanged true colour stays as the file had it.
+    const bool off = index && index->value.find('-') != std::string::npos;
     auto writeColor = [&] {
       if (!color || colorWritten) return;
       colorWritten = true;
-      w_.integer(62, layerColorIndex(*color) * (off ? -1 : 1));
+      if (index && color->colorMethod() == ZcCm::kByTrueColor && rgb == rgbOf(*color))
+        w_.group(62, index->value);
+      else
+        w_.integer(62, layerColorIndex(*color) * (off ? -1 : 1));
       colorDetails(*color);
     };
     for (const ZcDbKeptGroup& group : record) {
@@ -1064,6 +1072,10 @@ class DxfDrawingReader {
         const auto found = blockRecords_.find(foldedCase(name));
         if (found != blockRecords_.end()) owner = found->second;
       }
+      // Its entities would land in model space and the block be lost.
+      if (owner == 0)
+        return failAt(begin.front(), L"block \"" + name +
+                                         L"\" has no block record (blocks of DXF R12 and older are not read)");
       while (pos_ < g_.size() && !atZero("ENDBLK") && !atZero("ENDSEC")) {
         if (!entity(owner)) return false;
       }
