@@ -111,19 +111,30 @@ void writeKept(ByteWriter& w, const ZcDbKeptData& kept) {
 }
 
 // Kept data reads back from DXF as it was: each record one of its kind,
-// a value one line, the handles the DXF reader reads readable.
-bool soundRecord(const ZcDbKeptRecord& record, std::string_view type, bool zeroFirst = true) {
-  if (zeroFirst && (record.empty() || record.front().code != 0 || (!type.empty() && record.front().value != type)))
-    return false;
-  bool handleSeen = false;
-  for (std::size_t i = 0; i < record.size(); ++i) {
-    const ZcDbKeptGroup& group = record[i];
-    if (group.value.find('\n') != std::string::npos) return false;
-    if (group.code == 0 && (i > 0 || !zeroFirst)) return false;
-    const bool handle = ((group.code == 5 || group.code == 105) && !handleSeen) || group.code == 330 ||
-                        group.code == 350 || group.code == 360;
-    if (group.code == 5 || group.code == 105) handleSeen = true;
-    if (handle && !parseHex(trimmed(group.value))) return false;
+// a value one line, the handles the DXF reader reads (and the writer does
+// not give) readable.
+bool readableHandle(const ZcDbKeptGroup& group) { return parseHex(trimmed(group.value)).has_value(); }
+
+bool soundRecord(const ZcDbKeptRecord& record, std::string_view type) {
+  if (record.empty() || record.front().code != 0 || (!type.empty() && record.front().value != type)) return false;
+  for (std::size_t i = 0; i < record.size(); ++i)
+    if ((i > 0 && record[i].code == 0) || record[i].value.find('\n') != std::string::npos) return false;
+  return true;
+}
+
+// The first handle (5, or 105 of a dimension style) of a record.
+bool firstHandleReadable(const ZcDbKeptRecord& record) {
+  for (const ZcDbKeptGroup& group : record)
+    if (group.code == 5 || group.code == 105) return readableHandle(group);
+  return true;
+}
+
+// Those of `code` after the first `skip` of them.
+bool handlesReadable(const ZcDbKeptRecord& record, int code, std::size_t skip = 0) {
+  for (const ZcDbKeptGroup& group : record) {
+    if (group.code != code) continue;
+    if (skip > 0) --skip;
+    else if (!readableHandle(group)) return false;
   }
   return true;
 }
@@ -132,22 +143,33 @@ bool soundKeptData(const ZcDbKeptData& kept) {
   for (const ZcDbKeptGroup& group : kept.header)
     if (group.value.find('\n') != std::string::npos || (group.code == 0 && group.value == "ENDSEC")) return false;
   for (const ZcDbKeptData::Table& table : kept.tables) {
-    if (!soundRecord(table.head, "TABLE")) return false;
+    if (!soundRecord(table.head, "TABLE") || !firstHandleReadable(table.head)) return false;
     std::string_view type;
     for (const ZcDbKeptGroup& group : table.head)
       if (group.code == 2) type = group.value;
     if (type.empty() || type == "ENDTAB") return false;
+    // The drawing's own layers and blocks are written over theirs.
+    const bool merged = type == "LAYER" || type == "BLOCK_RECORD";
     for (const ZcDbKeptRecord& record : table.records)
-      if (!soundRecord(record, type)) return false;
+      if (!soundRecord(record, type) || (!merged && !firstHandleReadable(record))) return false;
   }
-  for (const ZcDbKeptData::Block& block : kept.blocks)
-    if (!soundRecord(block.begin, "BLOCK") || !soundRecord(block.end, "ENDBLK")) return false;
-  for (const ZcDbKeptRecord& record : kept.objects)
+  for (const ZcDbKeptData::Block& block : kept.blocks) {
+    if (!soundRecord(block.begin, "BLOCK") || !firstHandleReadable(block.begin) || !handlesReadable(block.begin, 330, 1))
+      return false;
+    if (!soundRecord(block.end, "ENDBLK") || !firstHandleReadable(block.end)) return false;
+  }
+  for (const ZcDbKeptRecord& record : kept.objects) {
     if (!soundRecord(record, {}) || record.front().value == "ENDSEC" || record.front().value == "GROUP") return false;
+    const ZcDbKeptGroup* owner = nullptr;
+    for (const ZcDbKeptGroup& group : record)
+      if (group.code == 330 && !owner) owner = &group;
+    if (!handlesReadable(record, 5) || (owner && !readableHandle(*owner))) return false;
+    if (record.front().value == "DICTIONARY" && (!handlesReadable(record, 350) || !handlesReadable(record, 360)))
+      return false;
+  }
   for (const auto& [handle, xdata] : kept.extendedData) {
-    if (!soundRecord(xdata, {}, false)) return false;
     for (const ZcDbKeptGroup& group : xdata)
-      if (group.code < kExtendedDataStart) return false;
+      if (group.code < kExtendedDataStart || group.value.find('\n') != std::string::npos) return false;
   }
   return true;
 }

@@ -131,6 +131,25 @@ class Builder {
       if (drawingHandle(handle) && drawingHandle(owner)) owners[drawingHandle(handle)] = drawingHandle(owner);
     kept.entityOwners = std::move(owners);
     for (auto& [handle, xdata] : extendedData_) kept.extendedData[handle] = std::move(xdata);
+    // The drawing gives out no handle of a kept record.
+    std::uint64_t last = 0;
+    auto note = [&last](const ZcDbKeptRecord& record) {
+      for (const ZcDbKeptGroup& group : record) {
+        if (group.code != 5 && group.code != 105) continue;
+        last = std::max(last, parseHex(trimmed(group.value)).value_or(0));
+        break;
+      }
+    };
+    for (const ZcDbKeptData::Table& table : kept.tables) {
+      note(table.head);
+      for (const ZcDbKeptRecord& record : table.records) note(record);
+    }
+    for (const ZcDbKeptData::Block& block : kept.blocks) {
+      note(block.begin);
+      note(block.end);
+    }
+    for (const ZcDbKeptRecord& record : kept.objects) note(record);
+    if (last >= db_->handseed().value() && last < ZcDbDatabase::kMaxHandseed) db_->setHandseed(ZcDbHandle(last + 1));
     db_->setKeptData(std::move(kept));
   }
 
@@ -153,8 +172,16 @@ class Builder {
         blockHandles_.insert(o.handle);
       }
     }
+    std::set<std::uint64_t> entities;
+    for (const ObjectRecord& o : image_.objects)
+      if (o.kind == ObjectRecord::Kind::kEntity) entities.insert(o.handle);
     for (const ObjectRecord& o : image_.objects) {
       if (o.kind != ObjectRecord::Kind::kEntity) continue;
+      // An owner that is no block must be an entity of the file.
+      if (const auto owner = image_.kept.entityOwners.find(o.handle);
+          owner != image_.kept.entityOwners.end() && !entities.count(owner->second))
+        return fail(L"it is damaged (" + entityName(o) + L" belongs to block " + hexTextW(owner->second) +
+                    L", which the file does not have)");
       if (o.owner != 0 && !blockHandles_.count(o.owner))
         return fail(L"it is damaged (" + entityName(o) + L" belongs to block " + hexTextW(o.owner) +
                     L", which the file does not have)");

@@ -42,9 +42,12 @@ TEST_P(BlouseEntityTest, ShortDwgRecordLeavesTheGridUntouched) {
     for (std::size_t i = 0; i < keep; ++i) cut.writeDouble(7.0);
     cut.rewind();
     auto grid = soundGrid(f);
-    EXPECT_NE(grid->dwgInFields(&cut), Zcad::eOk) << keep;
+    // A record that ends before its first measurement is a grid filed
+    // without measurements: it reads, from the family's starting values.
+    const bool none = keep == 0;
+    EXPECT_EQ(grid->dwgInFields(&cut) == Zcad::eOk, none) << keep;
     for (const wchar_t* key : f.data.filerKeys) EXPECT_EQ(grid->getMeasurement(key), sound.getValue(key)) << keep;
-    EXPECT_TRUE(grid->getBasePoint().isEqualTo(CalculatorCase::kBasePoint)) << keep;
+    EXPECT_TRUE(grid->getBasePoint().isEqualTo(none ? kAwkwardBasePoint : CalculatorCase::kBasePoint)) << keep;
   }
 }
 

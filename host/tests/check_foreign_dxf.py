@@ -83,6 +83,25 @@ def entities(doc):
     return found
 
 
+def header_of(path):
+    """The header variables of a DXF file as its groups have them."""
+    with open(path, encoding="utf-8", newline="\n") as f:
+        lines = f.read().split("\n")
+    groups = [(lines[i].strip(), lines[i + 1].rstrip("\r")) for i in range(0, len(lines) - 1, 2)]
+    variables, name, inside = {}, None, False
+    for code, value in groups:
+        if code == "2" and value == "HEADER":
+            inside = True
+        elif code == "0" and value == "ENDSEC" and inside:
+            break
+        elif inside and code == "9":
+            name = value
+            variables[name] = []
+        elif inside and name:
+            variables[name].append((code, value))
+    return variables
+
+
 def audit_clean(doc, path):
     auditor = doc.audit()
     check(not auditor.has_errors and not auditor.has_fixes,
@@ -95,11 +114,12 @@ def compare(original_path, saved_path):
     a, b = ezdxf.readfile(original_path), ezdxf.readfile(saved_path)
     audit_clean(b, saved_path)
     where = os.path.basename(saved_path)
-    for name in a.header.varnames():
+    # As the files have them: a reader updates some (time stamps) on loading.
+    header_a, header_b = header_of(original_path), header_of(saved_path)
+    for name, values in header_a.items():
         if name in HOST_VARIABLES:
             continue
-        check(name in b.header and b.header[name] == a.header[name],
-              f"{where}: header {name} {a.header[name]!r} became {b.header.get(name)!r}")
+        check(header_b.get(name) == values, f"{where}: header {name} {values} became {header_b.get(name)}")
     for table in TABLES:
         ta, tb = getattr(a, table), getattr(b, table)
         names_a = sorted(r.dxf.name.lower() for r in ta)
