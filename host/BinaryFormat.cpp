@@ -1,10 +1,12 @@
 #include "BinaryFormat.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 #include "Bytes.h"
 #include "Drawing.h"
+#include "DxfText.h"
 #include "ProxyEntity.h"
 #include "ProxyGraphics.h"
 #include "Text.h"
@@ -83,6 +85,8 @@ ZcDbKeptRecord readRecord(ByteReader& r) {
 
 void writeKept(ByteWriter& w, const ZcDbKeptData& kept) {
   writeRecord(w, kept.header);
+  w.u32(static_cast<std::uint32_t>(kept.classes.size()));
+  for (const ZcDbKeptRecord& record : kept.classes) writeRecord(w, record);
   w.u32(static_cast<std::uint32_t>(kept.tables.size()));
   for (const ZcDbKeptData::Table& table : kept.tables) {
     writeRecord(w, table.head);
@@ -142,6 +146,15 @@ bool handlesReadable(const ZcDbKeptRecord& record, int code, std::size_t skip = 
 bool soundKeptData(const ZcDbKeptData& kept) {
   for (const ZcDbKeptGroup& group : kept.header)
     if (group.value.find('\n') != std::string::npos || (group.code == 0 && group.value == "ENDSEC")) return false;
+  // A DXF reader refuses two class records under one DXF name.
+  std::set<std::wstring> classNames;
+  for (const ZcDbKeptRecord& record : kept.classes) {
+    if (!soundRecord(record, "CLASS")) return false;
+    std::wstring dxfName;
+    for (const ZcDbKeptGroup& group : record)
+      if (group.code == 1) dxfName = decodeDxfText(group.value);
+    if (!dxfName.empty() && !classNames.insert(foldedCase(dxfName)).second) return false;
+  }
   for (const ZcDbKeptData::Table& table : kept.tables) {
     if (!soundRecord(table.head, "TABLE") || !firstHandleReadable(table.head)) return false;
     std::string_view type;
@@ -176,6 +189,8 @@ bool soundKeptData(const ZcDbKeptData& kept) {
 
 void readKept(ByteReader& r, ZcDbKeptData& kept) {
   kept.header = readRecord(r);
+  const std::uint32_t classes = r.count(4);
+  for (std::uint32_t i = 0; i < classes && r.ok(); ++i) kept.classes.push_back(readRecord(r));
   const std::uint32_t tables = r.count(8);
   for (std::uint32_t i = 0; i < tables && r.ok(); ++i) {
     ZcDbKeptData::Table& table = kept.tables.emplace_back();

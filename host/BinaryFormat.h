@@ -22,7 +22,8 @@
 //             (uint64)
 //   kept data (ZcDbKeptData; a record is a group count (uint32), then code
 //   (int16) and value (string) each):
-//     header (a record); table count (uint32), each: head (a record),
+//     header (a record); class count (uint32), class records; table
+//     count (uint32), each: head (a record),
 //     record count (uint32), records; block count (uint32), each: begin
 //     and end (records); object count (uint32), objects (records); entity
 //     order: count (uint32), handles (uint64); extended data: count

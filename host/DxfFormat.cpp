@@ -261,10 +261,14 @@ class DxfDrawingWriter {
     w_.group(0, "ENDSEC");
   }
 
+  // The drawing's classes, then the file's others.
   void classes() {
     w_.group(0, "SECTION");
     w_.group(2, "CLASSES");
+    std::set<std::wstring> written, writtenNames;
     for (const ClassUse& use : classes_) {
+      written.insert(foldedCase(writtenDxfName(use.record)));
+      writtenNames.insert(use.record.name);
       w_.group(0, "CLASS");
       w_.group(1, writtenDxfName(use.record));
       w_.group(2, use.record.name);
@@ -274,6 +278,10 @@ class DxfDrawingWriter {
       w_.integer(280, 0);
       w_.integer(281, use.record.isEntity ? 1 : 0);
     }
+    for (const ZcDbKeptRecord& record : kept_.classes)
+      if (!written.count(foldedCase(decodeDxfText(valueOf(record, 1)))) &&
+          !writtenNames.count(decodeDxfText(valueOf(record, 2))))
+        raw(record);
     w_.group(0, "ENDSEC");
   }
 
@@ -960,8 +968,9 @@ class DxfDrawingReader {
     while (pos_ < g_.size() && !atZero("ENDSEC")) {
       if (!atZero("CLASS")) return failAt(g_[pos_], L"a class record was expected");
       ClassRecord c;
-      const DxfGroup& start = g_[pos_];
-      for (const DxfGroup& group : record()) {
+      const std::span<const DxfGroup> items = record();
+      const DxfGroup& start = items.front();
+      for (const DxfGroup& group : items) {
         switch (group.code) {
           case 1: c.dxfName = decodeDxfText(group.value); break;
           case 2: c.name = decodeDxfText(group.value); break;
@@ -976,6 +985,7 @@ class DxfDrawingReader {
       if (const ClassRecord* seen = image_.classWithDxfName(c.dxfName))
         return failAt(start, L"classes " + seen->name + L" and " + c.name + L" share the DXF name " + c.dxfName);
       image_.classes.push_back(std::move(c));
+      image_.kept.classes.push_back(keptRecord(items));
     }
     return endOfSection();
   }

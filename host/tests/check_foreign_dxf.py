@@ -120,6 +120,11 @@ def compare(original_path, saved_path):
         if name in HOST_VARIABLES:
             continue
         check(header_b.get(name) == values, f"{where}: header {name} {values} became {header_b.get(name)}")
+    # A class's instance count is the drawing's.
+    classes_a = {c.dxf.name: dict(attribs(c), instance_count=None) for c in a.classes}
+    classes_b = {c.dxf.name: dict(attribs(c), instance_count=None) for c in b.classes}
+    for name, values in classes_a.items():
+        check(classes_b.get(name) == values, f"{where}: class {name} {values} became {classes_b.get(name)}")
     for table in TABLES:
         ta, tb = getattr(a, table), getattr(b, table)
         names_a = sorted(r.dxf.name.lower() for r in ta)

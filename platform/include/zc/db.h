@@ -515,6 +515,9 @@ struct ZcDbKeptData {
   };
   // The header's variables (each its 9 group and its values), in order.
   ZcDbKeptRecord header;
+  // The class records (of objects, and of entities the drawing may no
+  // longer have).
+  std::vector<ZcDbKeptRecord> classes;
   std::vector<Table> tables;
   std::vector<Block> blocks;
   std::vector<ZcDbKeptRecord> objects;
@@ -527,7 +530,7 @@ struct ZcDbKeptData {
   std::map<std::uint64_t, std::uint64_t> entityOwners;
 
   bool empty() const {
-    return header.empty() && tables.empty() && blocks.empty() && objects.empty() && entityOrder.empty() &&
+    return header.empty() && classes.empty() && tables.empty() && blocks.empty() && objects.empty() && entityOrder.empty() &&
            extendedData.empty() && entityOwners.empty();
   }
   friend bool operator==(const ZcDbKeptData&, const ZcDbKeptData&) = default;
