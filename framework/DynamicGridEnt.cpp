@@ -304,6 +304,7 @@ Zcad::ErrorStatus DynamicGridEnt::familyDwgIn(ZcDbDwgFiler* filer, const FamilyD
       // Data that ends before the first measurement is a grid without any.
       if (key != family.filerKeys.front() || filer->filerStatus() != Zcad::eEndOfFile) return filer->filerStatus();
       filer->resetFilerStatus();
+      table = Measurements();
       break;
     }
     if (!std::isfinite(value)) return Zcad::eCorruptData;

@@ -235,6 +235,19 @@ TEST_F(GridFilingTest, AGridWithoutMeasurementsStaysWithoutThroughBothFilers) {
     ASSERT_EQ(again.dwgInFields(&reread), Zcad::eOk);
     EXPECT_EQ(dxfMeasurements(again), c.written);
   }
+  // A family with defaults that reads DXF over the grid's own values: the
+  // DWG data of a grid without measurements does not take the defaults.
+  TestGridOwnValues grid;
+  grid.setMeasurements(Measurements());
+  ZcDbMemoryDxfFiler dxf;
+  writeDxf(dxf, L"TestGridType", 1.0, true, {});
+  ASSERT_EQ(grid.dxfInFields(&dxf), Zcad::eOk);
+  ZcDbMemoryDwgFiler dwg;
+  ASSERT_EQ(grid.dwgOutFields(&dwg), Zcad::eOk);
+  dwg.rewind();
+  TestGridOwnValues again;
+  ASSERT_EQ(again.dwgInFields(&dwg), Zcad::eOk);
+  EXPECT_EQ(dxfMeasurements(again), std::vector<double>{});
 }
 
 TEST_F(GridFilingTest, SwitchesAndColoursAreNotFiled) {
