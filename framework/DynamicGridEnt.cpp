@@ -279,7 +279,11 @@ Zcad::ErrorStatus DynamicGridEnt::familyDwgOut(ZcDbDwgFiler* filer, const Family
   if (es != Zcad::eOk) return es;
   if (family.filesFamilyVersion) filer->writeDouble(kFiledVersion);
   const Measurements& table = currentMeasurements();
-  for (const wchar_t* key : family.filerKeys) filer->writeDouble(table.getValue(key));
+  // A grid without measurements (read without them, it draws nothing)
+  // files none: its data ends here, which reads back as none, and which a
+  // reader that expects them refuses rather than taking 0 for each.
+  if (!table.isEmpty())
+    for (const wchar_t* key : family.filerKeys) filer->writeDouble(table.getValue(key));
   return filer->filerStatus();
 }
 
@@ -296,7 +300,13 @@ Zcad::ErrorStatus DynamicGridEnt::familyDwgIn(ZcDbDwgFiler* filer, const FamilyD
   Measurements table = familyMeasurements(family);
   for (const wchar_t* key : family.filerKeys) {
     double value = 0.0;
-    if (filer->readDouble(&value) != Zcad::eOk) return filer->filerStatus();
+    if (filer->readDouble(&value) != Zcad::eOk) {
+      // Data that ends before the first measurement is a grid without any.
+      if (key != family.filerKeys.front() || filer->filerStatus() != Zcad::eEndOfFile) return filer->filerStatus();
+      filer->resetFilerStatus();
+      table = Measurements();
+      break;
+    }
     if (!std::isfinite(value)) return Zcad::eCorruptData;
     table.setValue(key, value);
   }
@@ -308,7 +318,9 @@ Zcad::ErrorStatus DynamicGridEnt::familyDxfOut(ZcDbDxfFiler* filer, const Family
   const Zcad::ErrorStatus es = DynamicGridEnt::dxfOutFields(filer);
   if (es != Zcad::eOk) return es;
   const Measurements& table = currentMeasurements();
-  for (const wchar_t* key : family.filerKeys) filer->writeDouble(kDxfRealGroup, table.getValue(key));
+  // A grid without measurements files none, as it was read.
+  if (!table.isEmpty())
+    for (const wchar_t* key : family.filerKeys) filer->writeDouble(kDxfRealGroup, table.getValue(key));
   return filer->filerStatus();
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
 #include <unordered_map>
 
 #include "Bytes.h"
 #include "Drawing.h"
+#include "DxfText.h"
 #include "ProxyEntity.h"
 #include "ProxyGraphics.h"
 #include "Text.h"
@@ -58,6 +60,165 @@ class ChecksummingSink final : public ByteSink {
   ByteSink& next_;
   std::uint32_t crc_ = 0;
 };
+
+// Kept data: a record is a group count (uint32) and each group's code
+// (int16) and value (string).
+constexpr std::size_t kSmallestGroup = 2 + 4;
+
+void writeRecord(ByteWriter& w, const ZcDbKeptRecord& record) {
+  w.u32(static_cast<std::uint32_t>(record.size()));
+  for (const ZcDbKeptGroup& group : record) {
+    w.u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(group.code)));
+    w.text(group.value);
+  }
+}
+
+ZcDbKeptRecord readRecord(ByteReader& r) {
+  ZcDbKeptRecord record;
+  const std::uint32_t n = r.count(kSmallestGroup);
+  record.reserve(n);
+  for (std::uint32_t i = 0; i < n && r.ok(); ++i) {
+    const auto code = static_cast<std::int16_t>(r.u16());
+    record.push_back({code, r.text()});
+  }
+  return record;
+}
+
+void writeKept(ByteWriter& w, const ZcDbKeptData& kept) {
+  writeRecord(w, kept.header);
+  w.u32(static_cast<std::uint32_t>(kept.classes.size()));
+  for (const ZcDbKeptRecord& record : kept.classes) writeRecord(w, record);
+  w.u32(static_cast<std::uint32_t>(kept.tables.size()));
+  for (const ZcDbKeptData::Table& table : kept.tables) {
+    writeRecord(w, table.head);
+    w.u32(static_cast<std::uint32_t>(table.records.size()));
+    for (const ZcDbKeptRecord& record : table.records) writeRecord(w, record);
+  }
+  w.u32(static_cast<std::uint32_t>(kept.blocks.size()));
+  for (const ZcDbKeptData::Block& block : kept.blocks) {
+    writeRecord(w, block.begin);
+    writeRecord(w, block.end);
+  }
+  w.u32(static_cast<std::uint32_t>(kept.objects.size()));
+  for (const ZcDbKeptRecord& record : kept.objects) writeRecord(w, record);
+  w.u32(static_cast<std::uint32_t>(kept.entityOrder.size()));
+  for (std::uint64_t handle : kept.entityOrder) w.u64(handle);
+  w.u32(static_cast<std::uint32_t>(kept.extendedData.size()));
+  for (const auto& [handle, record] : kept.extendedData) {
+    w.u64(handle);
+    writeRecord(w, record);
+  }
+  w.u32(static_cast<std::uint32_t>(kept.entityOwners.size()));
+  for (const auto& [handle, owner] : kept.entityOwners) {
+    w.u64(handle);
+    w.u64(owner);
+  }
+}
+
+// Kept data reads back from DXF as it was: each record one of its kind,
+// a value one line, the handles the DXF reader reads (and the writer does
+// not give) readable.
+bool readableHandle(const ZcDbKeptGroup& group) { return parseHex(trimmed(group.value)).has_value(); }
+
+bool soundRecord(const ZcDbKeptRecord& record, std::string_view type) {
+  if (record.empty() || record.front().code != 0 || (!type.empty() && record.front().value != type)) return false;
+  for (std::size_t i = 0; i < record.size(); ++i)
+    if ((i > 0 && record[i].code == 0) || record[i].value.find('\n') != std::string::npos) return false;
+  return true;
+}
+
+// The first handle (5, or 105 of a dimension style) of a record.
+bool firstHandleReadable(const ZcDbKeptRecord& record) {
+  for (const ZcDbKeptGroup& group : record)
+    if (group.code == 5 || group.code == 105) return readableHandle(group);
+  return true;
+}
+
+// Those of `code` after the first `skip` of them.
+bool handlesReadable(const ZcDbKeptRecord& record, int code, std::size_t skip = 0) {
+  for (const ZcDbKeptGroup& group : record) {
+    if (group.code != code) continue;
+    if (skip > 0) --skip;
+    else if (!readableHandle(group)) return false;
+  }
+  return true;
+}
+
+bool soundKeptData(const ZcDbKeptData& kept) {
+  for (const ZcDbKeptGroup& group : kept.header)
+    if (group.value.find('\n') != std::string::npos || (group.code == 0 && group.value == "ENDSEC")) return false;
+  // A DXF reader refuses two class records under one DXF name.
+  std::set<std::wstring> classNames;
+  for (const ZcDbKeptRecord& record : kept.classes) {
+    if (!soundRecord(record, "CLASS")) return false;
+    std::wstring dxfName;
+    for (const ZcDbKeptGroup& group : record)
+      if (group.code == 1) dxfName = decodeDxfText(group.value);
+    if (!dxfName.empty() && !classNames.insert(foldedCase(dxfName)).second) return false;
+  }
+  for (const ZcDbKeptData::Table& table : kept.tables) {
+    if (!soundRecord(table.head, "TABLE") || !firstHandleReadable(table.head)) return false;
+    std::string_view type;
+    for (const ZcDbKeptGroup& group : table.head)
+      if (group.code == 2) type = group.value;
+    if (type.empty() || type == "ENDTAB") return false;
+    // The drawing's own layers and blocks are written over theirs.
+    const bool merged = type == "LAYER" || type == "BLOCK_RECORD";
+    for (const ZcDbKeptRecord& record : table.records)
+      if (!soundRecord(record, type) || (!merged && !firstHandleReadable(record))) return false;
+  }
+  for (const ZcDbKeptData::Block& block : kept.blocks) {
+    if (!soundRecord(block.begin, "BLOCK") || !firstHandleReadable(block.begin) || !handlesReadable(block.begin, 330, 1))
+      return false;
+    if (!soundRecord(block.end, "ENDBLK") || !firstHandleReadable(block.end)) return false;
+  }
+  for (const ZcDbKeptRecord& record : kept.objects) {
+    if (!soundRecord(record, {}) || record.front().value == "ENDSEC" || record.front().value == "GROUP") return false;
+    const ZcDbKeptGroup* owner = nullptr;
+    for (const ZcDbKeptGroup& group : record)
+      if (group.code == 330 && !owner) owner = &group;
+    if (!handlesReadable(record, 5) || (owner && !readableHandle(*owner))) return false;
+    if (record.front().value == "DICTIONARY" && (!handlesReadable(record, 350) || !handlesReadable(record, 360)))
+      return false;
+  }
+  for (const auto& [handle, xdata] : kept.extendedData) {
+    for (const ZcDbKeptGroup& group : xdata)
+      if (group.code < kExtendedDataStart || group.value.find('\n') != std::string::npos) return false;
+  }
+  return true;
+}
+
+void readKept(ByteReader& r, ZcDbKeptData& kept) {
+  kept.header = readRecord(r);
+  const std::uint32_t classes = r.count(4);
+  for (std::uint32_t i = 0; i < classes && r.ok(); ++i) kept.classes.push_back(readRecord(r));
+  const std::uint32_t tables = r.count(8);
+  for (std::uint32_t i = 0; i < tables && r.ok(); ++i) {
+    ZcDbKeptData::Table& table = kept.tables.emplace_back();
+    table.head = readRecord(r);
+    const std::uint32_t records = r.count(4);
+    for (std::uint32_t k = 0; k < records && r.ok(); ++k) table.records.push_back(readRecord(r));
+  }
+  const std::uint32_t blocks = r.count(8);
+  for (std::uint32_t i = 0; i < blocks && r.ok(); ++i) {
+    ZcDbKeptRecord begin = readRecord(r);
+    kept.blocks.push_back({std::move(begin), readRecord(r)});
+  }
+  const std::uint32_t objects = r.count(4);
+  for (std::uint32_t i = 0; i < objects && r.ok(); ++i) kept.objects.push_back(readRecord(r));
+  const std::uint32_t order = r.count(8);
+  for (std::uint32_t i = 0; i < order && r.ok(); ++i) kept.entityOrder.push_back(r.u64());
+  const std::uint32_t xdata = r.count(12);
+  for (std::uint32_t i = 0; i < xdata && r.ok(); ++i) {
+    const std::uint64_t handle = r.u64();
+    kept.extendedData[handle] = readRecord(r);
+  }
+  const std::uint32_t owners = r.count(16);
+  for (std::uint32_t i = 0; i < owners && r.ok(); ++i) {
+    const std::uint64_t handle = r.u64();
+    kept.entityOwners[handle] = r.u64();
+  }
+}
 
 }  // namespace
 
@@ -204,6 +365,7 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
     for (std::uint64_t member : group.members) w.u64(member);
     if (!handOver(w.bytes(), out, error)) return false;
   }
+  writeKept(w, db->keptData());
   if (!handOver(w.bytes(), out, error, true)) return false;
   w.u32(out.crc());
   return handOver(w.bytes(), sink, error, true);
@@ -227,7 +389,7 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
   ByteReader r(bytes.data() + sizeof kBinaryMagic, body - sizeof kBinaryMagic);
   const std::uint16_t version = r.u16();
   r.u16();
-  if (r.ok() && version != kBinaryVersion) {
+  if (r.ok() && (version < kFirstBinaryVersion || version > kBinaryVersion)) {
     error = L"it is of format version " + std::to_wstring(version) + L", which this host does not read";
     return false;
   }
@@ -266,13 +428,16 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
         const std::uint32_t raw = r.u32();
         const std::wstring colorName = wide(r.text()), bookName = wide(r.text());
         // A layer's colour is an index or an RGB value: by layer, by block
-        // or none mean nothing for a layer, and DXF cannot state them.
-        if (r.ok() && (o.color.setColor(raw) != Zcad::eOk ||
-                       (o.color.colorMethod() != ZcCm::kByColorIndex && o.color.colorMethod() != ZcCm::kByTrueColor))) {
+        // or none (or their indices, 0 and 256) mean nothing for a layer,
+        // and DXF cannot state them.
+        const bool readable = o.color.setColor(raw) == Zcad::eOk;
+        const bool valid = o.color.colorMethod() == ZcCm::kByColorIndex
+                               ? o.color.colorIndex() >= 1 && o.color.colorIndex() <= 255
+                               : o.color.colorMethod() == ZcCm::kByTrueColor;
+        if (r.ok() && (!readable || !valid || o.color.setNames(colorName.c_str(), bookName.c_str()) != Zcad::eOk)) {
           error = L"it is damaged (layer " + o.name + L" has no valid colour)";
           return false;
         }
-        o.color.setNames(colorName.c_str(), bookName.c_str());
         break;
       }
       case ObjectRecord::Kind::kBlock:
@@ -321,6 +486,13 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
         break;
     }
     read.objects.push_back(std::move(o));
+  }
+  if (version >= kKeptDataBinaryVersion) {
+    readKept(r, read.kept);
+    if (r.ok() && !soundKeptData(read.kept)) {
+      error = L"it is damaged (the data it keeps for other programs does not read)";
+      return false;
+    }
   }
   if (!r.atEnd()) {
     error = L"it is damaged (its records do not read to its end)";

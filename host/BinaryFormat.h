@@ -2,7 +2,8 @@
 // filer in a container of this host's own. It is not DWG.
 //
 // Layout (little-endian; a string is a uint32 byte count and UTF-8):
-//   magic "SDWG\r\n\x1a\n", format version (uint16, 1), flags (uint16, 0)
+//   magic "SDWG\r\n\x1a\n", format version (uint16, 2; 1 is read too: it has
+//   no kept data), flags (uint16, 0)
 //   handle seed (uint64), current layer (string), current colour (uint32)
 //   class count (uint32), each class:
 //     name, parent, DXF name, application (strings), proxy flags, DWG
@@ -19,6 +20,15 @@
 //             ProxyGraphics.h)
 //     group:  key, description, member count (uint32), member handles
 //             (uint64)
+//   kept data (ZcDbKeptData; a record is a group count (uint32), then code
+//   (int16) and value (string) each):
+//     header (a record); class count (uint32), class records; table
+//     count (uint32), each: head (a record),
+//     record count (uint32), records; block count (uint32), each: begin
+//     and end (records); object count (uint32), objects (records); entity
+//     order: count (uint32), handles (uint64); extended data: count
+//     (uint32), each: handle (uint64), a record; entity owners: count
+//     (uint32), each: handle and owner (uint64)
 //   CRC-32 (uint32) of every byte before it.
 // Kept data of a class no module provides goes back as it was read. The
 // platform's own entities (which the system only draws with) are not filed:
@@ -37,7 +47,10 @@
 namespace host {
 
 inline constexpr char kBinaryMagic[8] = {'S', 'D', 'W', 'G', '\r', '\n', '\x1a', '\n'};
-inline constexpr std::uint16_t kBinaryVersion = 1;
+inline constexpr std::uint16_t kBinaryVersion = 2;
+inline constexpr std::uint16_t kFirstBinaryVersion = 1;
+// The version from which a file carries the drawing's kept data.
+inline constexpr std::uint16_t kKeptDataBinaryVersion = 2;
 
 struct SaveSummary {
   std::size_t entities = 0;

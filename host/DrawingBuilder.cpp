@@ -44,8 +44,6 @@ Payload Payload::owned() const {
 
 namespace {
 
-constexpr int kExtendedDataStart = 1000;
-
 std::wstring entityName(const ObjectRecord& o) {
   const std::wstring& cls = o.className.empty() ? o.dxfName : o.className;
   return L"entity " + hexTextW(o.handle) + L" (" + cls + L")";
@@ -77,6 +75,9 @@ class Builder {
     db_.reset(new ZcDbDatabase(true, false));
     if (!mapStructure()) return nullptr;
     const std::vector<ObjectRecord*> order = creationOrder();
+    // Renumbered objects stay clear of the handles of what the file keeps.
+    if (!preserve_ && image_.handseed > db_->handseed().value() && image_.handseed <= ZcDbDatabase::kMaxHandseed)
+      db_->setHandseed(ZcDbHandle(image_.handseed));
     for (ObjectRecord* o : order) {
       // Handles are sparse: a gap in the file's handles costs nothing.
       if (preserve_) db_->setHandseed(ZcDbHandle(o->handle));
@@ -93,6 +94,7 @@ class Builder {
     // The handles the drawing gave out before it was saved stay given.
     if (preserve_ && image_.handseed > db_->handseed().value()) db_->setHandseed(ZcDbHandle(image_.handseed));
     if (!finish()) return nullptr;
+    keep();
     // What is kept is written back under the names it was read by.
     std::wstring why;
     if (!classesKeepTheirNames(customClassesOf(db_.get()), why)) {
@@ -106,6 +108,50 @@ class Builder {
   bool fail(const std::wstring& message) {
     error_ = message;
     return false;
+  }
+
+  // The file's handle of an object as the drawing has it.
+  std::uint64_t drawingHandle(std::uint64_t handle) const {
+    if (preserve_) return handle;
+    const auto found = ids_.find(handle);
+    return found != ids_.end() ? found->second.handle().value() : 0;
+  }
+
+  // What the file keeps goes onto the drawing, under the drawing's handles.
+  // The entities' order is kept only where it is not the drawing's own.
+  void keep() {
+    ZcDbKeptData& kept = image_.kept;
+    std::vector<std::uint64_t> order;
+    order.reserve(kept.entityOrder.size());
+    for (std::uint64_t h : kept.entityOrder)
+      if (const std::uint64_t at = drawingHandle(h)) order.push_back(at);
+    if (std::is_sorted(order.begin(), order.end())) order.clear();
+    kept.entityOrder = std::move(order);
+    std::map<std::uint64_t, std::uint64_t> owners;
+    for (const auto& [handle, owner] : kept.entityOwners)
+      if (drawingHandle(handle) && drawingHandle(owner)) owners[drawingHandle(handle)] = drawingHandle(owner);
+    kept.entityOwners = std::move(owners);
+    for (auto& [handle, xdata] : extendedData_) kept.extendedData[handle] = std::move(xdata);
+    // The drawing gives out no handle of a kept record.
+    std::uint64_t last = 0;
+    auto note = [&last](const ZcDbKeptRecord& record) {
+      for (const ZcDbKeptGroup& group : record) {
+        if (group.code != 5 && group.code != 105) continue;
+        last = std::max(last, parseHex(trimmed(group.value)).value_or(0));
+        break;
+      }
+    };
+    for (const ZcDbKeptData::Table& table : kept.tables) {
+      note(table.head);
+      for (const ZcDbKeptRecord& record : table.records) note(record);
+    }
+    for (const ZcDbKeptData::Block& block : kept.blocks) {
+      note(block.begin);
+      note(block.end);
+    }
+    for (const ZcDbKeptRecord& record : kept.objects) note(record);
+    if (last >= db_->handseed().value() && last < ZcDbDatabase::kMaxHandseed) db_->setHandseed(ZcDbHandle(last + 1));
+    db_->setKeptData(std::move(kept));
   }
 
   bool isStructure(const ObjectRecord& o) const {
@@ -127,8 +173,16 @@ class Builder {
         blockHandles_.insert(o.handle);
       }
     }
+    std::set<std::uint64_t> entities;
+    for (const ObjectRecord& o : image_.objects)
+      if (o.kind == ObjectRecord::Kind::kEntity) entities.insert(o.handle);
     for (const ObjectRecord& o : image_.objects) {
       if (o.kind != ObjectRecord::Kind::kEntity) continue;
+      // An owner that is no block must be an entity of the file.
+      if (const auto owner = image_.kept.entityOwners.find(o.handle);
+          owner != image_.kept.entityOwners.end() && !entities.count(owner->second))
+        return fail(L"it is damaged (" + entityName(o) + L" belongs to block " + hexTextW(owner->second) +
+                    L", which the file does not have)");
       if (o.owner != 0 && !blockHandles_.count(o.owner))
         return fail(L"it is damaged (" + entityName(o) + L" belongs to block " + hexTextW(o.owner) +
                     L", which the file does not have)");
@@ -322,8 +376,10 @@ class Builder {
     ZcRxClass* cls = classOf(o);
     if (cls) {
       bool makeProxy = false;
+      pendingExtendedData_.clear();
       ZcDbEntity* entity = readWithClass(o, *cls, makeProxy);
       if (entity || !makeProxy) return entity;
+      pendingExtendedData_.clear();  // a proxy keeps it among its groups
     }
     return makeProxy(o, cls);
   }
@@ -363,8 +419,12 @@ class Builder {
         std::span<const DxfGroup> items = o.data.dxfGroups(views);
         if (std::any_of(items.begin(), items.end(),
                         [](const DxfGroup& item) { return item.code >= kExtendedDataStart; })) {
-          for (const DxfGroup& item : items)
+          // Kept with the drawing, to go back with the entity.
+          ZcDbKeptRecord& xdata = pendingExtendedData_;
+          for (const DxfGroup& item : items) {
             if (item.code < kExtendedDataStart) withoutExtendedData.push_back(item);
+            else xdata.push_back({item.code, std::string(item.value)});
+          }
           items = withoutExtendedData;
         }
         ZcDbMemoryDxfFiler filer;
@@ -436,6 +496,7 @@ class Builder {
       delete proxy;
       return nullptr;
     }
+    if (!provider && !o.dxfName.empty() && o.dxfName != proxy->dxfName()) proxy->setTypeSpelling(o.dxfName);
     if (data.kind == Payload::Kind::kDwg) {
       ZcDbMemoryDwgFiler filer;
       const std::span<const std::uint8_t> bytes = data.dwgBytes();
@@ -483,6 +544,8 @@ class Builder {
       return fail(entityName(o) + L" cannot be added to its block");
     }
     entity->close();
+    if (!pendingExtendedData_.empty()) extendedData_[id.handle().value()] = std::move(pendingExtendedData_);
+    pendingExtendedData_.clear();
     if (!pendingLayers_.empty() && pendingLayers_.back().entity.isNull()) pendingLayers_.back().entity = id;
     ++summary_.entities;
     return checkHandle(o, id);
@@ -551,6 +614,8 @@ class Builder {
   std::map<std::uint64_t, ZcDbObjectId> ids_;
   std::vector<PendingLayer> pendingLayers_;
   std::vector<PendingGroup> pendingGroups_;
+  ZcDbKeptRecord pendingExtendedData_;  // of the entity being made
+  std::map<std::uint64_t, ZcDbKeptRecord> extendedData_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "ImagePages.h"
 #include "zc/cm.h"
+#include "zc/db.h"
 
 namespace host {
 
@@ -30,11 +31,9 @@ struct ClassRecord {
 };
 
 // One DXF group as the file has it: the code and the value line (UTF-8).
-struct DxfItem {
-  int code = 0;
-  std::string value;
-  friend bool operator==(const DxfItem&, const DxfItem&) = default;
-};
+using DxfItem = ZcDbKeptGroup;
+// The first group code of an object's extended data.
+inline constexpr int kExtendedDataStart = 1000;
 
 // One DXF group as a reader sees it: its value a view of text that
 // outlives the group (the file's, or the image's pages).
@@ -93,6 +92,9 @@ struct DrawingImage {
   std::uint64_t handseed = 0;  // of the drawing saved; 0: not stated
   std::wstring currentLayer;
   std::optional<ZcCmColor> currentColor;
+  // What the file held that the host makes no objects of, with the file's
+  // handles (the builder moves it onto the drawing).
+  ZcDbKeptData kept;
 
   DrawingImage() = default;
   DrawingImage(const DrawingImage&) = delete;

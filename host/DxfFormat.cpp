@@ -36,10 +36,38 @@ int layerColorIndex(const ZcCmColor& color) {
 
 long long rgbOf(const ZcCmColor& color) { return (color.red() << 16) | (color.green() << 8) | color.blue(); }
 
+// The host's own header variables: written from the drawing wherever the
+// file had them, the others as the file had them.
+constexpr const char* kHostVariables[] = {"$ACADVER", "$ACADMAINTVER", "$CLAYER", "$CECOLOR", kCurrentRgbVariable,
+                                          "$HANDSEED"};
+// Variables the host states for a drawing whose file did not.
+constexpr const char* kDefaultVariables[] = {"$DWGCODEPAGE", "$INSBASE", "$INSUNITS", "$MEASUREMENT"};
+// The tables a drawing file has, in their order.
+constexpr const char* kTableNames[] = {"VPORT", "LTYPE",  "LAYER",    "STYLE",       "VIEW",
+                                       "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
+
+bool isHostVariable(std::string_view name) {
+  return std::any_of(std::begin(kHostVariables), std::end(kHostVariables),
+                     [&](const char* v) { return name == v; });
+}
+
+// The value of a record's first group of `code`, empty without one.
+std::string_view valueOf(const ZcDbKeptRecord& record, int code) {
+  for (const ZcDbKeptGroup& group : record)
+    if (group.code == code) return group.value;
+  return {};
+}
+
+std::uint64_t handleIn(const ZcDbKeptRecord& record, int code) {
+  return parseHex(trimmed(valueOf(record, code))).value_or(0);
+}
+
+std::wstring nameOf(const ZcDbKeptRecord& record) { return foldedCase(decodeDxfText(valueOf(record, 2))); }
+
 class DxfDrawingWriter {
  public:
   DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error)
-      : db_(db), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()) {}
+      : db_(db), kept_(db->keptData()), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()) {}
 
   bool write() {
     layers_ = layersOf(db_);
@@ -47,6 +75,7 @@ class DxfDrawingWriter {
     classes_ = customClassesOf(db_);
     if (!classesKeepTheirNames(classes_, error_)) return false;
     groups_ = groupsOf(db_);
+    mapStructure();
     allocate();
     header();
     classes();
@@ -62,24 +91,101 @@ class DxfDrawingWriter {
 
   std::uint64_t alloc() { return next_++; }
 
+  // The handle an object of the drawing is written under: its own, or for
+  // the drawing's structure (tables, layer 0, the spaces, the group
+  // dictionary) the one the drawing's file gave it. Where the file's kept
+  // records could hold the drawing's own handles, the structure that the
+  // file did not have takes new ones.
+  std::uint64_t out(ZcDbObjectId id) const {
+    const auto found = structure_.find(id);
+    return found != structure_.end() ? found->second : id.handle().value();
+  }
+
+  void mapStructure() {
+    std::vector<ZcDbObjectId> ids = {db_->layerTableId(), db_->blockTableId(), db_->groupDictionaryId()};
+    std::map<std::wstring, std::uint64_t> layerHandles, blockHandles;
+    for (const ZcDbKeptData::Table& table : kept_.tables) {
+      const std::string_view type = valueOf(table.head, 2);
+      if (type == "LAYER") {
+        keptLayers_ = &table;
+        structure_[db_->layerTableId()] = handleIn(table.head, 5);
+        for (const ZcDbKeptRecord& r : table.records) layerHandles[nameOf(r)] = handleIn(r, 5);
+      } else if (type == "BLOCK_RECORD") {
+        keptBlockRecords_ = &table;
+        structure_[db_->blockTableId()] = handleIn(table.head, 5);
+        for (const ZcDbKeptRecord& r : table.records) blockHandles[nameOf(r)] = handleIn(r, 5);
+      }
+    }
+    for (const LayerInfo& layer : layers_) {
+      if (layer.name != L"0") continue;
+      ids.push_back(layer.id);
+      if (const auto found = layerHandles.find(L"0"); found != layerHandles.end()) structure_[layer.id] = found->second;
+    }
+    for (const BlockInfo& block : blocks_) {
+      if (!block.isModelSpace && !block.isPaperSpace) continue;
+      ids.push_back(block.id);
+      if (const auto found = blockHandles.find(foldedCase(block.name)); found != blockHandles.end())
+        structure_[block.id] = found->second;
+    }
+    // The group dictionary is the root dictionary's "ACAD_GROUP" entry.
+    if (!kept_.objects.empty() && valueOf(kept_.objects.front(), 0) == "DICTIONARY") {
+      const ZcDbKeptRecord& root = kept_.objects.front();
+      for (std::size_t i = 0; i + 1 < root.size(); ++i)
+        if (root[i].code == 3 && root[i].value == "ACAD_GROUP" && (root[i + 1].code == 350 || root[i + 1].code == 360))
+          structure_[db_->groupDictionaryId()] = parseHex(trimmed(root[i + 1].value)).value_or(0);
+    }
+    for (auto it = structure_.begin(); it != structure_.end();)
+      it = it->second == 0 ? structure_.erase(it) : std::next(it);
+    if (kept_.empty()) return;
+    for (ZcDbObjectId id : ids)
+      if (!structure_.count(id)) structure_[id] = alloc();
+    for (std::size_t i = 0; i < kept_.entityOrder.size(); ++i) rank_.emplace(kept_.entityOrder[i], i);
+  }
+
+  const ZcDbKeptData::Table* keptTable(std::string_view name) const {
+    for (const ZcDbKeptData::Table& table : kept_.tables)
+      if (valueOf(table.head, 2) == name) return &table;
+    return nullptr;
+  }
+  const ZcDbKeptData::Block* keptBlock(const std::wstring& name) const {
+    const std::wstring folded = foldedCase(name);
+    for (const ZcDbKeptData::Block& block : kept_.blocks)
+      if (nameOf(block.begin) == folded) return &block;
+    return nullptr;
+  }
+
+  // Handles of what the host writes of its own where the file had none.
   void allocate() {
-    vportTable_ = alloc();
-    vportActive_ = alloc();
-    ltypeTable_ = alloc();
-    for (auto& h : linetypes_) h = alloc();
-    styleTable_ = alloc();
-    styleStandard_ = alloc();
-    viewTable_ = alloc();
-    ucsTable_ = alloc();
-    appidTable_ = alloc();
-    appidAcad_ = alloc();
-    dimstyleTable_ = alloc();
-    dimstyleStandard_ = alloc();
-    rootDictionary_ = alloc();
-    layoutDictionary_ = alloc();
-    modelLayout_ = alloc();
-    paperLayout_ = alloc();
-    for (const BlockInfo& b : blocks_) blockEnds_[b.id] = {alloc(), alloc()};
+    if (!keptTable("VPORT")) {
+      vportTable_ = alloc();
+      vportActive_ = alloc();
+    }
+    if (!keptTable("LTYPE")) {
+      ltypeTable_ = alloc();
+      for (auto& h : linetypes_) h = alloc();
+    }
+    if (!keptTable("STYLE")) {
+      styleTable_ = alloc();
+      styleStandard_ = alloc();
+    }
+    if (!keptTable("VIEW")) viewTable_ = alloc();
+    if (!keptTable("UCS")) ucsTable_ = alloc();
+    if (!keptTable("APPID")) {
+      appidTable_ = alloc();
+      appidAcad_ = alloc();
+    }
+    if (!keptTable("DIMSTYLE")) {
+      dimstyleTable_ = alloc();
+      dimstyleStandard_ = alloc();
+    }
+    if (kept_.objects.empty()) {
+      rootDictionary_ = alloc();
+      layoutDictionary_ = alloc();
+      modelLayout_ = alloc();
+      paperLayout_ = alloc();
+    }
+    for (const BlockInfo& b : blocks_)
+      if (!keptBlock(b.name)) blockEnds_[b.id] = {alloc(), alloc()};
   }
 
   std::wstring currentLayerName() const {
@@ -89,41 +195,81 @@ class DxfDrawingWriter {
     return name.str();
   }
 
+  // One of the host's variables (nothing for the RGB value of a current
+  // colour that is not a true colour).
+  void hostVariable(std::string_view name) {
+    if (name == "$ACADVER") {
+      w_.group(9, "$ACADVER");
+      w_.group(1, kDxfVersion);
+    } else if (name == "$ACADMAINTVER") {
+      w_.group(9, "$ACADMAINTVER");
+      w_.integer(70, 6);
+    } else if (name == "$CLAYER") {
+      w_.group(9, "$CLAYER");
+      w_.group(8, currentLayerName());
+    } else if (name == "$CECOLOR") {
+      w_.group(9, "$CECOLOR");
+      w_.integer(62, db_->cecolor().colorIndex());  // 257 for none, as the reader takes it
+    } else if (name == kCurrentRgbVariable) {
+      // A header variable holds one value: the RGB value of a true colour
+      // has one of its own, which other readers pass over.
+      const ZcCmColor& cecolor = db_->cecolor();
+      if (cecolor.colorMethod() != ZcCm::kByTrueColor) return;
+      w_.group(9, kCurrentRgbVariable);
+      w_.integer(420, rgbOf(cecolor));
+    } else if (name == "$HANDSEED") {
+      w_.group(9, "$HANDSEED");
+      w_.handle(5, next_);
+    }
+  }
+
+  void defaultVariable(std::string_view name) {
+    w_.group(9, name);
+    if (name == "$DWGCODEPAGE") w_.group(3, "ANSI_1252");
+    else if (name == "$INSBASE") w_.point(10, ZcGePoint3d());
+    else if (name == "$INSUNITS") w_.integer(70, 4);  // millimetres
+    else if (name == "$MEASUREMENT") w_.integer(70, 1);  // metric
+  }
+
   void header() {
     w_.group(0, "SECTION");
     w_.group(2, "HEADER");
-    w_.group(9, "$ACADVER");
-    w_.group(1, kDxfVersion);
-    w_.group(9, "$ACADMAINTVER");
-    w_.integer(70, 6);
-    w_.group(9, "$DWGCODEPAGE");
-    w_.group(3, "ANSI_1252");
-    w_.group(9, "$INSBASE");
-    w_.point(10, ZcGePoint3d());
-    w_.group(9, "$CLAYER");
-    w_.group(8, currentLayerName());
-    w_.group(9, "$CECOLOR");
-    const ZcCmColor& cecolor = db_->cecolor();
-    w_.integer(62, cecolor.colorIndex());  // 257 for none, as the reader takes it
-    // A header variable holds one value: the RGB value of a true colour has
-    // one of its own, which other readers pass over.
-    if (cecolor.colorMethod() == ZcCm::kByTrueColor) {
-      w_.group(9, kCurrentRgbVariable);
-      w_.integer(420, rgbOf(cecolor));
+    if (kept_.header.empty()) {
+      static const char* const kOrder[] = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$INSBASE",
+                                           "$CLAYER",  "$CECOLOR",      kCurrentRgbVariable, "$INSUNITS",
+                                           "$MEASUREMENT", "$HANDSEED"};
+      for (const char* name : kOrder) {
+        if (isHostVariable(name)) hostVariable(name);
+        else defaultVariable(name);
+      }
+    } else {
+      std::set<std::string_view> written;
+      bool skipping = false;
+      for (const ZcDbKeptGroup& group : kept_.header) {
+        if (group.code == 9) {
+          skipping = isHostVariable(group.value);
+          if (skipping && written.insert(group.value).second) hostVariable(group.value);
+          if (skipping) continue;
+          written.insert(group.value);
+        }
+        if (!skipping) w_.group(group.code, group.value);
+      }
+      for (const char* name : kHostVariables)
+        if (!written.count(name)) hostVariable(name);
+      for (const char* name : kDefaultVariables)
+        if (!written.count(name)) defaultVariable(name);
     }
-    w_.group(9, "$INSUNITS");
-    w_.integer(70, 4);  // millimetres
-    w_.group(9, "$MEASUREMENT");
-    w_.integer(70, 1);  // metric
-    w_.group(9, "$HANDSEED");
-    w_.handle(5, next_);
     w_.group(0, "ENDSEC");
   }
 
+  // The drawing's classes, then the file's others.
   void classes() {
     w_.group(0, "SECTION");
     w_.group(2, "CLASSES");
+    std::set<std::wstring> written, writtenNames;
     for (const ClassUse& use : classes_) {
+      written.insert(foldedCase(writtenDxfName(use.record)));
+      writtenNames.insert(use.record.name);
       w_.group(0, "CLASS");
       w_.group(1, writtenDxfName(use.record));
       w_.group(2, use.record.name);
@@ -133,6 +279,10 @@ class DxfDrawingWriter {
       w_.integer(280, 0);
       w_.integer(281, use.record.isEntity ? 1 : 0);
     }
+    for (const ZcDbKeptRecord& record : kept_.classes)
+      if (!written.count(foldedCase(decodeDxfText(valueOf(record, 1)))) &&
+          !writtenNames.count(decodeDxfText(valueOf(record, 2))))
+        raw(record);
     w_.group(0, "ENDSEC");
   }
 
@@ -153,88 +303,121 @@ class DxfDrawingWriter {
     w_.group(100, subclass);
   }
 
-  void tables() {
-    w_.group(0, "SECTION");
-    w_.group(2, "TABLES");
+  void raw(const ZcDbKeptRecord& record) {
+    for (const ZcDbKeptGroup& group : record) w_.group(group.code, group.value);
+  }
 
-    tableStart("VPORT", vportTable_, 1);
-    recordStart("VPORT", "AcDbViewportTableRecord", vportActive_, vportTable_);
-    w_.group(2, "*Active");
-    w_.integer(70, 0);
-    w_.point(10, ZcGePoint3d(0.0, 0.0, 0.0));
-    w_.point(11, ZcGePoint3d(1.0, 1.0, 0.0));
-    w_.point(12, ZcGePoint3d(0.0, 0.0, 0.0));
-    w_.point(13, ZcGePoint3d(0.0, 0.0, 0.0));
-    w_.point(14, ZcGePoint3d(10.0, 10.0, 0.0));
-    w_.point(15, ZcGePoint3d(10.0, 10.0, 0.0));
-    w_.point(16, ZcGePoint3d(0.0, 0.0, 1.0));
-    w_.point(17, ZcGePoint3d(0.0, 0.0, 0.0));
-    w_.real(40, 1000.0);
-    w_.real(41, 1.5);
-    w_.real(42, 50.0);
-    w_.group(0, "ENDTAB");
-
-    static const char* const kLinetypes[][2] = {{"ByBlock", ""}, {"ByLayer", ""}, {"Continuous", "Solid line"}};
-    tableStart("LTYPE", ltypeTable_, 3);
-    for (std::size_t i = 0; i < 3; ++i) {
-      recordStart("LTYPE", "AcDbLinetypeTableRecord", linetypes_[i], ltypeTable_);
-      w_.group(2, kLinetypes[i][0]);
-      w_.integer(70, 0);
-      w_.group(3, kLinetypes[i][1]);
-      w_.integer(72, 65);
-      w_.integer(73, 0);
-      w_.real(40, 0.0);
+  // A kept table's head, its record count that of the drawing's records.
+  void keptTableStart(const ZcDbKeptData::Table& table, std::size_t count) {
+    for (const ZcDbKeptGroup& group : table.head) {
+      if (group.code == 70) w_.integer(70, static_cast<long long>(count));
+      else w_.group(group.code, group.value);
     }
-    w_.group(0, "ENDTAB");
+  }
 
-    tableStart("LAYER", db_->layerTableId().handle().value(), layers_.size());
+  // A kept record of a layer or block, with what the drawing states of it
+  // now: its handle, table, name and (`color`) colour.
+  void mergedRecord(const ZcDbKeptRecord& record, std::uint64_t handle, std::uint64_t table, const std::wstring& name,
+                    const ZcCmColor* color) {
+    bool ownerWritten = false, colorWritten = false;
+    const ZcDbKeptGroup* index = nullptr;
+    std::optional<long long> rgb;
+    for (const ZcDbKeptGroup& group : record) {
+      if (group.code == 62) index = &group;
+      if (group.code == 420) rgb = parseInteger(group.value, 0, 0xFFFFFF);
+    }
+    // A layer is off where its index is negative; the index that stands
+    // beside an unchanged true colour stays as the file had it.
+    const bool off = index && index->value.find('-') != std::string::npos;
+    auto writeColor = [&] {
+      if (!color || colorWritten) return;
+      colorWritten = true;
+      if (index && color->colorMethod() == ZcCm::kByTrueColor && rgb == rgbOf(*color))
+        w_.group(62, index->value);
+      else
+        w_.integer(62, layerColorIndex(*color) * (off ? -1 : 1));
+      colorDetails(*color);
+    };
+    for (const ZcDbKeptGroup& group : record) {
+      switch (group.code) {
+        case 5:
+          w_.handle(5, handle);
+          break;
+        case 330:
+          if (ownerWritten) w_.group(group.code, group.value);
+          else w_.handle(330, table);
+          ownerWritten = true;
+          break;
+        case 2:
+          w_.group(2, name);
+          break;
+        case 62:
+          if (color) writeColor();
+          else w_.group(group.code, group.value);
+          break;
+        case 420:
+        case 430:
+          if (!color) w_.group(group.code, group.value);
+          break;
+        case 6:
+        case 370:
+          writeColor();  // before the linetype, where a layer's colour goes
+          w_.group(group.code, group.value);
+          break;
+        default:
+          w_.group(group.code, group.value);
+          break;
+      }
+    }
+    writeColor();
+  }
+
+  // The true colour and colour-book name of a colour, after its index.
+  void colorDetails(const ZcCmColor& color) {
+    if (color.colorMethod() == ZcCm::kByTrueColor) w_.integer(420, rgbOf(color));
+    if (color.hasNames()) w_.group(430, color.dxfNamesText().str());
+  }
+
+  void layerTable() {
+    const std::uint64_t table = out(db_->layerTableId());
+    std::map<std::wstring, const ZcDbKeptRecord*> kept;
+    if (keptLayers_) {
+      for (const ZcDbKeptRecord& r : keptLayers_->records) kept.emplace(nameOf(r), &r);
+      keptTableStart(*keptLayers_, layers_.size());
+    } else {
+      tableStart("LAYER", table, layers_.size());
+    }
     for (const LayerInfo& layer : layers_) {
-      recordStart("LAYER", "AcDbLayerTableRecord", layer.id.handle().value(), db_->layerTableId().handle().value());
+      if (const auto found = kept.find(foldedCase(layer.name)); found != kept.end()) {
+        mergedRecord(*found->second, out(layer.id), table, layer.name, &layer.color);
+        continue;
+      }
+      recordStart("LAYER", "AcDbLayerTableRecord", out(layer.id), table);
       w_.group(2, layer.name);
       w_.integer(70, 0);
       w_.integer(62, layerColorIndex(layer.color));
-      if (layer.color.colorMethod() == ZcCm::kByTrueColor) w_.integer(420, rgbOf(layer.color));
+      colorDetails(layer.color);
       w_.group(6, "Continuous");
       w_.integer(370, -3);
     }
     w_.group(0, "ENDTAB");
+  }
 
-    tableStart("STYLE", styleTable_, 1);
-    recordStart("STYLE", "AcDbTextStyleTableRecord", styleStandard_, styleTable_);
-    w_.group(2, "Standard");
-    w_.integer(70, 0);
-    w_.real(40, 0.0);
-    w_.real(41, 1.0);
-    w_.real(50, 0.0);
-    w_.integer(71, 0);
-    w_.real(42, 2.5);
-    w_.group(3, "txt");
-    w_.group(4, "");
-    w_.group(0, "ENDTAB");
-
-    tableStart("VIEW", viewTable_, 0);
-    w_.group(0, "ENDTAB");
-    tableStart("UCS", ucsTable_, 0);
-    w_.group(0, "ENDTAB");
-
-    tableStart("APPID", appidTable_, 1);
-    recordStart("APPID", "AcDbRegAppTableRecord", appidAcad_, appidTable_);
-    w_.group(2, "ACAD");
-    w_.integer(70, 0);
-    w_.group(0, "ENDTAB");
-
-    tableStart("DIMSTYLE", dimstyleTable_, 1);
-    w_.group(100, "AcDbDimStyleTable");
-    w_.integer(71, 0);
-    recordStart("DIMSTYLE", "AcDbDimStyleTableRecord", dimstyleStandard_, dimstyleTable_, 105);
-    w_.group(2, "Standard");
-    w_.integer(70, 0);
-    w_.group(0, "ENDTAB");
-
-    const std::uint64_t blockTable = db_->blockTableId().handle().value();
-    tableStart("BLOCK_RECORD", blockTable, blocks_.size());
+  void blockRecordTable() {
+    const std::uint64_t table = out(db_->blockTableId());
+    std::map<std::wstring, const ZcDbKeptRecord*> kept;
+    if (keptBlockRecords_) {
+      for (const ZcDbKeptRecord& r : keptBlockRecords_->records) kept.emplace(nameOf(r), &r);
+      keptTableStart(*keptBlockRecords_, blocks_.size());
+    } else {
+      tableStart("BLOCK_RECORD", table, blocks_.size());
+    }
     for (const BlockInfo& block : blocks_) {
-      recordStart("BLOCK_RECORD", "AcDbBlockTableRecord", block.id.handle().value(), blockTable);
+      if (const auto found = kept.find(foldedCase(block.name)); found != kept.end()) {
+        mergedRecord(*found->second, out(block.id), table, block.name, nullptr);
+        continue;
+      }
+      recordStart("BLOCK_RECORD", "AcDbBlockTableRecord", out(block.id), table);
       w_.group(2, block.name);
       w_.handle(340, block.isModelSpace ? modelLayout_ : block.isPaperSpace ? paperLayout_ : 0);
       w_.integer(70, 0);
@@ -242,7 +425,92 @@ class DxfDrawingWriter {
       w_.integer(281, 0);
     }
     w_.group(0, "ENDTAB");
+  }
 
+  void ownTable(std::string_view name) {
+    if (name == "VPORT") {
+      tableStart("VPORT", vportTable_, 1);
+      recordStart("VPORT", "AcDbViewportTableRecord", vportActive_, vportTable_);
+      w_.group(2, "*Active");
+      w_.integer(70, 0);
+      w_.point(10, ZcGePoint3d(0.0, 0.0, 0.0));
+      w_.point(11, ZcGePoint3d(1.0, 1.0, 0.0));
+      w_.point(12, ZcGePoint3d(0.0, 0.0, 0.0));
+      w_.point(13, ZcGePoint3d(0.0, 0.0, 0.0));
+      w_.point(14, ZcGePoint3d(10.0, 10.0, 0.0));
+      w_.point(15, ZcGePoint3d(10.0, 10.0, 0.0));
+      w_.point(16, ZcGePoint3d(0.0, 0.0, 1.0));
+      w_.point(17, ZcGePoint3d(0.0, 0.0, 0.0));
+      w_.real(40, 1000.0);
+      w_.real(41, 1.5);
+      w_.real(42, 50.0);
+    } else if (name == "LTYPE") {
+      static const char* const kLinetypes[][2] = {{"ByBlock", ""}, {"ByLayer", ""}, {"Continuous", "Solid line"}};
+      tableStart("LTYPE", ltypeTable_, 3);
+      for (std::size_t i = 0; i < 3; ++i) {
+        recordStart("LTYPE", "AcDbLinetypeTableRecord", linetypes_[i], ltypeTable_);
+        w_.group(2, kLinetypes[i][0]);
+        w_.integer(70, 0);
+        w_.group(3, kLinetypes[i][1]);
+        w_.integer(72, 65);
+        w_.integer(73, 0);
+        w_.real(40, 0.0);
+      }
+    } else if (name == "LAYER") {
+      layerTable();
+      return;
+    } else if (name == "STYLE") {
+      tableStart("STYLE", styleTable_, 1);
+      recordStart("STYLE", "AcDbTextStyleTableRecord", styleStandard_, styleTable_);
+      w_.group(2, "Standard");
+      w_.integer(70, 0);
+      w_.real(40, 0.0);
+      w_.real(41, 1.0);
+      w_.real(50, 0.0);
+      w_.integer(71, 0);
+      w_.real(42, 2.5);
+      w_.group(3, "txt");
+      w_.group(4, "");
+    } else if (name == "VIEW") {
+      tableStart("VIEW", viewTable_, 0);
+    } else if (name == "UCS") {
+      tableStart("UCS", ucsTable_, 0);
+    } else if (name == "APPID") {
+      tableStart("APPID", appidTable_, 1);
+      recordStart("APPID", "AcDbRegAppTableRecord", appidAcad_, appidTable_);
+      w_.group(2, "ACAD");
+      w_.integer(70, 0);
+    } else if (name == "DIMSTYLE") {
+      tableStart("DIMSTYLE", dimstyleTable_, 1);
+      w_.group(100, "AcDbDimStyleTable");
+      w_.integer(71, 0);
+      recordStart("DIMSTYLE", "AcDbDimStyleTableRecord", dimstyleStandard_, dimstyleTable_, 105);
+      w_.group(2, "Standard");
+      w_.integer(70, 0);
+    } else if (name == "BLOCK_RECORD") {
+      blockRecordTable();
+      return;
+    }
+    w_.group(0, "ENDTAB");
+  }
+
+  // The file's tables in their order (the layers and blocks as the drawing
+  // has them), then those of the host's that the file did not have.
+  void tables() {
+    w_.group(0, "SECTION");
+    w_.group(2, "TABLES");
+    for (const ZcDbKeptData::Table& table : kept_.tables) {
+      const std::string_view name = valueOf(table.head, 2);
+      if (name == "LAYER" || name == "BLOCK_RECORD") {
+        if (&table == keptLayers_ || &table == keptBlockRecords_) ownTable(name);
+        continue;
+      }
+      raw(table.head);
+      for (const ZcDbKeptRecord& record : table.records) raw(record);
+      w_.group(0, "ENDTAB");
+    }
+    for (const char* name : kTableNames)
+      if (!keptTable(name)) ownTable(name);
     w_.group(0, "ENDSEC");
   }
 
@@ -250,31 +518,52 @@ class DxfDrawingWriter {
     w_.group(0, "SECTION");
     w_.group(2, "BLOCKS");
     for (const BlockInfo& block : blocks_) {
-      const auto [begin, end] = blockEnds_[block.id];
-      const std::uint64_t owner = block.id.handle().value();
-      w_.group(0, "BLOCK");
-      w_.handle(5, begin);
-      w_.handle(330, owner);
-      w_.group(100, "AcDbEntity");
-      if (block.isPaperSpace) w_.integer(67, 1);
-      w_.group(8, "0");
-      w_.group(100, "AcDbBlockBegin");
-      w_.group(2, block.name);
-      w_.integer(70, 0);
-      w_.point(10, ZcGePoint3d());
-      w_.group(3, block.name);
-      w_.group(1, "");
+      const std::uint64_t owner = out(block.id);
+      const ZcDbKeptData::Block* kept = keptBlock(block.name);
+      if (kept) {
+        ownedRecord(kept->begin, owner);
+      } else {
+        w_.group(0, "BLOCK");
+        w_.handle(5, blockEnds_[block.id].first);
+        w_.handle(330, owner);
+        w_.group(100, "AcDbEntity");
+        if (block.isPaperSpace) w_.integer(67, 1);
+        w_.group(8, "0");
+        w_.group(100, "AcDbBlockBegin");
+        w_.group(2, block.name);
+        w_.integer(70, 0);
+        w_.point(10, ZcGePoint3d());
+        w_.group(3, block.name);
+        w_.group(1, "");
+      }
       if (!block.isModelSpace && !block.isPaperSpace && !entitiesOfBlock(block)) return false;
-      w_.group(0, "ENDBLK");
-      w_.handle(5, end);
-      w_.handle(330, owner);
-      w_.group(100, "AcDbEntity");
-      if (block.isPaperSpace) w_.integer(67, 1);
-      w_.group(8, "0");
-      w_.group(100, "AcDbBlockEnd");
+      if (kept) {
+        ownedRecord(kept->end, owner);
+      } else {
+        w_.group(0, "ENDBLK");
+        w_.handle(5, blockEnds_[block.id].second);
+        w_.handle(330, owner);
+        w_.group(100, "AcDbEntity");
+        if (block.isPaperSpace) w_.integer(67, 1);
+        w_.group(8, "0");
+        w_.group(100, "AcDbBlockEnd");
+      }
     }
     w_.group(0, "ENDSEC");
     return true;
+  }
+
+  // A kept record whose first 330 group names its owner.
+  void ownedRecord(const ZcDbKeptRecord& record, std::uint64_t owner) {
+    bool ownerWritten = false;
+    for (const ZcDbKeptGroup& group : record) {
+      if (group.code == 330 && !ownerWritten) {
+        w_.handle(330, owner);
+        ownerWritten = true;
+      } else {
+        w_.group(group.code, group.value);
+      }
+    }
   }
 
   bool entities() {
@@ -288,16 +577,34 @@ class DxfDrawingWriter {
     return true;
   }
 
+  bool entityAt(ZcDbObjectId id, const BlockInfo& block) {
+    Opened<ZcDbEntity> entity;
+    const Zcad::ErrorStatus opened = entity.open(id, ZcDb::kForRead);
+    if (opened != Zcad::eOk) {
+      error_ = L"entity " + hexTextW(id.handle().value()) + L" does not open: " + zcadErrorStatusText(opened);
+      return false;
+    }
+    return entityOf(*entity.get(), block) && handOver();
+  }
+
+  // In the order the drawing's file had them (an attribute after its block
+  // reference, before its end), the others after them as the block has
+  // them.
   bool entitiesOfBlock(const BlockInfo& block) {
-    return forEachEntity(block.id, [&](ZcDbObjectId id) {
-      Opened<ZcDbEntity> entity;
-      const Zcad::ErrorStatus opened = entity.open(id, ZcDb::kForRead);
-      if (opened != Zcad::eOk) {
-        error_ = L"entity " + hexTextW(id.handle().value()) + L" does not open: " + zcadErrorStatusText(opened);
-        return false;
-      }
-      return entityOf(*entity.get(), block) && handOver();
+    if (rank_.empty()) return forEachEntity(block.id, [&](ZcDbObjectId id) { return entityAt(id, block); });
+    std::vector<ZcDbObjectId> ids;
+    forEachEntity(block.id, [&](ZcDbObjectId id) {
+      ids.push_back(id);
+      return true;
     });
+    auto rankOf = [&](ZcDbObjectId id) {
+      const auto found = rank_.find(id.handle().value());
+      return found != rank_.end() ? found->second : rank_.size();
+    };
+    std::stable_sort(ids.begin(), ids.end(), [&](ZcDbObjectId a, ZcDbObjectId b) { return rankOf(a) < rankOf(b); });
+    for (ZcDbObjectId id : ids)
+      if (!entityAt(id, block)) return false;
+    return true;
   }
 
   bool entityOf(ZcDbEntity& entity, const BlockInfo& block) {
@@ -338,7 +645,8 @@ class DxfDrawingWriter {
     }
     w_.group(0, dxfName);
     w_.handle(5, entity.handle().value());
-    w_.handle(330, block.id.handle().value());
+    const auto owner = kept_.entityOwners.find(entity.handle().value());
+    w_.handle(330, owner != kept_.entityOwners.end() ? owner->second : out(block.id));
     filer.beginEntity(block.isPaperSpace, graphics);
     try {
       switch (filing) {
@@ -365,6 +673,11 @@ class DxfDrawingWriter {
       es = Zcad::eInvalidInput;
     }
     filer.endEntity();
+    // A kept entity's extended data is among its kept groups.
+    if (filing == EntityFiling::kCustom) {
+      if (const auto xdata = kept_.extendedData.find(entity.handle().value()); xdata != kept_.extendedData.end())
+        raw(xdata->second);
+    }
     if (es == Zcad::eOk) es = filer.filerStatus();
     if (es != Zcad::eOk) {
       error_ = L"entity " + hexTextW(entity.handle().value()) + L" (" + entity.isA()->name() +
@@ -440,26 +753,45 @@ class DxfDrawingWriter {
     w_.handle(330, block);
   }
 
+  void groupDictionary(std::uint64_t handle, std::uint64_t owner) {
+    std::vector<std::pair<std::wstring, std::uint64_t>> entries;
+    for (const GroupInfo& group : groups_) entries.push_back({group.key, out(group.id)});
+    dictionary(handle, owner, entries);
+  }
+
+  // The file's objects in their order, the group dictionary and the groups
+  // as the drawing has them; a drawing made here has the host's own.
   void objects() {
     w_.group(0, "SECTION");
     w_.group(2, "OBJECTS");
-    const std::uint64_t groupDictionary = db_->groupDictionaryId().handle().value();
-    dictionary(rootDictionary_, 0, {{L"ACAD_GROUP", groupDictionary}, {L"ACAD_LAYOUT", layoutDictionary_}});
-    std::vector<std::pair<std::wstring, std::uint64_t>> groupEntries;
-    for (const GroupInfo& group : groups_) groupEntries.push_back({group.key, group.id.handle().value()});
-    dictionary(groupDictionary, rootDictionary_, groupEntries);
-    dictionary(layoutDictionary_, rootDictionary_, {{L"Layout1", paperLayout_}, {L"Model", modelLayout_}});
-    std::uint64_t modelSpace = 0, paperSpace = 0;
-    for (const BlockInfo& b : blocks_) {
-      if (b.isModelSpace) modelSpace = b.id.handle().value();
-      if (b.isPaperSpace && !paperSpace) paperSpace = b.id.handle().value();
+    const std::uint64_t groups = out(db_->groupDictionaryId());
+    if (kept_.objects.empty()) {
+      dictionary(rootDictionary_, 0, {{L"ACAD_GROUP", groups}, {L"ACAD_LAYOUT", layoutDictionary_}});
+      groupDictionary(groups, rootDictionary_);
+      dictionary(layoutDictionary_, rootDictionary_, {{L"Layout1", paperLayout_}, {L"Model", modelLayout_}});
+      std::uint64_t modelSpace = 0, paperSpace = 0;
+      for (const BlockInfo& b : blocks_) {
+        if (b.isModelSpace) modelSpace = out(b.id);
+        if (b.isPaperSpace && !paperSpace) paperSpace = out(b.id);
+      }
+      layout(modelLayout_, "Model", 0, modelSpace);
+      layout(paperLayout_, "Layout1", 1, paperSpace);
+    } else {
+      bool groupsWritten = false;
+      for (const ZcDbKeptRecord& record : kept_.objects) {
+        if (handleIn(record, 5) == groups && !groupsWritten) {
+          groupDictionary(groups, handleIn(record, 330));
+          groupsWritten = true;
+        } else {
+          raw(record);
+        }
+      }
+      if (!groupsWritten) groupDictionary(groups, handleIn(kept_.objects.front(), 5));
     }
-    layout(modelLayout_, "Model", 0, modelSpace);
-    layout(paperLayout_, "Layout1", 1, paperSpace);
     for (const GroupInfo& group : groups_) {
       w_.group(0, "GROUP");
-      w_.handle(5, group.id.handle().value());
-      w_.handle(330, groupDictionary);
+      w_.handle(5, out(group.id));
+      w_.handle(330, groups);
       w_.group(100, "AcDbGroup");
       w_.group(300, group.description);
       // An anonymous group's key starts with '*'.
@@ -471,6 +803,7 @@ class DxfDrawingWriter {
   }
 
   const ZcDbDatabase* db_;
+  const ZcDbKeptData& kept_;
   ByteSink& sink_;
   SaveSummary& summary_;
   std::wstring& error_;
@@ -488,6 +821,10 @@ class DxfDrawingWriter {
   std::map<ZcDbObjectId, std::pair<std::uint64_t, std::uint64_t>> blockEnds_;
   std::vector<std::uint8_t> graphics_;
   std::unordered_map<const ZcRxClass*, std::wstring> dxfNames_;
+  std::map<ZcDbObjectId, std::uint64_t> structure_;
+  const ZcDbKeptData::Table* keptLayers_ = nullptr;
+  const ZcDbKeptData::Table* keptBlockRecords_ = nullptr;
+  std::unordered_map<std::uint64_t, std::size_t> rank_;  // in the file's entity order
 };
 
 }  // namespace
@@ -590,6 +927,7 @@ class DxfDrawingReader {
     std::optional<long long> currentRgb;
     while (pos_ < g_.size() && !atZero("ENDSEC")) {
       const DxfGroup& group = g_[pos_++];
+      image_.kept.header.push_back(item(group));
       if (group.code != 9) continue;
       if (pos_ >= g_.size()) break;
       const DxfGroup& value = g_[pos_];
@@ -633,7 +971,9 @@ class DxfDrawingReader {
     while (pos_ < g_.size() && !atZero("ENDSEC")) {
       if (!atZero("CLASS")) return failAt(g_[pos_], L"a class record was expected");
       ClassRecord c;
-      for (const DxfGroup& group : record()) {
+      const std::span<const DxfGroup> items = record();
+      const DxfGroup& start = items.front();
+      for (const DxfGroup& group : items) {
         switch (group.code) {
           case 1: c.dxfName = decodeDxfText(group.value); break;
           case 2: c.name = decodeDxfText(group.value); break;
@@ -643,7 +983,12 @@ class DxfDrawingReader {
           default: break;
         }
       }
+      // An entity finds its class by its DXF name: two would make it
+      // another class's when written back.
+      if (const ClassRecord* seen = image_.classWithDxfName(c.dxfName))
+        return failAt(start, L"classes " + seen->name + L" and " + c.name + L" share the DXF name " + c.dxfName);
       image_.classes.push_back(std::move(c));
+      image_.kept.classes.push_back(keptRecord(items));
     }
     return endOfSection();
   }
@@ -656,9 +1001,12 @@ class DxfDrawingReader {
       for (const DxfGroup& group : table)
         if (group.code == 2) type = group.value;
       if (!noteFileOnly(table)) return false;
+      ZcDbKeptData::Table& kept = image_.kept.tables.emplace_back();
+      kept.head = keptRecord(table);
       while (pos_ < g_.size() && !atZero("ENDTAB")) {
         if (!atZero(type.c_str())) return failAt(g_[pos_], L"a " + wide(type) + L" record was expected");
         const std::span<const DxfGroup> items = record();
+        kept.records.push_back(keptRecord(items));
         if (type == "LAYER" && !layer(items)) return false;
         if (type == "BLOCK_RECORD" && !blockRecord(items)) return false;
         if (type != "LAYER" && type != "BLOCK_RECORD" && !noteFileOnly(items)) return false;
@@ -673,6 +1021,7 @@ class DxfDrawingReader {
     ObjectRecord o;
     o.kind = ObjectRecord::Kind::kLayer;
     o.color.setColorIndex(ZcCm::kColorIndexWhite);
+    const DxfGroup* names = nullptr;  // after the colour, which clears them
     for (const DxfGroup& group : items) {
       switch (group.code) {
         case 5:
@@ -694,10 +1043,15 @@ class DxfDrawingReader {
                          static_cast<std::uint8_t>(*rgb));
           break;
         }
+        case 430:
+          names = &group;
+          break;
         default:
           break;
       }
     }
+    if (names && o.color.setNamesFromDxfText(decodeDxfText(names->value).c_str()) != Zcad::eOk)
+      return failAt(*names, L"not a colour name");
     image_.objects.push_back(std::move(o));
     return true;
   }
@@ -710,6 +1064,7 @@ class DxfDrawingReader {
       if (group.code == 2) o.name = decodeDxfText(group.value);
     }
     blockRecords_[foldedCase(o.name)] = o.handle;
+    blockHandles_.insert(o.handle);
     image_.objects.push_back(std::move(o));
     return true;
   }
@@ -719,6 +1074,7 @@ class DxfDrawingReader {
       if (!atZero("BLOCK")) return failAt(g_[pos_], L"a block was expected");
       const std::span<const DxfGroup> begin = record();
       if (!noteFileOnly(begin)) return false;
+      ZcDbKeptData::Block kept{keptRecord(begin), {}};
       std::uint64_t owner = 0;
       std::wstring name;
       for (const DxfGroup& group : begin) {
@@ -729,11 +1085,18 @@ class DxfDrawingReader {
         const auto found = blockRecords_.find(foldedCase(name));
         if (found != blockRecords_.end()) owner = found->second;
       }
+      // Its entities would land in model space and the block be lost.
+      if (owner == 0)
+        return failAt(begin.front(), L"block \"" + name +
+                                         L"\" has no block record (blocks of DXF R12 and older are not read)");
       while (pos_ < g_.size() && !atZero("ENDBLK") && !atZero("ENDSEC")) {
         if (!entity(owner)) return false;
       }
       if (!atZero("ENDBLK")) return truncatedOr(L"a block without its end");
-      if (!noteFileOnly(record())) return false;
+      const std::span<const DxfGroup> end = record();
+      if (!noteFileOnly(end)) return false;
+      kept.end = keptRecord(end);
+      image_.kept.blocks.push_back(std::move(kept));
     }
     return endOfSection();
   }
@@ -822,11 +1185,18 @@ class DxfDrawingReader {
       o.data.dxfInImage = inPages(data_);
     }
     if (const ClassRecord* c = image_.classWithDxfName(o.dxfName)) o.className = c->name;
+    // An entity owned by another (an attribute by its block reference)
+    // lies in that one's block.
+    if (o.owner != 0 && !blockHandles_.empty() && !blockHandles_.count(o.owner)) {
+      image_.kept.entityOwners[o.handle] = o.owner;
+      o.owner = 0;
+    }
     if (o.owner == 0) o.owner = blockOwner;
     if (o.owner == 0) {
       const auto found = blockRecords_.find(foldedCase(paperSpace ? L"*Paper_Space" : L"*Model_Space"));
       if (found != blockRecords_.end()) o.owner = found->second;
     }
+    image_.kept.entityOrder.push_back(o.handle);
     image_.objects.push_back(std::move(o));
     return true;
   }
@@ -863,7 +1233,10 @@ class DxfDrawingReader {
           ownerSeen = true;
         }
       }
-      if (type != "GROUP") fileOnly_.push_back(handle);
+      if (type != "GROUP") {
+        fileOnly_.push_back(handle);
+        image_.kept.objects.push_back(keptRecord(items));
+      }
       if (type == "DICTIONARY") {
         Dictionary d{handle, owner, {}};
         std::wstring key;
@@ -907,16 +1280,20 @@ class DxfDrawingReader {
     return true;
   }
 
-  // The drawing's handle seed: $HANDSEED, which counts the file's own
-  // records too. Where those lie above every object the drawing keeps (as
-  // this host writes them, from the drawing's seed on), the first of them
-  // is the drawing's seed: another round trip gives the same handles.
+  // The drawing's handle seed: $HANDSEED, past every handle of the file's
+  // own records too, which the drawing keeps with their handles.
   void resolveHandseed() {
-    if (image_.handseed == 0) return;
-    std::uint64_t kept = 0;
-    for (const ObjectRecord& o : image_.objects) kept = std::max(kept, o.handle);
-    for (std::uint64_t h : fileOnly_)
-      if (h > kept && h < image_.handseed) image_.handseed = h;
+    std::uint64_t last = 0;
+    for (std::uint64_t h : fileOnly_) last = std::max(last, h);
+    if (last < ZcDbDatabase::kMaxHandseed) image_.handseed = std::max(image_.handseed, last + 1);
+  }
+
+  static DxfItem item(const DxfGroup& group) { return {group.code, std::string(group.value)}; }
+  static ZcDbKeptRecord keptRecord(std::span<const DxfGroup> groups) {
+    ZcDbKeptRecord record;
+    record.reserve(groups.size());
+    for (const DxfGroup& group : groups) record.push_back(item(group));
+    return record;
   }
 
   // A group's key is its entry in the group dictionary ("ACAD_GROUP" of
@@ -950,6 +1327,7 @@ class DxfDrawingReader {
   std::wstring& error_;
   std::size_t pos_ = 0;
   std::map<std::wstring, std::uint64_t> blockRecords_;
+  std::set<std::uint64_t> blockHandles_;
   std::vector<Dictionary> dictionaries_;
   std::vector<std::uint64_t> fileOnly_;
   // An entity's groups and graphics on their way to the pages, reused.

@@ -17,9 +17,14 @@
 // part. Handles of the drawing's objects are theirs; the objects that only
 // the file has (tables, block begin and end, layouts) get handles from the
 // drawing's handle seed on. Reading takes $HANDSEED as the drawing's seed,
-// down to the first of those file-only handles above every object it keeps,
-// so that an erased object's handle is not given out again and a second
-// round trip writes the same file.
+// moved past every handle of the file's own records, which the drawing
+// keeps (ZcDbKeptData) with their handles: what the host does not use
+// (header variables, class records, tables and their records, block begin
+// and end records, objects) is written back in its place and order with the host's own
+// merged in (its header variables, layers, blocks, the group dictionary and
+// groups, one record each), and the host's defaults only for what the file
+// did not have. An erased object's handle is not given out again, and a
+// second round trip writes the same file.
 //
 // Kept data of a class no module provides goes back as it was read: its
 // DXF groups unchanged, or, when it was read from the binary format, its

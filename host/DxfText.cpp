@@ -107,6 +107,9 @@ bool isDxfPointCode(int code) {
 void DxfWriter::group(int code, std::string_view value) {
   appendGroupCode(text_, code);
   text_.append(value);
+  // A reader takes one carriage return before the line feed as the line's
+  // end (of a file written with CR LF): a value that ends in one keeps it.
+  if (!value.empty() && value.back() == '\r') text_ += '\r';
   text_ += '\n';
 }
 

@@ -16,7 +16,9 @@ HostProxyEntity::HostProxyEntity(ClassRecord original, std::vector<ClassRecord> 
       data_(std::move(data)),
       graphics_(std::move(graphics)) {}
 
-std::wstring HostProxyEntity::dxfName() const { return writtenDxfName(original_); }
+std::wstring HostProxyEntity::dxfName() const {
+  return typeSpelling_.empty() ? writtenDxfName(original_) : typeSpelling_;
+}
 
 bool HostProxyEntity::worldDraw(ZcGiWorldDraw* worldDraw) {
   assertReadEnabled();

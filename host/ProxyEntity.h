@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "DrawingImage.h"
@@ -25,8 +26,10 @@ class HostProxyEntity : public ZcDbEntity {
   const std::vector<ClassRecord>& ancestors() const { return ancestors_; }
   const Payload& data() const { return data_; }
   const std::vector<std::uint8_t>& graphics() const { return graphics_; }
-  // The DXF name the entity is written under.
+  // The DXF name the entity is written under: its class record's, or the
+  // spelling the entity had where that differs in letter case only.
   std::wstring dxfName() const;
+  void setTypeSpelling(std::wstring spelling) { typeSpelling_ = std::move(spelling); }
   // Kept although a loaded module provided its class, which did not read
   // its data (of a newer version): loading a module does not revive it.
   bool refusedByItsModule() const { return refusedByItsModule_; }
@@ -41,6 +44,7 @@ class HostProxyEntity : public ZcDbEntity {
   std::vector<ClassRecord> ancestors_;
   Payload data_;
   std::vector<std::uint8_t> graphics_;
+  std::wstring typeSpelling_;
   bool refusedByItsModule_ = false;
 };
 

@@ -42,6 +42,17 @@ TEST_P(BlouseEntityTest, ShortDwgRecordLeavesTheGridUntouched) {
     for (std::size_t i = 0; i < keep; ++i) cut.writeDouble(7.0);
     cut.rewind();
     auto grid = soundGrid(f);
+    // A record that ends before its first measurement is a grid filed
+    // without measurements: a new grid reads it and has none to write.
+    if (keep == 0) {
+      std::unique_ptr<DynamicGridEnt> fresh(f.create());
+      EXPECT_EQ(fresh->dwgInFields(&cut), Zcad::eOk);
+      ZcDbMemoryDxfFiler out;
+      ASSERT_EQ(fresh->dxfOutFields(&out), Zcad::eOk);
+      EXPECT_EQ(out.items().size(), subclassMarker(out.items(), f.data.typeName) + 3);
+      EXPECT_TRUE(fresh->getBasePoint().isEqualTo(kAwkwardBasePoint));
+      continue;
+    }
     EXPECT_NE(grid->dwgInFields(&cut), Zcad::eOk) << keep;
     for (const wchar_t* key : f.data.filerKeys) EXPECT_EQ(grid->getMeasurement(key), sound.getValue(key)) << keep;
     EXPECT_TRUE(grid->getBasePoint().isEqualTo(CalculatorCase::kBasePoint)) << keep;

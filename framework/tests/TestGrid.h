@@ -57,3 +57,13 @@ class TestGridOwnValues
   static constexpr GridClassRow kRow{L"TestGridOwnValues", L"DynamicGridEnt", L"TESTGRIDOWNVALUES", nullptr};
   static constexpr const FamilyData& kFamily = kTestGridOwnValuesFamily;
 };
+
+// The same family without defaults: a grid read without measurement groups
+// lacks its measurements.
+inline constexpr FamilyData kTestGridBareFamily{L"TestGridType", nullptr, {}, kTestGridKeys, true, {}};
+
+class TestGridBare : public GridFamily<TestGridBare, DynamicGridEnt, TestGrid_calculator, TestGrid_sketch> {
+ public:
+  static constexpr GridClassRow kRow{L"TestGridBare", L"DynamicGridEnt", L"TESTGRIDBARE", nullptr};
+  static constexpr const FamilyData& kFamily = kTestGridBareFamily;
+};

@@ -13,8 +13,10 @@ class GridFilingTest : public ::testing::Test {
     DynamicGridEnt::rxInit();
     TestGrid::rxInit();
     TestGridListed::rxInit();
+    TestGridBare::rxInit();
   }
   void TearDown() override {
+    TestGridBare::registration().unload();
     TestGridListed::registration().unload();
     TestGrid::registration().unload();
     DynamicGridEnt::registration().unload();
@@ -195,6 +197,57 @@ TEST_F(GridFilingTest, DxfInChecksMarkerVersionAndKeepsEveryMeasurement) {
     DynamicGridEnt grid;
     EXPECT_EQ(grid.dxfInFields(&filer), Zcad::eOk);
   }
+}
+
+// The measurement groups a grid writes to DXF, after its base point.
+std::vector<double> dxfMeasurements(DynamicGridEnt& grid) {
+  ZcDbMemoryDxfFiler filer;
+  EXPECT_EQ(grid.dxfOutFields(&filer), Zcad::eOk);
+  std::vector<double> values;
+  bool afterBasePoint = false;
+  for (const auto& item : filer.items()) {
+    if (afterBasePoint && item.value.restype == 40) values.push_back(item.value.resval.rreal);
+    if (item.value.restype == 10) afterBasePoint = true;
+  }
+  return values;
+}
+
+// A grid read without measurement groups has none (and draws nothing), and
+// goes on having none through either filer, rather than taking 0 for each;
+// one that has some writes 0 for those it lacks.
+TEST_F(GridFilingTest, AGridWithoutMeasurementsStaysWithoutThroughBothFilers) {
+  const struct {
+    std::initializer_list<double> read;
+    std::vector<double> written;
+  } cases[] = {{{}, {}}, {{31}, {31, 0}}};
+  for (const auto& c : cases) {
+    ZcDbMemoryDxfFiler dxf;
+    writeDxf(dxf, L"TestGridType", 1.0, true, c.read);
+    TestGridBare grid;
+    ASSERT_EQ(grid.dxfInFields(&dxf), Zcad::eOk);
+    EXPECT_EQ(dxfMeasurements(grid), c.written);
+
+    ZcDbMemoryDwgFiler dwg;
+    ASSERT_EQ(grid.dwgOutFields(&dwg), Zcad::eOk);
+    ZcDbMemoryDwgFiler reread;
+    ASSERT_EQ(reread.fromBytes(dwg.toBytes()), Zcad::eOk);
+    TestGridBare again;
+    ASSERT_EQ(again.dwgInFields(&reread), Zcad::eOk);
+    EXPECT_EQ(dxfMeasurements(again), c.written);
+  }
+  // A family with defaults that reads DXF over the grid's own values: the
+  // DWG data of a grid without measurements does not take the defaults.
+  TestGridOwnValues grid;
+  grid.setMeasurements(Measurements());
+  ZcDbMemoryDxfFiler dxf;
+  writeDxf(dxf, L"TestGridType", 1.0, true, {});
+  ASSERT_EQ(grid.dxfInFields(&dxf), Zcad::eOk);
+  ZcDbMemoryDwgFiler dwg;
+  ASSERT_EQ(grid.dwgOutFields(&dwg), Zcad::eOk);
+  dwg.rewind();
+  TestGridOwnValues again;
+  ASSERT_EQ(again.dwgInFields(&dwg), Zcad::eOk);
+  EXPECT_EQ(dxfMeasurements(again), std::vector<double>{});
 }
 
 TEST_F(GridFilingTest, SwitchesAndColoursAreNotFiled) {

@@ -207,8 +207,79 @@ ZcCmColor rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return c;
 }
 
+// A colour by index with an index that names a method (0 by block, 256 by
+// layer), as a file's raw colour value can state it.
+ZcCmColor byIndex(std::uint32_t index) {
+  ZcCmColor c;
+  c.setColor((static_cast<std::uint32_t>(ZcCm::kByColorIndex) << 24) | index);
+  return c;
+}
+ZcCmColor named(ZcCmColor c, const wchar_t* name, const wchar_t* book) {
+  c.setNames(name, book);
+  return c;
+}
+
 // What must hold of the drawing each time it opens.
 using Check = std::function<void(const ZcDbDatabase&)>;
+
+// The layers and the entities of model space as the drawing has them.
+std::vector<host::LayerInfo> layersNamed(const ZcDbDatabase& db, const wchar_t* name) {
+  std::vector<host::LayerInfo> found;
+  for (const host::LayerInfo& layer : host::layersOf(&db))
+    if (layer.name == name) found.push_back(layer);
+  return found;
+}
+
+Check layerColorIs(ZcCmColor expected) {
+  return [expected](const ZcDbDatabase& db) {
+    const std::vector<host::LayerInfo> layers = layersNamed(db, L"Kolor");
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_TRUE(layers[0].color == expected) << host::utf8(layers[0].color.colorName()) << " / "
+                                             << host::utf8(layers[0].color.bookName());
+  };
+}
+
+Check gridColorNamesAre(const wchar_t* name, const wchar_t* book) {
+  return [name, book](const ZcDbDatabase& db) {
+    const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(db));
+    ASSERT_EQ(ids.size(), 1u);
+    host::Opened<ZcDbEntity> entity;
+    ASSERT_EQ(entity.open(ids[0], ZcDb::kForRead), Zcad::eOk);
+    EXPECT_EQ(std::wstring(entity->color().colorName()), name);
+    EXPECT_EQ(std::wstring(entity->color().bookName()), book);
+  };
+}
+
+// The kept entities of model space: their DXF names, and the value of
+// group 1 of the first.
+Check keptEntitiesAre(std::vector<std::wstring> types, std::string value) {
+  return [types, value](const ZcDbDatabase& db) {
+    std::vector<std::wstring> found;
+    std::string firstValue;
+    for (ZcDbObjectId id : host::entitiesOf(hosttest::modelSpaceOf(db))) {
+      host::Opened<ZcDbEntity> entity;
+      ASSERT_EQ(entity.open(id, ZcDb::kForRead), Zcad::eOk);
+      const auto* proxy = host::HostProxyEntity::cast(entity.get());
+      ASSERT_NE(proxy, nullptr);
+      found.push_back(proxy->dxfName());
+      std::vector<host::DxfGroup> views;
+      for (const host::DxfGroup& group : proxy->data().dxfGroups(views))
+        if (group.code == 1 && firstValue.empty() && found.size() == 1) firstValue = group.value;
+    }
+    EXPECT_EQ(found, types);
+    EXPECT_EQ(firstValue, value);
+  };
+}
+
+// The grid reads its data around its extended data, which goes with it.
+void gridKeepsItsExtendedData(const ZcDbDatabase& db) {
+  const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(db));
+  ASSERT_EQ(ids.size(), 1u);
+  const auto& xdata = db.keptData().extendedData;
+  const auto found = xdata.find(ids[0].handle().value());
+  ASSERT_NE(found, xdata.end());
+  EXPECT_EQ(found->second, (ZcDbKeptRecord{{1001, "SOMEAPP"}, {1000, "note\r"}, {1040, "2.0"}}));
+}
 
 void isTheTestGrid(const ZcDbDatabase& db) {
   const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(db));
@@ -283,6 +354,58 @@ struct CraftedFile {
 void PrintTo(const CraftedFile& f, std::ostream* out) { *out << f.name; }
 
 const CraftedFile kCraftedFiles[] = {
+    {"DxfTwoClassRecordsUnderOneDxfName", DrawingFormat::kDxf,
+     [] {
+       std::string other = kGridClass;
+       other.replace(other.find("HostTestGrid"), 12, "OtherGrid");
+       return dxf("", kGridClass + other, kGrid);
+     },
+     Verdict::kRefused, "classes HostTestGrid and OtherGrid share the DXF name HOSTTESTGRID", {}},
+    {"BinaryLayerColourIndex0", DrawingFormat::kBinary,
+     [] {
+       const ZcCmColor c = byIndex(0);
+       return binaryWithColors(&c, nullptr);
+     },
+     Verdict::kRefused, "colour", {}},
+    {"BinaryLayerColourIndex256", DrawingFormat::kBinary,
+     [] {
+       const ZcCmColor c = byIndex(256);
+       return binaryWithColors(&c, nullptr);
+     },
+     Verdict::kRefused, "colour", {}},
+    {"BinaryLayerColourBookName", DrawingFormat::kBinary,
+     [] {
+       const ZcCmColor c = named(rgb(9, 8, 7), L"1000 Green$beige", L"RAL CLASSIC");
+       return binaryWithColors(&c, nullptr);
+     },
+     Verdict::kOpens, "", layerColorIs(named(rgb(9, 8, 7), L"1000 Green$beige", L"RAL CLASSIC"))},
+    {"BinaryLayerColourNameWithoutBook", DrawingFormat::kBinary,
+     [] {
+       const ZcCmColor c = named(byIndex(5), L"a$b", L"");
+       return binaryWithColors(&c, nullptr);
+     },
+     Verdict::kOpens, "", layerColorIs(named(byIndex(5), L"a$b", L""))},
+    {"DxfLayerColourBookName", DrawingFormat::kDxf,
+     [] {
+       return "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  5\n40\n  2\nKolor\n 62\n5\n"
+              "430\nRAL$1000\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+     },
+     Verdict::kOpens, "", layerColorIs(named(byIndex(5), L"1000", L"RAL"))},
+    {"BinaryGridColourBookName", DrawingFormat::kBinary,
+     [] { return binaryWithGridColored(named(rgb(1, 2, 3), L"1000", L"RAL")); }, Verdict::kOpens, "",
+     gridColorNamesAre(L"1000", L"RAL")},
+    {"DxfKeptValueEndingInCarriageReturns", DrawingFormat::kDxf,
+     [] { return dxf("", "", "  0\nKEPTX\n  5\n30\n100\nAcDbEntity\n  8\n0\n  1\nabc\r\r\r\n"); }, Verdict::kOpens,
+     "", keptEntitiesAre({L"KEPTX"}, "abc\r\r")},
+    {"DxfKeptTypesDifferingInLetterCase", DrawingFormat::kDxf,
+     [] {
+       return dxf("", "  0\nCLASS\n  1\nKEPTX\n  2\nKeptX\n  3\nTest\n 90\n0\n 91\n2\n280\n0\n281\n1\n",
+                  "  0\nKEPTX\n  5\n30\n100\nAcDbEntity\n  8\n0\n  0\nKeptx\n  5\n31\n100\nAcDbEntity\n  8\n0\n");
+     },
+     Verdict::kOpens, "", keptEntitiesAre({L"KEPTX", L"Keptx"}, "")},
+    {"DxfGridWithExtendedData", DrawingFormat::kDxf,
+     [] { return dxf("", kGridClass, kGrid + "1001\nSOMEAPP\n1000\nnote\r\r\n1040\n2.0\n"); }, Verdict::kOpens, "",
+     gridKeepsItsExtendedData},
     {"DxfClassWithoutNameFoundByItsDxfName", DrawingFormat::kDxf,
      [] { return dxf("", kGridClassWithoutName, kGrid); }, Verdict::kOpens, "", isTheTestGrid},
     {"DxfClassWithoutNameAndAStrayItemInTheData", DrawingFormat::kDxf,
@@ -302,7 +425,9 @@ const CraftedFile kCraftedFiles[] = {
      "entity type name", {}},
     {"DxfEntityNamedSectionInABlock", DrawingFormat::kDxf,
      [] {
-       return "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB1\n  0\nSECTION\n  5\n31\n  8\n0\n  0\nENDBLK\n"
+       return "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  0\nBLOCK_RECORD\n  5\n20\n  2\nB1\n"
+              "  0\nENDTAB\n  0\nENDSEC\n"
+              "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB1\n  0\nSECTION\n  5\n31\n  8\n0\n  0\nENDBLK\n"
               "  0\nENDSEC\n  0\nEOF\n";
      },
      Verdict::kRefused, "entity type name", {}},

@@ -257,14 +257,20 @@ TEST_P(DrawingFileTest, KeptDataCrossesIntoTheOtherFormatAndBack) {
 
 // A drawing read from one format files into the other as the drawing
 // itself does: nothing of the filed data is lost on the way through DXF.
+// What the DXF file has of its own (its tables, objects and their handles)
+// the drawing keeps, and carries through the binary format back to DXF.
 TEST(DrawingFormatsTest, CarryTheSameDrawing) {
   hosttest::TestClasses classes;
   ZcDbDatabase db;
   hosttest::buildSampleDrawing(db);
   host::OpenSummary summary;
-  host::DatabasePtr throughDxf = decode(encode(db, DrawingFormat::kDxf), DrawingFormat::kDxf, summary);
+  const std::string dxf = encode(db, DrawingFormat::kDxf);
+  host::DatabasePtr throughDxf = decode(dxf, DrawingFormat::kDxf, summary);
   ASSERT_TRUE(throughDxf);
-  EXPECT_EQ(encode(*throughDxf, DrawingFormat::kBinary), encode(db, DrawingFormat::kBinary));
+  EXPECT_EQ(encode(*throughDxf, DrawingFormat::kDxf), dxf);
+  host::DatabasePtr throughBoth = decode(encode(*throughDxf, DrawingFormat::kBinary), DrawingFormat::kBinary, summary);
+  ASSERT_TRUE(throughBoth);
+  EXPECT_EQ(encode(*throughBoth, DrawingFormat::kDxf), dxf);
   host::DatabasePtr throughBinary = decode(encode(db, DrawingFormat::kBinary), DrawingFormat::kBinary, summary);
   ASSERT_TRUE(throughBinary);
   EXPECT_EQ(encode(*throughBinary, DrawingFormat::kDxf), encode(db, DrawingFormat::kDxf));

@@ -775,17 +775,19 @@ TEST(DbEntity, CommonDataSurvivesDwgAndDxfFiling) {
   ZcDbMemoryDxfFiler dxf;
   ASSERT_EQ(source.dxfOutFields(&dxf), Zcad::eOk);
   dxf.writeString(100, L"AcDbCircle");  // the next subclass's data
-  ASSERT_EQ(dxf.items().size(), 5u);
+  ASSERT_EQ(dxf.items().size(), 6u);
   EXPECT_EQ(dxf.items()[0].value.resval.rstring, CString(L"AcDbEntity"));
   EXPECT_EQ(dxf.items()[1].value.restype, 8);
   EXPECT_EQ(dxf.items()[2].value.restype, 62);
   EXPECT_EQ(dxf.items()[2].value.resval.rint, colour.colorIndex());
   EXPECT_EQ(dxf.items()[3].value.restype, 420);
   EXPECT_EQ(dxf.items()[3].value.resval.rlong, 0x0A141E);
+  EXPECT_EQ(dxf.items()[4].value.restype, 430);  // the colour's book and name
+  EXPECT_EQ(dxf.items()[4].value.resval.rstring, CString(L"Book$Sand"));
   ZcDbCircle fromDxf;
   ASSERT_EQ(fromDxf.dxfInFields(&dxf), Zcad::eOk);
   EXPECT_EQ(fromDxf.layer(), CString(L"Walls"));
-  EXPECT_EQ(fromDxf.color().color(), colour.color());
+  EXPECT_EQ(fromDxf.color(), colour);
   EXPECT_TRUE(dxf.atSubclassData(L"AcDbCircle"));  // left for the subclass
 }
 

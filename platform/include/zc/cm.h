@@ -91,8 +91,16 @@ class ZcCmColor {
 
   const wchar_t* colorName() const { return colorName_.GetString(); }
   const wchar_t* bookName() const { return bookName_.GetString(); }
-  // Null names count as empty.
+  // Null names count as empty. eInvalidInput for a book name with a '$',
+  // which would not read back from its DXF text.
   Zcad::ErrorStatus setNames(const wchar_t* colorName, const wchar_t* bookName = nullptr);
+  // The names as DXF group 430 holds them, "<book>$<colour>" (a colour
+  // name without a book and without a '$' alone), empty for a colour
+  // without names; and set from that text (the book name up to its first
+  // '$', none without one).
+  bool hasNames() const { return !colorName_.IsEmpty() || !bookName_.IsEmpty(); }
+  CString dxfNamesText() const;
+  Zcad::ErrorStatus setNamesFromDxfText(const wchar_t* text);
 
   ZcCmEntityColor entityColor() const { return entity_; }
 

@@ -18,6 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -486,6 +489,53 @@ class ZcDbGroup : public ZcDbObject {
   ZcDbObjectIdArray members_;
 };
 
+// ---------------------------------------------------------------- kept data
+
+// One DXF group as a drawing file has it: its code and its value line.
+struct ZcDbKeptGroup {
+  int code = 0;
+  std::string value;
+  friend bool operator==(const ZcDbKeptGroup&, const ZcDbKeptGroup&) = default;
+};
+// A record of a drawing file: its groups from its 0 group on.
+using ZcDbKeptRecord = std::vector<ZcDbKeptGroup>;
+
+// What a drawing file held that the host program makes no objects of, kept
+// with the drawing so that saving writes it back as it was read: the
+// database only holds it; the host decides what it means.
+struct ZcDbKeptData {
+  struct Table {
+    ZcDbKeptRecord head;  // the TABLE record
+    std::vector<ZcDbKeptRecord> records;
+    friend bool operator==(const Table&, const Table&) = default;
+  };
+  struct Block {
+    ZcDbKeptRecord begin, end;  // the BLOCK and ENDBLK records
+    friend bool operator==(const Block&, const Block&) = default;
+  };
+  // The header's variables (each its 9 group and its values), in order.
+  ZcDbKeptRecord header;
+  // The class records (of objects, and of entities the drawing may no
+  // longer have).
+  std::vector<ZcDbKeptRecord> classes;
+  std::vector<Table> tables;
+  std::vector<Block> blocks;
+  std::vector<ZcDbKeptRecord> objects;
+  // The entities' handles in the order the file had them.
+  std::vector<std::uint64_t> entityOrder;
+  // Extended data (groups 1000 on) of the objects by handle.
+  std::map<std::uint64_t, ZcDbKeptRecord> extendedData;
+  // The owner a kept entity had in the file where that was an entity (an
+  // attribute's block reference), by handle.
+  std::map<std::uint64_t, std::uint64_t> entityOwners;
+
+  bool empty() const {
+    return header.empty() && classes.empty() && tables.empty() && blocks.empty() && objects.empty() && entityOrder.empty() &&
+           extendedData.empty() && entityOwners.empty();
+  }
+  friend bool operator==(const ZcDbKeptData&, const ZcDbKeptData&) = default;
+};
+
 // ---------------------------------------------------------------- database
 
 class ZcDbDatabase : public ZcRxObject {
@@ -554,6 +604,12 @@ class ZcDbDatabase : public ZcRxObject {
   static constexpr std::uint64_t kMaxHandseed = 0x7FFFFFFFFFFFFFFF;
   bool isNoDocument() const { return noDocument_; }
 
+  // What the drawing's file held that the host keeps for it (see
+  // ZcDbKeptData); none for a drawing made here.
+  const ZcDbKeptData& keptData() const;
+  ZcDbKeptData& keptData();
+  void setKeptData(ZcDbKeptData data);
+
   // How many changes the database has seen: every open for write (and
   // upgrade to write), every object added, every erase or unerase and every
   // change of the current layer or colour counts one. A host notes the count
@@ -589,6 +645,7 @@ class ZcDbDatabase : public ZcRxObject {
   ZcCmColor cecolor_;
   bool noDocument_;
   bool destroying_ = false;
+  std::unique_ptr<ZcDbKeptData> kept_;  // only where a file brought some
   std::uint64_t modifications_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // Colours and the stand-in's colour palette.
 #include <array>
 #include <cmath>
+#include <cwchar>
+#include <string>
 
 #include "zc/cm.h"
 
@@ -204,7 +206,22 @@ Zcad::ErrorStatus ZcCmColor::setColor(std::uint32_t value) {
 }
 
 Zcad::ErrorStatus ZcCmColor::setNames(const wchar_t* colorName, const wchar_t* bookName) {
+  if (bookName && std::wcschr(bookName, L'$')) return Zcad::eInvalidInput;
   colorName_ = colorName;
   bookName_ = bookName;
   return Zcad::eOk;
+}
+
+CString ZcCmColor::dxfNamesText() const {
+  if (!hasNames()) return CString();
+  // A name alone stands alone where it cannot be taken for a book's.
+  if (bookName_.IsEmpty() && colorName_.str().find(L'$') == std::wstring::npos) return colorName_;
+  return CString((bookName_.str() + L'$' + colorName_.str()).c_str());
+}
+
+Zcad::ErrorStatus ZcCmColor::setNamesFromDxfText(const wchar_t* text) {
+  const std::wstring all = text ? text : L"";
+  const std::size_t dollar = all.find(L'$');
+  if (dollar == std::wstring::npos) return setNames(all.c_str(), nullptr);
+  return setNames(all.substr(dollar + 1).c_str(), all.substr(0, dollar).c_str());
 }

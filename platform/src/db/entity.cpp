@@ -12,6 +12,7 @@ constexpr int kDxfSubclassMarker = 100;
 constexpr int kDxfLayer = 8;
 constexpr int kDxfColorIndex = 62;
 constexpr int kDxfTrueColor = 420;
+constexpr int kDxfColorName = 430;
 constexpr int kDxfColorIndexNone = 257;
 constexpr std::int32_t kRgbMask = 0xFFFFFF;
 
@@ -185,7 +186,10 @@ Zcad::ErrorStatus ZcDbEntity::dwgInFields(ZcDbDwgFiler* filer) {
     filer->setFilerStatus(Zcad::eCorruptData);
     return filer->filerStatus();
   }
-  color.setNames(colorName, bookName);
+  if (color.setNames(colorName, bookName) != Zcad::eOk) {
+    filer->setFilerStatus(Zcad::eCorruptData);
+    return filer->filerStatus();
+  }
   layer_ = database() ? ZcDbDbAccess::ensureLayer(database(), layer) : layer;
   color_ = color;
   return filer->filerStatus();
@@ -201,6 +205,7 @@ Zcad::ErrorStatus ZcDbEntity::dxfOutFields(ZcDbDxfFiler* filer) const {
   if (color_.colorMethod() == ZcCm::kByTrueColor) {
     filer->writeInt32(kDxfTrueColor, static_cast<std::int32_t>(color_.color()) & kRgbMask);
   }
+  if (color_.hasNames()) filer->writeString(kDxfColorName, color_.dxfNamesText());
   return filer->filerStatus();
 }
 
@@ -214,6 +219,7 @@ Zcad::ErrorStatus ZcDbEntity::dxfInFields(ZcDbDxfFiler* filer) {
   }
   CString layer = layer_;
   ZcCmColor color = color_;
+  CString colorNames;  // set after the colour, which clears them
   while (!filer->atEOF()) {
     resbuf item;
     if (filer->readItem(&item) != Zcad::eOk) return filer->filerStatus();
@@ -238,6 +244,9 @@ Zcad::ErrorStatus ZcDbEntity::dxfInFields(ZcDbDxfFiler* filer) {
                      static_cast<std::uint8_t>(item.resval.rlong >> 8),
                      static_cast<std::uint8_t>(item.resval.rlong));
         break;
+      case kDxfColorName:
+        colorNames = item.resval.rstring;
+        break;
       default:
         break;  // entity data this host does not keep
     }
@@ -246,6 +255,10 @@ Zcad::ErrorStatus ZcDbEntity::dxfInFields(ZcDbDxfFiler* filer) {
       return filer->filerStatus();
     }
     if (item.restype == kDxfSubclassMarker) break;
+  }
+  if (!colorNames.IsEmpty() && color.setNamesFromDxfText(colorNames) != Zcad::eOk) {
+    filer->setFilerStatus(Zcad::eBadDxfSequence);
+    return filer->filerStatus();
   }
   layer_ = database() ? ZcDbDbAccess::ensureLayer(database(), layer) : layer;
   color_ = color;

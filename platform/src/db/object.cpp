@@ -58,6 +58,21 @@ Zcad::ErrorStatus ZcDbDatabase::setHandseed(const ZcDbHandle& next) {
   return Zcad::eOk;
 }
 
+const ZcDbKeptData& ZcDbDatabase::keptData() const {
+  static const ZcDbKeptData none;
+  return kept_ ? *kept_ : none;
+}
+
+ZcDbKeptData& ZcDbDatabase::keptData() {
+  if (!kept_) kept_ = std::make_unique<ZcDbKeptData>();
+  return *kept_;
+}
+
+void ZcDbDatabase::setKeptData(ZcDbKeptData data) {
+  if (data.empty()) kept_.reset();
+  else kept_ = std::make_unique<ZcDbKeptData>(std::move(data));
+}
+
 bool ZcDbObjectId::isValid() const { return ZcDbDbAccess::objectOf(*this) != nullptr; }
 
 bool ZcDbObjectId::isErased() const {

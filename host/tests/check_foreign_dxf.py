@@ -1,0 +1,212 @@
+"""Drawings made by another program (ezdxf) keep what the host does not use
+through OPEN, a grid placed, SAVE in both formats and OPEN of the binary
+file: header variables, tables, entities (type, handle, layer, geometry),
+block attributes and extended data, on kept entities and on a grid, read
+back by ezdxf equal and auditing clean, in several DXF versions."""
+
+import argparse
+import os
+import subprocess
+import sys
+
+import ezdxf
+
+# Variables the host states itself (its format version and handle seed).
+HOST_VARIABLES = {"$ACADVER", "$ACADMAINTVER", "$HANDSEED"}
+TABLES = ("layers", "linetypes", "styles", "dimstyles", "appids", "ucs", "views", "viewports", "block_records")
+APP = "SELVARTEST"
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def make_drawing(version, path):
+    doc = ezdxf.new(version, setup=True)
+    doc.header["$INSUNITS"] = 6
+    doc.appids.add(APP)
+    doc.layers.add("GRAIN", color=3, linetype="DASHED")
+    cut = doc.layers.add("CUT", color=1)
+    cut.rgb = (10, 20, 30)
+    doc.styles.add("Pattern", font="DejaVuSans.ttf")
+    msp = doc.modelspace()
+    line = msp.add_line((0, 0), (100, 50), dxfattribs={"layer": "GRAIN"})
+    line.set_xdata(APP, [(1000, "grain line"), (1040, 2.5)])
+    msp.add_circle((10, 10), 5, dxfattribs={"layer": "CUT"})
+    msp.add_arc((20, 20), 8, 0, 90)
+    msp.add_text("FRONT", dxfattribs={"height": 3, "style": "Pattern"}).set_placement((5, 5))
+    msp.add_mtext("Cut 2\\Pon fold", dxfattribs={"char_height": 2.5}).set_location((30, 30))
+    msp.add_lwpolyline([(0, 0), (10, 0), (10, 10)], dxfattribs={"layer": "CUT"})
+    msp.add_polyline2d([(0, 0), (5, 5), (10, 0)])
+    label = doc.blocks.new("LABEL")
+    label.add_attdef("SIZE", (0, 0), dxfattribs={"height": 2})
+    label.add_attdef("NAME", (0, 3), dxfattribs={"height": 2})
+    label.add_line((0, 0), (10, 0))
+    insert = msp.add_blockref("LABEL", (50, 50))
+    insert.add_attrib("SIZE", "38", (50, 50))
+    insert.add_attrib("NAME", "skirt", (50, 53))
+    doc.saveas(path)
+
+
+def run_host(zchost, lines, work):
+    script = "\n".join(lines) + "\n"
+    run = subprocess.run([zchost, "-"], input=script.encode(), capture_output=True, timeout=120, cwd=work)
+    return run.stdout.decode(errors="replace") + run.stderr.decode(errors="replace")
+
+
+def attribs(entity):
+    values = entity.dxf.all_existing_dxf_attribs()
+    values.pop("owner", None)  # checked by the audit
+    return values
+
+
+def xdata_of(entity):
+    if not entity.xdata:
+        return {}
+    return {app: list(entity.get_xdata(app)) for app in entity.xdata.data.keys()}
+
+
+def entities(doc):
+    found = {}
+    for layout in doc.layouts_and_blocks():
+        for entity in layout:
+            found[entity.dxf.handle] = entity
+            if entity.dxftype() == "INSERT":
+                for attrib in entity.attribs:
+                    found[attrib.dxf.handle] = attrib
+            if entity.dxftype() == "POLYLINE":
+                for vertex in entity.vertices:
+                    found[vertex.dxf.handle] = vertex
+    return found
+
+
+def header_of(path):
+    """The header variables of a DXF file as its groups have them."""
+    with open(path, encoding="utf-8", newline="\n") as f:
+        lines = f.read().split("\n")
+    groups = [(lines[i].strip(), lines[i + 1].rstrip("\r")) for i in range(0, len(lines) - 1, 2)]
+    variables, name, inside = {}, None, False
+    for code, value in groups:
+        if code == "2" and value == "HEADER":
+            inside = True
+        elif code == "0" and value == "ENDSEC" and inside:
+            break
+        elif inside and code == "9":
+            name = value
+            variables[name] = []
+        elif inside and name:
+            variables[name].append((code, value))
+    return variables
+
+
+def audit_clean(doc, path):
+    auditor = doc.audit()
+    check(not auditor.has_errors and not auditor.has_fixes,
+          f"{path}: audit {[e.message for e in auditor.errors + auditor.fixes]}")
+
+
+def compare(original_path, saved_path):
+    """What the saved file has of the original's; the handles of the
+    entities only the saved file has."""
+    a, b = ezdxf.readfile(original_path), ezdxf.readfile(saved_path)
+    audit_clean(b, saved_path)
+    where = os.path.basename(saved_path)
+    # As the files have them: a reader updates some (time stamps) on loading.
+    header_a, header_b = header_of(original_path), header_of(saved_path)
+    for name, values in header_a.items():
+        if name in HOST_VARIABLES:
+            continue
+        check(header_b.get(name) == values, f"{where}: header {name} {values} became {header_b.get(name)}")
+    # A class's instance count is the drawing's.
+    classes_a = {c.dxf.name: dict(attribs(c), instance_count=None) for c in a.classes}
+    classes_b = {c.dxf.name: dict(attribs(c), instance_count=None) for c in b.classes}
+    for name, values in classes_a.items():
+        check(classes_b.get(name) == values, f"{where}: class {name} {values} became {classes_b.get(name)}")
+    for table in TABLES:
+        ta, tb = getattr(a, table), getattr(b, table)
+        names_a = sorted(r.dxf.name.lower() for r in ta)
+        names_b = sorted(r.dxf.name.lower() for r in tb)
+        check(names_a == names_b, f"{where}: {table} {names_a} became {names_b}")
+        for record in ta:
+            if not tb.has_entry(record.dxf.name):
+                continue
+            saved = tb.get(record.dxf.name)
+            if isinstance(saved, list):
+                saved = saved[0]
+            check(attribs(record) == attribs(saved),
+                  f"{where}: {table} {record.dxf.name}: {attribs(record)} became {attribs(saved)}")
+            check(xdata_of(record) == xdata_of(saved), f"{where}: {table} {record.dxf.name} extended data")
+    ea, eb = entities(a), entities(b)
+    for handle, entity in ea.items():
+        saved = eb.get(handle)
+        check(saved is not None, f"{where}: {entity.dxftype()} {handle} is gone")
+        if saved is None:
+            continue
+        check(saved.dxftype() == entity.dxftype(), f"{where}: {handle} {entity.dxftype()} became {saved.dxftype()}")
+        check(attribs(entity) == attribs(saved), f"{where}: {handle}: {attribs(entity)} became {attribs(saved)}")
+        check(xdata_of(entity) == xdata_of(saved),
+              f"{where}: {handle} extended data {xdata_of(entity)} became {xdata_of(saved)}")
+        if entity.dxftype() == "INSERT":
+            want = [(t.dxf.tag, t.dxf.text) for t in entity.attribs]
+            got = [(t.dxf.tag, t.dxf.text) for t in saved.attribs]
+            check(want == got, f"{where}: {handle} attributes {want} became {got}")
+    return [h for h in eb if h not in ea]
+
+
+def round_trip(zchost, work, version):
+    source = os.path.join(work, f"made-{version}.dxf")
+    make_drawing(version, source)
+    # The host's first SAVE has a grid the other program's drawing lacked.
+    placed = os.path.join(work, f"placed-{version}.dxf")
+    out = run_host(zchost, ["OPEN", source, "SKIRT", "wgViruraa", "0,0", "SAVE", placed], work)
+    check(os.path.exists(placed), f"{version}: not saved:\n{out}")
+    if not os.path.exists(placed):
+        return
+    added = compare(source, placed)
+    check(len(added) == 1, f"{version}: the saved file has {added} beside the drawing's entities")
+    # Extended data on the grid, as another program adds it.
+    doc = ezdxf.readfile(placed)
+    grid = doc.entitydb[added[0]] if added else None
+    if grid is None:
+        return
+    grid.set_xdata(APP, [(1000, "grid note"), (1070, 7)])
+    reference = os.path.join(work, f"reference-{version}.dxf")
+    doc.saveas(reference)
+    saved, binary, again = (os.path.join(work, f"{n}-{version}.{e}")
+                            for n, e in (("saved", "dxf"), ("saved", "sdwg"), ("again", "dxf")))
+    out = run_host(zchost, ["OPEN", reference, "SAVE", saved, "SAVE", binary, "OPEN", binary, "SAVE", again], work)
+    for path in (saved, again):
+        check(os.path.exists(path), f"{version}: {path} not saved:\n{out}")
+        if os.path.exists(path):
+            check(compare(reference, path) == [], f"{version}: {path} has entities the drawing had not")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--zchost", required=True)
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    for name in os.listdir(args.work):
+        os.remove(os.path.join(args.work, name))
+    for version in ("R2000", "R2010", "R2018"):
+        round_trip(args.zchost, args.work, version)
+    # Blocks of R12 have no block records: refused, not moved to model space.
+    old = os.path.join(args.work, "made-R12.dxf")
+    doc = ezdxf.new("R12")
+    doc.blocks.new("LABEL").add_line((0, 0), (1, 0))
+    doc.modelspace().add_blockref("LABEL", (0, 0))
+    doc.saveas(old)
+    out = run_host(args.zchost, ["OPEN", old], args.work)
+    check("has no block record" in out, f"R12: not refused as it should be:\n{out}")
+    for failure in failures:
+        print("FAIL:", failure)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
