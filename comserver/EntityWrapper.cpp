@@ -10,8 +10,10 @@
 
 #include "DynamicGridEnt.h"
 #include "Server.h"
+#include "SessionLanguage.h"
 #include "skirts/Skirt_Bell.h"
 #include "zc/modules.h"
+#include "zc/output.h"
 
 namespace {
 
@@ -20,6 +22,21 @@ constexpr const wchar_t* kOpenFailed = L"Failed to open object.";
 constexpr const wchar_t* kElementOpenFailed = L"Failed to open object";
 constexpr const wchar_t* kInvalidArgument = L"Invalid argument.";
 constexpr const wchar_t* kShrinkOutOfRange = L"A shrink is a per cent from 0 to under 100.";
+
+// What an edit that leaves the grid unbuildable prints, after the grid's
+// class name and its measurements, in the session's language (the
+// interface module says the same when a grid is placed).
+constexpr const wchar_t* kNotBuiltEnglish = L"The grid %s cannot be built from these measurements: %s.\n";
+constexpr const wchar_t* kNotBuiltPolish = L"Siatki %s nie można zbudować z tych wymiarów: %s.\n";
+
+// Said once, as the user edits the grid; its redraws end a failure quietly.
+void reportIfNotBuilt(const DynamicGridEnt& grid) {
+  const GridBuildReport report = grid.buildReport();
+  if (report.builds()) return;
+  const wchar_t* className = grid.isA() ? grid.isA()->name() : L"";
+  zcutPrintf(polishSession() ? kNotBuiltPolish : kNotBuiltEnglish, className,
+             measurementsText(report.measurements).c_str());
+}
 
 // Visibility values of the type library's enumeration, and the cookies of
 // its predefined choices.
@@ -242,6 +259,7 @@ class CCoEntityTemplate final : public IZcadEntity,
     EntityAccess entity(id_, ZcDb::kForWrite, true, kGridClass);
     if (!entity) return fail(E_FAIL, kOpenFailed);
     grid(entity.object())->setMeasurementValue(CString(key), value);
+    reportIfNotBuilt(*grid(entity.object()));
     return ok();
   }
 

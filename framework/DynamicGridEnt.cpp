@@ -1,6 +1,7 @@
 #include "DynamicGridEnt.h"
 
 #include <cmath>
+#include <exception>
 
 #include "zc/output.h"
 
@@ -267,6 +268,54 @@ bool DynamicGridEnt::drawFamily(ZcGiWorldDraw* worldDraw, DynamicGrid_sketch& sk
   sketch.setBasePoint(getBasePoint());
   computeQuietly([&] { sketch.draw(); });
   return true;
+}
+
+GridBuildReport DynamicGridEnt::buildReport() const {
+  assertReadEnabled();
+  return {};
+}
+
+GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildProbeDraw& draw,
+                                      const Measurements& table) const {
+  sketch.setMeasurements(table);
+  sketch.setBasePoint(basePoint);
+  GridBuild build;
+  {
+    const ZWPrinter::Silence silence;
+    const std::uint64_t printedBefore = ZWPrinter::printedCount();
+    try {
+      sketch.draw();
+    } catch (Zcad::ErrorStatus status) {
+      build.status = status;
+    } catch (const std::exception&) {
+      build.status = Zcad::eInvalidInput;
+    }
+    build.builds = build.status == Zcad::eOk && ZWPrinter::printedCount() == printedBefore;
+    build.step = silence.firstText();
+  }
+  build.step.Trim();
+  if (const GridCalculator* computed = sketch.getCalculator()) {
+    if (build.step.IsEmpty()) build.step = computed->unbuiltPoint();
+    if (!computed->unbuiltPoint().IsEmpty()) build.builds = false;
+    ZcGePoint3dArray points;
+    computed->namedPoints().getPoints(points);
+    for (const ZcGePoint3d& p : points) build.builds = build.builds && isFinite(p);
+  }
+  if (draw.notFiniteCount() != 0) build.builds = false;
+  return build;
+}
+
+GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
+                                                  const std::function<GridBuild(const Measurements&)>& probe) const {
+  assertReadEnabled();
+  GridBuildReport report;
+  if (!calculator || !calculator->hasMeasurements()) return report;
+  const Measurements& table = calculator->getMeasurements();
+  report.build = probe(table);
+  if (report.build.builds) return report;
+  report.measurements = measurementsNotBuiltFrom(table, familyMeasurements(family),
+                                                 [&probe](const Measurements& trial) { return probe(trial).builds; });
+  return report;
 }
 
 const Measurements& DynamicGridEnt::currentMeasurements() const {

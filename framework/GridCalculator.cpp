@@ -8,6 +8,7 @@
 void GridCalculator::calculate() {
   computedClean_ = false;
   ++computation_;
+  unbuilt_.Empty();
   if (!points.isEmpty()) points.clear();
 }
 
