@@ -295,6 +295,9 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
   }
   build.step.Trim();
   if (const GridCalculator* computed = sketch.getCalculator()) {
+    // A failure the family's sketch caught and kept to itself counts too.
+    if (build.status == Zcad::eOk) build.status = computed->computationFailure();
+    if (build.status != Zcad::eOk) build.builds = false;
     if (build.step.IsEmpty()) build.step = computed->unbuiltPoint();
     if (!computed->unbuiltPoint().IsEmpty()) build.builds = false;
     ZcGePoint3dArray points;
@@ -313,8 +316,9 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   const Measurements& table = calculator->getMeasurements();
   report.build = probe(table);
   if (report.build.builds) return report;
-  report.measurements = measurementsNotBuiltFrom(table, familyMeasurements(family),
-                                                 [&probe](const Measurements& trial) { return probe(trial).builds; });
+  report.measurements =
+      measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family),
+                               [&probe](const Measurements& trial) { return probe(trial).builds; });
   return report;
 }
 

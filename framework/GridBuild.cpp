@@ -5,18 +5,21 @@
 
 #include "zc/ge_spline.h"
 
-std::vector<MeasurementValue> measurementsNotBuiltFrom(const Measurements& table, const Measurements& defaults,
+std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
+                                                       const Measurements& table, const Measurements& defaults,
                                                        const BuildsFrom& builds, const RefusesValue& refuses) {
-  const Measurements::Map values = table.values();
+  std::vector<MeasurementValue> values;
+  for (const wchar_t* key : keys)
+    if (table.hasValue(key)) values.push_back({key, table.getValue(key)});
   std::vector<MeasurementValue> named;
   if (refuses)
-    for (const auto& [key, value] : values)
-      if (refuses(key, value)) named.push_back({key, value});
+    for (const MeasurementValue& m : values)
+      if (refuses(m.key, m.value)) named.push_back(m);
   if (!named.empty()) return named;
 
   std::vector<MeasurementValue> differing;
-  for (const auto& [key, value] : values)
-    if (defaults.hasValue(key) && defaults.getValue(key) != value) differing.push_back({key, value});
+  for (const MeasurementValue& m : values)
+    if (defaults.hasValue(m.key) && defaults.getValue(m.key) != m.value) differing.push_back(m);
   for (const MeasurementValue& m : differing) {
     Measurements trial = table;
     trial.setValue(m.key, defaults.getValue(m.key));
@@ -24,8 +27,7 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(const Measurements& table
   }
   if (!named.empty()) return named;
   if (!differing.empty()) return differing;
-  for (const auto& [key, value] : values) named.push_back({key, value});
-  return named;
+  return values;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,14 +59,16 @@ using BuildsFrom = std::function<bool(const Measurements&)>;
 // Whether a measurement's rule refuses that value.
 using RefusesValue = std::function<bool(const CString& key, double value)>;
 
-// The measurements a grid that does not build from `table` cannot be built
-// from, in key order:
+// The measurements of `keys` (the family's, in its order) a grid that does
+// not build from `table` cannot be built from:
 // 1. the values their rule refuses (`refuses`), where any;
 // 2. else each value that keeps the grid from building by itself: set back
 //    to its value in `defaults`, the grid builds;
 // 3. else every value that differs from `defaults` (together they do);
 // 4. else (the defaults themselves do not build) every value.
-std::vector<MeasurementValue> measurementsNotBuiltFrom(const Measurements& table, const Measurements& defaults,
+// A key the table lacks is not named, nor one without a default in 2 and 3.
+std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
+                                                       const Measurements& table, const Measurements& defaults,
                                                        const BuildsFrom& builds, const RefusesValue& refuses = {});
 
 // A world draw that keeps nothing and counts the primitives a host could

@@ -15,7 +15,16 @@ void GridCalculator::calculate() {
 void GridCalculator::compute() {
   computedClean_ = false;
   const std::uint64_t printedBefore = ZWPrinter::printedCount();
-  calculate();
+  failure_ = Zcad::eOk;
+  try {
+    calculate();
+  } catch (Zcad::ErrorStatus status) {
+    failure_ = status;
+    throw;
+  } catch (...) {
+    failure_ = Zcad::eInvalidInput;
+    throw;
+  }
   computedAt_ = basePoint;
   computedWith_ = measurements;
   computedClean_ = ZWPrinter::printedCount() == printedBefore;

@@ -90,6 +90,9 @@ class GridCalculator : public ConstructionToolkit {
   // A point the last computation went on without, as its family does where
   // the measurements leave no place for it; empty when it built them all.
   const CString& unbuiltPoint() const { return unbuilt_; }
+  // What ended the last computation before its end (a family's sketch may
+  // catch it and draw nothing); eOk when it ran to its end.
+  Zcad::ErrorStatus computationFailure() const { return failure_; }
 
  protected:
   // The computation goes on without this point (the first one noted counts).
@@ -129,6 +132,7 @@ class GridCalculator : public ConstructionToolkit {
   }
 
   CString unbuilt_;
+  Zcad::ErrorStatus failure_ = Zcad::eOk;
   Measurements computedWith_;
   ZcGePoint3d computedAt_;
   bool computedClean_ = false;

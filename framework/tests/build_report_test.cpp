@@ -16,11 +16,30 @@ namespace {
 // The test family with a default for each of its switches, so that a
 // switch set on differs from its default.
 inline constexpr MeasurementDefault kReportedDefaults[] = {{L"w", 100.0}, {L"h", 50.0}, {L"fail", 0.0}, {L"warn", 0.0}};
-inline constexpr FamilyData kReportedFamily{L"TestGridType", nullptr, kReportedDefaults, kTestGridKeys, true, {}};
+inline constexpr const wchar_t* kReportedKeys[] = {L"w", L"h", L"fail", L"warn"};
+inline constexpr FamilyData kReportedFamily{L"TestGridType", nullptr, kReportedDefaults, kReportedKeys, true, {}};
 
 class ReportedGrid : public GridFamily<ReportedGrid, DynamicGridEnt, TestGrid_calculator, TestGrid_sketch> {
  public:
   static constexpr GridClassRow kRow{L"ReportedGrid", L"DynamicGridEnt", L"REPORTEDGRID", nullptr};
+  static constexpr const FamilyData& kFamily = kReportedFamily;
+};
+
+// The same family whose sketch ends any failure quietly and draws nothing:
+// the report still finds its computation failed.
+class QuietSketch : public TestGrid_sketch {
+ public:
+  using TestGrid_sketch::TestGrid_sketch;
+  void draw() override {
+    try {
+      TestGrid_sketch::draw();
+    } catch (Zcad::ErrorStatus) {
+    }
+  }
+};
+class QuietGrid : public GridFamily<QuietGrid, DynamicGridEnt, TestGrid_calculator, QuietSketch> {
+ public:
+  static constexpr GridClassRow kRow{L"QuietGrid", L"DynamicGridEnt", L"QUIETGRID", nullptr};
   static constexpr const FamilyData& kFamily = kReportedFamily;
 };
 
@@ -45,16 +64,21 @@ TEST(MeasurementsNotBuiltFrom, NamesWhatKeepsTheGridFromBuilding) {
   };
   const Case cases[] = {
       {"one value alone", tableOf({{L"a", 12}, {L"b", 2}, {L"c", 3}}), {}, L"a 12"},
-      {"either of two set back builds", tableOf({{L"a", 1}, {L"b", 20}, {L"c", 20.5}}), {}, L"b 20, c 20.5"},
+      {"either of two set back builds", tableOf({{L"a", 1}, {L"b", 20}, {L"c", 20.5}}), {}, L"c 20.5, b 20"},
       {"two faults: none set back alone builds", tableOf({{L"a", 12}, {L"b", 20}, {L"c", 20.5}}), {},
-       L"a 12, b 20, c 20.5"},
-      {"the defaults themselves", tableOf({{L"a", 1}, {L"b", 2}, {L"c", 3}, {L"x", 4}}), {}, L"a 1, b 2, c 3, x 4"},
+       L"c 20.5, b 20, a 12"},
+      {"the defaults themselves", tableOf({{L"a", 1}, {L"b", 2}, {L"c", 3}, {L"x", 4}}), {}, L"c 3, b 2, a 1, x 4"},
       {"a key without a default is not blamed", tableOf({{L"a", 12}, {L"b", 2}, {L"c", 3}, {L"x", 7}}), {}, L"a 12"},
       {"a refused value first", tableOf({{L"a", 12}, {L"b", -1}, {L"c", 3}}), negative, L"b -1"},
       {"no value refused", tableOf({{L"a", 12}, {L"b", 2}, {L"c", 3}}), negative, L"a 12"},
+      {"a key not of the family is never named", tableOf({{L"a", 1}, {L"b", 2}, {L"c", 3}, {L"__NAME", 0}}), {},
+       L"c 3, b 2, a 1"},
   };
+  // The family's keys in its order: the report names them so.
+  constexpr const wchar_t* keys[] = {L"c", L"b", L"a", L"x"};
   for (const Case& c : cases)
-    EXPECT_EQ(measurementsText(measurementsNotBuiltFrom(c.table, defaults, builds, c.refuses)), c.expected) << c.what;
+    EXPECT_EQ(measurementsText(measurementsNotBuiltFrom(keys, c.table, defaults, builds, c.refuses)), c.expected)
+        << c.what;
 }
 
 TEST(MeasurementsNotBuiltFrom, ValuesReadBackExactly) {
@@ -103,7 +127,7 @@ TEST_F(BuildReportTest, WhatFailsAndTheMeasurementsItCannotBeBuiltFrom) {
        {5, 5, 0},
        Zcad::eKeyNotFound,
        L"missing",
-       {{L"fail", 1}, {L"w", 20}, {L"warn", 1}}},
+       {{L"w", 20}, {L"fail", 1}, {L"warn", 1}}},
       {"a point that is not finite", {{L"w", kHuge}}, {kHuge, 0, 0}, Zcad::eOk, L"", {{L"w", kHuge}}},
   };
   for (const Case& c : cases) {
@@ -133,6 +157,19 @@ TEST_F(BuildReportTest, AGridThatBuildsHasNothingToReport) {
   // A grid of no family has none.
   DynamicGridEnt plain;
   EXPECT_TRUE(plain.buildReport().builds());
+}
+
+TEST_F(BuildReportTest, AFailureTheFamilysSketchKeepsToItselfCountsToo) {
+  QuietGrid grid;
+  grid.setMeasurements(familyMeasurements(kReportedFamily));
+  grid.setBasePoint(ZcGePoint3d(5, 5, 0));
+  EXPECT_TRUE(grid.buildReport().builds());
+  grid.setMeasurementValue(L"fail", 1);
+  zcCommandLineTake();
+  const GridBuildReport report = grid.buildReport();
+  EXPECT_FALSE(report.builds());
+  EXPECT_EQ(report.build.status, Zcad::eKeyNotFound);
+  EXPECT_EQ(measurementsText(report.measurements), L"fail 1");
 }
 
 TEST_F(BuildReportTest, TheReportLeavesTheGridAsItWas) {
