@@ -30,12 +30,16 @@ constexpr const wchar_t* kNotBuiltEnglish = L"The grid %s cannot be built from t
 constexpr const wchar_t* kNotBuiltPolish = L"Siatki %s nie można zbudować z tych wymiarów: %s.\n";
 
 // Said once, as the user edits the grid; its redraws end a failure quietly.
+// The value is taken either way: a report that cannot be made says nothing.
 void reportIfNotBuilt(const DynamicGridEnt& grid) {
-  const GridBuildReport report = grid.buildReport();
-  if (report.builds()) return;
-  const wchar_t* className = grid.isA() ? grid.isA()->name() : L"";
-  zcutPrintf(polishSession() ? kNotBuiltPolish : kNotBuiltEnglish, className,
-             measurementsText(report.measurements).c_str());
+  try {
+    const GridBuildReport report = grid.buildReport();
+    if (report.builds()) return;
+    const wchar_t* className = grid.isA() ? grid.isA()->name() : L"";
+    zcutPrintf(polishSession() ? kNotBuiltPolish : kNotBuiltEnglish, className,
+               measurementsText(report.measurements).c_str());
+  } catch (...) {
+  }
 }
 
 // Visibility values of the type library's enumeration, and the cookies of

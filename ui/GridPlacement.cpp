@@ -84,8 +84,13 @@ bool GridJig::place() {
   try {
     if (drag() == kNormal) {
       // Asked while the jig still holds the grid: the drawing owns it after.
-      report = grid_->buildReport();
-      className = grid_->isA() ? grid_->isA()->name() : L"";
+      // A report that cannot be made says nothing and places the grid.
+      try {
+        report = grid_->buildReport();
+        className = grid_->isA() ? grid_->isA()->name() : L"";
+      } catch (...) {
+        report = {};
+      }
       placed = !append().isNull();
     }
   } catch (...) {
