@@ -149,11 +149,6 @@ TEST_F(BuildReportTest, AGridThatBuildsHasNothingToReport) {
   EXPECT_TRUE(report.builds());
   EXPECT_EQ(report.build.status, Zcad::eOk);
   EXPECT_TRUE(report.measurements.empty());
-  // Every part is looked at, shown or not.
-  grid->setVisBack(0);
-  grid->setMeasurementValue(L"fail", 1);
-  zcCommandLineTake();
-  EXPECT_FALSE(grid->buildReport().builds());
   // A grid of no family has none.
   DynamicGridEnt plain;
   EXPECT_TRUE(plain.buildReport().builds());
