@@ -11,8 +11,10 @@
 #include "DynamicGridEnt.h"
 #include "MeasurementRules.h"
 #include "Server.h"
+#include "SessionLanguage.h"
 #include "skirts/Skirt_Bell.h"
 #include "zc/modules.h"
+#include "zc/output.h"
 
 namespace {
 
@@ -20,6 +22,25 @@ namespace {
 constexpr const wchar_t* kOpenFailed = L"Failed to open object.";
 constexpr const wchar_t* kElementOpenFailed = L"Failed to open object";
 constexpr const wchar_t* kInvalidArgument = L"Invalid argument.";
+
+// What an edit that leaves the grid unbuildable prints, after the grid's
+// class name and its measurements, in the session's language (the
+// interface module says the same when a grid is placed).
+constexpr const wchar_t* kNotBuiltEnglish = L"The grid %s cannot be built from these measurements: %s.\n";
+constexpr const wchar_t* kNotBuiltPolish = L"Siatki %s nie można zbudować z tych wymiarów: %s.\n";
+
+// Said once, as the user edits the grid; its redraws end a failure quietly.
+// The value is taken either way: a report that cannot be made says nothing.
+void reportIfNotBuilt(const DynamicGridEnt& grid) {
+  try {
+    const GridBuildReport report = grid.buildReport();
+    if (report.builds()) return;
+    const wchar_t* className = grid.isA() ? grid.isA()->name() : L"";
+    zcutPrintf(polishSession() ? kNotBuiltPolish : kNotBuiltEnglish, className,
+               measurementsText(report.measurements).c_str());
+  } catch (...) {
+  }
+}
 
 // Visibility values of the type library's enumeration, and the cookies of
 // its predefined choices.
@@ -248,6 +269,7 @@ class CCoEntityTemplate final : public IZcadEntity,
         def_.entityClass, key, value, [e](std::wstring_view other) { return e->getMeasurement(CString(other)); });
     if (refusal) return fail(E_INVALIDARG, refusal->c_str());
     e->setMeasurementValue(CString(key), value);
+    reportIfNotBuilt(*e);
     return ok();
   }
 

@@ -51,7 +51,7 @@ ZcGePoint3d circleOnHorizontal(const ZcGePoint3d& centre, double radius, const Z
                              ZcGeLine2d(on.convert2d(), (on + X).convert2d()), near);
 }
 
-void printFailure(const wchar_t* text) { ZWPrinter().print(text); }
+void printFailure(const wchar_t* text) { printFailureLine(text); }
 
 }  // namespace
 

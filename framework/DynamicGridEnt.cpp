@@ -1,7 +1,9 @@
 #include "DynamicGridEnt.h"
 
 #include <cmath>
+#include <exception>
 
+#include "MeasurementRules.h"
 #include "zc/output.h"
 
 namespace {
@@ -267,6 +269,69 @@ bool DynamicGridEnt::drawFamily(ZcGiWorldDraw* worldDraw, DynamicGrid_sketch& sk
   sketch.setBasePoint(getBasePoint());
   computeQuietly([&] { sketch.draw(); });
   return true;
+}
+
+GridBuildReport DynamicGridEnt::buildReport() const {
+  assertReadEnabled();
+  return {};
+}
+
+GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildProbeDraw& draw,
+                                      const Measurements& table) const {
+  sketch.setMeasurements(table);
+  sketch.setBasePoint(basePoint);
+  GridBuild build;
+  {
+    const ZWPrinter::Silence silence;
+    const std::uint64_t printedBefore = ZWPrinter::printedCount();
+    try {
+      sketch.draw();
+    } catch (Zcad::ErrorStatus status) {
+      build.status = status;
+    } catch (const std::exception&) {
+      build.status = Zcad::eInvalidInput;
+    }
+    build.builds = build.status == Zcad::eOk && ZWPrinter::printedCount() == printedBefore;
+    build.step = silence.firstText();
+  }
+  build.step.Trim();
+  if (const GridCalculator* computed = sketch.getCalculator()) {
+    // A failure the family's sketch caught and kept to itself counts too.
+    if (build.status == Zcad::eOk) build.status = computed->computationFailure();
+    if (build.status != Zcad::eOk) build.builds = false;
+    if (build.step.IsEmpty()) build.step = computed->unbuiltPoint();
+    if (!computed->unbuiltPoint().IsEmpty()) build.builds = false;
+    ZcGePoint3dArray points;
+    computed->namedPoints().getPoints(points);
+    for (const ZcGePoint3d& p : points) build.builds = build.builds && isFinite(p);
+  }
+  if (draw.notFiniteCount() != 0) build.builds = false;
+  return build;
+}
+
+GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
+                                                  const std::function<GridBuild(const Measurements&)>& probe) const {
+  assertReadEnabled();
+  GridBuildReport report;
+  if (!calculator || !calculator->hasMeasurements()) return report;
+  const Measurements& table = calculator->getMeasurements();
+  // A value its rule refuses (one a stored drawing brought, which the
+  // dialog and the palette would not take) is no body to build from, even
+  // where the construction runs through.
+  const std::wstring_view className = isA() ? std::wstring_view(isA()->name()) : std::wstring_view();
+  const RefusesValue refuses = [&](const CString& key, double value) {
+    return measurementRefusal(className, key.GetString(), value, table).has_value();
+  };
+  bool refused = false;
+  for (const wchar_t* key : family.filerKeys)
+    refused = refused || (table.hasValue(key) && refuses(key, table.getValue(key)));
+  report.build = probe(table);
+  if (refused) report.build.builds = false;
+  if (report.build.builds) return report;
+  report.measurements =
+      measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family),
+                               [&probe](const Measurements& trial) { return probe(trial).builds; }, refuses);
+  return report;
 }
 
 const Measurements& DynamicGridEnt::currentMeasurements() const {

@@ -11,6 +11,7 @@
 #include "DynamicGrid.h"
 #include "DynamicGrid_sketch.h"
 #include "FamilyData.h"
+#include "GridBuild.h"
 #include "GridRegistration.h"
 #include "zc/cm.h"
 #include "zc/db.h"
@@ -88,6 +89,13 @@ class DynamicGridEnt : public ZcDbEntity, public DynamicGrid {
   ZcGePoint3d getBasePoint() override;
   void setBasePoint(ZcGePoint3d point) override;
 
+  // Whether the grid builds from its measurements as they stand and, when
+  // not, what failed and the measurements it cannot be built from. The grid
+  // is built as a redraw builds it, every part shown, printing nothing; the
+  // interface module and the palette say the report once a user placed or
+  // edited the grid. A grid of no family always builds.
+  virtual GridBuildReport buildReport() const;
+
   const CString& getTypeName() const { return typeName; }
   // The entity's calculator (null for the abstract classes).
   GridCalculator* gridCalculator() const { return calculator; }
@@ -100,6 +108,13 @@ class DynamicGridEnt : public ZcDbEntity, public DynamicGrid {
   Zcad::ErrorStatus familyDxfOut(ZcDbDxfFiler* filer, const FamilyData& family) const;
   Zcad::ErrorStatus familyDxfIn(ZcDbDxfFiler* filer, const FamilyData& family);
   void familyList(const FamilyData& family) const;
+  // One build of the grid from `table`, as a redraw at its base point
+  // builds it, by `sketch` (the family's, holding a new calculator) into
+  // `draw`; nothing it prints is shown.
+  GridBuild probeFamily(DynamicGrid_sketch& sketch, const BuildProbeDraw& draw, const Measurements& table) const;
+  // The report of a family's grid whose builds `probe` makes.
+  GridBuildReport familyBuildReport(const FamilyData& family,
+                                    const std::function<GridBuild(const Measurements&)>& probe) const;
 
   CString typeName;
   int visConstruction = 1;

@@ -8,13 +8,23 @@
 void GridCalculator::calculate() {
   computedClean_ = false;
   ++computation_;
+  unbuilt_.Empty();
   if (!points.isEmpty()) points.clear();
 }
 
 void GridCalculator::compute() {
   computedClean_ = false;
   const std::uint64_t printedBefore = ZWPrinter::printedCount();
-  calculate();
+  failure_ = Zcad::eOk;
+  try {
+    calculate();
+  } catch (Zcad::ErrorStatus status) {
+    failure_ = status;
+    throw;
+  } catch (...) {
+    failure_ = Zcad::eInvalidInput;
+    throw;
+  }
   computedAt_ = basePoint;
   computedWith_ = measurements;
   computedClean_ = ZWPrinter::printedCount() == printedBefore;

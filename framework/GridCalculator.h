@@ -87,7 +87,19 @@ class GridCalculator : public ConstructionToolkit {
   // The point names every calculator of this very class shares.
   std::shared_ptr<NamedPointLayout> familyLayout() const;
 
+  // A point the last computation went on without, as its family does where
+  // the measurements leave no place for it; empty when it built them all.
+  const CString& unbuiltPoint() const { return unbuilt_; }
+  // What ended the last computation before its end (a family's sketch may
+  // catch it and draw nothing); eOk when it ran to its end.
+  Zcad::ErrorStatus computationFailure() const { return failure_; }
+
  protected:
+  // The computation goes on without this point (the first one noted counts).
+  void noteUnbuilt(KeyView point) {
+    if (unbuilt_.IsEmpty()) unbuilt_ = point.str();
+  }
+
   // A construction built from points already set, kept for the rest of the
   // computation: a point once set keeps its place until the next
   // computation, so what the calculator builds from set points the sketch
@@ -119,6 +131,8 @@ class GridCalculator : public ConstructionToolkit {
     points.addPoint(name, point);
   }
 
+  CString unbuilt_;
+  Zcad::ErrorStatus failure_ = Zcad::eOk;
   Measurements computedWith_;
   ZcGePoint3d computedAt_;
   bool computedClean_ = false;
@@ -145,7 +159,7 @@ bool computeQuietly(Work&& work) {
 
 // Runs `step`, a drawing or computing step that answers every failure
 // inside it itself: the failure prints `failureText` on the command line
-// as it stands (no line break) and the step ends; what it made so far
+// as it stands, ending its line, and the step ends; what it made so far
 // stays. True when it ran to its end.
 template <typename Step>
 bool runOrReport(const wchar_t* failureText, Step&& step) {
@@ -153,7 +167,7 @@ bool runOrReport(const wchar_t* failureText, Step&& step) {
     step();
     return true;
   } catch (...) {
-    ZWPrinter().print(failureText);
+    printFailureLine(failureText);
   }
   return false;
 }

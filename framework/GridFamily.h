@@ -81,6 +81,14 @@ class GridFamily : public GridClass<Self, Parent> {
   }
   Zcad::ErrorStatus dxfInFields(ZcDbDxfFiler* filer) override { return this->familyDxfIn(filer, Self::kFamily); }
   void list() const override { this->familyList(Self::kFamily); }
+  GridBuildReport buildReport() const override {
+    return this->familyBuildReport(Self::kFamily, [this](const Measurements& table) {
+      BuildProbeDraw draw;
+      Sketch sketch(&draw);
+      sketch.setCalculator(new Calculator());
+      return this->probeFamily(sketch, draw, table);
+    });
+  }
 
  protected:
   // Draws through `sketch` (which a family may have prepared further) the

@@ -67,7 +67,7 @@ ZcGePoint3d NamedPoints::getPointSlowly(const KeyView& name) const {
 }
 
 void NamedPoints::missing(KeyView name) {
-  ZWPrinter().print(name.str());
+  printFailureLine(name.str());
   throw Zcad::eKeyNotFound;
 }
 

@@ -148,8 +148,8 @@ class NamedPoints {
     else
       addPointSlowly(name, point);
   }
-  // A missing name is printed on the command line and Zcad::eKeyNotFound is
-  // thrown.
+  // A missing name is printed on the command line, ending its line, and
+  // Zcad::eKeyNotFound is thrown.
   ZcGePoint3d getPoint(KeyView name) const {
     const int at = count_ != 0 ? layout_->findLiteral(name) : -1;
     if (at >= 0 && isSet(static_cast<std::size_t>(at))) return points_[static_cast<std::size_t>(at)];

@@ -122,8 +122,11 @@ void Skirt_Banana_calculator::calculateCurve() {
   ZcGePoint3d mark;
   // Where the outer edge is shorter than the inner one there is no such
   // point: the grid then has no mark (rather than one at the drawing's
-  // origin).
-  if (outer->getPointAtDist(innerLength, mark) != Zcad::eOk) return;
+  // origin), and cannot be sewn: its report names the mark.
+  if (outer->getPointAtDist(innerLength, mark) != Zcad::eOk) {
+    noteUnbuilt(L"L5");
+    return;
+  }
   ZcGeVector3d bend;  // stays zero when the curve cannot tell
   outer->getSecondDeriv(mark, bend);
   outer.reset();

@@ -224,12 +224,13 @@ TEST_F(ModuleTest, UpperBodyGridsWithoutMeasurementsPrintWhatTheirFurtherStepsMi
   };
   const Case cases[] = {
       {L"BlouseBase", L""},
-      {L"BlouseNoTuck", L"12Rfalied to BlouseNoTuck_sketch::Sleeve"},
-      {L"BlouseSimple", L"RL"},
-      {L"Princesse", L"R16falied to Princesse_sketch::Sleeve1S9falied to Princesse_sketch::Sleeve"},
-      {L"DressBase", L"R3ppFailed to draw Sleeve DressBase"},
+      {L"BlouseNoTuck", L"12R\nfalied to BlouseNoTuck_sketch::Sleeve\n"},
+      {L"BlouseSimple", L"RL\n"},
+      {L"Princesse", L"R16\nfalied to Princesse_sketch::Sleeve1\nS9\nfalied to Princesse_sketch::Sleeve\n"},
+      {L"DressBase", L"R3pp\nFailed to draw Sleeve DressBase\n"},
       {L"ShirtBase",
-       L"R12Failed to draw Sleeve ShirtBaseKFailed to draw collar ShirtBaseM3Failed to draw wristband ShirtBase"},
+       L"R12\nFailed to draw Sleeve ShirtBase\nK\nFailed to draw collar ShirtBase\nM3\nFailed to draw wristband "
+       L"ShirtBase\n"},
       {L"Kimono", L""},
   };
   ASSERT_TRUE(load());

@@ -1,5 +1,7 @@
 #include "GridPlacement.h"
 
+#include <string>
+
 #include "KWordSelector.h"
 #include "UiModule.h"
 #include "UiTexts.h"
@@ -77,13 +79,28 @@ bool GridJig::update() {
 bool GridJig::place() {
   if (!grid_) return false;
   bool placed = false;
+  GridBuildReport report;
+  std::wstring className;
   try {
-    placed = drag() == kNormal && !append().isNull();
+    if (drag() == kNormal) {
+      // Asked while the jig still holds the grid: the drawing owns it after.
+      // A report that cannot be made says nothing and places the grid.
+      try {
+        report = grid_->buildReport();
+        className = grid_->isA() ? grid_->isA()->name() : L"";
+      } catch (...) {
+        report = {};
+      }
+      placed = !append().isNull();
+    }
   } catch (...) {
     placed = false;
   }
   if (placed) grid_ = nullptr;  // the drawing's now
   else deleteGrid();
+  // Said once, as the grid is placed; its redraws end a failure quietly.
+  if (placed && !report.builds())
+    printUiMessage(ui_text::kGridNotBuilt, {className.c_str(), measurementsText(report.measurements).c_str()});
   return placed;
 }
 

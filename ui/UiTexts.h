@@ -22,6 +22,7 @@ inline constexpr int kGridNotCreated = 47112;         // %1 the class name
 inline constexpr int kHelpFolderUnknown = 47113;      // %1 the guide's file name
 inline constexpr int kHelpNotOpened = 47114;          // %1 the guide's path, %2 the opener's error
 inline constexpr int kNoGarmentChosen = 47120;    // Place clicked before a garment is chosen
+inline constexpr int kGridNotBuilt = 47121;       // %1 the class name, %2 the measurements
 // Garment names, 47011-47018, 47023-47027 and 47029-47036, are in the
 // garment catalogue.
 }  // namespace ui_text

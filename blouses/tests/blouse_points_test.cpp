@@ -237,16 +237,17 @@ TEST_F(BlousesTest, BlouseNoTuckReportsAFrontNeckWithoutCentreAndDrawsWhatItCan)
   const double neckWidth = 23 + table.getValue(nk::kOpx) * 0.05;
   table.setValue(nk::kDt11, -neckWidth);
   auto grid = placedGrid(f, table, CalculatorCase::kBasePoint);
-  EXPECT_EQ(zcCommandLineTake(), BlouseNoTuck_calculator::kFailure);
+  EXPECT_EQ(zcCommandLineTake(), CString(BlouseNoTuck_calculator::kFailure) + L"\n");
   const NamedPoints& p = pointsOf(*grid);
   EXPECT_TRUE(p.hasPoint(L"18p"));
   for (const wchar_t* missing : {L"21p", L"23p", L"8pp", L"3R"}) EXPECT_FALSE(p.hasPoint(missing));
 
   const auto draw = drawn(*grid);
-  EXPECT_EQ(zcCommandLineTake(), CString(BlouseNoTuck_calculator::kFailure) + L"23p" +
-                                     L"falied to BlouseNoTuck_sketch::drawConstruction" + L"23p" +
-                                     L"falied to BlouseNoTuck_sketch::drawFront" + L"12R" +
-                                     L"falied to BlouseNoTuck_sketch::Sleeve");
+  // Each on a line of its own.
+  EXPECT_EQ(zcCommandLineTake(), CString(BlouseNoTuck_calculator::kFailure) + L"\n23p\n" +
+                                     L"falied to BlouseNoTuck_sketch::drawConstruction\n23p\n" +
+                                     L"falied to BlouseNoTuck_sketch::drawFront\n12R\n" +
+                                     L"falied to BlouseNoTuck_sketch::Sleeve\n");
   int backPrimitives = 0;
   for (const ZcGiPrimitive& prim : draw->primitives())
     if (prim.traits.colorIndex == DynamicGridEnt::kBackColorIndex) ++backPrimitives;

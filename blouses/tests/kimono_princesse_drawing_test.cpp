@@ -168,7 +168,7 @@ TEST_F(KimonoPrincesseTest, NoMeasurementsDrawNothingAndOnlyThePrincessLinesSlee
     EXPECT_TRUE(draw->primitives().empty()) << f.name;
     EXPECT_EQ(zcCommandLineTake(), f.name == std::string("Kimono")
                                        ? L""
-                                       : L"R16falied to Princesse_sketch::Sleeve1S9falied to Princesse_sketch::Sleeve")
+                                       : L"R16\nfalied to Princesse_sketch::Sleeve1\nS9\nfalied to Princesse_sketch::Sleeve\n")
         << f.name;
   }
 }
@@ -183,7 +183,7 @@ TEST_F(KimonoPrincesseTest, PrincesseStoppedEarlyReportsItsStepsAndDrawsWhatItHa
   const auto draw = drawn(*grid);
   const std::wstring out = zcCommandLineTake();
   for (const wchar_t* text : {L"falied to calculate Princesse_calculator", L"falied to Princesse_sketch::drawConstruction",
-                              L"R16falied to Princesse_sketch::Sleeve1", L"S9falied to Princesse_sketch::Sleeve"})
+                              L"R16\nfalied to Princesse_sketch::Sleeve1\n", L"S9\nfalied to Princesse_sketch::Sleeve\n"})
     EXPECT_NE(out.find(text), std::wstring::npos) << CString(out).toUtf8() << " lacks " << CString(text).toUtf8();
   EXPECT_FALSE(draw->primitives().empty());
 }

@@ -269,7 +269,7 @@ TEST_F(KimonoPrincesseTest, PrincesseWithoutASeamArcReportsAndKeepsThePointsMade
   Measurements table = family("Princesse").measurements();
   table.setValue(pk::kOt, table.getValue(pk::kOpx2) * 0.1 / 0.092);
   const NamedPoints p = familyPoints(family("Princesse"), table);
-  EXPECT_EQ(zcCommandLineTake(), L"falied to calculate Princesse_calculator");
+  EXPECT_EQ(zcCommandLineTake(), L"falied to calculate Princesse_calculator\n");
   EXPECT_EQ(p.size(), 22);
   EXPECT_TRUE(p.hasPoint(L"22"));
   EXPECT_FALSE(p.hasPoint(L"23"));

@@ -130,7 +130,7 @@ TEST_F(DressTest, ArmholeDartOfNoWidthIsClosed) {
 // ends at the turn that needs them, with the look-up's and its own message.
 TEST_F(DressTest, ArmholeDartWiderThanTheArmholeEndsTheConstruction) {
   ComputedDress d(dressMeasurements({{dk::kDt34, 1e4}}));
-  EXPECT_EQ(zcCommandLineTake(), L"Cafalied to calculate DressBase_calculator");
+  EXPECT_EQ(zcCommandLineTake(), L"Ca\nfalied to calculate DressBase_calculator\n");
   EXPECT_TRUE(d.has(L"P11"));
   EXPECT_FALSE(d.has(L"Ca"));
   EXPECT_FALSE(d.has(L"R1pt"));

@@ -191,7 +191,7 @@ TEST_F(DressTest, WithoutMeasurementsOnlyTheSleeveFailsAndProxyDrawsThePlacehold
   for (int redraw = 0; redraw < 2; ++redraw) {
     const auto draw = drawn(*grid);
     EXPECT_TRUE(draw->primitives().empty());
-    EXPECT_EQ(zcCommandLineTake(), L"R3ppFailed to draw Sleeve DressBase");
+    EXPECT_EQ(zcCommandLineTake(), L"R3pp\nFailed to draw Sleeve DressBase\n");
   }
 
   auto placed = placedGrid(dress(), dressMeasurements(), CalculatorCase::kBasePoint);
@@ -207,16 +207,16 @@ TEST_F(DressTest, WithoutMeasurementsOnlyTheSleeveFailsAndProxyDrawsThePlacehold
 // undrawn; drawing goes on with the next step.
 TEST_F(DressTest, StepsThatNeedAMissingPointSayWhichAndDrawTheRest) {
   auto grid = placedGrid(dress(), dressMeasurements({{dk::kDt34, 1e4}}), CalculatorCase::kBasePoint);
-  EXPECT_EQ(zcCommandLineTake(), L"Cafalied to calculate DressBase_calculator");
+  EXPECT_EQ(zcCommandLineTake(), L"Ca\nfalied to calculate DressBase_calculator\n");
   const auto draw = drawn(*grid);
   EXPECT_EQ(zcCommandLineTake(),
-            L"Cafalied to calculate DressBase_calculator"
-            L"B12falied to DressBase_calculator::drawConstruction"
-            L"D8pfalied to DressBase_calculator::drawFrontDart"
-            L"R3bfalied to DressBase_calculator::drawFront"
-            L"T11falied to DressBase_calculator::drawBack"
-            L"Cafalied to DressBase::drawBack"
-            L"R3ppFailed to draw Sleeve DressBase");
+            L"Ca\nfalied to calculate DressBase_calculator\n"
+            L"B12\nfalied to DressBase_calculator::drawConstruction\n"
+            L"D8p\nfalied to DressBase_calculator::drawFrontDart\n"
+            L"R3b\nfalied to DressBase_calculator::drawFront\n"
+            L"T11\nfalied to DressBase_calculator::drawBack\n"
+            L"Ca\nfalied to DressBase::drawBack\n"
+            L"R3pp\nFailed to draw Sleeve DressBase\n");
   // The construction up to C1p-B12; the front dart up to B8pp-T6pp, then
   // the front's lines and arcs up to its spline; the back without its darts
   // (the first needs T11): its seven lines and the neckline, no armhole.

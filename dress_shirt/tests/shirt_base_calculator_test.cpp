@@ -342,7 +342,7 @@ TEST(ShirtBaseCalculatorTest, ADartWithoutEndsStopsTheComputationAfterCp) {
   calculator.setMeasurements(shirtMeasurements({{sk::kDt43, 2000.0}}));
   zcCommandLineTake();
   EXPECT_THROW(calculator.setBasePoint(CalculatorCase::kBasePoint), Zcad::ErrorStatus);
-  EXPECT_EQ(zcCommandLineTake(), L"Cb");
+  EXPECT_EQ(zcCommandLineTake(), L"Cb\n");
   EXPECT_TRUE(calculator.namedPoints().hasPoint(L"Cp"));
   EXPECT_FALSE(calculator.namedPoints().hasPoint(L"Ca"));
   EXPECT_FALSE(calculator.namedPoints().hasPoint(L"R2pp"));

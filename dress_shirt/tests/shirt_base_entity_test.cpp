@@ -284,9 +284,9 @@ TEST_F(ShirtTest, GridWithoutMeasurementsReportsEachFurtherPartOnEveryRedraw) {
     ZcGiRecordingWorldDraw draw;
     EXPECT_TRUE(grid->worldDraw(&draw));
     EXPECT_TRUE(draw.primitives().empty());
-    EXPECT_EQ(zcCommandLineTake(), L"R12Failed to draw Sleeve ShirtBase"
-                                   L"KFailed to draw collar ShirtBase"
-                                   L"M3Failed to draw wristband ShirtBase");
+    EXPECT_EQ(zcCommandLineTake(), L"R12\nFailed to draw Sleeve ShirtBase\n"
+                                   L"K\nFailed to draw collar ShirtBase\n"
+                                   L"M3\nFailed to draw wristband ShirtBase\n");
   }
 }
 
@@ -316,8 +316,8 @@ TEST_F(ShirtTest, FailedComputationNeverReachesTheHost) {
   bool result = false;
   EXPECT_NO_THROW(result = grid->worldDraw(&draw));
   EXPECT_TRUE(result);
-  EXPECT_EQ(zcCommandLineTake(), L"CbR12Failed to draw Sleeve ShirtBaseKFailed to draw collar ShirtBase"
-                                 L"M3Failed to draw wristband ShirtBase");
+  EXPECT_EQ(zcCommandLineTake(), L"Cb\nR12\nFailed to draw Sleeve ShirtBase\nK\nFailed to draw collar ShirtBase\n"
+                                 L"M3\nFailed to draw wristband ShirtBase\n");
   ZcDbMemoryDwgFiler dwg;
   EXPECT_EQ(grid->dwgOutFields(&dwg), Zcad::eOk);
   dwg.rewind();

@@ -26,12 +26,22 @@ void Printer::newLine() { print(CString(kLineBreak)); }
 
 namespace {
 std::uint64_t printed = 0;
+ZWPrinter::Silence* silence = nullptr;
 }  // namespace
 
 void ZWPrinter::print(const CString& text) {
   ++printed;
+  if (silence) {
+    if (silence->first_.IsEmpty()) silence->first_ = text;
+    return;
+  }
   zcutPrintf(kTextFormat, text.GetString());
 }
+
+ZWPrinter::Silence::Silence() : outer_(silence) { silence = this; }
+ZWPrinter::Silence::~Silence() { silence = outer_; }
+
+void printFailureLine(const CString& text) { ZWPrinter().print(text + kLineBreak); }
 
 std::uint64_t ZWPrinter::printedCount() { return printed; }
 

@@ -30,7 +30,28 @@ class ZWPrinter : public Printer {
   // How many texts this module has printed so far: a computation that
   // printed is repeated, never reused.
   static std::uint64_t printedCount();
+
+  // While one lives, texts are counted but not shown: a grid built only to
+  // see whether it builds says nothing. Remembers the first text it kept.
+  class Silence {
+   public:
+    Silence();
+    ~Silence();
+    Silence(const Silence&) = delete;
+    Silence& operator=(const Silence&) = delete;
+    // The first text printed while this lived; empty when none.
+    const CString& firstText() const { return first_; }
+
+   private:
+    friend class ZWPrinter;
+    Silence* outer_;
+    CString first_;
+  };
 };
+
+// A construction's failure line: the text as it stands, ending its line, so
+// that what is printed next starts on a line of its own.
+void printFailureLine(const CString& text);
 
 // Bound to a file path; the text is dropped: nothing opens or writes the file.
 class FilePrinter : public Printer {

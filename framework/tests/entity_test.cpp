@@ -227,21 +227,21 @@ TEST_F(GridEntityTest, ARedrawDrawsWhatAFreshComputationWould) {
 
   // A computation that printed is made, and prints, at every redraw.
   grid->setMeasurementValue(L"fail", 1.0);
-  EXPECT_EQ(zcCommandLineTake(), L"missing");
+  EXPECT_EQ(zcCommandLineTake(), L"missing\n");
   for (int i = 0; i < 2; ++i) {
     redrawn();
-    EXPECT_EQ(zcCommandLineTake(), L"missing") << i;
+    EXPECT_EQ(zcCommandLineTake(), L"missing\n") << i;
   }
   grid->setMeasurementValue(L"fail", 0.0);
   grid->setMeasurementValue(L"warn", 1.0);
-  EXPECT_EQ(zcCommandLineTake(), L"absent warned");
+  EXPECT_EQ(zcCommandLineTake(), L"absent\n warned\n");
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(redrawn().size(), 3u);
-    EXPECT_EQ(zcCommandLineTake(), L"absent warned") << i;
+    EXPECT_EQ(zcCommandLineTake(), L"absent\n warned\n") << i;
   }
   // So is it when the base point is set again where it stands (a jig's update).
   grid->setBasePoint(grid->getBasePoint());
-  EXPECT_EQ(zcCommandLineTake(), L"absent warned");
+  EXPECT_EQ(zcCommandLineTake(), L"absent\n warned\n");
   grid->setMeasurementValue(L"warn", 0.0);
   grid->setBasePoint(ZcGePoint3d(0, 0, 0));
   expectPoint(redrawn()[0].to, 200, 0);

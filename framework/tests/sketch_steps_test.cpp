@@ -61,7 +61,7 @@ TEST(SketchPieces, AConstantTableOfLinesDrawsThePointsOfTheComputationAtHand) {
   lines = drawnTable(kFromA, {L"A", L"B"}, &threw);
   EXPECT_TRUE(threw);
   EXPECT_EQ(lines.size(), 1u);
-  EXPECT_EQ(zcCommandLineTake(), L"C");
+  EXPECT_EQ(zcCommandLineTake(), L"C\n");
 
   Segment reused[1] = {kAToB[0]};
   lines = drawnTable(reused, {L"A", L"B", L"C"});
@@ -73,7 +73,7 @@ TEST(SketchPieces, AConstantTableOfLinesDrawsThePointsOfTheComputationAtHand) {
   EXPECT_TRUE(lines[0].points[1].isEqualTo(ZcGePoint3d(0, -5, 0)));
 }
 
-TEST(RunOrReport, AFailureOfAnyKindPrintsTheTextAsItStandsAndEndsTheStep) {
+TEST(RunOrReport, AFailureOfAnyKindPrintsTheTextAsItStandsOnItsLineAndEndsTheStep) {
   zcCommandLineTake();
   int reached = 0;
   EXPECT_TRUE(runOrReport(L"falied to step", [&] { ++reached; }));
@@ -90,7 +90,7 @@ TEST(RunOrReport, AFailureOfAnyKindPrintsTheTextAsItStandsAndEndsTheStep) {
       ++reached;
     }));
     EXPECT_EQ(reached, 1);
-    EXPECT_EQ(zcCommandLineTake(), L"falied to %s step");
+    EXPECT_EQ(zcCommandLineTake(), L"falied to %s step\n");
   }
 }
 

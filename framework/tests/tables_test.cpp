@@ -218,7 +218,7 @@ TEST_F(NamedPointsTest, MissingNameIsPrintedAndThrows22) {
     } catch (Zcad::ErrorStatus es) {
       EXPECT_EQ(es, Zcad::eKeyNotFound);
     }
-    EXPECT_EQ(zcCommandLineTake(), name);
+    EXPECT_EQ(zcCommandLineTake(), std::wstring(name) + L"\n");
   }
 }
 
@@ -256,7 +256,7 @@ TEST_F(NamedPointsTest, TablesSharingTheirNamesKeepTheirOwnPoints) {
   EXPECT_EQ(b.getPoint(L"S").x, 4.0);
   EXPECT_FALSE(a.hasPoint(L"Z"));
   EXPECT_THROW(b.getPoint(L"P2"), Zcad::ErrorStatus);
-  EXPECT_EQ(zcCommandLineTake(), L"P2");
+  EXPECT_EQ(zcCommandLineTake(), L"P2\n");
   EXPECT_EQ(a.size(), 2);
   const std::vector<NamedPoints::Entry> listed = b.points();
   ASSERT_EQ(listed.size(), 2u);

@@ -154,7 +154,7 @@ TEST_F(ToolkitTest, DirectAndLazyLookUps) {
   EXPECT_THROW(kit.intersectLines(L"A", L"B", L"A", L"B"), Zcad::ErrorStatus);
   EXPECT_THROW(kit.pointTowards(L"A", L"B", 1), Zcad::ErrorStatus);
   EXPECT_EQ(kit.calculations, 0);
-  EXPECT_EQ(zcCommandLineTake(), L"AAA");
+  EXPECT_EQ(zcCommandLineTake(), L"A\nA\nA\n");
 
   expectPoint(kit.midPoint(L"A", L"B"), {5, 0, 0});
   EXPECT_EQ(kit.calculations, 1);
@@ -167,7 +167,7 @@ TEST_F(ToolkitTest, DirectAndLazyLookUps) {
   } catch (Zcad::ErrorStatus es) {
     EXPECT_EQ(es, Zcad::eKeyNotFound);
   }
-  EXPECT_EQ(zcCommandLineTake(), L"ref");
+  EXPECT_EQ(zcCommandLineTake(), L"ref\n");
 }
 
 TEST_F(ToolkitTest, OneKeyGetters) {

@@ -51,9 +51,16 @@ class PaletteScriptTest : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
-  std::string host(const std::string& script) {
+  // `language`: the session's (ZCHOST_LANGUAGE), else the environment's.
+  std::string host(const std::string& script, const std::string& language = "") {
     std::ofstream(dir_ / "script.txt") << script;
-    return run("cd '" + dir_.string() + "' && '" + ZCHOST_PROGRAM + "' script.txt 2>&1");
+    const std::string setting = language.empty() ? "" : "ZCHOST_LANGUAGE=" + language + " ";
+    return run("cd '" + dir_.string() + "' && " + setting + "'" + ZCHOST_PROGRAM + "' script.txt 2>&1");
+  }
+  std::string handleOf(const std::string& className) const {
+    for (const Grid& g : grids_)
+      if (g.className == className) return g.handle;
+    return {};
   }
   // The palette's listing of one grid: the text from its heading to the
   // next prompt.
@@ -187,6 +194,40 @@ TEST_F(PaletteScriptTest, RefusalsComeAtOnceAndInWordsAndNumbersTakeADecimalComm
     at = found;
   }
   EXPECT_EQ(output.find("Unknown command"), std::string::npos) << output;
+}
+
+// An edit that leaves a grid unbuildable says so once, beside its redraw,
+// in the session's language; the failure line a redraw prints ends its
+// line; an edit that builds again says nothing more.
+TEST_F(PaletteScriptTest, AnEditTheGridCannotBeBuiltFromSaysSoBesideTheRedraw) {
+  const std::string blouse = handleOf("BlouseSimple");
+  const std::string trousers = handleOf("BaseTrousers_Vedavezudazid");
+  ASSERT_FALSE(blouse.empty());
+  ASSERT_FALSE(trousers.empty());
+  const std::string script = "OPEN\ngrids.dxf\nPROPERTIES\n" + blouse + "\nopx\n620\nopx\n960\n\nPROPERTIES\n" +
+                             trousers + "\not\n975\n\nQUIT\n";
+  const std::string output = host(script, "en");
+  const std::string expected[] = {
+      "New value: 620\nThe grid BlouseSimple cannot be built from these measurements: opx 620.\n  opx ",
+      "Redrawn ",
+      "New value: 960\n  opx ",
+      "New value: 975\nThe grid BaseTrousers_Vedavezudazid cannot be built from these measurements: ot 975.\n",
+      "\nT9'\nRedrawn " + trousers + ": ",
+  };
+  std::size_t at = 0;
+  for (const std::string& text : expected) {
+    const std::size_t found = output.find(text, at);
+    ASSERT_NE(found, std::string::npos) << text << "\n--- after ---\n" << output.substr(at);
+    at = found;
+  }
+  // Said once per edit, never by a redraw.
+  std::size_t reports = 0;
+  for (std::size_t p = output.find("cannot be built"); p != std::string::npos; p = output.find("cannot be built", p + 1))
+    ++reports;
+  EXPECT_EQ(reports, 2u) << output;
+
+  EXPECT_NE(host(script, "pl").find("New value: 620\nSiatki BlouseSimple nie można zbudować z tych wymiarów: opx 620.\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -83,23 +83,24 @@ TEST_F(CalculatorCaseTest, APointOffFailsTheCaseAndTheRestIsStillCompared) {
 }
 
 TEST_F(CalculatorCaseTest, AMissingPointAsEachGuardHandlesIt) {
-  // No guard: the name is printed and the status leaves the case.
+  // No guard: the name is printed on a line of its own and the status leaves
+  // the case.
   CalculatorCase bare(row(kRowsWithMissing));
   EXPECT_THROW(bare.Evaluate(), Zcad::ErrorStatus);
-  EXPECT_EQ(output(), L"Z");
+  EXPECT_EQ(output(), L"Z\n");
 
   CalculatorCaseRow statusRow = row(kRowsWithMissing);
   statusRow.guard = CalculatorGuard::StatusInRows;
   CalculatorCase status(statusRow);
   EXPECT_FALSE(status.Evaluate());  // the rows after it are skipped
-  EXPECT_EQ(output(), std::wstring(L"Z\n es: ") + zcadErrorStatusText(Zcad::eKeyNotFound) + L"\n");
+  EXPECT_EQ(output(), std::wstring(L"Z\n\n es: ") + zcadErrorStatusText(Zcad::eKeyNotFound) + L"\n");
 
   CalculatorCaseRow anyRow = row(kRowsWithMissing);
   anyRow.guard = CalculatorGuard::AnyWithText;
   anyRow.guardText = L"falied to calculate Sample_calculator";
   CalculatorCase any(anyRow);
   EXPECT_FALSE(any.Evaluate());
-  EXPECT_EQ(output(), L"Zfalied to calculate Sample_calculator");
+  EXPECT_EQ(output(), L"Z\nfalied to calculate Sample_calculator");
 }
 
 TEST_F(CalculatorCaseTest, MeasurementsFilledByInitialize) {

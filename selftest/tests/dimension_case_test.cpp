@@ -91,7 +91,7 @@ TEST_F(DimensionCaseTest, OffsetAndLevelCompareOneCoordinate) {
 TEST_F(DimensionCaseTest, AMissingPointLeavesTheCase) {
   constexpr DimensionCheck checks[] = {{DimensionKind::Distance, L"A", L"Z", 0, 0.1, L"\n AZ failed "}};
   EXPECT_THROW(DimensionCase(row(checks)).Evaluate(), Zcad::ErrorStatus);
-  EXPECT_EQ(output(), L"Z");
+  EXPECT_EQ(output(), L"Z\n");
 }
 
 }  // namespace

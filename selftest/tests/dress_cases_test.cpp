@@ -18,7 +18,7 @@ TEST(DressCases, CalculatorCasePrintsItsTextWhenAPointIsMissing) {
   std::unique_ptr<TestCase> test(newCase(withoutMeasurements));
   zcCommandLineTake();
   EXPECT_FALSE(test->Evaluate());
-  EXPECT_EQ(zcCommandLineTake(), L"Sfalied to calculate DressBase_calculator");
+  EXPECT_EQ(zcCommandLineTake(), L"S\nfalied to calculate DressBase_calculator");
 }
 
 }  // namespace

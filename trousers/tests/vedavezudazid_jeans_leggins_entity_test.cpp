@@ -257,9 +257,10 @@ std::vector<DegenerateTable> degenerateVariants(const Family& f) {
 // What a family names when its method cannot construct the measurements:
 // the point it leaves out (the hip line under a rise too short for it, the
 // back's dart where the back's waist line cannot hold the waist).
+// Each is printed as a line of its own.
 std::vector<std::wstring> reportedPoints(const Family& f) {
-  if (std::string_view(f.name) == "Vedavezudazid") return {L"B", L"T9'"};
-  if (std::string_view(f.name) == "Jeans") return {L"B", L"T7l"};
+  if (std::string_view(f.name) == "Vedavezudazid") return {L"B\n", L"T9'\n"};
+  if (std::string_view(f.name) == "Jeans") return {L"B\n", L"T7l\n"};
   return {};
 }
 

@@ -443,7 +443,7 @@ TEST_F(TrousersBTest, ABodyTheMethodCannotConstructIsNamedNotDrawnCrossed) {
     const std::string what = std::string(limit.family) + " " + narrow(limit.key);
     auto grid = placedWith(family(limit.family), limit.key, limit.value);
     const auto draw = drawn(*grid);
-    EXPECT_EQ(zcCommandLineTake(), limit.named) << what;
+    EXPECT_EQ(zcCommandLineTake(), std::wstring(limit.named) + L"\n") << what;  // on a line of its own
     const PartCounts front = countPart(*draw, DynamicGridEnt::kFrontColorIndex);
     const PartCounts back = countPart(*draw, DynamicGridEnt::kBackColorIndex);
     EXPECT_EQ(front.polylines > 0, limit.frontDrawn) << what;

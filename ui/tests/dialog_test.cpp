@@ -3,6 +3,9 @@
 // placements while it is open, the bibliography and the help command.
 #include <fstream>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "GridCatalogue.h"
 #include "MeasurementRules.h"
@@ -73,6 +76,8 @@ TEST_F(GridDialog, EveryCatalogueEntryPlacesItsGridOrSaysItIsMissing) {
       const auto ids = entities();
       if (registered(entry.className)) {
         ASSERT_FALSE(keys.empty()) << "the shipped defaults have the section";
+        // Built from the shipped values: nothing to report.
+        EXPECT_EQ(printed.find(L"T47121"), std::wstring::npos) << CString(printed).toUtf8();
         ASSERT_EQ(ids.size(), before + 1);
         withGrid(ids.back(), [&](const std::wstring& className, DynamicGridEnt* grid) {
           EXPECT_EQ(className, entry.className);
@@ -229,6 +234,82 @@ TEST_F(GridDialog, CancelDuringTheDragDeletesTheGridAndTheDialogComesBack) {
   EXPECT_NE(printed.find(L"T47120\n"), std::wstring::npos) << CString(printed).toUtf8();
   EXPECT_TRUE(entities().empty());
   EXPECT_EQ(presenter.closedCount, 2);
+}
+
+const CatalogueEntry& entryOf(const wchar_t* className) {
+  for (const CatalogueEntry& e : catalogueEntries())
+    if (std::wstring_view(e.className) == className) return e;
+  throw std::invalid_argument(CString(className).toUtf8());
+}
+
+// The dialog's actions that choose the garment, set the rows and place it
+// at (250, 100).
+std::vector<std::wstring> placing(const wchar_t* className, const std::vector<std::wstring>& rows) {
+  const auto [group, model] = optionNumbers(entryOf(className));
+  std::vector<std::wstring> actions = {std::wstring(kGroupRow) + L" = " + number(group),
+                                       std::wstring(kModelRow) + L" = " + number(model)};
+  actions.insert(actions.end(), rows.begin(), rows.end());
+  actions.insert(actions.end(), {L"click 1", L"hover 10,10", L"250,100", L"cancel"});
+  return actions;
+}
+
+std::size_t occurrences(const std::wstring& text, const std::wstring& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// A grid that cannot be built from its measurements says so once, as it is
+// placed, naming the garment and the measurements; its redraws say nothing
+// more, and it draws nothing absurd.
+TEST_F(GridDialog, AGridThatCannotBeBuiltSaysSoOnceWhenPlaced) {
+  struct Case {
+    const wchar_t* className;
+    std::vector<std::wstring> rows;
+    const wchar_t* named;
+  };
+  const Case cases[] = {
+      // The two circles that place the front neck miss.
+      {L"BlouseBase", {L"opx = 692,9", L"SyTy = 347", L"SySvXpTp = 542.8"}, L"opx 692.9, SyTy 347, SySvXpTp 542.8"},
+      {L"BlouseBase", {L"SyTy = 566"}, L"SyTy 566"},
+      // Below its range the sleeve cannot be made.
+      {L"BlouseSimple", {L"opx = 600"}, L"opx 600"},
+      // A short skirt over wide hips: the outer edge cannot take the inner one.
+      {L"Skirt_Banana", {L"DS. = 400", L"obt = 1300"}, L"obt 1300, DS. 400"},
+  };
+  install();
+  ASSERT_TRUE(loadUi());
+  for (const Case& c : cases) {
+    const std::string what = CString(c.className).toUtf8() + " " + CString(c.named).toUtf8();
+    const std::size_t before = entities().size();
+    const std::wstring printed = run(L"SelvarGrids", placing(c.className, c.rows));
+    EXPECT_EQ(occurrences(printed, L"\nT47121: "), 1u) << what << "\n" << CString(printed).toUtf8();
+    EXPECT_NE(printed.find(L"\nT47121: " + std::wstring(c.className) + L", " + c.named + L"\n"), std::wstring::npos)
+        << what << "\n" << CString(printed).toUtf8();
+    const auto ids = entities();
+    ASSERT_EQ(ids.size(), before + 1) << what;
+    withGrid(ids.back(), [&](const std::wstring&, DynamicGridEnt* grid) {
+      ZcGiRecordingWorldDraw draw;
+      grid->worldDraw(&draw);
+      EXPECT_EQ(zcCommandLineTake().find(L"T47121"), std::wstring::npos) << what;
+      EXPECT_EQ(draw.rejectedCount(), 0u) << what;
+      for (const ZcGiPrimitive& p : draw.primitives())
+        for (const ZcGePoint3d& point : p.points)
+          EXPECT_LT(point.distanceTo(ZcGePoint3d(250, 100, 0)), 5000.0) << what;
+    });
+  }
+}
+
+TEST_F(GridDialog, TheReportIsInTheSessionsLanguage) {
+  install(TextLibrary::kShipped);
+  ASSERT_TRUE(loadUi());
+  const auto actions = placing(L"BlouseBase", {L"SyTy = 566"});
+  EXPECT_NE(run(L"SelvarGrids", actions)
+                .find(L"\nThe grid BlouseBase cannot be built from these measurements: SyTy 566.\n"),
+            std::wstring::npos);
+  zcSetHostLanguage(L"pl_PL");
+  EXPECT_NE(run(L"SelvarGrids", actions).find(L"\nSiatki BlouseBase nie można zbudować z tych wymiarów: SyTy 566.\n"),
+            std::wstring::npos);
 }
 
 struct BibliographyCase {

@@ -97,6 +97,20 @@ TEST_F(Placement, TheDatabaseModuleUnloadedAndLoadedAgainIsFoundAfresh) {
 
 // A grid's starting measurements follow the defaults file as it is now,
 // though every grid of a drawing shares what the last reading made.
+// Puts a section before the shipped one of that name, which it hides.
+void prependSection(const fs::path& file, const wchar_t* section, const std::wstring& lines) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  ASSERT_TRUE(bytes.starts_with("\xFF\xFE"));
+  std::string added;
+  for (wchar_t ch : L"[" + std::wstring(section) + L"]\r\n" + lines) {
+    added += static_cast<char>(ch & 0xFF);
+    added += static_cast<char>(ch >> 8);
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.insert(2, added);
+}
+
 TEST_F(Placement, AnEditedDefaultsFileIsWhatTheNextGridStartsWith) {
   install();
   ASSERT_TRUE(loadUi());
@@ -104,18 +118,7 @@ TEST_F(Placement, AnEditedDefaultsFileIsWhatTheNextGridStartsWith) {
   const Measurements shipped = familyMeasurements(row.family);
   ASSERT_FALSE(shipped.isEmpty());
   const CString key = shipped.values().front().first;
-  // A section of that name before the shipped one is the one read.
-  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  ASSERT_TRUE(bytes.starts_with("\xFF\xFE"));
-  std::string added;
-  for (wchar_t ch : L"[" + std::wstring(row.family.section) + L"]\r\n" + key.str() + L"=1234.5\r\n") {
-    added += static_cast<char>(ch & 0xFF);
-    added += static_cast<char>(ch >> 8);
-  }
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.insert(2, added);
+  prependSection(folder / "Config" / "SelvarDefaults.ini", row.family.section, key.str() + L"=1234.5\r\n");
 
   EXPECT_EQ(familyMeasurements(row.family).getValue(key), 1234.5);
   run(L"SKIRT", {row.keyword, L"0,0"});
@@ -125,6 +128,34 @@ TEST_F(Placement, AnEditedDefaultsFileIsWhatTheNextGridStartsWith) {
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->getMeasurement(key), 1234.5);
   });
+}
+
+// A grid a command places that cannot be built from its measurements (here
+// the defaults file's own: a waist the trousers' back cannot hold) says so
+// once, as it is placed, after the failure line of its redraw.
+TEST_F(Placement, AKeywordGridThatCannotBeBuiltSaysSoOnceWhenPlaced) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const PlacementKeyword* row = nullptr;
+  for (const PlacementKeyword& r : trousersCommand().keywords)
+    if (std::wstring_view(r.className) == L"BaseTrousers_Vedavezudazid") row = &r;
+  ASSERT_NE(row, nullptr);
+  std::wstring lines;
+  for (const auto& [key, value] : familyMeasurements(row->family).values())
+    if (key != L"__NAME") lines += key.str() + L"=" + (key == L"ot" ? L"975" : std::to_wstring(value)) + L"\r\n";
+  prependSection(folder / "Config" / "SelvarDefaults.ini", row->family.section, lines);
+
+  const std::wstring printed = run(L"SelvarTrousers", {row->keyword, L"hover 5,5", L"120,-40"});
+  ASSERT_EQ(entities().size(), 1u);
+  const std::wstring report = L"\nT47121: BaseTrousers_Vedavezudazid, ";
+  const std::size_t at = printed.find(report);
+  ASSERT_NE(at, std::wstring::npos) << CString(printed).toUtf8();
+  EXPECT_EQ(printed.find(report, at + 1), std::wstring::npos) << "once";
+  const std::wstring named = printed.substr(at + report.size(), printed.find(L'\n', at + 1) - at - report.size());
+  EXPECT_NE(named.find(L"ot 975"), std::wstring::npos) << CString(named).toUtf8();
+  // The redraws' failure line ends its line.
+  EXPECT_NE(printed.find(L"T9'\n"), std::wstring::npos);
+  EXPECT_EQ(printed.find(L"T9'P"), std::wstring::npos);
 }
 
 }  // namespace

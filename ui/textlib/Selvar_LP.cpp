@@ -3,8 +3,8 @@
 // language follows the host's language setting ("pl..." is Polish, anything
 // else or nothing English). Built a second time, for tests only, with each
 // text being "T" and its number.
+#include "SessionLanguage.h"
 #include "zc/modules.h"
-#include "zc/shell.h"
 #include "zc/string.h"
 
 namespace {
@@ -60,12 +60,9 @@ constexpr UiTextRow kTexts[] = {
     {47114, L"The user guide %1 could not be opened (error %2).",
      L"Nie udało się otworzyć podręcznika %1 (błąd %2)."},
     {47120, L"Choose a garment group and a garment first.", L"Najpierw wybierz grupę odzieży i model."},
+    {47121, L"The grid %1 cannot be built from these measurements: %2.",
+     L"Siatki %1 nie można zbudować z tych wymiarów: %2."},
 };
-
-[[maybe_unused]] bool polish() {
-  const std::wstring language = zcHostLanguage();
-  return language.size() >= 2 && zcNamesEqualNoCase(std::wstring_view(language).substr(0, 2), L"pl");
-}
 
 }  // namespace
 
@@ -78,7 +75,7 @@ ZC_MODULE_EXPORT BOOL SetUp(int number, CString* text) {
 #ifdef SELVAR_LP_TEST_TEXTS
     text->Format(L"T%d", number);
 #else
-    *text = polish() ? row.polish : row.english;
+    *text = polishSession() ? row.polish : row.english;
 #endif
     return TRUE;
   }

@@ -1,0 +1,103 @@
+#include "GridBuild.h"
+
+#include <cmath>
+#include <memory>
+
+#include "zc/ge_spline.h"
+
+std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
+                                                       const Measurements& table, const Measurements& defaults,
+                                                       const BuildsFrom& builds, const RefusesValue& refuses) {
+  std::vector<MeasurementValue> values;
+  for (const wchar_t* key : keys)
+    if (table.hasValue(key)) values.push_back({key, table.getValue(key)});
+  std::vector<MeasurementValue> named;
+  if (refuses)
+    for (const MeasurementValue& m : values)
+      if (refuses(m.key, m.value)) named.push_back(m);
+  if (!named.empty()) return named;
+
+  std::vector<MeasurementValue> differing;
+  for (const MeasurementValue& m : values)
+    if (defaults.hasValue(m.key) && defaults.getValue(m.key) != m.value) differing.push_back(m);
+  for (const MeasurementValue& m : differing) {
+    Measurements trial = table;
+    trial.setValue(m.key, defaults.getValue(m.key));
+    if (builds(trial)) named.push_back(m);
+  }
+  if (!named.empty()) return named;
+  if (!differing.empty()) return differing;
+  return values;
+}
+
+namespace {
+bool finiteValue(const ZcGePoint3d& p) { return p.isFinite(); }
+bool finiteValue(const ZcGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finiteValue(double value) { return std::isfinite(value); }
+template <typename... Values>
+bool allFinite(const Values&... values) {
+  return (finiteValue(values) && ...);
+}
+}  // namespace
+
+class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
+ public:
+  bool polyline(std::uint32_t count, const ZcGePoint3d* vertices, const ZcGeVector3d*, ZcGsMarker) const override {
+    bool ok = vertices != nullptr;
+    for (std::uint32_t i = 0; ok && i < count; ++i) ok = finiteValue(vertices[i]);
+    return note(ok);
+  }
+  bool circle(const ZcGePoint3d& center, double radius, const ZcGeVector3d& normal) const override {
+    return note(allFinite(center, radius, normal));
+  }
+  bool circularArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
+                   ZcGiArcType) const override {
+    return note(allFinite(start, point, end));
+  }
+  bool text(const ZcGePoint3d& position, const ZcGeVector3d& normal, const ZcGeVector3d& direction, double height,
+            double width, double oblique, const wchar_t*) const override {
+    return note(allFinite(position, normal, direction, height, width, oblique));
+  }
+  bool mtext(const ZcGePoint3d& location, const ZcGeVector3d& normal, const ZcGeVector3d& direction, double height,
+             ZcGiAttachmentPoint, const wchar_t*) const override {
+    return note(allFinite(location, normal, direction, height));
+  }
+  bool ellipticalArc(const ZcGePoint3d& center, const ZcGeVector3d& normal, const ZcGeVector3d& majorAxis,
+                     double radiusRatio, double startAngle, double endAngle) const override {
+    return note(allFinite(center, normal, majorAxis, radiusRatio, startAngle, endAngle));
+  }
+  bool fitSpline(const ZcGeFitSpline& spline) const override {
+    bool ok = spline.isValid() && finiteValue(spline.endParam());
+    for (const ZcGePoint3d& p : spline.fitPoints()) ok = ok && finiteValue(p);
+    return note(ok);
+  }
+
+  mutable std::size_t notFinite = 0;
+
+ private:
+  // Never asks the drawing to stop: the whole grid is looked at.
+  bool note(bool ok) const {
+    if (!ok) ++notFinite;
+    return false;
+  }
+};
+
+class BuildProbeDraw::Traits : public ZcGiSubEntityTraits {
+ public:
+  void setColor(std::uint16_t colorIndex) override { color_.setColorIndex(colorIndex); }
+  void setTrueColor(const ZcCmEntityColor& color) override { color_ = color; }
+  void setFillType(ZcGiFillType type) override { fill_ = type; }
+  std::uint16_t color() const override { return color_.colorIndex(); }
+  ZcCmEntityColor trueColor() const override { return color_; }
+  ZcGiFillType fillType() const override { return fill_; }
+
+ private:
+  ZcCmEntityColor color_;
+  ZcGiFillType fill_ = kZcGiFillNever;
+};
+
+BuildProbeDraw::BuildProbeDraw() : geometry_(std::make_unique<Geometry>()), traits_(std::make_unique<Traits>()) {}
+BuildProbeDraw::~BuildProbeDraw() = default;
+ZcGiWorldGeometry& BuildProbeDraw::geometry() const { return *geometry_; }
+ZcGiSubEntityTraits& BuildProbeDraw::subEntityTraits() const { return *traits_; }
+std::size_t BuildProbeDraw::notFiniteCount() const { return geometry_->notFinite; }

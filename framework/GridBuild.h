@@ -1,0 +1,94 @@
+// Whether a grid builds from its measurements, and what its report names
+// when it does not. A redraw ends a failed construction quietly (the host
+// never sees the failure); placing or editing a grid asks for this report
+// once and says it.
+#pragma once
+
+#include <charconv>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Measurements.h"
+#include "zc/errors.h"
+#include "zc/gi.h"
+#include "zc/string.h"
+
+// One build of a grid, as a redraw builds it.
+struct GridBuild {
+  bool builds = true;
+  // What failed out of the construction (a missing point 22, a circle that
+  // misses 3); eOk when nothing did.
+  Zcad::ErrorStatus status = Zcad::eOk;
+  // The first failure line the construction printed, or the point it went
+  // on without; empty when it gave none.
+  CString step;
+};
+
+struct MeasurementValue {
+  CString key;
+  double value = 0.0;
+};
+
+struct GridBuildReport {
+  GridBuild build;
+  // The measurements the grid cannot be built from; none when it builds.
+  std::vector<MeasurementValue> measurements;
+  bool builds() const { return build.builds; }
+};
+
+// "opx 692.9, SyTy 347": each key with the shortest decimal text that
+// reads back as its value exactly.
+inline std::wstring measurementsText(const std::vector<MeasurementValue>& measurements) {
+  std::wstring text;
+  for (const MeasurementValue& m : measurements) {
+    char digits[512];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, m.value, std::chars_format::fixed);
+    if (!text.empty()) text += L", ";
+    text += m.key.GetString();
+    text += L' ';
+    if (ec == std::errc()) text.append(digits, end);
+  }
+  return text;
+}
+
+// Whether the grid builds from that table (its other settings as they are).
+using BuildsFrom = std::function<bool(const Measurements&)>;
+// Whether a measurement's rule refuses that value.
+using RefusesValue = std::function<bool(const CString& key, double value)>;
+
+// The measurements of `keys` (the family's, in its order) a grid that does
+// not build from `table` cannot be built from:
+// 1. the values their rule refuses (`refuses`), where any;
+// 2. else each value that keeps the grid from building by itself: set back
+//    to its value in `defaults`, the grid builds;
+// 3. else every value that differs from `defaults` (together they do);
+// 4. else (the defaults themselves do not build) every value.
+// A key the table lacks is not named, nor one without a default in 2 and 3.
+std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
+                                                       const Measurements& table, const Measurements& defaults,
+                                                       const BuildsFrom& builds, const RefusesValue& refuses = {});
+
+// A world draw that keeps nothing and counts the primitives a host could
+// not draw: any of whose points, sizes or directions is not finite. A grid
+// is drawn into it only to see whether it builds.
+class BuildProbeDraw : public ZcGiWorldDraw {
+ public:
+  BuildProbeDraw();
+  ~BuildProbeDraw() override;
+  BuildProbeDraw(const BuildProbeDraw&) = delete;
+  BuildProbeDraw& operator=(const BuildProbeDraw&) = delete;
+
+  ZcGiWorldGeometry& geometry() const override;
+  ZcGiSubEntityTraits& subEntityTraits() const override;
+  ZcGiRegenType regenType() const override { return kZcGiStandardDisplay; }
+  std::size_t notFiniteCount() const;
+
+ private:
+  class Geometry;
+  class Traits;
+  std::unique_ptr<Geometry> geometry_;
+  std::unique_ptr<Traits> traits_;
+};

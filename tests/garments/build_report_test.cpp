@@ -1,0 +1,129 @@
+// A grid's report agrees with its redraw at any body: a grid whose redraw
+// prints a failure line, or draws what cannot be drawn, reports that it
+// cannot be built, and a grid that reports it builds redraws without a
+// word. The banana skirt's mark, which it leaves out where its outer edge is
+// shorter than its inner one, is never lost silently.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "GridBuild.h"
+#include "MeasurementRules.h"
+#include "tests/support/Garments.h"
+#include "zc/gi.h"
+#include "zc/output.h"
+
+namespace {
+
+using garments::Garment;
+
+// The shipped values with every body measurement and allowance scaled on
+// its own, from half to one and a half times, as bodies drawn at random.
+Measurements randomBody(const Measurements& shipped, std::mt19937& random) {
+  std::uniform_real_distribution<double> scale(0.5, 1.6);
+  Measurements body = shipped;
+  for (const auto& [key, value] : shipped.values()) body.setValue(key, std::round(value * scale(random) * 10) / 10);
+  return body;
+}
+
+struct Drawn {
+  GridBuildReport report;
+  std::wstring printed;
+  std::size_t rejected = 0;
+  bool marked = false;  // the grid holds "L5"
+};
+
+Drawn drawnAt(const Garment& g, const Measurements& body) {
+  auto grid = garments::newGrid(g);
+  grid->setMeasurements(body);
+  grid->setBasePoint(ZcGePoint3d(3000, -2000, 40));
+  zcCommandLineTake();
+  Drawn d;
+  ZcGiRecordingWorldDraw draw;
+  grid->worldDraw(&draw);
+  d.printed = zcCommandLineTake();
+  d.rejected = draw.rejectedCount();
+  d.marked = grid->gridCalculator()->namedPoints().hasPoint(L"L5");
+  d.report = grid->buildReport();
+  EXPECT_EQ(zcCommandLineTake(), L"") << g.name << ": the report is made without a word";
+  return d;
+}
+
+class BuildReportAtRandomBodies : public ::testing::TestWithParam<Garment> {
+ protected:
+  garments::Registered registered;
+};
+
+TEST_P(BuildReportAtRandomBodies, AgreesWithTheRedraw) {
+  const Garment& g = GetParam();
+  const Measurements shipped = garments::shippedMeasurements(g);
+  zcCommandLineTake();
+  std::mt19937 random(20261215);
+  int failing = 0;
+  for (int body = 0; body < 40; ++body) {
+    const Drawn d = drawnAt(g, randomBody(shipped, random));
+    const std::string where = std::string(g.name) + " body " + std::to_string(body);
+    if (!d.printed.empty() || d.rejected != 0) {
+      EXPECT_FALSE(d.report.builds()) << where << " printed \"" << CString(d.printed).toUtf8() << "\"";
+    }
+    if (d.report.builds()) {
+      EXPECT_TRUE(d.report.measurements.empty()) << where;
+    } else {
+      ++failing;
+      EXPECT_FALSE(d.report.measurements.empty()) << where << ": names no measurement";
+    }
+  }
+  RecordProperty("failing", failing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Garments, BuildReportAtRandomBodies, ::testing::ValuesIn(garments::kAll),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(BananaMark, AMarkLeftOutIsReported) {
+  garments::Registered registered;
+  const Garment& banana = garments::named("Skirt_Banana");
+  const Measurements shipped = garments::shippedMeasurements(banana);
+  zcCommandLineTake();
+  std::mt19937 random(7);
+  int unmarked = 0;
+  for (int body = 0; body < 200; ++body) {
+    const Measurements drawn = randomBody(shipped, random);
+    const Drawn d = drawnAt(banana, drawn);
+    // A body its rules refuse is reported whatever the construction makes of it.
+    const bool acceptable = measurementRefusals(L"Skirt_Banana", drawn).empty();
+    EXPECT_EQ(d.report.builds(), d.marked && acceptable) << "body " << body;
+    if (!d.marked) {
+      ++unmarked;
+      EXPECT_EQ(d.report.build.step, L"L5") << "body " << body;
+    }
+  }
+  EXPECT_GT(unmarked, 0) << "no body of the sample leaves the mark out";
+}
+
+// A value its rule refuses, as a stored drawing may bring (the dialog and
+// the palette would not take it), is what the report names, whether or not
+// the construction runs through it.
+TEST(BuildReport, NamesTheValuesTheRulesRefuse) {
+  garments::Registered registered;
+  const struct {
+    const char* garment;
+    const wchar_t* key;
+    double value;
+    const wchar_t* named;
+  } cases[] = {
+      {"BlouseBase", L"opx", 100, L"opx 100"},
+      {"BaseSkirt_Virura", L"ot", -825, L"ot -825"},
+      {"BaseSkirt_Virura", L"ot", 1e9, L"ot 1000000000"},
+  };
+  for (const auto& c : cases) {
+    const Garment& g = garments::named(c.garment);
+    Measurements body = garments::shippedMeasurements(g);
+    body.setValue(c.key, c.value);
+    const Drawn d = drawnAt(g, body);
+    EXPECT_FALSE(d.report.builds()) << c.garment;
+    EXPECT_EQ(measurementsText(d.report.measurements), c.named) << c.garment;
+  }
+}
+
+}  // namespace
