@@ -187,6 +187,11 @@ bool keepUnsavedChangesAtEnd() {
   return true;
 }
 
+void sayChangesNotKeptAtScriptEnd() {
+  if (currentDrawing() && drawingHasUnsavedChanges())
+    zcutPrintf(L"The script ended with the drawing's changes unsaved; they are not kept.\n");
+}
+
 namespace {
 
 std::wstring handleOf(const Opened<ZcDbEntity>& entity) { return hexTextW(entity->handle().value()); }

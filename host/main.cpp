@@ -107,5 +107,6 @@ int main(int argc, char** argv) {
   zcedInputSetLineReader(nullptr);
   if (host::scriptStopped()) return kExitScriptStopped;
   if (typed && !discardAgreed && !host::quitRequested() && host::keepUnsavedChangesAtEnd()) return kExitEndedUnsaved;
+  if (!typed && !host::quitRequested()) host::sayChangesNotKeptAtScriptEnd();
   return 0;
 }

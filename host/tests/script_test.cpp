@@ -870,14 +870,25 @@ TEST_F(ScriptTest, TypedInputThatEndsWithUnsavedChangesLeavesARecoveryFile) {
   EXPECT_OUTPUT(placed, "the drawing is saved as drawing.recovered-1.sdwg.\n");
   EXPECT_TRUE(fs::exists(path("drawing.recovered-1.sdwg")));
 
-  // A script file ends as its author wrote it, as QUIT does; nothing to
-  // keep, or QUIT typed, ends with nothing written either.
+  // A script file ends as its author wrote it, as QUIT does, and says that
+  // its changes are not kept; nothing to keep, or QUIT typed, ends with
+  // nothing written either.
   const std::vector<std::string> before = folderListing(dir_);
-  for (const auto& [script, standardInput] : {std::pair{changes, false}, std::pair{changes + "QUIT\n", true},
-                                              std::pair{std::string("OPEN\nsample.sdwg\n"), true}}) {
-    const HostRun run = host(script, true, "", "", standardInput);
+  const std::string notKept = "The script ended with the drawing's changes unsaved; they are not kept.";
+  const struct {
+    std::string script;
+    bool standardInput;
+    bool said;
+  } ends[] = {{changes, false, true},
+              {changes + "SAVE\nsample.sdwg\n", false, false},
+              {changes + "QUIT\n", true, false},
+              {"OPEN\nsample.sdwg\n", true, false}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.script);
+    const HostRun run = host(end.script, true, "", "", end.standardInput);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NO_OUTPUT(run, "The input ended");
+    EXPECT_EQ(run.output.find(notKept) != std::string::npos, end.said) << run.output;
   }
   EXPECT_EQ(folderListing(dir_), before);
 }
