@@ -26,8 +26,8 @@ SavedState& savedState() {
 }
 
 // One for the session: the drawing is replaced only by OPEN, which notes
-// the new one's file, and a drawing carried over a module change or back
-// from a failed OPEN keeps its own.
+// the new one's file, and a drawing carried over a module change keeps its
+// own.
 struct DrawingFile {
   std::wstring path;
   dev_t device = 0;

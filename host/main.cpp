@@ -105,8 +105,12 @@ int main(int argc, char** argv) {
   if (loadModules) host::loadModulesFrom(host::programFolder(), {L"SelvarDB.zrx", L"Selvar_Ui.zrx"});
   host::runCommandLoop();
   zcedInputSetLineReader(nullptr);
-  if (host::scriptStopped()) return kExitScriptStopped;
-  if (typed && !discardAgreed && !host::quitRequested() && host::keepUnsavedChangesAtEnd()) return kExitEndedUnsaved;
+  // Input that stopped at a command that gave up ends as input that ran
+  // out does: typed changes go to a recovery file, a script's are said to
+  // be lost; the status says it stopped.
+  const int ended = host::scriptStopped() ? kExitScriptStopped : 0;
+  if (typed && !discardAgreed && !host::quitRequested() && host::keepUnsavedChangesAtEnd())
+    return ended ? ended : kExitEndedUnsaved;
   if (!typed && !host::quitRequested()) host::sayChangesNotKeptAtScriptEnd();
-  return 0;
+  return ended;
 }

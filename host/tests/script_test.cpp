@@ -870,6 +870,13 @@ TEST_F(ScriptTest, TypedInputThatEndsWithUnsavedChangesLeavesARecoveryFile) {
   EXPECT_OUTPUT(placed, "the drawing is saved as drawing.recovered-1.sdwg.\n");
   EXPECT_TRUE(fs::exists(path("drawing.recovered-1.sdwg")));
 
+  // Typed input that stops at a command that gave up keeps them too; the
+  // status says it stopped.
+  const HostRun stopped = host("SKIRT\nwgVedavezudazida\n0,0\nLIST\nx\nx\nx\nx\nx\n", true, "", "", true);
+  EXPECT_EQ(stopped.status, 1) << stopped.output;
+  EXPECT_OUTPUT(stopped, "LIST was cancelled.\nThe input ended with unsaved changes: the drawing is saved as "
+                         "drawing.recovered-2.sdwg.\n");
+
   // A script file ends as its author wrote it, as QUIT does, and says that
   // its changes are not kept; nothing to keep, or QUIT typed, ends with
   // nothing written either.
