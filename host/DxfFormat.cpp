@@ -520,16 +520,20 @@ class DxfDrawingWriter {
     for (const BlockInfo& block : blocks_) {
       const std::uint64_t owner = out(block.id);
       const ZcDbKeptData::Block* kept = keptBlock(block.name);
-      if (kept) {
-        ownedRecord(kept->begin, owner);
-      } else {
-        w_.group(0, "BLOCK");
-        w_.handle(5, blockEnds_[block.id].first);
+      // The head the host writes of a block's BLOCK and ENDBLK records.
+      const auto recordHead = [&](const char* type, std::uint64_t handle, const char* subclass) {
+        w_.group(0, type);
+        w_.handle(5, handle);
         w_.handle(330, owner);
         w_.group(100, "AcDbEntity");
         if (block.isPaperSpace) w_.integer(67, 1);
         w_.group(8, "0");
-        w_.group(100, "AcDbBlockBegin");
+        w_.group(100, subclass);
+      };
+      if (kept) {
+        ownedRecord(kept->begin, owner);
+      } else {
+        recordHead("BLOCK", blockEnds_[block.id].first, "AcDbBlockBegin");
         w_.group(2, block.name);
         w_.integer(70, 0);
         w_.point(10, ZcGePoint3d());
@@ -540,13 +544,7 @@ class DxfDrawingWriter {
       if (kept) {
         ownedRecord(kept->end, owner);
       } else {
-        w_.group(0, "ENDBLK");
-        w_.handle(5, blockEnds_[block.id].second);
-        w_.handle(330, owner);
-        w_.group(100, "AcDbEntity");
-        if (block.isPaperSpace) w_.integer(67, 1);
-        w_.group(8, "0");
-        w_.group(100, "AcDbBlockEnd");
+        recordHead("ENDBLK", blockEnds_[block.id].second, "AcDbBlockEnd");
       }
     }
     w_.group(0, "ENDSEC");
