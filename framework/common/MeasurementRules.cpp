@@ -7,9 +7,10 @@ namespace {
 
 using K = MeasurementKind;
 
+// Views, so that a look-up compares lengths before it reads a text.
 struct KeyRule {
-  const wchar_t* className;  // null: any class without a rule of its own
-  const wchar_t* key;
+  std::wstring_view className;  // empty: any class without a rule of its own
+  std::wstring_view key;
   MeasurementRule rule;
 };
 
@@ -23,65 +24,65 @@ constexpr double kMaxAdjustment = 500;
 
 constexpr KeyRule kRules[] = {
     // Girths.
-    {nullptr, L"ot", {K::kBodyGirth, L"waist girth", 300, kMaxGirth}},
-    {nullptr, L"ob", {K::kBodyGirth, L"hip girth", 400, kMaxGirth}},
-    {nullptr, L"ob.", {K::kBodyGirth, L"hip girth", 400, kMaxGirth}},
-    {nullptr, L"obt", {K::kBodyGirth, L"hip girth", 400, kMaxGirth}},
-    {nullptr, L"obt2", {K::kBodyGirth, L"girth above the hips", 300, kMaxGirth}},
-    {nullptr, L"opx", {K::kBodyGirth, L"chest girth", 400, kMaxGirth}},
-    {nullptr, L"opx2", {K::kBodyGirth, L"chest girth above the bust", 400, kMaxGirth}},
-    {nullptr, L"os", {K::kBodyGirth, L"neck girth", 200, 800}},
-    {nullptr, L"ol", {K::kBodyGirth, L"calf girth", 150, 1000}},
-    {nullptr, L"oh", {K::kBodyGirth, L"ankle girth", 120, 600}},
+    {{}, L"ot", {K::kBodyGirth, L"waist girth", 300, kMaxGirth}},
+    {{}, L"ob", {K::kBodyGirth, L"hip girth", 400, kMaxGirth}},
+    {{}, L"ob.", {K::kBodyGirth, L"hip girth", 400, kMaxGirth}},
+    {{}, L"obt", {K::kBodyGirth, L"hip girth", 400, kMaxGirth}},
+    {{}, L"obt2", {K::kBodyGirth, L"girth above the hips", 300, kMaxGirth}},
+    {{}, L"opx", {K::kBodyGirth, L"chest girth", 400, kMaxGirth}},
+    {{}, L"opx2", {K::kBodyGirth, L"chest girth above the bust", 400, kMaxGirth}},
+    {{}, L"os", {K::kBodyGirth, L"neck girth", 200, 800}},
+    {{}, L"ol", {K::kBodyGirth, L"calf girth", 150, 1000}},
+    {{}, L"oh", {K::kBodyGirth, L"ankle girth", 120, 600}},
     // Lengths along the body.
-    {nullptr, L"ZWo", {K::kBodyLength, L"height", 500, 2500}},
-    {nullptr, L"ZW", {K::kBodyLength, L"height", 500, 2500}},
-    {nullptr, L"SyTy", {K::kBodyLength, L"back waist length", 200, 800}},
-    {nullptr, L"SySvXp", {K::kBodyLength, L"front length to the bust", 100, 600}},
-    {nullptr, L"SySvXpTp", {K::kBodyLength, L"front length over the bust", 200, 900}},
-    {nullptr, L"RvRv", {K::kBodyLength, L"shoulder width", 200, 800}},
-    {nullptr, L"RvNv", {K::kBodyLength, L"arm length", 300, 1000}},
-    {nullptr, L"ZTv", {K::kBodyLength, L"outside leg", 400, 1600}},
-    {nullptr, L"ZUo", {K::kBodyLength, L"inside leg", 300, 1300}},
-    {nullptr, L"ZKo", {K::kBodyLength, L"knee height", 150, 800}},
-    {nullptr, L"WB", {K::kBodyLength, L"hip depth", 80, 400}},
-    {nullptr, L"TB", {K::kBodyLength, L"hip depth", 80, 400}},
-    {nullptr, L"AB", {K::kBodyLength, L"hip depth", 80, 400}},
-    {nullptr, L"WS", {K::kBodyLength, L"seat depth", 150, 500}},
+    {{}, L"ZWo", {K::kBodyLength, L"height", 500, 2500}},
+    {{}, L"ZW", {K::kBodyLength, L"height", 500, 2500}},
+    {{}, L"SyTy", {K::kBodyLength, L"back waist length", 200, 800}},
+    {{}, L"SySvXp", {K::kBodyLength, L"front length to the bust", 100, 600}},
+    {{}, L"SySvXpTp", {K::kBodyLength, L"front length over the bust", 200, 900}},
+    {{}, L"RvRv", {K::kBodyLength, L"shoulder width", 200, 800}},
+    {{}, L"RvNv", {K::kBodyLength, L"arm length", 300, 1000}},
+    {{}, L"ZTv", {K::kBodyLength, L"outside leg", 400, 1600}},
+    {{}, L"ZUo", {K::kBodyLength, L"inside leg", 300, 1300}},
+    {{}, L"ZKo", {K::kBodyLength, L"knee height", 150, 800}},
+    {{}, L"WB", {K::kBodyLength, L"hip depth", 80, 400}},
+    {{}, L"TB", {K::kBodyLength, L"hip depth", 80, 400}},
+    {{}, L"AB", {K::kBodyLength, L"hip depth", 80, 400}},
+    {{}, L"WS", {K::kBodyLength, L"seat depth", 150, 500}},
     // How long the garment is.
-    {nullptr, L"TD", {K::kGarmentLength, L"garment length", 50, kMaxGarmentLength}},
-    {nullptr, L"AC", {K::kGarmentLength, L"skirt length", 50, kMaxGarmentLength}},
-    {nullptr, L"DS", {K::kGarmentLength, L"skirt length", 50, kMaxGarmentLength}},
-    {nullptr, L"DS.", {K::kGarmentLength, L"skirt length", 50, kMaxGarmentLength}},
-    {nullptr, L"SD", {K::kGarmentLength, L"dress length", 50, kMaxGarmentLength}},
-    {nullptr, L"DB", {K::kGarmentLength, L"garment length", 50, kMaxGarmentLength}},
-    {nullptr, L"DR", {K::kGarmentLength, L"sleeve length", 50, kMaxGarmentLength}},
-    {nullptr, L"RvN", {K::kGarmentLength, L"sleeve length", 50, kMaxGarmentLength}},
+    {{}, L"TD", {K::kGarmentLength, L"garment length", 50, kMaxGarmentLength}},
+    {{}, L"AC", {K::kGarmentLength, L"skirt length", 50, kMaxGarmentLength}},
+    {{}, L"DS", {K::kGarmentLength, L"skirt length", 50, kMaxGarmentLength}},
+    {{}, L"DS.", {K::kGarmentLength, L"skirt length", 50, kMaxGarmentLength}},
+    {{}, L"SD", {K::kGarmentLength, L"dress length", 50, kMaxGarmentLength}},
+    {{}, L"DB", {K::kGarmentLength, L"garment length", 50, kMaxGarmentLength}},
+    {{}, L"DR", {K::kGarmentLength, L"sleeve length", 50, kMaxGarmentLength}},
+    {{}, L"RvN", {K::kGarmentLength, L"sleeve length", 50, kMaxGarmentLength}},
     {L"Skirt_Bell", L"dk1", {K::kGarmentLength, L"skirt length allowance", 0, kMaxGarmentLength}},
     // Widths and girths of the garment's openings.
-    {nullptr, L"SN", {K::kWidth, L"leg hem width", 50, 800}},
-    {nullptr, L"ND", {K::kWidth, L"leg hem girth", 100, 1500}},
-    {nullptr, L"SR", {K::kWidth, L"sleeve hem width", 50, 800}},
-    {nullptr, L"SDR", {K::kWidth, L"sleeve hem width", 50, 800}},
-    {nullptr, L"Mor", {K::kWidth, L"cuff girth", 100, 800}},
+    {{}, L"SN", {K::kWidth, L"leg hem width", 50, 800}},
+    {{}, L"ND", {K::kWidth, L"leg hem girth", 100, 1500}},
+    {{}, L"SR", {K::kWidth, L"sleeve hem width", 50, 800}},
+    {{}, L"SDR", {K::kWidth, L"sleeve hem width", 50, 800}},
+    {{}, L"Mor", {K::kWidth, L"cuff girth", 100, 800}},
     {L"BaseTrousers_Virura", L"obp", {K::kWidth, L"hip width of the front leg", 50, 1500}},
     {L"BaseTrousers_Virura", L"obt", {K::kWidth, L"hip width of the back leg", 50, 1500}},
     // Shifts either way from the method's line.
-    {nullptr, L"a", {K::kAdjustment, L"knee width adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {nullptr, L"Rvh", {K::kAdjustment, L"sleeve cap height adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {nullptr, L"MPP1", {K::kAdjustment, L"front rise adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {nullptr, L"MPP2", {K::kAdjustment, L"front rise adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {nullptr, L"MLT", {K::kAdjustment, L"waist line adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {nullptr, L"MLK", {K::kAdjustment, L"knee line adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {nullptr, L"MPT", {K::kAdjustment, L"back rise adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {nullptr, L"LZT", {K::kAdjustment, L"crease line adjustment", -kMaxAdjustment, kMaxAdjustment}},
+    {{}, L"a", {K::kAdjustment, L"knee width adjustment", -kMaxAdjustment, kMaxAdjustment}},
+    {{}, L"Rvh", {K::kAdjustment, L"sleeve cap height adjustment", -kMaxAdjustment, kMaxAdjustment}},
+    {{}, L"MPP1", {K::kAdjustment, L"front rise adjustment", -kMaxAdjustment, kMaxAdjustment}},
+    {{}, L"MPP2", {K::kAdjustment, L"front rise adjustment", -kMaxAdjustment, kMaxAdjustment}},
+    {{}, L"MLT", {K::kAdjustment, L"waist line adjustment", -kMaxAdjustment, kMaxAdjustment}},
+    {{}, L"MLK", {K::kAdjustment, L"knee line adjustment", -kMaxAdjustment, kMaxAdjustment}},
+    {{}, L"MPT", {K::kAdjustment, L"back rise adjustment", -kMaxAdjustment, kMaxAdjustment}},
+    {{}, L"LZT", {K::kAdjustment, L"crease line adjustment", -kMaxAdjustment, kMaxAdjustment}},
     // 0 puts the hem on the knee line; a shorter skirt is a negative one.
     {L"BaseSkirt_Ruzezaduv", L"dk1", {K::kAdjustment, L"skirt length from the knee line", -1000, 1000}},
     // The kimono's sleeve slope: how far the sleeve's end drops below the
     // shoulder line, never more than the arm is long (45 degrees).
-    {nullptr, L"KNR", {K::kSlope, L"sleeve slope", 0, 1000}},
+    {{}, L"KNR", {K::kSlope, L"sleeve slope", 0, 1000}},
     // The leggings' shrink for elasticity: all of it would leave nothing.
-    {nullptr, L"Shrink", {K::kPerCent, L"shrink", 0, 1, true}},
+    {{}, L"Shrink", {K::kPerCent, L"shrink", 0, 1, true}},
 };
 
 // Everything else a user edits is an ease or construction allowance.
@@ -90,8 +91,8 @@ constexpr MeasurementRule kAllowanceRule{K::kAllowance, L"construction allowance
 // Bounds that one key sets another: `lower` below `upper` (or at most
 // equal, where `strict` is false).
 struct PairRule {
-  const wchar_t* lower;
-  const wchar_t* upper;
+  std::wstring_view lower;
+  std::wstring_view upper;
   bool strict;
 };
 
@@ -137,7 +138,7 @@ const MeasurementRule* measurementRule(std::wstring_view className, std::wstring
   const MeasurementRule* common = nullptr;
   for (const KeyRule& r : kRules) {
     if (key != r.key) continue;
-    if (!r.className) common = &r.rule;
+    if (r.className.empty()) common = &r.rule;
     else if (className == r.className) return &r.rule;
   }
   return common ? common : &kAllowanceRule;
@@ -156,7 +157,7 @@ std::optional<std::wstring> measurementRefusal(std::wstring_view className, std:
   for (const PairRule& pair : kPairRules) {
     const bool isLower = key == pair.lower;
     if (!isLower && key != pair.upper) continue;
-    const wchar_t* otherKey = isLower ? pair.upper : pair.lower;
+    const std::wstring_view otherKey = isLower ? pair.upper : pair.lower;
     const double other = others ? others(otherKey) : 0.0;
     if (!(other > 0.0)) continue;
     const bool holds = isLower ? (pair.strict ? value < other : value <= other)
@@ -165,7 +166,7 @@ std::optional<std::wstring> measurementRefusal(std::wstring_view className, std:
     const MeasurementRule* otherRule = measurementRule(className, otherKey);
     const wchar_t* relation = isLower ? (pair.strict ? L" is shorter than the " : L" is at most the ")
                                       : (pair.strict ? L" is longer than the " : L" is at least the ");
-    return withArticle(rule->what, true) + relation + otherRule->what + L" (" + otherKey + L", " +
+    return withArticle(rule->what, true) + relation + otherRule->what + L" (" + std::wstring(otherKey) + L", " +
            numberText(other) + L" mm).";
   }
   return std::nullopt;
