@@ -378,15 +378,25 @@ class DxfDrawingWriter {
     if (color.hasNames()) w_.group(430, color.dxfNamesText().str());
   }
 
+  // The start of a table whose records the host writes, the file's own
+  // where it kept one; its kept records by folded name, to merge with the
+  // host's.
+  std::map<std::wstring, const ZcDbKeptRecord*> mergedTableStart(const ZcDbKeptData::Table* keptTable,
+                                                                 const char* name, std::uint64_t table,
+                                                                 std::size_t count) {
+    std::map<std::wstring, const ZcDbKeptRecord*> kept;
+    if (keptTable) {
+      for (const ZcDbKeptRecord& r : keptTable->records) kept.emplace(nameOf(r), &r);
+      keptTableStart(*keptTable, count);
+    } else {
+      tableStart(name, table, count);
+    }
+    return kept;
+  }
+
   void layerTable() {
     const std::uint64_t table = out(db_->layerTableId());
-    std::map<std::wstring, const ZcDbKeptRecord*> kept;
-    if (keptLayers_) {
-      for (const ZcDbKeptRecord& r : keptLayers_->records) kept.emplace(nameOf(r), &r);
-      keptTableStart(*keptLayers_, layers_.size());
-    } else {
-      tableStart("LAYER", table, layers_.size());
-    }
+    const auto kept = mergedTableStart(keptLayers_, "LAYER", table, layers_.size());
     for (const LayerInfo& layer : layers_) {
       if (const auto found = kept.find(foldedCase(layer.name)); found != kept.end()) {
         mergedRecord(*found->second, out(layer.id), table, layer.name, &layer.color);
@@ -405,13 +415,7 @@ class DxfDrawingWriter {
 
   void blockRecordTable() {
     const std::uint64_t table = out(db_->blockTableId());
-    std::map<std::wstring, const ZcDbKeptRecord*> kept;
-    if (keptBlockRecords_) {
-      for (const ZcDbKeptRecord& r : keptBlockRecords_->records) kept.emplace(nameOf(r), &r);
-      keptTableStart(*keptBlockRecords_, blocks_.size());
-    } else {
-      tableStart("BLOCK_RECORD", table, blocks_.size());
-    }
+    const auto kept = mergedTableStart(keptBlockRecords_, "BLOCK_RECORD", table, blocks_.size());
     for (const BlockInfo& block : blocks_) {
       if (const auto found = kept.find(foldedCase(block.name)); found != kept.end()) {
         mergedRecord(*found->second, out(block.id), table, block.name, nullptr);
