@@ -1002,6 +1002,9 @@ class DxfDrawingReader {
       const std::span<const DxfGroup> table = record();
       for (const DxfGroup& group : table)
         if (group.code == 2) type = group.value;
+      // A table is kept by its name; one without (or named as its end) has
+      // no records a reader could tell from its end.
+      if (type.empty() || type == "ENDTAB") return failAt(table.front(), L"a table without a name");
       if (!noteFileOnly(table)) return false;
       ZcDbKeptData::Table& kept = image_.kept.tables.emplace_back();
       kept.head = keptRecord(table);

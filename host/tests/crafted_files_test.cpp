@@ -354,6 +354,16 @@ struct CraftedFile {
 void PrintTo(const CraftedFile& f, std::ostream* out) { *out << f.name; }
 
 const CraftedFile kCraftedFiles[] = {
+    // Its name under another group: no reader could keep it by its name.
+    {"DxfTableWithoutAName", DrawingFormat::kDxf,
+     [] {
+       std::string text = dxf("", kGridClass, kGrid);
+       const std::string tables =
+           "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  1\nUCS\n  5\n26\n330\n0\n100\nAcDbSymbolTable\n 70\n0\n"
+           "  0\nENDTAB\n  0\nENDSEC\n";
+       return text.insert(text.find("  0\nSECTION\n  2\nENTITIES"), tables);
+     },
+     Verdict::kRefused, "a table without a name", {}},
     {"DxfTwoClassRecordsUnderOneDxfName", DrawingFormat::kDxf,
      [] {
        std::string other = kGridClass;
