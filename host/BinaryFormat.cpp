@@ -160,7 +160,10 @@ bool soundKeptData(const ZcDbKeptData& kept) {
     if (!soundRecord(table.head, "TABLE") || !firstHandleReadable(table.head)) return false;
     std::string_view type;
     for (const ZcDbKeptGroup& group : table.head)
-      if (group.code == 2) type = group.value;
+      if (group.code == 2) {
+        type = group.value;
+        break;
+      }
     if (type.empty() || type == "ENDTAB") return false;
     // The drawing's own layers and blocks are written over theirs.
     const bool merged = type == "LAYER" || type == "BLOCK_RECORD";

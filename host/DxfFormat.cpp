@@ -1000,8 +1000,12 @@ class DxfDrawingReader {
       if (!atZero("TABLE")) return failAt(g_[pos_], L"a table was expected");
       std::string type;
       const std::span<const DxfGroup> table = record();
+      // Its name is its first name group, as the writer reads it back.
       for (const DxfGroup& group : table)
-        if (group.code == 2) type = group.value;
+        if (group.code == 2) {
+          type = group.value;
+          break;
+        }
       // A table is kept by its name; one without (or named as its end) has
       // no records a reader could tell from its end.
       if (type.empty() || type == "ENDTAB") return failAt(table.front(), L"a table without a name");

@@ -364,6 +364,18 @@ const CraftedFile kCraftedFiles[] = {
        return text.insert(text.find("  0\nSECTION\n  2\nENTITIES"), tables);
      },
      Verdict::kRefused, "a table without a name", {}},
+    // A layer table whose head took in a layer's groups (its record's start
+    // lost): the table is the LAYER table, its first name, and the drawing
+    // saved with its own layer 0 in it opens again.
+    {"DxfTableHeadHoldingARecordsName", DrawingFormat::kDxf,
+     [] {
+       std::string text = dxf("", kGridClass, kGrid);
+       const std::string tables =
+           "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  5\n2\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+           "100\nAcDbLayerTableRecord\n  2\n0\n 70\n0\n 62\n7\n  0\nENDTAB\n  0\nENDSEC\n";
+       return text.insert(text.find("  0\nSECTION\n  2\nENTITIES"), tables);
+     },
+     Verdict::kOpens, "", [](const ZcDbDatabase&) {}},
     {"DxfTwoClassRecordsUnderOneDxfName", DrawingFormat::kDxf,
      [] {
        std::string other = kGridClass;
