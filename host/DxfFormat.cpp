@@ -898,7 +898,10 @@ class DxfDrawingReader {
     if (pos_ >= g_.size()) return fail(L"it ends inside a section: it is truncated");
     return failAt(g_[pos_], message);
   }
-  bool atZero(const char* value) const { return pos_ < g_.size() && g_[pos_].code == 0 && g_[pos_].value == value; }
+  // By the whole value: a name holding a NUL is not the name before it.
+  bool atZero(std::string_view value) const {
+    return pos_ < g_.size() && g_[pos_].code == 0 && g_[pos_].value == value;
+  }
 
   // The groups of one record: from a 0 group up to the next.
   std::span<const DxfGroup> record() {
@@ -1009,11 +1012,12 @@ class DxfDrawingReader {
       // A table is kept by its name; one without (or named as its end) has
       // no records a reader could tell from its end.
       if (type.empty() || type == "ENDTAB") return failAt(table.front(), L"a table without a name");
+      if (type.find('\0') != std::string::npos) return failAt(table.front(), L"a table name holding a NUL character");
       if (!noteFileOnly(table)) return false;
       ZcDbKeptData::Table& kept = image_.kept.tables.emplace_back();
       kept.head = keptRecord(table);
       while (pos_ < g_.size() && !atZero("ENDTAB")) {
-        if (!atZero(type.c_str())) return failAt(g_[pos_], L"a " + wide(type) + L" record was expected");
+        if (!atZero(type)) return failAt(g_[pos_], L"a " + wide(type) + L" record was expected");
         const std::span<const DxfGroup> items = record();
         kept.records.push_back(keptRecord(items));
         if (type == "LAYER" && !layer(items)) return false;

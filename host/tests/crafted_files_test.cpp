@@ -364,6 +364,15 @@ const CraftedFile kCraftedFiles[] = {
        return text.insert(text.find("  0\nSECTION\n  2\nENTITIES"), tables);
      },
      Verdict::kRefused, "a table without a name", {}},
+    // A NUL in a table's name: its records' type is not the name before it.
+    {"DxfTableNameHoldingANul", DrawingFormat::kDxf,
+     [] {
+       std::string text = dxf("", kGridClass, kGrid);
+       const std::string head("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nVPORT\0\0\n  5\n1D\n 70\n1\n", 58);
+       const std::string tables = head + "  0\nVPORT\n  5\n1E\n330\n1D\n  2\n*Active\n  0\nENDTAB\n  0\nENDSEC\n";
+       return text.insert(text.find("  0\nSECTION\n  2\nENTITIES"), tables);
+     },
+     Verdict::kRefused, "a table name holding a NUL character", {}},
     // A layer table whose head took in a layer's groups (its record's start
     // lost): the table is the LAYER table, its first name, and the drawing
     // saved with its own layer 0 in it opens again.
