@@ -322,9 +322,11 @@ class DxfDrawingWriter {
     bool ownerWritten = false, colorWritten = false;
     const ZcDbKeptGroup* index = nullptr;
     std::optional<long long> rgb;
+    bool hasHandle = false;
     for (const ZcDbKeptGroup& group : record) {
       if (group.code == 62) index = &group;
       if (group.code == 420) rgb = parseInteger(group.value, 0, 0xFFFFFF);
+      hasHandle = hasHandle || group.code == 5;
     }
     // A layer is off where its index is negative; the index that stands
     // beside an unchanged true colour stays as the file had it.
@@ -340,6 +342,12 @@ class DxfDrawingWriter {
     };
     for (const ZcDbKeptGroup& group : record) {
       switch (group.code) {
+        case 0:
+          w_.group(group.code, group.value);
+          // The record is the drawing's own now: it has the drawing's
+          // handle, which what it owns refers to, though the file gave none.
+          if (!hasHandle) w_.handle(5, handle);
+          break;
         case 5:
           w_.handle(5, handle);
           break;

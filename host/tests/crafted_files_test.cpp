@@ -373,6 +373,17 @@ const CraftedFile kCraftedFiles[] = {
        return text.insert(text.find("  0\nSECTION\n  2\nENTITIES"), tables);
      },
      Verdict::kRefused, "a table name holding a NUL character", {}},
+    // The model space's block record without its handle: SAVE gives it the
+    // drawing's, which its entities refer to.
+    {"DxfBlockRecordWithoutAHandle", DrawingFormat::kDxf,
+     [] {
+       std::string text = dxf("", kGridClass, kGrid);
+       const std::string tables =
+           "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n 70\n1\n  0\nBLOCK_RECORD\n330\n1\n"
+           "100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n  2\n*Model_Space\n  0\nENDTAB\n  0\nENDSEC\n";
+       return text.insert(text.find("  0\nSECTION\n  2\nENTITIES"), tables);
+     },
+     Verdict::kOpens, "", [](const ZcDbDatabase&) {}},
     // A layer table whose head took in a layer's groups (its record's start
     // lost): the table is the LAYER table, its first name, and the drawing
     // saved with its own layer 0 in it opens again.
