@@ -986,7 +986,12 @@ class DxfDrawingReader {
       ClassRecord c;
       const std::span<const DxfGroup> items = record();
       const DxfGroup& start = items.front();
+      bool dxfNamed = false, named = false;
       for (const DxfGroup& group : items) {
+        // A class is found by its names: one of each, or a reader could
+        // take it for another class than the one written back.
+        if ((group.code == 1 && std::exchange(dxfNamed, true)) || (group.code == 2 && std::exchange(named, true)))
+          return failAt(group, L"a class record with two names of one kind");
         switch (group.code) {
           case 1: c.dxfName = decodeDxfText(group.value); break;
           case 2: c.name = decodeDxfText(group.value); break;

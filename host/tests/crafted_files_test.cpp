@@ -373,6 +373,15 @@ const CraftedFile kCraftedFiles[] = {
        return text.insert(text.find("  0\nSECTION\n  2\nENTITIES"), tables);
      },
      Verdict::kRefused, "a table name holding a NUL character", {}},
+    // A class record with a second DXF name: written back, a reader taking
+    // either would find another class.
+    {"DxfClassRecordWithTwoDxfNames", DrawingFormat::kDxf,
+     [] {
+       std::string twice = kGridClass;
+       twice.insert(twice.find("  2\nHostTestGrid"), "  1\nOTHERNAME\n");
+       return dxf("", twice, kGrid);
+     },
+     Verdict::kRefused, "a class record with two names of one kind", {}},
     // The model space's block record without its handle: SAVE gives it the
     // drawing's, which its entities refer to.
     {"DxfBlockRecordWithoutAHandle", DrawingFormat::kDxf,
