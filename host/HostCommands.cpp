@@ -150,16 +150,18 @@ bool askEntity(Opened<ZcDbEntity>& entity, ZcDb::OpenMode mode) {
                           [&] { return openPicked(db, answer, entity, mode); });
 }
 
+// A question whose answer is No unless the user answers Yes.
+bool answeredYes(const wchar_t* question) {
+  zcedInitGet(0, L"Yes No");
+  wchar_t answer[8] = {};
+  return zcedGetKword(question, answer, std::size(answer)) == RTNORM && std::wstring_view(answer) == L"Yes";
+}
+
 }  // namespace
 
 bool mayDiscardChanges() {
   if (!gInteractive || !drawingHasUnsavedChanges()) return true;
-  zcedInitGet(0, L"Yes No");
-  wchar_t answer[8] = {};
-  if (zcedGetKword(L"The drawing has unsaved changes. Discard them? [Yes/No] <No>: ", answer, std::size(answer)) ==
-          RTNORM &&
-      std::wstring_view(answer) == L"Yes")
-    return true;
+  if (answeredYes(L"The drawing has unsaved changes. Discard them? [Yes/No] <No>: ")) return true;
   // Input that ended here keeps nothing: the program ends and says what
   // became of the drawing.
   if (!zcedInputEnded()) zcutPrintf(L"The drawing is kept (SAVE saves it).\n");
@@ -175,8 +177,8 @@ bool keepUnsavedChangesAtEnd() {
     SaveSummary summary;
     saved = encodeDrawing(currentDrawing(), DrawingFormat::kBinary, bytes, summary, error) &&
             writeRecoveryFile(bytes, drawingFilePath(), written, error);
-  } catch (const std::bad_alloc&) {
-    error = L"out of memory";
+  } catch (...) {
+    error = zcedExceptionText();
   }
   if (saved)
     zcutPrintf(L"The input ended with unsaved changes: the drawing is saved as %s.\n", written.c_str());
@@ -348,11 +350,7 @@ bool mayReplace(const std::wstring& path) {
   if (formatOfPath(path) == DrawingFormat::kUnknown || ::stat(utf8(path).c_str(), &st) != 0 ||
       !S_ISREG(st.st_mode) || isOwnDrawingFile(path))
     return true;
-  zcedInitGet(0, L"Yes No");
-  wchar_t answer[8] = {};
-  const std::wstring question = path + L" exists. Replace it? [Yes/No] <No>: ";
-  if (zcedGetKword(question.c_str(), answer, std::size(answer)) == RTNORM && std::wstring_view(answer) == L"Yes")
-    return true;
+  if (answeredYes((path + L" exists. Replace it? [Yes/No] <No>: ").c_str())) return true;
   zcutPrintf(L"The drawing is not saved; %s is kept.\n", path.c_str());
   return false;
 }
