@@ -9,7 +9,6 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <new>
 #include <numbers>
 #include <optional>
 #include <utility>
