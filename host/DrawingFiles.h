@@ -4,6 +4,7 @@
 // an existing file) as it was.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,14 @@ DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSu
 DatabasePtr decodeDrawing(std::string&& bytes, DrawingFormat format, OpenSummary& summary, std::wstring& error,
                           bool demandLoad = true, const ClassFilter& leftOut = {});
 
-bool saveDrawing(const std::wstring& path);
+// Asked before SAVE replaces a file that is not the drawing's own (another
+// drawing, or its own changed by another program since it was opened or
+// saved); true to replace it.
+using ReplaceQuestion = std::function<bool(const std::wstring& path)>;
+// Saves the current drawing to `path` and says how it went; true when the
+// file holds it. Never replaces another file unasked, also one that
+// appears while the drawing is written.
+bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace);
 // The new drawing is built beside the open one, which goes only once the
 // new one is in its place: a file, a class, memory or any exception that
 // stops the build leaves the open drawing as it was, unsaved changes,
