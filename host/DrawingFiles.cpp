@@ -314,7 +314,9 @@ class ReplacingFile final : public ByteSink {
   // system's error.
   int moveNoReplace() {
     // What a file system that lacks the way answers.
-    const auto lacks = [](int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM; };
+    const auto lacks = [](int error) {
+      return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+    };
     if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
       temporary_.clear();
       return 0;
@@ -381,16 +383,6 @@ bool encodeDrawing(const ZcDbDatabase* db, DrawingFormat format, std::string& by
   bytes.clear();
   StringSink sink(bytes);
   return writeDrawing(db, format, sink, summary, error);
-}
-
-bool writeDrawingFile(const ZcDbDatabase* db, const std::wstring& path, SaveSummary& summary, std::wstring& error) {
-  const DrawingFormat format = formatOfPath(path);
-  if (format == DrawingFormat::kUnknown) {
-    error = kNoDrawingFormat;
-    return false;
-  }
-  ReplacingFile file;
-  return file.create(path, error) && writeDrawing(db, format, file, summary, error) && file.replace(error);
 }
 
 bool isDrawingFile(const std::string& bytes) {

@@ -22,10 +22,6 @@ inline constexpr const wchar_t* kBinaryExtension = L".sdwg";
 // holds is no drawing).
 bool encodeDrawing(const ZcDbDatabase* db, DrawingFormat format, std::string& bytes, SaveSummary& summary,
                    std::wstring& error);
-// The drawing encoded straight into the file of `path`, in the format of its
-// extension, a chunk at a time; the file is replaced as writeWholeFile
-// replaces it. False with a message.
-bool writeDrawingFile(const ZcDbDatabase* db, const std::wstring& path, SaveSummary& summary, std::wstring& error);
 // Whether the bytes begin as a drawing file of this host does: the binary
 // format's magic, or the first group code of ASCII DXF.
 bool isDrawingFile(const std::string& bytes);
