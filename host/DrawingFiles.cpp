@@ -101,10 +101,11 @@ int openNoInterrupt(const char* path, int flags, mode_t mode) {
 
 // A file written in the folder of its target and, once whole and on disk,
 // put in its place: renamed over an existing file (which keeps its mode and,
-// where this process may give them, its owner and group), or linked under a
-// new name that nothing holds yet. It is written unnamed where the file
-// system can (a process killed part-way leaves nothing behind), else under
-// a temporary name of its own that a failure removes.
+// where this process may give them, its owner and group), or made under a
+// name that no file holds, never replacing one that appeared meanwhile. It
+// is written unnamed where the file system can (a process killed part-way
+// leaves nothing behind), else under a temporary name of its own that a
+// failure removes.
 class ReplacingFile final : public ByteSink {
  public:
   ReplacingFile() = default;
@@ -116,17 +117,22 @@ class ReplacingFile final : public ByteSink {
   }
 
   // To replace the file `path` names (following links) or make it.
-  bool create(const std::wstring& path, std::wstring& error) {
+  bool create(const std::wstring& path, std::wstring& error) { return aim(path, error) && open(error); }
+  // The target `path` names (following links), and the file there if any.
+  bool aim(const std::wstring& path, std::wstring& error) {
     if (!followLinks(utf8(path), target_, error)) return false;
-    struct stat st {};
-    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    exists_ = ::stat(target_.c_str(), &existing_) == 0;
     // A folder, a device or a pipe is never replaced by a file.
-    if (exists && !S_ISREG(st.st_mode)) {
+    if (exists_ && !S_ISREG(existing_.st_mode)) {
       error = kNotAFile;
       return false;
     }
-    return start(folderOf(target_), exists ? &st : nullptr, error);
+    return true;
   }
+  // The file at the target when it was aimed at; null for none.
+  const struct stat* existing() const { return exists_ ? &existing_ : nullptr; }
+  // The file to write, once aimed.
+  bool open(std::wstring& error) { return start(folderOf(target_), existing(), error); }
   // To make a new file in `folder` (published by publishNew).
   bool createIn(const std::string& folder, std::wstring& error) { return start(folder, nullptr, error); }
 
@@ -154,6 +160,40 @@ class ReplacingFile final : public ByteSink {
     }
     temporary_.clear();
     return syncFolder(error);
+  }
+
+  enum class Made { kMade, kTaken, kFailed };
+  // The written file under the target's name, made only while no file
+  // holds it: kTaken, with nothing changed, when one does (one that
+  // appeared since the target was aimed at). Then replaceTaken may follow.
+  Made makeNew(std::wstring& error) {
+    if (::fsync(fd_) != 0) {
+      error = systemReason();
+      return Made::kFailed;
+    }
+    const int failed = temporary_.empty() ? linkUnnamedAs(target_) : moveNoReplace();
+    if (failed == EEXIST) return Made::kTaken;
+    if (failed != 0) {
+      error = wide(std::strerror(failed));
+      return Made::kFailed;
+    }
+    // Its data is on disk already: a close has nothing left to fail on.
+    ::close(std::exchange(fd_, -1));
+    return syncFolder(error) ? Made::kMade : Made::kFailed;
+  }
+
+  // After kTaken: the written file renamed over what took the name, which
+  // keeps its mode as any replaced file does.
+  bool replaceTaken(std::wstring& error) {
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode)) {
+        error = kNotAFile;
+        return false;
+      }
+      if (!adopt(st, error)) return false;
+    }
+    return replace(error);
   }
 
   // The written file under the first of `names` that no file holds yet;
@@ -191,14 +231,17 @@ class ReplacingFile final : public ByteSink {
       }
       if (!createNamed(mode, error)) return false;
     }
-    if (replaced) {
-      // Only the superuser may give a file away; a group of one's own is
-      // allowed. What is not allowed stays as made.
-      if (::fchown(fd_, replaced->st_uid, replaced->st_gid) != 0) (void)::fchown(fd_, -1, replaced->st_gid);
-      if (::fchmod(fd_, mode) != 0) {
-        error = systemReason();
-        return false;
-      }
+    return !replaced || adopt(*replaced, error);
+  }
+
+  // The owner, group and mode of the file this one replaces. Only the
+  // superuser may give a file away; a group of one's own is allowed. What
+  // is not allowed stays as made.
+  bool adopt(const struct stat& replaced, std::wstring& error) {
+    if (::fchown(fd_, replaced.st_uid, replaced.st_gid) != 0) (void)::fchown(fd_, -1, replaced.st_gid);
+    if (::fchmod(fd_, replaced.st_mode & 07777) != 0) {
+      error = systemReason();
+      return false;
     }
     return true;
   }
@@ -240,21 +283,65 @@ class ReplacingFile final : public ByteSink {
   }
 
   bool linkUnnamed(std::wstring& error) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     for (int i = 0;; ++i) {
       const std::string name = temporaryName(i);
-      int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
-      // Without /proc, by the descriptor (which asks for a privilege).
-      if (linked != 0 && errno == ENOENT) linked = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
-      if (linked == 0) {
+      const int failed = linkUnnamedAs(name);
+      if (failed == 0) {
         temporary_ = name;
         return true;
       }
-      if (errno != EEXIST) {
-        error = systemReason();
+      if (failed != EEXIST) {
+        error = wide(std::strerror(failed));
         return false;
       }
     }
+  }
+
+  // The unnamed file under `name`, which a link never takes from another
+  // file (EEXIST). 0 or the system's error.
+  int linkUnnamedAs(const std::string& name) const {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    // Without /proc, by the descriptor (which asks for a privilege).
+    if (errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    return errno;
+  }
+
+  // The named temporary under the target's name, never taking it from
+  // another file (EEXIST): renamed where the file system renames without
+  // replacing, else linked there and unlinked, else (a file system with
+  // neither) renamed over an empty file made there exclusively. 0 or the
+  // system's error.
+  int moveNoReplace() {
+    // What a file system that lacks the way answers.
+    const auto lacks = [](int error) {
+      return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+    };
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+      temporary_.clear();
+      return 0;
+    }
+    if (!lacks(errno)) return errno;
+    if (::link(temporary_.c_str(), target_.c_str()) == 0) {
+      ::unlink(std::exchange(temporary_, {}).c_str());
+      return 0;
+    }
+    if (!lacks(errno)) return errno;
+    const int placeholder = openNoInterrupt(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (placeholder < 0) return errno;
+    struct stat made {};
+    (void)::fstat(placeholder, &made);
+    ::close(placeholder);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      const int failed = errno;
+      // The empty file goes, unless another has taken its place since.
+      struct stat there {};
+      if (::stat(target_.c_str(), &there) == 0 && there.st_dev == made.st_dev && there.st_ino == made.st_ino)
+        ::unlink(target_.c_str());
+      return failed;
+    }
+    temporary_.clear();
+    return 0;
   }
 
   // The new name on disk too. A file system that cannot sync a folder
@@ -269,6 +356,8 @@ class ReplacingFile final : public ByteSink {
   }
 
   std::string target_, folder_, temporary_;
+  struct stat existing_ {};
+  bool exists_ = false;
   int fd_ = -1;
 };
 
@@ -294,16 +383,6 @@ bool encodeDrawing(const ZcDbDatabase* db, DrawingFormat format, std::string& by
   bytes.clear();
   StringSink sink(bytes);
   return writeDrawing(db, format, sink, summary, error);
-}
-
-bool writeDrawingFile(const ZcDbDatabase* db, const std::wstring& path, SaveSummary& summary, std::wstring& error) {
-  const DrawingFormat format = formatOfPath(path);
-  if (format == DrawingFormat::kUnknown) {
-    error = kNoDrawingFormat;
-    return false;
-  }
-  ReplacingFile file;
-  return file.create(path, error) && writeDrawing(db, format, file, summary, error) && file.replace(error);
 }
 
 bool isDrawingFile(const std::string& bytes) {
@@ -444,7 +523,37 @@ bool writeRecoveryFile(const std::string& bytes, const std::wstring& besideFile,
   return done;
 }
 
-bool saveDrawing(const std::wstring& path) {
+namespace {
+
+enum class SaveOutcome { kSaved, kKept, kFailed };
+
+// The drawing written to `path`, a file there that is not the drawing's own
+// replaced only when `mayReplace` agrees: one there already is asked about
+// before the drawing is written, one that appears while it is written once
+// it is (the written file waits for the answer).
+SaveOutcome writeSavedFile(const std::wstring& path, DrawingFormat format, const ReplaceQuestion& mayReplace,
+                           SaveSummary& summary, std::wstring& error) {
+  ReplacingFile file;
+  if (!file.aim(path, error)) return SaveOutcome::kFailed;
+  const struct stat* existing = file.existing();
+  if (existing && !isOwnDrawingFile(*existing) && !mayReplace(path)) return SaveOutcome::kKept;
+  if (!file.open(error) || !writeDrawing(currentDrawing(), format, file, summary, error)) return SaveOutcome::kFailed;
+  if (existing) return file.replace(error) ? SaveOutcome::kSaved : SaveOutcome::kFailed;
+  switch (file.makeNew(error)) {
+    case ReplacingFile::Made::kMade:
+      return SaveOutcome::kSaved;
+    case ReplacingFile::Made::kFailed:
+      return SaveOutcome::kFailed;
+    case ReplacingFile::Made::kTaken:
+      break;
+  }
+  if (!mayReplace(path)) return SaveOutcome::kKept;
+  return file.replaceTaken(error) ? SaveOutcome::kSaved : SaveOutcome::kFailed;
+}
+
+}  // namespace
+
+bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace) {
   const DrawingFormat format = formatOfPath(path);
   if (format == DrawingFormat::kUnknown) {
     zcutPrintf(L"Cannot save %s: name the file with %s (this host's binary format) or .dxf.\n", path.c_str(),
@@ -453,13 +562,17 @@ bool saveDrawing(const std::wstring& path) {
   }
   SaveSummary summary;
   std::wstring error;
-  bool written = false;
+  SaveOutcome outcome = SaveOutcome::kFailed;
   try {
-    written = writeDrawingFile(currentDrawing(), path, summary, error);
+    outcome = writeSavedFile(path, format, mayReplace, summary, error);
   } catch (...) {
     error = zcedExceptionText();
   }
-  if (!written) {
+  if (outcome == SaveOutcome::kKept) {
+    zcutPrintf(L"The drawing is not saved; %s is kept.\n", path.c_str());
+    return false;
+  }
+  if (outcome == SaveOutcome::kFailed) {
     zcutPrintf(L"Cannot save %s: %s.\n", path.c_str(), error.c_str());
     return false;
   }

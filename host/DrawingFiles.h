@@ -4,6 +4,7 @@
 // an existing file) as it was.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,6 @@ inline constexpr const wchar_t* kBinaryExtension = L".sdwg";
 // holds is no drawing).
 bool encodeDrawing(const ZcDbDatabase* db, DrawingFormat format, std::string& bytes, SaveSummary& summary,
                    std::wstring& error);
-// The drawing encoded straight into the file of `path`, in the format of its
-// extension, a chunk at a time; the file is replaced as writeWholeFile
-// replaces it. False with a message.
-bool writeDrawingFile(const ZcDbDatabase* db, const std::wstring& path, SaveSummary& summary, std::wstring& error);
 // Whether the bytes begin as a drawing file of this host does: the binary
 // format's magic, or the first group code of ASCII DXF.
 bool isDrawingFile(const std::string& bytes);
@@ -38,7 +35,14 @@ DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSu
 DatabasePtr decodeDrawing(std::string&& bytes, DrawingFormat format, OpenSummary& summary, std::wstring& error,
                           bool demandLoad = true, const ClassFilter& leftOut = {});
 
-bool saveDrawing(const std::wstring& path);
+// Asked before SAVE replaces a file that is not the drawing's own (another
+// drawing, or its own changed by another program since it was opened or
+// saved); true to replace it.
+using ReplaceQuestion = std::function<bool(const std::wstring& path)>;
+// Saves the current drawing to `path` and says how it went; true when the
+// file holds it. Never replaces another file unasked, also one that
+// appears while the drawing is written.
+bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace);
 // The new drawing is built beside the open one, which goes only once the
 // new one is in its place: a file, a class, memory or any exception that
 // stops the build leaves the open drawing as it was, unsaved changes,

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +45,8 @@ bool gScriptStopped = false;
 // what it did not ask for would run as commands.
 bool gCommandAbandoned = false;
 std::vector<std::wstring> gModulesSeen;
+// The files a SAVE was given and did not write, which no SAVE wrote since.
+std::vector<std::wstring> gFilesNotSaved;
 
 constexpr std::size_t kAnswerSize = 4096;
 
@@ -184,6 +185,17 @@ bool keepUnsavedChangesAtEnd() {
   else
     zcutPrintf(L"The input ended with unsaved changes, and they are lost: the drawing cannot be saved (%s).\n",
                error.c_str());
+  zcCommandLineTake();
+  return true;
+}
+
+bool sayFilesNotSaved() {
+  if (gInteractive || gFilesNotSaved.empty()) return false;
+  std::wstring names;
+  for (std::size_t i = 0; i < gFilesNotSaved.size(); ++i)
+    names += (i == 0 ? L"" : i + 1 < gFilesNotSaved.size() ? L", " : L" and ") + gFilesNotSaved[i];
+  if (!zcCommandLineAtLineStart()) zcutPrintf(L"\n");
+  zcutPrintf(L"The drawing was not saved to %s.\n", names.c_str());
   zcCommandLineTake();
   return true;
 }
@@ -345,18 +357,15 @@ void openCommand() {
 // A file that is there and is not the drawing's own is another drawing (or
 // anything else): it is replaced only when the user says so.
 bool mayReplace(const std::wstring& path) {
-  struct stat st {};
-  if (formatOfPath(path) == DrawingFormat::kUnknown || ::stat(utf8(path).c_str(), &st) != 0 ||
-      !S_ISREG(st.st_mode) || isOwnDrawingFile(path))
-    return true;
-  if (answeredYes((path + L" exists. Replace it? [Yes/No] <No>: ").c_str())) return true;
-  zcutPrintf(L"The drawing is not saved; %s is kept.\n", path.c_str());
-  return false;
+  return answeredYes((path + L" exists. Replace it? [Yes/No] <No>: ").c_str());
 }
 
 void saveCommand() {
   std::wstring path;
-  if (askText(L"Save the drawing as (.sdwg or .dxf): ", path) && mayReplace(path)) saveDrawing(path);
+  if (!askText(L"Save the drawing as (.sdwg or .dxf): ", path)) return;
+  const bool saved = saveDrawing(path, &mayReplace);
+  std::erase(gFilesNotSaved, path);
+  if (!saved) gFilesNotSaved.push_back(path);
 }
 
 void viewCommand() {

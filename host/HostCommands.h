@@ -46,6 +46,11 @@ bool keepUnsavedChangesAtEnd();
 // of them.
 void sayChangesNotKeptAtScriptEnd();
 
+// In a script (a file or standard input), names the files that a SAVE did
+// not write (it failed, or kept the file there) and no later SAVE wrote, as
+// the run's last line; true when there are any.
+bool sayFilesNotSaved();
+
 // The command loop: "Command: " until QUIT or the end of input. A script
 // stops at a command that gave up on its answers (scriptStopped()).
 void runCommandLoop();

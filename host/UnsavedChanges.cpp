@@ -27,11 +27,15 @@ SavedState& savedState() {
 
 // One for the session: the drawing is replaced only by OPEN, which notes
 // the new one's file, and a drawing carried over a module change keeps its
-// own.
+// own. The file by its device and inode, and by the size and modification
+// time it had then: a file another program wrote over in place since keeps
+// its inode but holds another drawing.
 struct DrawingFile {
   std::wstring path;
   dev_t device = 0;
   ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
 };
 
 DrawingFile& drawingFile() {
@@ -59,6 +63,8 @@ void noteDrawingFile(const std::wstring& path) {
   if (::stat(utf8(path).c_str(), &st) != 0) return;
   file.device = st.st_dev;
   file.inode = st.st_ino;
+  file.size = st.st_size;
+  file.modified = st.st_mtim;
   file.path = path;
   if (!path.starts_with(L'/')) {
     char cwd[4096];
@@ -68,11 +74,10 @@ void noteDrawingFile(const std::wstring& path) {
 
 const std::wstring& drawingFilePath() { return drawingFile().path; }
 
-bool isOwnDrawingFile(const std::wstring& path) {
+bool isOwnDrawingFile(const struct stat& st) {
   const DrawingFile& file = drawingFile();
-  struct stat st {};
-  return !file.path.empty() && ::stat(utf8(path).c_str(), &st) == 0 && st.st_dev == file.device &&
-         st.st_ino == file.inode;
+  return !file.path.empty() && st.st_dev == file.device && st.st_ino == file.inode && st.st_size == file.size &&
+         st.st_mtim.tv_sec == file.modified.tv_sec && st.st_mtim.tv_nsec == file.modified.tv_nsec;
 }
 
 }  // namespace host

@@ -4,6 +4,8 @@
 // saved to.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace host {
@@ -19,8 +21,10 @@ bool drawingHasUnsavedChanges();
 void noteDrawingFile(const std::wstring& path);
 // That file's path, absolute; empty for a drawing never opened or saved.
 const std::wstring& drawingFilePath();
-// Whether `path` names that very file (by device and inode: another
-// spelling of its path, or a link to it, is the same file).
-bool isOwnDrawingFile(const std::wstring& path);
+// Whether the file of `st` (as stat() gives it for a path) is that very
+// file as it was: by device and inode, so that another spelling of its path
+// or a link to it is the same file, and by the size and modification time
+// it had when noted, so that one another program changed since is not.
+bool isOwnDrawingFile(const struct stat& st);
 
 }  // namespace host

@@ -28,6 +28,8 @@ constexpr int kExitUsage = 2;
 // The input ended with changes no file had (they went to a recovery file,
 // or were lost: the output says which).
 constexpr int kExitEndedUnsaved = 3;
+// A SAVE of the script did not write its file (the last line names it).
+constexpr int kExitNotSaved = 4;
 
 constexpr const char* kUsage =
     "usage: zchost [--no-modules] [script]\n"
@@ -108,9 +110,11 @@ int main(int argc, char** argv) {
   // Input that stopped at a command that gave up ends as input that ran
   // out does: typed changes go to a recovery file, a script's are said to
   // be lost; the status says it stopped.
-  const int ended = host::scriptStopped() ? kExitScriptStopped : 0;
+  int ended = host::scriptStopped() ? kExitScriptStopped : 0;
   if (typed && !discardAgreed && !host::quitRequested() && host::keepUnsavedChangesAtEnd())
-    return ended ? ended : kExitEndedUnsaved;
-  if (!typed && !host::quitRequested()) host::sayChangesNotKeptAtScriptEnd();
+    ended = ended ? ended : kExitEndedUnsaved;
+  else if (!typed && !host::quitRequested()) host::sayChangesNotKeptAtScriptEnd();
+  // Said last, so that a script's caller finds it on the last line.
+  if (host::sayFilesNotSaved() && ended == 0) ended = kExitNotSaved;
   return ended;
 }

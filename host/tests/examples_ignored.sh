@@ -12,10 +12,15 @@ for script in "$src"/examples/*.scr; do
   rm -rf "$dir"
   mkdir -p "$dir/examples"
   cp "$src"/examples/* "$dir/examples/"
-  # Twice: a second run finds the first one's files and must go through too.
+  # Twice: a second run finds the first one's files and must go through too,
+  # keeping them: it ends with status 4, saying so on its last line.
   for run in 1 2; do
-    (cd "$dir" && "$zchost" "examples/$name.scr" > session.log 2>&1) || {
-      echo "$name: run $run failed"; cat "$dir/session.log"; status=1; continue 2; }
+    code=0
+    (cd "$dir" && "$zchost" "examples/$name.scr" > session.log 2>&1) || code=$?
+    if [ "$run" = 2 ] && [ "$code" = 4 ] && tail -n 1 "$dir/session.log" | grep -q '^The drawing was not saved to '; then
+      code=0
+    fi
+    [ "$code" = 0 ] || { echo "$name: run $run failed"; cat "$dir/session.log"; status=1; continue 2; }
   done
   written=$(cd "$dir" && find . -type f ! -path './examples/*' ! -name session.log | sed 's|^\./||')
   [ -n "$written" ] || { echo "$name: wrote nothing"; status=1; }

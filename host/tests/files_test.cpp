@@ -615,7 +615,7 @@ TEST_P(SaveFileTest, ADrawingOfManyPiecesIsSavedAsEncodedAndOpensBack) {
   zcCommandLineTake();
 
   const std::wstring file = path("large");
-  ASSERT_TRUE(host::saveDrawing(file));
+  ASSERT_TRUE(host::saveDrawing(file, [](const std::wstring&) { return true; }));
   const std::wstring printed = zcCommandLineTake();
   EXPECT_NE(printed.find(L"Saved " + file + L": " + std::to_wstring(kGrids + 3) + L" entities."), std::wstring::npos)
       << host::utf8(printed);
@@ -657,7 +657,8 @@ TEST_P(SaveFileTest, ASaveThatFailsLeavesTheFileItWouldReplace) {
     const bool changed = host::drawingHasUnsavedChanges();
     zcCommandLineTake();
 
-    EXPECT_FALSE(host::saveDrawing(file));
+    // Agreed to replace it, as a user answers.
+    EXPECT_FALSE(host::saveDrawing(file, [](const std::wstring&) { return true; }));
     const std::wstring printed = zcCommandLineTake();
     EXPECT_NE(printed.find(L"Cannot save " + file + L": "), std::wstring::npos) << host::utf8(printed);
     EXPECT_NE(printed.find(c.why), std::wstring::npos) << host::utf8(printed);

@@ -545,7 +545,8 @@ TEST_F(ScriptTest, RunningOutOfMemoryLosesNoDrawing) {
       const std::size_t kiB = reached + (through - reached) * i / kLimits;
       SCOPED_TRACE("ulimit -v " + std::to_string(kiB));
       const HostRun r = run(kiB);
-      EXPECT_EQ(r.status, 0);
+      // A SAVE that did not write its file says so in the status.
+      EXPECT_EQ(r.status, r.output.find("Cannot save after.sdwg") == std::string::npos ? 0 : 4) << r.output;
       EXPECT_NO_OUTPUT(r, "damaged");
       EXPECT_FALSE(std::regex_search(r.output, std::regex("Command [A-Z]+ failed"))) << r.output;
       const std::string after = file("after.sdwg");
@@ -786,7 +787,7 @@ TEST_F(ScriptTest, ASaveThatFailsKeepsTheSessionTheFileAndTheFolder) {
   // as a new one; and over what is no file.
   const HostRun run = host("OPEN\nsample.dxf\nSAVE\nsample.dxf\nSAVE\nnew.sdwg\nSAVE\nfolder.dxf\nENTITIES\n", true,
                            "", "ulimit -f 1;");
-  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.status, 4) << run.output;
   EXPECT_OUTPUT(run, "Cannot save sample.dxf: File too large.");
   EXPECT_OUTPUT(run, "Cannot save new.sdwg: File too large.");
   EXPECT_OUTPUT(run, "Cannot save folder.dxf: it is not a file.");
@@ -838,7 +839,7 @@ TEST_F(ScriptTest, SaveAsksBeforeReplacingAFileThatIsNotTheDrawingsOwn) {
     SCOPED_TRACE(c.answer);
     writeFile(path("other.dxf"), "another drawing");
     const HostRun run = host(std::string("OPEN\nsample.sdwg\nSAVE\nother.dxf\n") + c.answer);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, c.replaced ? 0 : 4);
     EXPECT_OUTPUT(run, question);
     EXPECT_OUTPUT(run, c.replaced ? "Saved other.dxf" : "The drawing is not saved; other.dxf is kept.");
     EXPECT_EQ(file("other.dxf") != "another drawing", c.replaced);
@@ -851,6 +852,51 @@ TEST_F(ScriptTest, SaveAsksBeforeReplacingAFileThatIsNotTheDrawingsOwn) {
   EXPECT_EQ(occurrences(own.output, "Saved "), 5) << own.output;
   EXPECT_EQ(occurrences(own.output, "Replace it?"), 1) << own.output;
   EXPECT_OUTPUT(own, "sample.dxf exists. Replace it? [Yes/No] <No>: No\nThe drawing is not saved; sample.dxf is kept.");
+}
+
+// A script learns that a SAVE did not write its file: the run's status
+// says so and its last line names the files no later SAVE wrote.
+TEST_F(ScriptTest, AScriptWhoseSaveDidNotWriteItsFileEndsSayingSo) {
+  // Run twice, a script without an answer line keeps the first run's file.
+  const std::string placed = "SKIRT\nwgApuzzo\n500,0\n";
+  const HostRun first = host(placed + "SAVE\nout.sdwg\nQUIT\n");
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_OUTPUT(first, "Saved out.sdwg");
+  const std::string saved = file("out.sdwg");
+  const HostRun second = host(placed + "SAVE\nout.sdwg\nQUIT\n");
+  EXPECT_EQ(second.status, 4) << second.output;
+  EXPECT_TRUE(second.output.ends_with("\nThe drawing was not saved to out.sdwg.\n")) << second.output;
+  EXPECT_EQ(file("out.sdwg"), saved);
+
+  writeFile(path("other.dxf"), "another drawing");
+  const struct {
+    const char* name;
+    std::string script;
+    bool standardInput;
+    int status;
+    const char* lastLine;  // null: none of these
+  } cases[] = {
+      {"saved over on Yes", "OPEN\nsample.sdwg\nSAVE\nout.sdwg\nYes\nQUIT\n", false, 0, nullptr},
+      {"written by a later SAVE", "OPEN\nsample.sdwg\nSAVE\nout.sdwg\nNo\nSAVE\nout.sdwg\nYes\n", false, 0, nullptr},
+      {"a failure and two kept", "OPEN\nsample.sdwg\nSAVE\nout.sdwg\n\nSAVE\nx.txt\nSAVE\nother.dxf\nNo\nQUIT\n",
+       false, 4, "The drawing was not saved to out.sdwg, x.txt and other.dxf."},
+      {"standard input", "OPEN\nsample.sdwg\nSAVE\nother.dxf\nNo\n", true, 4,
+       "The drawing was not saved to other.dxf."},
+      // The end of input asked: No. The changes' recovery file is said
+      // before it, and its status stands.
+      {"changes kept at the end of typed input", "OPEN\nsample.sdwg\nERASE\nLast\nSAVE\nother.dxf\n",
+       true, 3, "The drawing was not saved to other.dxf."},
+      {"a script that stopped", "SAVE\nother.dxf\nNo\nLIST\nx\nx\nx\nx\nx\n", false, 1,
+       "The drawing was not saved to other.dxf."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HostRun run = host(c.script, true, "", "", c.standardInput);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    if (c.lastLine) EXPECT_TRUE(run.output.ends_with("\n" + std::string(c.lastLine) + "\n")) << run.output;
+    else EXPECT_NO_OUTPUT(run, "The drawing was not saved");
+  }
+  EXPECT_EQ(file("other.dxf"), "another drawing");
 }
 
 TEST_F(ScriptTest, TypedInputThatEndsWithUnsavedChangesLeavesARecoveryFile) {
