@@ -552,7 +552,7 @@ class DxfDrawingWriter {
         w_.group(3, block.name);
         w_.group(1, "");
       }
-      if (!block.isModelSpace && !block.isPaperSpace && !entitiesOfBlock(block)) return false;
+      if (!block.isModelSpace && !isActivePaperSpace(block) && !entitiesOfBlock(block)) return false;
       if (kept) {
         ownedRecord(kept->end, owner);
       } else {
@@ -576,13 +576,19 @@ class DxfDrawingWriter {
     }
   }
 
+  // Model space and the active paper space have their entities here; a
+  // reader looks for another layout's in its block.
+  static bool isActivePaperSpace(const BlockInfo& block) {
+    return block.isPaperSpace && equalNoCase(block.name, L"*Paper_Space");
+  }
+
   bool entities() {
     w_.group(0, "SECTION");
     w_.group(2, "ENTITIES");
     for (const BlockInfo& block : blocks_)
       if (block.isModelSpace && !entitiesOfBlock(block)) return false;
     for (const BlockInfo& block : blocks_)
-      if (block.isPaperSpace && !entitiesOfBlock(block)) return false;
+      if (isActivePaperSpace(block) && !entitiesOfBlock(block)) return false;
     w_.group(0, "ENDSEC");
     return true;
   }

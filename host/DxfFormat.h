@@ -7,7 +7,8 @@
 // parents, from the class descriptors), TABLES
 // (VPORT, LTYPE, LAYER, STYLE, VIEW, UCS, APPID, DIMSTYLE, BLOCK_RECORD),
 // BLOCKS (model space, paper space and the drawing's blocks with their
-// entities), ENTITIES (model and paper space), OBJECTS (the root
+// entities, a paper-space layout other than the active "*Paper_Space" with
+// its own), ENTITIES (model and active paper space), OBJECTS (the root
 // dictionary, the group dictionary with the groups, the layouts).
 //
 // An entity is written as its DXF name, its handle (5) and its block (330),

@@ -1,8 +1,9 @@
 """Drawings made by another program (ezdxf) keep what the host does not use
 through OPEN, a grid placed, SAVE in both formats and OPEN of the binary
-file: header variables, tables, entities (type, handle, layer, geometry),
-block attributes and extended data, on kept entities and on a grid, read
-back by ezdxf equal and auditing clean, in several DXF versions."""
+file: header variables, tables, entities (type, handle, layer, geometry,
+the layout they lie on), block attributes and extended data, on kept
+entities and on a grid, read back by ezdxf equal and auditing clean, in
+several DXF versions; a saved file opened and saved again is the same."""
 
 import argparse
 import os
@@ -48,6 +49,10 @@ def make_drawing(version, path):
     insert = msp.add_blockref("LABEL", (50, 50))
     insert.add_attrib("SIZE", "38", (50, 50))
     insert.add_attrib("NAME", "skirt", (50, 53))
+    # Two paper-space layouts: the active one has its entities among the
+    # model's, the other in its own block.
+    doc.layouts.get("Layout1").add_circle((100, 100), 20)
+    doc.layouts.new("Arkusz A3").add_text("A3", dxfattribs={"height": 5}).set_placement((10, 10))
     doc.saveas(path)
 
 
@@ -81,6 +86,11 @@ def entities(doc):
                 for vertex in entity.vertices:
                     found[vertex.dxf.handle] = vertex
     return found
+
+
+def layouts_of(doc):
+    """The layout each entity of a layout lies on, by handle."""
+    return {entity.dxf.handle: name for name in doc.layouts.names() for entity in doc.layouts.get(name)}
 
 
 def header_of(path):
@@ -139,6 +149,9 @@ def compare(original_path, saved_path):
             check(attribs(record) == attribs(saved),
                   f"{where}: {table} {record.dxf.name}: {attribs(record)} became {attribs(saved)}")
             check(xdata_of(record) == xdata_of(saved), f"{where}: {table} {record.dxf.name} extended data")
+    la, lb = layouts_of(a), layouts_of(b)
+    for handle, name in la.items():
+        check(lb.get(handle) == name, f"{where}: {handle} on layout {name!r} went to {lb.get(handle)!r}")
     ea, eb = entities(a), entities(b)
     for handle, entity in ea.items():
         saved = eb.get(handle)
@@ -154,6 +167,11 @@ def compare(original_path, saved_path):
             got = [(t.dxf.tag, t.dxf.text) for t in saved.attribs]
             check(want == got, f"{where}: {handle} attributes {want} became {got}")
     return [h for h in eb if h not in ea]
+
+
+def same_bytes(a, b):
+    with open(a, "rb") as fa, open(b, "rb") as fb:
+        return fa.read() == fb.read()
 
 
 def round_trip(zchost, work, version):
@@ -182,6 +200,12 @@ def round_trip(zchost, work, version):
         check(os.path.exists(path), f"{version}: {path} not saved:\n{out}")
         if os.path.exists(path):
             check(compare(reference, path) == [], f"{version}: {path} has entities the drawing had not")
+    # The saved file opens again and saves the same, as the binary one does.
+    resaved = os.path.join(work, f"resaved-{version}.dxf")
+    out = run_host(zchost, ["OPEN", saved, "SAVE", resaved], work)
+    for path in (resaved, again):
+        check(os.path.exists(path) and os.path.exists(saved) and same_bytes(saved, path),
+              f"{version}: {path} differs from {saved}:\n{out}")
 
 
 def main():

@@ -535,6 +535,55 @@ TEST_F(ForeignDxfTest, KeepsAnEntityWithoutSubclassMarkers) {
             std::string::npos);
 }
 
+// Two paper-space layouts: the active one's circle stands in ENTITIES, the
+// other's line in its block "*Paper_Space0", where readers look for each.
+TEST_F(ForeignDxfTest, WritesEachLayoutsEntitiesWhereItsReadersLookForThem) {
+  const char twoLayouts[] =
+      "  0\nSECTION\n  2\nTABLES\n"
+      "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n 70\n3\n"
+      "  0\nBLOCK_RECORD\n  5\n1F\n  2\n*Model_Space\n"
+      "  0\nBLOCK_RECORD\n  5\n1B\n  2\n*Paper_Space\n"
+      "  0\nBLOCK_RECORD\n  5\n80\n  2\n*Paper_Space0\n"
+      "  0\nENDTAB\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nBLOCKS\n"
+      "  0\nBLOCK\n  5\n20\n330\n1F\n  2\n*Model_Space\n  0\nENDBLK\n  5\n21\n330\n1F\n"
+      "  0\nBLOCK\n  5\n1C\n330\n1B\n  2\n*Paper_Space\n  0\nENDBLK\n  5\n1D\n330\n1B\n"
+      "  0\nBLOCK\n  5\n81\n330\n80\n  2\n*Paper_Space0\n"
+      "  0\nLINE\n  5\n90\n330\n80\n100\nAcDbEntity\n 67\n1\n  8\n0\n100\nAcDbLine\n"
+      " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n5.0\n 21\n5.0\n 31\n0.0\n"
+      "  0\nENDBLK\n  5\n82\n330\n80\n"
+      "  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nCIRCLE\n  5\n91\n330\n1B\n100\nAcDbEntity\n 67\n1\n  8\n0\n100\nAcDbCircle\n"
+      " 10\n1.0\n 20\n1.0\n 30\n0.0\n 40\n2.0\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  const auto section = [](const std::string& text, const std::string& name) {
+    const std::size_t start = text.find("  2\n" + name + "\n");
+    return start == std::string::npos ? std::string() : text.substr(start, text.find("ENDSEC\n", start) - start);
+  };
+  host::OpenSummary summary;
+  host::DatabasePtr db = decode(twoLayouts, DrawingFormat::kDxf, summary);
+  ASSERT_TRUE(db);
+  // Written straight away, and after a round trip through the binary file.
+  host::DatabasePtr binary = decode(encode(*db, DrawingFormat::kBinary), DrawingFormat::kBinary, summary);
+  ASSERT_TRUE(binary);
+  for (const ZcDbDatabase* drawing : {db.get(), binary.get()}) {
+    const std::string written = encode(*drawing, DrawingFormat::kDxf);
+    const std::string blocks = section(written, "BLOCKS"), entities = section(written, "ENTITIES");
+    const std::size_t layout = blocks.find("  2\n*Paper_Space0\n");
+    ASSERT_NE(layout, std::string::npos) << written;
+    const std::string block = blocks.substr(layout, blocks.find("ENDBLK\n", layout) - layout);
+    EXPECT_NE(block.find("AcDbLine"), std::string::npos) << written;
+    EXPECT_EQ(entities.find("AcDbLine"), std::string::npos) << written;
+    EXPECT_NE(entities.find("AcDbCircle"), std::string::npos) << written;
+    // Read back, it writes the same file again.
+    host::OpenSummary again;
+    host::DatabasePtr reread = decode(written, DrawingFormat::kDxf, again);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(encode(*reread, DrawingFormat::kDxf), written);
+  }
+}
+
 TEST_F(ForeignDxfTest, RefusesWhatIsNoDrawing) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "empty"},
