@@ -8,6 +8,10 @@
 // machine disturbs least):
 //   OPEN dxf (the first of the session), OPEN dxf, SAVE dxf, SAVE binary,
 //   OPEN binary
+// and, in a session of its own, five OPENs of the binary drawing one after
+// the other, with each one's time and its own peak resident memory (the
+// kernel's high-water mark, set back before each): the old drawing's memory
+// must not raise the peak of the OPENs after it.
 // The resident memory of the host holding the drawing, after its first
 // OPEN, after the second (a session of OPENs only) and at the end, and the
 // session's peak, come from /proc and wait4. Per grid it is counted above
@@ -204,6 +208,14 @@ class HostSession {
     return static_cast<double>(usage.ru_maxrss) * 1024.0;
   }
 
+  // Sets the peak resident memory back to what the host holds now.
+  bool resetPeak() const {
+    std::ofstream clear("/proc/" + std::to_string(pid_) + "/clear_refs");
+    clear << "5\n";
+    clear.flush();
+    return static_cast<bool>(clear);
+  }
+
   // A field of /proc/<pid>/status in bytes ("VmRSS", "VmHWM").
   double memory(const char* field) const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
@@ -223,6 +235,9 @@ class HostSession {
 
 // ---------------------------------------------------------------- figures
 
+// OPENs in a row of the session that measures the memory each one peaks at.
+constexpr int kRepeatedOpens = 5;
+
 // Each command's figure is its time, and the processor time after it.
 enum Figure {
   kFirstOpenDxf,
@@ -237,19 +252,22 @@ enum Figure {
   kEmptyHost,
   kOneOffCost,
   kPeak,
-  kFigureCount,
+  kRepeatedOpen,
+  kRepeatedOpenPeak = kRepeatedOpen + kRepeatedOpens,
+  kFigureCount = kRepeatedOpenPeak + kRepeatedOpens,
 };
 constexpr const char* kFigureNames[kFigureCount] = {
     "first OPEN dxf",   "  processor",      "OPEN dxf",     "  processor",     "SAVE dxf",
     "  processor",      "SAVE binary",      "  processor",  "OPEN binary",     "  processor",
     "KB/grid 1st OPEN", "KB/grid 2nd OPEN", "KB/grid held", "KB/grid vs empty", "empty host MB",   "one-off MB",
-    "peak memory MB"};
+    "peak memory MB",   "OPEN 1 of 5",      "OPEN 2 of 5",  "OPEN 3 of 5",     "OPEN 4 of 5",
+    "OPEN 5 of 5",      "peak MB OPEN 1",   "peak MB OPEN 2", "peak MB OPEN 3", "peak MB OPEN 4", "peak MB OPEN 5"};
 
 std::string figureText(Figure f, double value) {
   char text[32];
   if (f == kHeldPerGrid || f == kHeldAfterFirstOpen || f == kHeldAfterSecondOpen || f == kHeldAboveEmpty)
     std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
-  else if (f == kPeak || f == kEmptyHost || f == kOneOffCost)
+  else if (f == kPeak || f == kEmptyHost || f == kOneOffCost || f >= kRepeatedOpenPeak)
     std::snprintf(text, sizeof text, "%.1f", value / (1024.0 * 1024.0));
   else std::snprintf(text, sizeof text, "%.0f ms", value * 1000.0);
   return text;
@@ -318,6 +336,30 @@ bool runSession(const std::string& program, const fs::path& stem, int n, const f
   return true;
 }
 
+// A session of OPENs of one drawing only: each one's time and its own peak.
+bool runRepeatedOpens(const std::string& program, const fs::path& stem, double (&figures)[kFigureCount]) {
+  HostSession host(program);
+  if (!host.started() || !host.awaitPrompt()) {
+    std::fprintf(stderr, "zchost did not start: %s\n", host.output().c_str());
+    return false;
+  }
+  const std::string binary = stem.string() + ".sdwg";
+  for (int i = 0; i < kRepeatedOpens; ++i) {
+    if (!host.resetPeak()) {
+      std::fprintf(stderr, "the host's peak memory cannot be set back\n");
+      return false;
+    }
+    figures[kRepeatedOpen + i] = host.run("OPEN\n" + binary + "\n").first;
+    if (figures[kRepeatedOpen + i] < 0 || host.output().find("Opened ") == std::string::npos) {
+      std::fprintf(stderr, "OPEN %d of %d failed:\n%s\n", i + 1, kRepeatedOpens, host.output().c_str());
+      return false;
+    }
+    figures[kRepeatedOpenPeak + i] = host.memory("VmHWM");
+  }
+  host.quit();
+  return true;
+}
+
 std::vector<int> numbersOf(const std::string& list) {
   std::vector<int> numbers;
   std::stringstream in(list);
@@ -364,7 +406,7 @@ int main(int argc, char** argv) {
     std::vector<double> samples[kFigureCount];
     for (int r = 0; r < repeats; ++r) {
       double figures[kFigureCount] = {};
-      if (!runSession(program, stem, n, folder, figures)) {
+      if (!runSession(program, stem, n, folder, figures) || !runRepeatedOpens(program, stem, figures)) {
         status = 1;
         break;
       }
