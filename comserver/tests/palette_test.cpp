@@ -422,22 +422,18 @@ TEST_F(ExpanderTest, AWriteThatChangesNothingLeavesTheDrawingUnchanged) {
     o->close();
   }
   ZcComPtr<IDispatch> bellOnSkirt = wrapper(wrapperNamed(L"Skirt_Bell").clsid, grid);
-  auto colour = [](std::uint16_t index) {
+  ZcVariant colour;
+  {
     ZcComPtr<IZcadZcCmColor> color;
-    EXPECT_EQ(CoCreateInstance(CLSID_ZcadZcCmColor, nullptr, CLSCTX_ALL, IID_IZcadZcCmColor, color.putVoid()), S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_ZcadZcCmColor, nullptr, CLSCTX_ALL, IID_IZcadZcCmColor, color.putVoid()), S_OK);
     ZcCmColor c;
-    c.setColorIndex(index);
+    c.setColorIndex(3);
     color->put_EntityColor(static_cast<LONG>(c.color()));
-    ZcVariant v;
-    v.vt = VT_DISPATCH;
-    v.pdispVal = color.detach();
-    return v;
-  };
-  auto point = [](double x) {
-    ZcVariant v;
-    ZcAxPoint3d(ZcGePoint3d(x, 0, 0)).setVariant(&v);
-    return v;
-  };
+    colour.vt = VT_DISPATCH;
+    colour.pdispVal = color.detach();
+  }
+  ZcVariant point;
+  ZcAxPoint3d(ZcGePoint3d(5, 0, 0)).setVariant(&point);
   // A row far out in a shifted system: a world point past what a double holds.
   const double kFar = 1.5e308;
   struct Case {
@@ -456,17 +452,17 @@ TEST_F(ExpanderTest, AWriteThatChangesNothingLeavesTheDrawingUnchanged) {
          return hr;
        },
        E_INVALIDARG},
-      {"the normal, which stores nothing", [&] { return zcDispatchPut(w.get(), L"Normal", point(5)); }, S_OK},
+      {"the normal, which stores nothing", [&] { return zcDispatchPut(w.get(), L"Normal", point); }, S_OK},
       {"the bell's wedge colour on another grid",
-       [&] { return zcDispatchPut(bellOnSkirt.get(), L"Wedge2Color", colour(3), DISPATCH_PROPERTYPUTREF); },
+       [&] { return zcDispatchPut(bellOnSkirt.get(), L"Wedge2Color", colour, DISPATCH_PROPERTYPUTREF); },
        DISP_E_EXCEPTION},
       {"an erased grid's measurement", [&] { return putDouble(erased.get(), L"ot", 700); }, DISP_E_EXCEPTION},
       {"an erased grid's switch", [&] { return zcDispatchPut(erased.get(), L"VisFront", ZcVariant(LONG{1})); },
        DISP_E_EXCEPTION},
       {"an erased grid's colour",
-       [&] { return zcDispatchPut(erased.get(), L"FrontColor", colour(3), DISPATCH_PROPERTYPUTREF); },
+       [&] { return zcDispatchPut(erased.get(), L"FrontColor", colour, DISPATCH_PROPERTYPUTREF); },
        DISP_E_EXCEPTION},
-      {"an erased grid's base point", [&] { return zcDispatchPut(erased.get(), L"Base", point(5)); },
+      {"an erased grid's base point", [&] { return zcDispatchPut(erased.get(), L"Base", point); },
        DISP_E_EXCEPTION},
       {"an erased grid's base row", [&] { return erasedExpander->SetElementValue(1, 0, ZcVariant(5.0)); }, E_FAIL},
   };
