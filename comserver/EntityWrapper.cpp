@@ -104,22 +104,27 @@ const PartAccess& accessOf(Part part) {
 }
 bool isVisibility(Part part) { return accessOf(part).getVisibility != nullptr; }
 
-// One call's hold on the entity: the document lock where the call takes it,
-// the entity open as an object of its class; both released at the end.
-// Writes are refused on an erased entity.
+// One call's hold on the entity: the document lock where the call writes,
+// the entity open for read as an object of its class; both released at the
+// end. A write is refused on an erased entity, and opens the entity for
+// write (`writable`) only once its value is accepted: the database counts
+// every open for write as a change to the drawing, and a refused value
+// changes nothing, the drawing's unsaved state included.
 class EntityAccess {
  public:
-  EntityAccess(const ZcDbObjectId& id, ZcDb::OpenMode mode, bool lockDocument, const wchar_t* className) {
-    if (lockDocument && lock_.emplace(id).lockStatus() != Zcad::eOk) return;
+  enum Use { kRead, kWrite };
+  EntityAccess(const ZcDbObjectId& id, Use use, const wchar_t* className) {
+    if (use == kWrite && lock_.emplace(id).lockStatus() != Zcad::eOk) return;
     ZcRxClass* cls = currentClass(className);
     if (!cls) return;
     ZcDbObject* o = nullptr;
-    if (zcdbOpenObject(o, id, mode, true) != Zcad::eOk) return;
-    if (!o->isKindOf(cls) || (mode == ZcDb::kForWrite && o->isErased())) {
+    if (zcdbOpenObject(o, id, ZcDb::kForRead, true) != Zcad::eOk) return;
+    if (!o->isKindOf(cls) || (use == kWrite && o->isErased())) {
       o->close();
       return;
     }
     object_ = o;
+    writing_ = use == kWrite;
   }
   ~EntityAccess() {
     if (object_) object_->close();
@@ -128,10 +133,19 @@ class EntityAccess {
   EntityAccess& operator=(const EntityAccess&) = delete;
   ZcDbObject* object() const { return object_; }
   explicit operator bool() const { return object_ != nullptr; }
+  // The entity open for write, or null when it cannot be (another reader
+  // holds it, or the call only reads).
+  ZcDbObject* writable() {
+    if (!object_ || !writing_) return nullptr;
+    if (!upgraded_) upgraded_ = object_->upgradeOpen() == Zcad::eOk;
+    return upgraded_ ? object_ : nullptr;
+  }
 
  private:
   std::optional<ZcAxDocLock> lock_;  // released after the close
   ZcDbObject* object_ = nullptr;
+  bool writing_ = false;
+  bool upgraded_ = false;
 };
 
 // Counted arrays of the palette: texts and cookies from the task allocator,
@@ -253,7 +267,7 @@ class CCoEntityTemplate final : public IZcadEntity,
   // The measurement accessors every property goes through.
   HRESULT getMeasurementByKey(const wchar_t* key, double* value) {
     if (!value) return noText(E_POINTER);
-    EntityAccess entity(id_, ZcDb::kForRead, false, kGridClass);
+    EntityAccess entity(id_, EntityAccess::kRead, kGridClass);
     if (!entity) return fail(E_FAIL, kOpenFailed);
     *value = grid(entity.object())->getMeasurement(CString(key));
     return ok();
@@ -262,12 +276,13 @@ class CCoEntityTemplate final : public IZcadEntity,
   // words the grid dialog uses.
   HRESULT setMeasurementByKey(const wchar_t* key, double value) {
     if (!std::isfinite(value)) return fail(E_INVALIDARG, kInvalidArgument);
-    EntityAccess entity(id_, ZcDb::kForWrite, true, kGridClass);
+    EntityAccess entity(id_, EntityAccess::kWrite, kGridClass);
     if (!entity) return fail(E_FAIL, kOpenFailed);
     DynamicGridEnt* e = grid(entity.object());
     const std::optional<std::wstring> refusal = measurementRefusal(
         def_.entityClass, key, value, [e](std::wstring_view other) { return e->getMeasurement(CString(other)); });
     if (refusal) return fail(E_INVALIDARG, refusal->c_str());
+    if (!entity.writable()) return fail(E_FAIL, kOpenFailed);
     e->setMeasurementValue(CString(key), value);
     reportIfNotBuilt(*e);
     return ok();
@@ -392,7 +407,7 @@ class CCoEntityTemplate final : public IZcadEntity,
     if (cookie >= kCoordinateRows) return fail(E_INVALIDARG, kInvalidArgument);
     double ucs[3];
     {
-      EntityAccess entity(id_, ZcDb::kForRead, false, kGridClass);
+      EntityAccess entity(id_, EntityAccess::kRead, kGridClass);
       if (!entity) return fail(E_FAIL, kElementOpenFailed);
       rowPoint(id, grid(entity.object()), ucs);
     }
@@ -408,14 +423,19 @@ class CCoEntityTemplate final : public IZcadEntity,
     if (const HRESULT hr = VariantChangeType(&number, &value, 0, VT_R8); FAILED(hr))
       return fail(hr, kInvalidArgument);
     if (!std::isfinite(number.dblVal)) return fail(E_INVALIDARG, kInvalidArgument);
-    EntityAccess entity(id_, ZcDb::kForWrite, true, kGridClass);
+    EntityAccess entity(id_, EntityAccess::kWrite, kGridClass);
     if (!entity) return fail(E_FAIL, kElementOpenFailed);
     DynamicGridEnt* e = grid(entity.object());
     double ucs[3];
     rowPoint(id, e, ucs);
     ucs[cookie] = number.dblVal;
     double wcs[3];
-    if (!zcdbUcs2Wcs(ucs, wcs, false)) return fail(E_INVALIDARG, kInvalidArgument);
+    // A finite row far out in a shifted or turned system can still put the
+    // point past what a double holds; the grid would keep its old point.
+    if (!zcdbUcs2Wcs(ucs, wcs, false) || !std::isfinite(wcs[0]) || !std::isfinite(wcs[1]) ||
+        !std::isfinite(wcs[2]))
+      return fail(E_INVALIDARG, kInvalidArgument);
+    if (!entity.writable()) return fail(E_FAIL, kElementOpenFailed);
     e->setBasePoint(ZcGePoint3d(wcs[0], wcs[1], wcs[2]));
     return ok();
   }
@@ -481,7 +501,7 @@ class CCoEntityTemplate final : public IZcadEntity,
   HRESULT getBase(VARIANT* result) {
     ZcAxPoint3d point;
     {
-      EntityAccess entity(id_, ZcDb::kForRead, false, kGridClass);
+      EntityAccess entity(id_, EntityAccess::kRead, kGridClass);
       if (!entity) return fail(E_FAIL, kOpenFailed);
       point = grid(entity.object())->getBasePoint();
     }
@@ -493,14 +513,14 @@ class CCoEntityTemplate final : public IZcadEntity,
     if (const HRESULT hr = point.fromVariant(value); FAILED(hr)) return fail(hr, kInvalidArgument);
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
       return fail(E_INVALIDARG, kInvalidArgument);
-    EntityAccess entity(id_, ZcDb::kForWrite, true, kGridClass);
-    if (!entity) return fail(E_FAIL, kOpenFailed);
+    EntityAccess entity(id_, EntityAccess::kWrite, kGridClass);
+    if (!entity.writable()) return fail(E_FAIL, kOpenFailed);
     grid(entity.object())->setBasePoint(point);
     return ok();
   }
   HRESULT getNormal(VARIANT* result) {
     {
-      EntityAccess entity(id_, ZcDb::kForRead, false, kGridClass);
+      EntityAccess entity(id_, EntityAccess::kRead, kGridClass);
       if (!entity) return fail(E_FAIL, kOpenFailed);
     }
     if (const HRESULT hr = ZcAxPoint3d(ZcGePoint3d::kOrigin + kNormal).setVariant(result); FAILED(hr))
@@ -508,18 +528,18 @@ class CCoEntityTemplate final : public IZcadEntity,
     return ok();
   }
   // Every grid's normal is the z axis: the write is accepted and stores
-  // nothing.
+  // nothing, so it leaves the drawing unchanged (never opened for write).
   HRESULT putNormal(const VARIANT& value) {
     ZcAxPoint3d point;
     if (const HRESULT hr = point.fromVariant(value); FAILED(hr)) return fail(hr, kInvalidArgument);
-    EntityAccess entity(id_, ZcDb::kForWrite, true, kGridClass);
+    EntityAccess entity(id_, EntityAccess::kWrite, kGridClass);
     if (!entity) return fail(E_FAIL, kOpenFailed);
     return ok();
   }
 
   HRESULT getVisibility(const PartProperty& p, VARIANT* result) {
     const PartAccess& access = accessOf(p.part);
-    EntityAccess entity(id_, ZcDb::kForRead, false, access.className);
+    EntityAccess entity(id_, EntityAccess::kRead, access.className);
     if (!entity) return fail(E_FAIL, kOpenFailed);
     result->vt = VT_I4;
     result->lVal = access.getVisibility(entity.object()) == 1 ? kVisible : kHidden;
@@ -527,8 +547,8 @@ class CCoEntityTemplate final : public IZcadEntity,
   }
   HRESULT putVisibility(const PartProperty& p, LONG value) {
     const PartAccess& access = accessOf(p.part);
-    EntityAccess entity(id_, ZcDb::kForWrite, true, access.className);
-    if (!entity) return fail(E_FAIL, kOpenFailed);
+    EntityAccess entity(id_, EntityAccess::kWrite, access.className);
+    if (!entity.writable()) return fail(E_FAIL, kOpenFailed);
     access.setVisibility(entity.object(), value == kVisible ? 1 : 0);
     return ok();
   }
@@ -537,7 +557,7 @@ class CCoEntityTemplate final : public IZcadEntity,
     const PartAccess& access = accessOf(p.part);
     ZcCmColor color;
     {
-      EntityAccess entity(id_, ZcDb::kForRead, false, access.className);
+      EntityAccess entity(id_, EntityAccess::kRead, access.className);
       if (!entity) return fail(E_FAIL, kOpenFailed);
       color = access.getColor(entity.object());
     }
@@ -567,8 +587,8 @@ class CCoEntityTemplate final : public IZcadEntity,
     SysFreeString(bookName);
     if (FAILED(hr)) return fail(hr, kInvalidArgument);
     const PartAccess& access = accessOf(p.part);
-    EntityAccess entity(id_, ZcDb::kForWrite, true, access.className);
-    if (!entity) return fail(E_FAIL, kOpenFailed);
+    EntityAccess entity(id_, EntityAccess::kWrite, access.className);
+    if (!entity.writable()) return fail(E_FAIL, kOpenFailed);
     access.setColor(entity.object(), color);
     return ok();
   }

@@ -306,11 +306,19 @@ HRESULT editRow(const Wrapper& w, const Row& row, const VARIANT& value, std::wst
   return hr;
 }
 
+// The edited entity alone is drawn again, where the view shows it (model
+// space): a redraw of the whole drawing would print the failure lines of
+// every other grid that does not build.
 void printRedraw(const ZcDbObjectId& id) {
-  for (const EntityDrawing& d : drawModelSpace(currentDrawing()))
-    if (d.handle == id.handle().value())
-      zcutPrintf(L"Redrawn %s: %s.\n", hexTextW(d.handle).c_str(),
-                 counted(d.primitives.size(), L"primitive", L"primitives").c_str());
+  Opened<ZcDbEntity> entity;
+  if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) return;
+  const std::vector<BlockInfo> blocks = blocksOf(currentDrawing());
+  if (std::none_of(blocks.begin(), blocks.end(),
+                   [&](const BlockInfo& b) { return b.isModelSpace && b.id == entity->ownerId(); }))
+    return;
+  const EntityDrawing d = drawEntity(*entity.get());
+  zcutPrintf(L"Redrawn %s: %s.\n", hexTextW(d.handle).c_str(),
+             counted(d.primitives.size(), L"primitive", L"primitives").c_str());
 }
 
 // The entity's wrapper, bound to it, and the entity's class name: the

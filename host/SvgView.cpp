@@ -292,6 +292,25 @@ std::string primitiveElement(const ZcGiPrimitive& p, const ZcCmColor& layer, con
 
 }  // namespace
 
+EntityDrawing drawEntity(ZcDbEntity& entity, ZcGiRegenType regenType) {
+  EntityDrawing drawing;
+  drawing.handle = entity.objectId().handle().value();
+  drawing.className = entity.isA() ? entity.isA()->name() : L"";
+  {
+    Opened<ZcDbLayerTableRecord> layer;
+    if (layer.open(entity.layerId(), ZcDb::kForRead) == Zcad::eOk) drawing.layerColor = layer->color();
+  }
+  ZcGiRecordingWorldDraw recording(regenType);
+  try {
+    entity.worldDraw(&recording);
+  } catch (...) {
+    // What was drawn before the failure stays.
+  }
+  drawing.primitives = recording.primitives();
+  drawing.rejected = recording.rejectedCount();
+  return drawing;
+}
+
 std::vector<EntityDrawing> drawModelSpace(const ZcDbDatabase* db, ZcGiRegenType regenType) {
   std::vector<EntityDrawing> drawings;
   for (const BlockInfo& block : blocksOf(db)) {
@@ -299,22 +318,7 @@ std::vector<EntityDrawing> drawModelSpace(const ZcDbDatabase* db, ZcGiRegenType 
     for (ZcDbObjectId id : entitiesOf(block.id)) {
       Opened<ZcDbEntity> entity;
       if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
-      EntityDrawing drawing;
-      drawing.handle = id.handle().value();
-      drawing.className = entity->isA() ? entity->isA()->name() : L"";
-      {
-        Opened<ZcDbLayerTableRecord> layer;
-        if (layer.open(entity->layerId(), ZcDb::kForRead) == Zcad::eOk) drawing.layerColor = layer->color();
-      }
-      ZcGiRecordingWorldDraw recording(regenType);
-      try {
-        entity->worldDraw(&recording);
-      } catch (...) {
-        // What was drawn before the failure stays.
-      }
-      drawing.primitives = recording.primitives();
-      drawing.rejected = recording.rejectedCount();
-      drawings.push_back(std::move(drawing));
+      drawings.push_back(drawEntity(*entity.get(), regenType));
     }
   }
   return drawings;

@@ -28,6 +28,8 @@ struct EntityDrawing {
   std::size_t rejected = 0;
 };
 
+// Draws one entity (open for read).
+EntityDrawing drawEntity(ZcDbEntity& entity, ZcGiRegenType regenType = kZcGiStandardDisplay);
 // Draws every entity of model space that is not erased.
 std::vector<EntityDrawing> drawModelSpace(const ZcDbDatabase* db, ZcGiRegenType regenType = kZcGiStandardDisplay);
 

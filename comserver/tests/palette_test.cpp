@@ -403,6 +403,84 @@ TEST_F(PaletteTest, AnErasedGridIsReadButNotWritten) {
   EXPECT_EQ(withGrid(id, [](DynamicGridEnt* g) { return g->getVisFront(); }), 1);
 }
 
+// The database counts every open for write as a change to the drawing, and
+// a host asks to keep changes by that count: a write that changes nothing
+// must leave it as it was.
+TEST_F(ExpanderTest, AWriteThatChangesNothingLeavesTheDrawingUnchanged) {
+  open(L"BaseSkirt_Virura");
+  const Measurements::Map measurements =
+      withGrid(grid, [](DynamicGridEnt* g) { return g->gridCalculator()->getMeasurements().values(); });
+  const ZcGePoint3d basePoint = base();
+  const WrapperDef& jeans = wrapperNamed(L"Jeans");
+  const ZcDbObjectId erasedId = addGrid(jeans.entityClass);
+  ZcComPtr<IDispatch> erased = wrapper(jeans, erasedId);
+  auto erasedExpander = as<IOPMPropertyExpander>(erased.get(), IID_IOPMPropertyExpander);
+  {
+    ZcDbObject* o = nullptr;
+    ASSERT_EQ(zcdbOpenObject(o, erasedId, ZcDb::kForWrite), Zcad::eOk);
+    ASSERT_EQ(o->erase(), Zcad::eOk);
+    o->close();
+  }
+  ZcComPtr<IDispatch> bellOnSkirt = wrapper(wrapperNamed(L"Skirt_Bell").clsid, grid);
+  ZcVariant colour;
+  {
+    ZcComPtr<IZcadZcCmColor> color;
+    ASSERT_EQ(CoCreateInstance(CLSID_ZcadZcCmColor, nullptr, CLSCTX_ALL, IID_IZcadZcCmColor, color.putVoid()), S_OK);
+    ZcCmColor c;
+    c.setColorIndex(3);
+    color->put_EntityColor(static_cast<LONG>(c.color()));
+    colour.vt = VT_DISPATCH;
+    colour.pdispVal = color.detach();
+  }
+  ZcVariant point;
+  ZcAxPoint3d(ZcGePoint3d(5, 0, 0)).setVariant(&point);
+  // A row far out in a shifted system: a world point past what a double holds.
+  const double kFar = 1.5e308;
+  struct Case {
+    const char* name;
+    std::function<HRESULT()> call;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {"a measurement against its rule", [&] { return putDouble(w.get(), L"ot", -825); }, DISP_E_EXCEPTION},
+      {"a measurement not finite", [&] { return putDouble(w.get(), L"ot", std::nan("")); }, DISP_E_EXCEPTION},
+      {"a base row out of reach",
+       [&] {
+         zcSetCurrentUcs(ZcGePoint3d(kFar, 0, 0), ZcGeVector3d::kXAxis, ZcGeVector3d::kYAxis);
+         const HRESULT hr = expander->SetElementValue(1, 0, ZcVariant(kFar));
+         zcSetCurrentUcs(ZcGePoint3d::kOrigin, ZcGeVector3d::kXAxis, ZcGeVector3d::kYAxis);
+         return hr;
+       },
+       E_INVALIDARG},
+      {"the normal, which stores nothing", [&] { return zcDispatchPut(w.get(), L"Normal", point); }, S_OK},
+      {"the bell's wedge colour on another grid",
+       [&] { return zcDispatchPut(bellOnSkirt.get(), L"Wedge2Color", colour, DISPATCH_PROPERTYPUTREF); },
+       DISP_E_EXCEPTION},
+      {"an erased grid's measurement", [&] { return putDouble(erased.get(), L"ot", 700); }, DISP_E_EXCEPTION},
+      {"an erased grid's switch", [&] { return zcDispatchPut(erased.get(), L"VisFront", ZcVariant(LONG{1})); },
+       DISP_E_EXCEPTION},
+      {"an erased grid's colour",
+       [&] { return zcDispatchPut(erased.get(), L"FrontColor", colour, DISPATCH_PROPERTYPUTREF); },
+       DISP_E_EXCEPTION},
+      {"an erased grid's base point", [&] { return zcDispatchPut(erased.get(), L"Base", point); },
+       DISP_E_EXCEPTION},
+      {"an erased grid's base row", [&] { return erasedExpander->SetElementValue(1, 0, ZcVariant(5.0)); }, E_FAIL},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = db->modificationCount();
+    EXPECT_EQ(c.call(), c.expected) << c.name;
+    EXPECT_EQ(db->modificationCount(), before) << c.name;
+    takeError();
+  }
+  EXPECT_EQ(withGrid(grid, [](DynamicGridEnt* g) { return g->gridCalculator()->getMeasurements().values(); }),
+            measurements);
+  EXPECT_EQ(base(), basePoint);
+  // What the count shows: a value taken.
+  const std::uint64_t before = db->modificationCount();
+  ASSERT_EQ(putDouble(w.get(), L"ot", 700), S_OK);
+  EXPECT_GT(db->modificationCount(), before);
+}
+
 TEST_F(PaletteTest, CreationMakesAGridOfTheWrappersClassOrFailsWithItsText) {
   for (const WrapperDef& def : wrapperDefs()) {
     SCOPED_TRACE(utf8(def.stem));

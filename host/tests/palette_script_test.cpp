@@ -20,13 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
+std::string run(const std::string& command, int* status = nullptr) {
   std::string output;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    ::pclose(pipe);
+    const int ended = ::pclose(pipe);
+    if (status) *status = WIFEXITED(ended) ? WEXITSTATUS(ended) : -1;
   }
   return output;
 }
@@ -56,6 +57,14 @@ class PaletteScriptTest : public ::testing::Test {
     std::ofstream(dir_ / "script.txt") << script;
     const std::string setting = language.empty() ? "" : "ZCHOST_LANGUAGE=" + language + " ";
     return run("cd '" + dir_.string() + "' && " + setting + "'" + ZCHOST_PROGRAM + "' script.txt 2>&1");
+  }
+  // The script typed, on standard input: input that ends with changes
+  // unsaved keeps them in a recovery file and ends with status 3.
+  int typed(const std::string& script, std::string& output) {
+    std::ofstream(dir_ / "typed.txt") << script;
+    int status = -1;
+    output = run("cd '" + dir_.string() + "' && '" + ZCHOST_PROGRAM + "' - < typed.txt 2>&1", &status);
+    return status;
   }
   std::string handleOf(const std::string& className) const {
     for (const Grid& g : grids_)
@@ -228,6 +237,42 @@ TEST_F(PaletteScriptTest, AnEditTheGridCannotBeBuiltFromSaysSoBesideTheRedraw) {
 
   EXPECT_NE(host(script, "pl").find("New value: 620\nSiatki BlouseSimple nie można zbudować z tych wymiarów: opx 620.\n"),
             std::string::npos);
+}
+
+// A refused value changes nothing, the drawing's unsaved state included:
+// typed input that ends after refusals alone leaves no recovery file; a
+// value taken does.
+TEST_F(PaletteScriptTest, RefusedValuesLeaveTheDrawingUnchanged) {
+  const std::string skirt = handleOf("BaseSkirt_Virura");
+  ASSERT_FALSE(skirt.empty());
+  const std::string refused = "OPEN\ngrids.dxf\nPROPERTIES\n" + skirt +
+                              "\not\n-5\nZWo\n0\nFrontColor\n65536\nVisFront\n5\nBase X\n1e999\n\n";
+  std::string output;
+  EXPECT_EQ(typed(refused, output), 0) << output;
+  EXPECT_NE(output.find("ot: not changed: "), std::string::npos) << output;
+  EXPECT_NE(output.find("ZWo: not changed: "), std::string::npos) << output;
+  EXPECT_EQ(output.find("unsaved changes"), std::string::npos) << output;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find("recovered"), std::string::npos) << entry.path();
+
+  EXPECT_EQ(typed(refused + "PROPERTIES\n" + skirt + "\not\n700\n\n", output), 3) << output;
+  EXPECT_NE(output.find("The input ended with unsaved changes"), std::string::npos) << output;
+}
+
+// An edit redraws the edited grid alone: a grid beside it that cannot be
+// built prints nothing of its own.
+TEST_F(PaletteScriptTest, AnEditShowsOnlyTheEditedGridsLines) {
+  const std::string skirt = handleOf("BaseSkirt_Virura");
+  const std::string trousers = handleOf("BaseTrousers_Vedavezudazid");
+  ASSERT_FALSE(skirt.empty());
+  ASSERT_FALSE(trousers.empty());
+  const std::string output = host("OPEN\ngrids.dxf\nPROPERTIES\n" + trousers + "\nZTv\n931.5\nZUo\n912\n\nPROPERTIES\n" +
+                                      skirt + "\not\n700\n\nQUIT\n",
+                                  "en");
+  // The trousers no longer build: their own redraw prints a failure line.
+  ASSERT_NE(output.find("\nB\nRedrawn " + trousers + ": "), std::string::npos) << output;
+  EXPECT_NE(output.find("New value: 700\n  ot                 700\nRedrawn " + skirt + ": "), std::string::npos)
+      << output;
 }
 
 }  // namespace
