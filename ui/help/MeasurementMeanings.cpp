@@ -496,6 +496,7 @@ constexpr MeasurementMeaning kMeanings[] = {
     {L"DressBase", L"_dt33", L"rise of the front side waist point T5p"},
     {L"DressBase", L"_dt34", L"width of the armhole dart"},
     {L"DressBase", L"_dt35", L"shift of point R3b off the front armhole"},
+    {L"DressBase", L"_doff", L"shift of the shoulder seam: the back shoulder raised and the front lowered by this much"},
     {L"DressBase", L"_dt36", L"sleeve: distance of the sleeve from the back centre"},
     {L"DressBase", L"_dt37", L"sleeve: height of the underarm line above the width line"},
     {L"DressBase", L"_dt38", L"sleeve: bulge of the cap curve between R6 and R4"},

@@ -7,8 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -68,11 +67,8 @@ std::set<std::string> tokensOf(const std::string& text) {
 // A value as the dialog shows it: the shortest text that reads back exact.
 std::string shortest(double value) {
   char text[32];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  return text;
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
 }
 
 class Guide : public ::testing::Test {
@@ -202,7 +198,9 @@ TEST_F(Guide, GivesEveryUnitAsTheDialogTakesIt) {
                                shown + "%); the defaults file holds it as a fraction of one (" +
                                shortest(value) + " for " + shown + "%).";
       EXPECT_NE(section.find(said), std::string::npos) << garment << ": " << said;
-      EXPECT_NE(section.find(" % " + shown + " "), std::string::npos) << garment << ": the table's unit and default";
+      // The table's unit and default, its cells read column by column.
+      const std::set<std::string> tokens = tokensOf(section);
+      EXPECT_TRUE(tokens.count("%") && tokens.count(shown)) << garment << ": the table's unit and default";
     }
   }
   EXPECT_GT(perCent, 0);
