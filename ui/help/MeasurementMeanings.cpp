@@ -453,7 +453,7 @@ constexpr MeasurementMeaning kMeanings[] = {
     {L"Kimono", L"_dt3", L"added to a quarter of the chest girth for the body width"},
     {L"Kimono", L"_dt4", L"rise of the shoulder line above the neck level"},
     {L"Kimono", L"_dt5", L"added to half the shoulder width"},
-    {L"Kimono", L"_dt6", L"distance of the front and back outlines from the shoulder-and-sleeve line"},
+    {L"Kimono", L"_dt6", L"distance of the front and back outlines from the line of the shoulder and sleeve"},
     {L"Kimono", L"_dt7", L"kept only; the construction does not use it"},
     // Princess-line blouse: construction allowances.
     {L"Princesse", L"_dt1", L"drop below point 23 of the point that fixes the second back seam curve"},

@@ -2,7 +2,8 @@
 // grid dialog and the property palette use, so that the guide cannot drift
 // from them: the garment catalogue (dialog group and model, class, defaults
 // section), the family's measurements as a new grid starts with them, and
-// the palette's measurement properties (name, key, description, scale).
+// the palette's measurement properties (name, key, description, scale), and
+// each key's rule for the unit the dialog shows it in.
 // Each grid is placed at the origin by the real database module and drawn
 // as the host draws it: its picture and where its base point lies on it.
 //   selvar_guide_sections <install folder> <work folder>
@@ -16,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CheckedSizes.h"
@@ -143,7 +145,7 @@ std::string basePointText(const host::ViewBounds& b) {
 }
 
 // The measurement table: the palette's rows in their order, then the other
-// keys the dialog shows; the allowances after it in one paragraph.
+// keys the dialog shows; the allowances after it in a table of their own.
 // Every key listed without its English meaning, and every meaning of no
 // listed key, is named on the error output and fails the guide.
 struct MeaningCheck {
@@ -209,6 +211,13 @@ std::string measurementTable(const CatalogueEntry& entry, const Measurements& sh
   std::vector<std::pair<std::wstring, double>> allowances;
   for (const auto& [key, value] : shipped.values())
     if (isHidden(key.str()) && key.str() != INI::kNameKey) allowances.emplace_back(key.str(), value);
+  // By their numbers, as a pattern maker counts them: "_dt2" before "_dt10".
+  const auto numbered = [](const std::wstring& key) {
+    const std::size_t digits = key.find_last_not_of(L"0123456789") + 1;
+    return std::make_tuple(key.substr(0, digits), key.size() - digits, key.substr(digits));
+  };
+  std::stable_sort(allowances.begin(), allowances.end(),
+                   [&](const auto& a, const auto& b) { return numbered(a.first) < numbered(b.first); });
   if (!allowances.empty()) {
     out << ".LP\nConstruction allowances of the method, in mm unless said otherwise; the defaults file holds them, "
            "neither the dialog nor the palette shows them:\n"
