@@ -203,10 +203,13 @@ std::optional<std::wstring> Grid_grid::refusal(const CString& key, double value)
 
 bool Grid_grid::garmentChosen() const { return findCatalogueEntry(selectedGroupId(), selectedModelId()) != nullptr; }
 
-DynamicGridEnt* Grid_grid::makeEntityFromGrid() {
+DynamicGridEnt* Grid_grid::makeEntityFromGrid(const wchar_t** emptySection) {
+  if (emptySection) *emptySection = nullptr;
   const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
   if (!entry) return nullptr;
-  DynamicGridEnt* grid = createGrid(entry->className, familyMeasurements(entry->family));
+  bool fromSection = true;
+  DynamicGridEnt* grid = createGrid(entry->className, familyMeasurements(entry->family, &fromSection));
+  if (emptySection && !fromSection) *emptySection = entry->family.section;
   // Key by key: the file's hidden values stay, the rows overwrite the rest.
   if (grid) grid->setMeasurements(readMeasurementRows());
   return grid;
@@ -237,8 +240,10 @@ void SelvarGrids_dlg::onOkClicked() {
     zcutPrintf(L"%s\n", uiText(ui_text::kNoGarmentChosen).GetString());
     return;
   }
-  DynamicGridJig jig(grid_.makeEntityFromGrid());
+  const wchar_t* emptySection = nullptr;
+  DynamicGridJig jig(grid_.makeEntityFromGrid(&emptySection));
   if (!jig.grid()) return;
+  jig.setSectionWithoutMeasurements(emptySection);
   BeginEditorCommand();
   jig.prepare(ZcGePoint3d::kOrigin);
   jig.place();

@@ -79,8 +79,10 @@ class Grid_grid : public UI_PropertiesGrid {
   // Whether a garment of the catalogue is chosen.
   bool garmentChosen() const;
   // A new grid of the chosen garment holding the rows' values, owned by
-  // the caller; null without a garment to place.
-  DynamicGridEnt* makeEntityFromGrid();
+  // the caller; null without a garment to place. `emptySection`, when
+  // given, is set to the garment's defaults-file section when that gave no
+  // measurements, else null.
+  DynamicGridEnt* makeEntityFromGrid(const wchar_t** emptySection = nullptr);
   // The measurement rows as a table, in the units the grid holds.
   Measurements readMeasurementRows() const;
   // Why the chosen garment cannot take `value` (held units) as `key`, with

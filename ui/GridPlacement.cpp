@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "INI.h"
 #include "KWordSelector.h"
 #include "UiModule.h"
 #include "UiTexts.h"
@@ -98,6 +99,11 @@ bool GridJig::place() {
   }
   if (placed) grid_ = nullptr;  // the drawing's now
   else deleteGrid();
+  // Why such a grid holds nothing of the user's, before what it cannot build.
+  if (placed && emptySection_) {
+    const CString file = INI::moduleFolder() + INI::kConfigFolder + INI::kFileName;
+    printUiMessage(ui_text::kNoMeasurementsFromSection, {className.c_str(), emptySection_, file.GetString()});
+  }
   // Said once, as the grid is placed; its redraws end a failure quietly.
   if (placed && !report.builds())
     printUiMessage(ui_text::kGridNotBuilt, {className.c_str(), measurementsText(report.measurements).c_str()});
@@ -112,7 +118,9 @@ KeywordGridJig::KeywordGridJig(const PlacementCommand& command, const ZcGePoint3
     const int index = selector.indexOfKeyword(selector.chosenKeyword());
     if (index < 0 || index >= static_cast<int>(command.keywords.size())) return;
     const PlacementKeyword& row = command.keywords[static_cast<std::size_t>(index)];
-    setGrid(createGrid(row.className, familyMeasurements(row.family)));
+    bool fromSection = true;
+    setGrid(createGrid(row.className, familyMeasurements(row.family, &fromSection)));
+    if (!fromSection) setSectionWithoutMeasurements(row.family.section);
     prepare(basePoint);
   } catch (...) {
     // Nothing is created; the destructor deletes a grid made before the throw.

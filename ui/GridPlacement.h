@@ -39,6 +39,9 @@ class GridJig : public ZcEdJig {
   // Drags the grid; appends it on a normal end. Afterwards the jig holds no
   // grid: the drawing owns it, or it was deleted (once). True when placed.
   bool place();
+  // The defaults-file section that gave the grid no measurements, said once
+  // the grid is placed; null (the default) says nothing.
+  void setSectionWithoutMeasurements(const wchar_t* section) { emptySection_ = section; }
 
  protected:
   void setGrid(DynamicGridEnt* grid) { grid_ = grid; }
@@ -48,6 +51,7 @@ class GridJig : public ZcEdJig {
 
   ZcGePoint3d lastPoint_;
   DynamicGridEnt* grid_ = nullptr;
+  const wchar_t* emptySection_ = nullptr;
 };
 
 // Asks for a keyword of the command and creates that grid, prepared at the

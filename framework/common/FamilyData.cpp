@@ -5,7 +5,7 @@
 
 #include "INI.h"
 
-Measurements familyMeasurements(const FamilyData& family) {
+Measurements familyMeasurements(const FamilyData& family, bool* fromSection) {
   const INI reader;
   // Every grid a drawing reads starts from these: they are made once for as
   // long as the defaults file is the same reading, and the grids share the
@@ -13,15 +13,24 @@ Measurements familyMeasurements(const FamilyData& family) {
   struct Made {
     INI reading;
     Measurements table;
+    bool fromSection;
   };
   static std::mutex guard;
   static std::map<const FamilyData*, Made> made;
   const std::lock_guard<std::mutex> lock(guard);
-  const auto found = made.find(&family);
-  if (found != made.end() && found->second.reading.sharesReadingWith(reader)) return found->second.table;
-  Measurements table;
-  for (const MeasurementDefault& entry : family.builtins) table.addValue(entry.key, entry.value);
-  if (family.section) table.merge(reader.readSection(family.section));
-  made.insert_or_assign(&family, Made{reader, table});
-  return table;
+  auto found = made.find(&family);
+  if (found == made.end() || !found->second.reading.sharesReadingWith(reader)) {
+    Measurements table;
+    for (const MeasurementDefault& entry : family.builtins) table.addValue(entry.key, entry.value);
+    bool given = !family.section;  // no section to miss
+    if (family.section) {
+      const Measurements section = reader.readSection(family.section);
+      // The section's own name is no measurement.
+      given = section.size() > (section.hasValue(INI::kNameKey) ? 1 : 0);
+      table.merge(section);
+    }
+    found = made.insert_or_assign(&family, Made{reader, std::move(table), given}).first;
+  }
+  if (fromSection) *fromSection = found->second.fromSection;
+  return found->second.table;
 }

@@ -41,5 +41,7 @@ struct FamilyData {
 };
 
 // The family's built-in defaults with its defaults-file section merged over
-// them (the file is read afresh).
-Measurements familyMeasurements(const FamilyData& family);
+// them (the file is read afresh). `fromSection`, when given, tells whether
+// the section gave any measurement: false when the file, or the section, is
+// missing or holds no key (true for a family without a section).
+Measurements familyMeasurements(const FamilyData& family, bool* fromSection = nullptr);

@@ -78,6 +78,9 @@ TEST_F(IniTest, LoadsEveryEncoding) {
       {"UTF-16LE with BOM, CR LF", utf16(withCrLf(kDefaults), true)},
       {"UTF-16LE without BOM, LF", utf16(kDefaults, false)},
       {"UTF-8 with BOM, CR LF", utf8(withCrLf(kDefaults))},
+      // What most editors here write.
+      {"UTF-8 without BOM, CR LF", CString(withCrLf(kDefaults)).toUtf8()},
+      {"UTF-8 without BOM, LF", CString(kDefaults).toUtf8()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -80,11 +80,16 @@ TEST_F(TextFiles, ReadsEachEncodingLineByLine) {
       {"empty file", "", {}},
       {"BOM only", kUtf16Bom, {}},
       {"odd last byte", kUtf16Bom + utf16le(u"ab") + "c", {L"ab\uFFFD"}},
-      {"single byte", "x", {L"\uFFFD"}},
+      {"a single byte holds no NUL: UTF-8", "x", {L"x"}},
       {"surrogate pair and broken halves", kUtf16Bom + utf16le(u"\U0001F600|\xDC00|\xD800x|\xD800"),
        {L"\U0001F600|\uFFFD|\uFFFDx|\uFFFD"}},
       {"broken UTF-8", kUtf8Bom + "a\xC3" "b\xFF\nc\xE2\x82", {L"a\uFFFDb\uFFFD", L"c\uFFFD"}},
       {"no BOM and no Unicode flag: UTF-8", "gęś\n", {L"gęś"}, CFile::modeRead | CFile::typeText},
+      // Without a BOM, bytes free of NUL are UTF-8: what most editors write.
+      {"UTF-8 without BOM", "[Leggins]\r\nShrink = 0,2 ; gęś\n\xC5\x81", {L"[Leggins]", L"Shrink = 0,2 ; gęś", L"Ł"}},
+      {"broken UTF-8 without BOM", "a\xC3" "b\n", {L"a\uFFFDb"}},
+      // Any NUL, even the last byte's, keeps UTF-16LE.
+      {"UTF-16LE without BOM whose only NUL ends it", utf16le(u"\u4E50\u0141\n"), {L"\u4E50\u0141"}},
       {"a BOM wins over the flags", kUtf16Bom + utf16le(u"x"), {L"x"}, CFile::modeRead | CFile::typeText},
   };
   int n = 0;

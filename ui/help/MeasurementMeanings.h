@@ -1,5 +1,6 @@
 // What each measurement of each garment measures, in English: the user
-// guide prints it beside the property palette's Polish description.
+// guide prints it beside the property palette's Polish description, and
+// what each construction allowance of the defaults file does.
 #pragma once
 
 #include <span>

@@ -2,7 +2,8 @@
 // grid dialog and the property palette use, so that the guide cannot drift
 // from them: the garment catalogue (dialog group and model, class, defaults
 // section), the family's measurements as a new grid starts with them, and
-// the palette's measurement properties (name, key, description, scale).
+// the palette's measurement properties (name, key, description, scale), and
+// each key's rule for the unit the dialog shows it in.
 // Each grid is placed at the origin by the real database module and drawn
 // as the host draws it: its picture and where its base point lies on it.
 //   selvar_guide_sections <install folder> <work folder>
@@ -16,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CheckedSizes.h"
@@ -23,6 +25,7 @@
 #include "DynamicGridEnt.h"
 #include "GridCatalogue.h"
 #include "INI.h"
+#include "MeasurementRules.h"
 #include "MeasurementMeanings.h"
 #include "SvgView.h"
 #include "Text.h"
@@ -63,12 +66,17 @@ std::string millimetres(double reach) {
   return text;
 }
 
-// The palette shows a fraction in per cent.
-constexpr double kPerCent = 100.0;
+// How a user gives a measurement, as the dialog shows its row: in the unit
+// and at the scale of the key's rule, which the dialog and the palette both
+// read (a per cent, held as a fraction); a key without a rule as held, in mm.
+struct GivenUnit {
+  std::wstring unit;
+  double scale;
+};
 
-// The unit of a measurement as the dialog and the defaults file take it.
-std::string unitOf(const MeasurementProperty* property) {
-  return property && property->scale == kPerCent ? "fraction" : "mm";
+GivenUnit givenUnitOf(std::wstring_view className, std::wstring_view key) {
+  const MeasurementRule* rule = measurementRule(className, key);
+  return rule ? GivenUnit{measurementUnit(rule->kind), measurementDisplayScale(rule->kind)} : GivenUnit{L"mm", 1.0};
 }
 
 struct TextLibrary {
@@ -137,15 +145,28 @@ std::string basePointText(const host::ViewBounds& b) {
 }
 
 // The measurement table: the palette's rows in their order, then the other
-// keys the dialog shows; the allowances after it in one paragraph.
+// keys the dialog shows; the allowances after it in a table of their own.
 // Every key listed without its English meaning, and every meaning of no
 // listed key, is named on the error output and fails the guide.
 struct MeaningCheck {
   std::vector<std::pair<std::wstring, std::wstring>> used;
   bool complete = true;
+
+  // The English meaning of a key the guide lists; null, noted, when it has none.
+  const wchar_t* of(const CatalogueEntry& entry, const std::wstring& key) {
+    const wchar_t* meaning = meaningOf(entry.className, key);
+    if (!meaning) {
+      std::fprintf(stderr, "selvar_guide_sections: %s has no English meaning for %s\n", utf8(entry.className).c_str(),
+                   utf8(key).c_str());
+      complete = false;
+    }
+    used.emplace_back(entry.className, key);
+    return meaning;
+  }
 };
 
-std::string measurementTable(const CatalogueEntry& entry, const Measurements& shipped, MeaningCheck& meanings) {
+std::string measurementTable(const CatalogueEntry& entry, const Measurements& shipped, MeaningCheck& meanings,
+                             bool& unitsAgree) {
   const WrapperDef* wrapper = wrapperOf(entry.className);
   std::vector<std::wstring> keys;
   if (wrapper)
@@ -156,37 +177,57 @@ std::string measurementTable(const CatalogueEntry& entry, const Measurements& sh
   std::ostringstream out;
   out << ".TS\ntab(@);\nlfB lfB lfB lfB lfB\nlf(CW) lf(CW) lw(7c) l r.\n"
       << "Key@Palette row@What it measures (and the palette's Polish description)@Unit@Default\n_\n";
+  std::string scaled;
   for (const std::wstring& key : keys) {
     const MeasurementProperty* property = propertyOf(wrapper, key);
     const bool has = shipped.hasValue(key.c_str());
-    const wchar_t* meaning = meaningOf(entry.className, key);
-    if (!meaning) {
-      std::fprintf(stderr, "selvar_guide_sections: %s has no English meaning for %s\n", utf8(entry.className).c_str(),
-                   utf8(key).c_str());
-      meanings.complete = false;
+    const wchar_t* meaning = meanings.of(entry, key);
+    const GivenUnit given = givenUnitOf(entry.className, key);
+    // The palette scales by its own row: a row that shows another unit than
+    // the dialog would make this table wrong for one of them.
+    if (property && property->scale != given.scale) {
+      std::fprintf(stderr, "selvar_guide_sections: the palette shows %s of %s at %g per unit held, the dialog at %g\n",
+                   utf8(key).c_str(), utf8(entry.className).c_str(), property->scale, given.scale);
+      unitsAgree = false;
     }
-    meanings.used.emplace_back(entry.className, key);
+    const double held = has ? shipped.getValue(key.c_str()) : 0.0;
     out << roff(key) << "@" << (property ? roff(property->name) : "\\(em") << "@T{\n"
         << (meaning ? roff(meaning) : "") << ";\n"
         << (property ? "\\fI\\(Bq" + roff(property->help) + "\\(rq\\fP"
                      : std::string("no palette row: set it in the dialog or the defaults file"))
-        << "\nT}@" << unitOf(property) << "@" << (has ? valueText(shipped.getValue(key.c_str())) : "\\(em") << "\n";
+        << "\nT}@" << roff(given.unit) << "@" << (has ? valueText(held * given.scale) : "\\(em") << "\n";
+    if (given.scale != 1.0) {
+      // The file holds what the grid holds: the value before the scale.
+      const double example = has && held != 0.0 ? held : 0.2;
+      scaled += ".LP\n\\f(CW" + roff(key) + "\\fP is typed in " + (given.unit == L"%" ? "per cent" : roff(given.unit)) +
+                " in the dialog and the palette (" + valueText(example * given.scale) + " for " +
+                valueText(example * given.scale) + roff(given.unit) +
+                "); the defaults file holds it as a fraction of one (" + valueText(example) + " for " +
+                valueText(example * given.scale) + roff(given.unit) + ").\n";
+    }
   }
-  out << ".TE\n";
-  for (const std::wstring& key : keys)
-    if (const MeasurementProperty* property = propertyOf(wrapper, key); property && property->scale == kPerCent)
-      out << ".LP\n\\f(CW" << roff(key) << "\\fP is a fraction in the dialog and the defaults file (0.2 for 20%); "
-          << "the palette shows and takes it in per cent.\n";
+  out << ".TE\n" << scaled;
 
-  std::string allowances;
-  for (const auto& [key, value] : shipped.values()) {
-    if (!isHidden(key.str()) || key.str() == INI::kNameKey) continue;
-    allowances += (allowances.empty() ? "" : ", ") + ("\\f(CW" + roff(key.str()) + "\\fP " + valueText(value));
+  std::vector<std::pair<std::wstring, double>> allowances;
+  for (const auto& [key, value] : shipped.values())
+    if (isHidden(key.str()) && key.str() != INI::kNameKey) allowances.emplace_back(key.str(), value);
+  // By their numbers, as a pattern maker counts them: "_dt2" before "_dt10".
+  const auto numbered = [](const std::wstring& key) {
+    const std::size_t digits = key.find_last_not_of(L"0123456789") + 1;
+    return std::make_tuple(key.substr(0, digits), key.size() - digits, key.substr(digits));
+  };
+  std::stable_sort(allowances.begin(), allowances.end(),
+                   [&](const auto& a, const auto& b) { return numbered(a.first) < numbered(b.first); });
+  if (!allowances.empty()) {
+    out << ".LP\nConstruction allowances of the method, in mm unless said otherwise; the defaults file holds them, "
+           "neither the dialog nor the palette shows them:\n"
+        << ".TS\ntab(@);\nlfB lfB rfB\nlf(CW) lw(11c) r.\nKey@What it does in the construction@Default\n_\n";
+    for (const auto& [key, value] : allowances) {
+      const wchar_t* meaning = meanings.of(entry, key);
+      out << roff(key) << "@T{\n" << (meaning ? roff(meaning) : "") << "\nT}@" << valueText(value) << "\n";
+    }
+    out << ".TE\n";
   }
-  if (!allowances.empty())
-    out << ".LP\nConstruction allowances of the method (mm; in the defaults file only, neither the dialog nor the "
-           "palette shows them): "
-        << allowances << ".\n";
   return out.str();
 }
 
@@ -238,6 +279,7 @@ int main(int argc, char** argv) {
   std::ofstream sections(work + "/sections.ms"), pages(work + "/pages.txt");
   sections << ".nh\n";
   MeaningCheck meanings;
+  bool unitsAgree = true;
   for (const CatalogueGroup& group : catalogueGroups()) {
     sections << ".NH 2\n" << roff(texts.text(group.nameText)) << "\n";
     for (const CatalogueEntry& entry : catalogueEntries()) {
@@ -293,7 +335,7 @@ int main(int argc, char** argv) {
       if (const wchar_t* note = garmentNoteOf(entry.className)) sections << ".LP\n" << roff(note) << "\n";
       if (const wchar_t* sizes = checkedSizesOf(entry.className))
         sections << ".LP\nSizes its method is checked over: " << roff(sizes) << ".\n";
-      sections << measurementTable(entry, shipped, meanings);
+      sections << measurementTable(entry, shipped, meanings, unitsAgree);
     }
   }
   for (const MeasurementMeaning& m : measurementMeanings()) {
@@ -304,5 +346,5 @@ int main(int argc, char** argv) {
       meanings.complete = false;
     }
   }
-  return sections && pages && meanings.complete ? 0 : 1;
+  return sections && pages && meanings.complete && unitsAgree ? 0 : 1;
 }

@@ -312,6 +312,26 @@ TEST_F(GridDialog, TheReportIsInTheSessionsLanguage) {
             std::wstring::npos);
 }
 
+// A garment whose defaults-file section gives no measurements says so in
+// the session's language when its grid is placed from the dialog.
+TEST_F(GridDialog, ASectionWithoutMeasurementsIsSaidInTheSessionsLanguage) {
+  install(TextLibrary::kShipped);
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "[Kimono]\nZWo = 1680\n";
+  ASSERT_TRUE(loadUi());
+  const auto actions = placing(L"Jeans", {});
+  const std::wstring english = L"\nThe grid Jeans takes no measurements from the defaults file " + file.wstring() +
+                               L": the section [Jeans] gives none.\n";
+  EXPECT_EQ(occurrences(run(L"SelvarGrids", actions), english), 1u);
+  zcSetHostLanguage(L"pl_PL");
+  const std::wstring polish = L"\nSiatka Jeans nie ma wymiarów z pliku wartości domyślnych " + file.wstring() +
+                              L": sekcja [Jeans] nie podaje żadnych.\n";
+  EXPECT_EQ(occurrences(run(L"SelvarGrids", actions), polish), 1u);
+  ASSERT_EQ(entities().size(), 2u);
+  // A garment whose section gives measurements says nothing of it.
+  EXPECT_EQ(run(L"SelvarGrids", placing(L"Kimono", {})).find(L"sekcja"), std::wstring::npos);
+}
+
 struct BibliographyCase {
   const char* name;
   std::optional<std::string> bytes;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -17,7 +18,9 @@
 
 #include "GridCatalogue.h"
 #include "MeasurementMeanings.h"
+#include "MeasurementRules.h"
 #include "WrapperData.h"
+#include "zc/file.h"
 #include "zc/modules.h"
 
 namespace {
@@ -59,6 +62,13 @@ std::set<std::string> tokensOf(const std::string& text) {
     if (token.size() > 1 && (token.back() == ',' || token.back() == '.')) tokens.insert(token.substr(0, token.size() - 1));
   }
   return tokens;
+}
+
+// A value as the dialog shows it: the shortest text that reads back exact.
+std::string shortest(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
 }
 
 class Guide : public ::testing::Test {
@@ -148,6 +158,71 @@ TEST_F(Guide, SaysWhatEveryMeasurementMeasuresInEnglish) {
   for (const char* word : {"uwzględnieniem", "wypukłości", "podwyższenia", "długość", "Półkoła", "ĆwierćKoła"}) {
     EXPECT_TRUE(tokens.count(word)) << word;
   }
+}
+
+// The construction allowances, which only the defaults file holds, each
+// with what it does in the method, in the garment's own section.
+TEST_F(Guide, SaysWhatEveryAllowanceDoes) {
+  const std::map<std::string, std::string> byClass = sections();
+  int allowances = 0;
+  for (const CatalogueEntry& entry : catalogueEntries()) {
+    const std::string garment = CString(entry.className).toUtf8();
+    for (const auto& [key, value] : familyMeasurements(entry.family).values()) {
+      if (key.IsEmpty() || key[0] != L'_' || key == L"__NAME") continue;
+      ++allowances;
+      const wchar_t* meaning = meaningOf(entry.className, key.view());
+      ASSERT_NE(meaning, nullptr) << garment << " " << key.toUtf8();
+      EXPECT_NE(byClass.at(garment).find(normalised(CString(meaning).toUtf8())), std::string::npos)
+          << garment << " " << key.toUtf8();
+    }
+  }
+  EXPECT_GT(allowances, 200);
+}
+
+// Each measurement's unit and default are what the dialog and the palette
+// show: a per cent is a per cent there (20 for the leggings' 0.2 shrink),
+// and the guide says the defaults file holds its fraction.
+TEST_F(Guide, GivesEveryUnitAsTheDialogTakesIt) {
+  const std::map<std::string, std::string> byClass = sections();
+  int perCent = 0;
+  for (const CatalogueEntry& entry : catalogueEntries()) {
+    const std::string garment = CString(entry.className).toUtf8();
+    const std::string& section = byClass.at(garment);
+    EXPECT_EQ(section.find("fraction in the dialog"), std::string::npos) << garment;
+    for (const auto& [key, value] : familyMeasurements(entry.family).values()) {
+      const MeasurementRule* rule = measurementRule(entry.className, key.view());
+      if (!rule || rule->kind != MeasurementKind::kPerCent) continue;
+      ++perCent;
+      const std::string shown = shortest(value * measurementDisplayScale(rule->kind));
+      const std::string said = key.toUtf8() + " is typed in per cent in the dialog and the palette (" + shown + " for " +
+                               shown + "%); the defaults file holds it as a fraction of one (" +
+                               shortest(value) + " for " + shown + "%).";
+      EXPECT_NE(section.find(said), std::string::npos) << garment << ": " << said;
+      // The table's unit and default, its cells read column by column.
+      const std::set<std::string> tokens = tokensOf(section);
+      EXPECT_TRUE(tokens.count("%") && tokens.count(shown)) << garment << ": the table's unit and default";
+    }
+  }
+  EXPECT_GT(perCent, 0);
+  EXPECT_NE(byClass.at("Leggins").find("Shrink is typed in per cent in the dialog and the palette (20 for 20%)"),
+            std::string::npos);
+}
+
+// The method list that the dialog's question mark shows says of the quarter
+// circle what the guide says: its waist is an arc of 270 degrees.
+TEST_F(Guide, TheMethodListSaysWhatTheGuideSays) {
+  CStdioFile file;
+  ASSERT_TRUE(file.Open(CString(SELVAR_DIST_DIR "/Config/Bibliography.txt").GetString(),
+                        CFile::modeRead | CFile::typeText | CFile::typeUnicode));
+  std::string quarter;
+  for (CString line; file.ReadString(line);)
+    if (line.Find(L"\u0106wier\u0107Ko\u0142a") >= 0) quarter = line.toUtf8();
+  const std::map<std::string, std::string> byClass = sections();
+  for (const char* said : {"an arc of 270 degrees", "67.5 degrees each"}) {
+    EXPECT_NE(quarter.find(said), std::string::npos) << quarter;
+    EXPECT_NE(byClass.at("QuarterCircle_Skirt").find(said), std::string::npos) << said;
+  }
+  EXPECT_EQ(quarter.find("quarter ring"), std::string::npos) << quarter;
 }
 
 // The quarter circle's waist is three quarters of a circle, which its name

@@ -156,6 +156,7 @@ TEST(Bibliography, ReadsEveryUnicodeFormAndJoinsTheLines) {
       {"UTF-16LE without BOM", utf16le(three, false), true,
        {L"Spódnica, Virura", L"Spodnie, Aldrich", L"Ćwierć koła"}},
       {"UTF-8 with BOM", "\xEF\xBB\xBFSp\xC3\xB3" "dnica\nDwa\n", true, {L"Spódnica", L"Dwa"}},
+      {"UTF-8 without BOM", "Sp\xC3\xB3" "dnica\r\nDwa\n", true, {L"Spódnica", L"Dwa"}},
   };
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "selvar_ui_bibliography.txt";
   for (const TextFileCase& c : cases) {

@@ -98,6 +98,12 @@ TEST_F(Placement, TheDatabaseModuleUnloadedAndLoadedAgainIsFoundAfresh) {
 // A grid's starting measurements follow the defaults file as it is now,
 // though every grid of a drawing shares what the last reading made.
 // Puts a section before the shipped one of that name, which it hides.
+std::size_t occurrences(const std::wstring& text, const std::wstring& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
 void prependSection(const fs::path& file, const wchar_t* section, const std::wstring& lines) {
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -128,6 +134,72 @@ TEST_F(Placement, AnEditedDefaultsFileIsWhatTheNextGridStartsWith) {
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->getMeasurement(key), 1234.5);
   });
+}
+
+// The shipped defaults file (UTF-16LE with BOM) as text.
+std::wstring shippedDefaults(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::wstring text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  return text;
+}
+
+std::wstring replaced(std::wstring text, const std::wstring& from, const std::wstring& to) {
+  const std::size_t at = text.find(from);
+  return at == std::wstring::npos ? text : text.replace(at, from.size(), to);
+}
+
+// A defaults file saved as UTF-8 without a byte-order mark gives its
+// measurements; a section that gives none is said once the grid is placed,
+// naming the grid, the section and the file. A section with some keys is
+// read as ever: the keys it lacks read as 0, without a word.
+TEST_F(Placement, ADefaultsFileInUtf8ReadsAndASectionWithoutMeasurementsIsSaid) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  const std::wstring shipped = shippedDefaults(file);
+  const std::wstring header = L"[BaseSkirt-Virura]\r\n";
+  ASSERT_NE(shipped.find(header), std::wstring::npos);
+  const PlacementKeyword& row = skirtCommand().keywords[1];
+  ASSERT_EQ(std::wstring_view(row.className), L"BaseSkirt_Virura");
+  const Measurements expected = familyMeasurements(row.family);
+  ASSERT_GT(expected.getValue(L"ot"), 0.0);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool said;
+    double ot;  // the placed grid's waist
+  };
+  const std::string utf8 = CString(shipped).toUtf8();
+  const Case cases[] = {
+      {"UTF-8 without BOM", utf8, false, expected.getValue(L"ot")},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, false, expected.getValue(L"ot")},
+      {"no such section", CString(replaced(shipped, header, L"[Other]\r\n")).toUtf8(), true, 0.0},
+      {"the section holds no key", CString(replaced(shipped, header, header + L"[Other]\r\n")).toUtf8(), true, 0.0},
+      {"a section of one key", CString(replaced(shipped, header, header + L"ot = 700\r\n[Other]\r\n")).toUtf8(), false,
+       700.0},
+  };
+  const std::wstring message = L"\nT47122: BaseSkirt_Virura, BaseSkirt-Virura, " + file.wstring() + L"\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    const std::wstring printed = run(L"SKIRT", {row.keyword, L"hover 5,5", L"10,10"});
+    EXPECT_EQ(occurrences(printed, message), c.said ? 1u : 0u) << CString(printed).toUtf8();
+    const auto ids = entities();
+    ASSERT_FALSE(ids.empty());
+    withGrid(ids.back(), [&](const std::wstring&, DynamicGridEnt* grid) {
+      ASSERT_NE(grid, nullptr);
+      EXPECT_EQ(grid->getMeasurement(L"ot"), c.ot);
+      if (!c.said && c.ot == expected.getValue(L"ot")) {
+        for (const auto& [key, value] : expected.values()) EXPECT_EQ(grid->getMeasurement(key), value) << key.toUtf8();
+      }
+    });
+  }
+  // Cancelled, nothing is placed and nothing said.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "[Other]\n";
+  EXPECT_EQ(run(L"SKIRT", {row.keyword, L"*Cancel*"}).find(L"T47122"), std::wstring::npos);
 }
 
 // A grid a command places that cannot be built from its measurements (here

@@ -62,6 +62,8 @@ constexpr UiTextRow kTexts[] = {
     {47120, L"Choose a garment group and a garment first.", L"Najpierw wybierz grupę odzieży i model."},
     {47121, L"The grid %1 cannot be built from these measurements: %2.",
      L"Siatki %1 nie można zbudować z tych wymiarów: %2."},
+    {47122, L"The grid %1 takes no measurements from the defaults file %3: the section [%2] gives none.",
+     L"Siatka %1 nie ma wymiarów z pliku wartości domyślnych %3: sekcja [%2] nie podaje żadnych."},
 };
 
 }  // namespace

@@ -46,7 +46,10 @@ class CFile {
 
 // Reads a text file line by line, as the runtime's "r, ccs=UNICODE" mode
 // does: a byte-order mark selects UTF-16LE or UTF-8; without one the text is
-// UTF-16LE (UTF-8 when `typeUnicode` is not given). CR LF and LF end lines;
+// UTF-16LE, unless its first block (up to 64 KiB, the whole of a settings
+// file) holds no NUL byte: then it is UTF-8, as most editors here write it
+// (UTF-16 of a text with a line end or a Latin letter always holds a NUL).
+// Without `typeUnicode` a text without a mark is UTF-8. CR LF and LF end lines;
 // the line is returned without them. A broken sequence or an odd last byte
 // reads as U+FFFD. Only regular files open, so a device or a pipe can never
 // block a read.

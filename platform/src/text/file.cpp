@@ -111,6 +111,14 @@ struct CStdioFile::Reader {
     return std::min(n, end - pos);
   }
 
+  // Whether the first bytes the buffer holds (the whole of a settings file)
+  // are free of NUL bytes. UTF-16 of text with a line end or a Latin letter
+  // always holds one, so such bytes are UTF-8.
+  bool startsWithoutNul() {
+    const std::size_t n = ensure(buffer.size());
+    return std::memchr(bytes + pos, 0, n) == nullptr;
+  }
+
   bool skip(const unsigned char* mark, std::size_t size) {
     if (ensure(size) < size || std::memcmp(bytes + pos, mark, size) != 0) return false;
     pos += size;
@@ -218,7 +226,7 @@ bool CStdioFile::Open(const wchar_t* path, unsigned flags) {
   reader->bytes = reader->buffer.data();
   if (reader->skip(kUtf8Bom, sizeof kUtf8Bom)) reader->utf8 = true;
   else if (reader->skip(kUtf16LeBom, sizeof kUtf16LeBom)) reader->utf8 = false;
-  else reader->utf8 = (flags & typeUnicode) == 0;
+  else reader->utf8 = (flags & typeUnicode) == 0 || reader->startsWithoutNul();
   reader_ = std::move(reader);
   return true;
 }
