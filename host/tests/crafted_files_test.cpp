@@ -472,7 +472,7 @@ const CraftedFile kCraftedFiles[] = {
      [] { return binaryWithKeptDxfData({{100, "AcDbEntity"}, {67, "1"}, {8, "0"}}); }, Verdict::kRefused,
      "its common data holds group 67", {}},
     {"BinaryProxyDataHoldingGraphicsGroups", DrawingFormat::kBinary,
-     [] { return binaryWithKeptDxfData({{100, "AcDbEntity"}, {8, "0"}, {92, "1"}, {310, "00"}}); },
+     [] { return binaryWithKeptDxfData({{100, "AcDbEntity"}, {8, "0"}, {92, "2"}, {310, "00"}}); },
      Verdict::kRefused, "its common data holds group 92", {}},
     {"BinaryProxyDataHoldingTheBinaryFormatsSubclass", DrawingFormat::kBinary,
      [] { return binaryWithKeptDxfData({{100, "AcDbEntity"}, {8, "0"}, {100, "ZcHostDwgData"}, {90, "0"}}); },
