@@ -144,16 +144,29 @@ bool handlesReadable(const ZcDbKeptRecord& record, int code, std::size_t skip = 
   return true;
 }
 
-bool soundKeptData(const ZcDbKeptData& kept) {
+// `why` names what a DXF reader refuses by name (nothing for a record out
+// of its shape).
+bool soundKeptData(const ZcDbKeptData& kept, std::wstring& why) {
   for (const ZcDbKeptGroup& group : kept.header)
     if (group.value.find('\n') != std::string::npos || (group.code == 0 && group.value == "ENDSEC")) return false;
-  // A DXF reader refuses two class records under one DXF name.
+  // A DXF reader refuses two class records under one DXF name, and a
+  // record naming its class twice.
   std::set<std::wstring> classNames;
   for (const ZcDbKeptRecord& record : kept.classes) {
     if (!soundRecord(record, "CLASS")) return false;
     std::wstring dxfName;
-    for (const ZcDbKeptGroup& group : record)
-      if (group.code == 1) dxfName = decodeDxfText(group.value);
+    int dxfNames = 0, names = 0;
+    for (const ZcDbKeptGroup& group : record) {
+      if (group.code == 1) {
+        dxfName = decodeDxfText(group.value);
+        ++dxfNames;
+      }
+      names += group.code == 2;
+    }
+    if (dxfNames > 1 || names > 1) {
+      why = L"a class record with two names of one kind";
+      return false;
+    }
     if (!dxfName.empty() && !classNames.insert(foldedCase(dxfName)).second) return false;
   }
   for (const ZcDbKeptData::Table& table : kept.tables) {
@@ -167,8 +180,19 @@ bool soundKeptData(const ZcDbKeptData& kept) {
     if (type.empty() || type == "ENDTAB") return false;
     // The drawing's own layers and blocks are written over theirs.
     const bool merged = type == "LAYER" || type == "BLOCK_RECORD";
-    for (const ZcDbKeptRecord& record : table.records)
+    for (const ZcDbKeptRecord& record : table.records) {
       if (!soundRecord(record, type) || (!merged && !firstHandleReadable(record))) return false;
+      // Its colour index goes back beside the layer's unchanged true colour.
+      if (type != "LAYER") continue;
+      for (const ZcDbKeptGroup& group : record)
+        if (group.code == 62 && !layerColorIndexOf(group.value)) {
+          std::wstring name;
+          for (const ZcDbKeptGroup& named : record)
+            if (named.code == 2) name = decodeDxfText(named.value);
+          why = L"layer " + name + L" with the colour index " + wide(group.value) + L", not a layer colour";
+          return false;
+        }
+    }
   }
   for (const ZcDbKeptData::Block& block : kept.blocks) {
     if (!soundRecord(block.begin, "BLOCK") || !firstHandleReadable(block.begin) || !handlesReadable(block.begin, 330, 1))
@@ -471,6 +495,12 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
             o.data.dxf.push_back({code, items.text()});
           }
           if (!items.atEnd()) r.fail();
+          // The DXF reader never gives what DXF cannot hold as it is.
+          if (const std::wstring why = r.ok() ? dxfDataFault(o.data.dxf) : L""; !why.empty()) {
+            error = L"it is damaged (entity " + hexTextW(o.handle) + L" (" +
+                    (o.className.empty() ? o.dxfName : o.className) + L"): " + why + L")";
+            return false;
+          }
         } else {
           r.fail();
         }
@@ -492,8 +522,10 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
   }
   if (version >= kKeptDataBinaryVersion) {
     readKept(r, read.kept);
-    if (r.ok() && !soundKeptData(read.kept)) {
-      error = L"it is damaged (the data it keeps for other programs does not read)";
+    std::wstring why;
+    if (r.ok() && !soundKeptData(read.kept, why)) {
+      error = why.empty() ? L"it is damaged (the data it keeps for other programs does not read)"
+                          : L"it is damaged (the data it keeps for other programs holds " + why + L")";
       return false;
     }
   }

@@ -262,14 +262,19 @@ class DxfDrawingWriter {
     w_.group(0, "ENDSEC");
   }
 
-  // The drawing's classes, then the file's others.
+  // The file's classes in their order, each the drawing's own where it has
+  // that class (by DXF name or name), then the drawing's others. DXF keeps
+  // no class's parent: an order that followed the parents would change once
+  // the drawing is read back.
   void classes() {
     w_.group(0, "SECTION");
     w_.group(2, "CLASSES");
-    std::set<std::wstring> written, writtenNames;
-    for (const ClassUse& use : classes_) {
-      written.insert(foldedCase(writtenDxfName(use.record)));
-      writtenNames.insert(use.record.name);
+    std::vector<char> written(classes_.size(), 0);
+    std::vector<std::wstring> dxfNames;
+    for (const ClassUse& use : classes_) dxfNames.push_back(foldedCase(writtenDxfName(use.record)));
+    auto classRecord = [&](std::size_t i) {
+      if (std::exchange(written[i], 1)) return;
+      const ClassUse& use = classes_[i];
       w_.group(0, "CLASS");
       w_.group(1, writtenDxfName(use.record));
       w_.group(2, use.record.name);
@@ -278,11 +283,17 @@ class DxfDrawingWriter {
       w_.integer(91, static_cast<long long>(use.instances));
       w_.integer(280, 0);
       w_.integer(281, use.record.isEntity ? 1 : 0);
+    };
+    for (const ZcDbKeptRecord& record : kept_.classes) {
+      const std::wstring dxfName = foldedCase(decodeDxfText(valueOf(record, 1)));
+      const std::wstring name = decodeDxfText(valueOf(record, 2));
+      std::size_t own = 0;
+      while (own < classes_.size() && dxfNames[own] != dxfName && classes_[own].record.name != name)
+        ++own;
+      if (own < classes_.size()) classRecord(own);
+      else raw(record);
     }
-    for (const ZcDbKeptRecord& record : kept_.classes)
-      if (!written.count(foldedCase(decodeDxfText(valueOf(record, 1)))) &&
-          !writtenNames.count(decodeDxfText(valueOf(record, 2))))
-        raw(record);
+    for (std::size_t i = 0; i < classes_.size(); ++i) classRecord(i);
     w_.group(0, "ENDSEC");
   }
 
@@ -1063,8 +1074,8 @@ class DxfDrawingReader {
           o.name = decodeDxfText(group.value);
           break;
         case 62: {
-          const auto index = parseInteger(group.value, -255, 255);
-          if (!index || *index == 0) return failAt(group, L"not a layer colour");
+          const auto index = layerColorIndexOf(group.value);
+          if (!index) return failAt(group, L"not a layer colour");
           o.color.setColorIndex(static_cast<std::uint16_t>(*index < 0 ? -*index : *index));
           break;
         }

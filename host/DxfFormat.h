@@ -22,8 +22,8 @@
 // keeps (ZcDbKeptData) with their handles: what the host does not use
 // (header variables, class records, tables and their records, block begin
 // and end records, objects) is written back in its place and order with the host's own
-// merged in (its header variables, layers, blocks, the group dictionary and
-// groups, one record each), and the host's defaults only for what the file
+// merged in (its header variables, classes, layers, blocks, the group
+// dictionary and groups, one record each), and the host's defaults only for what the file
 // did not have. An erased object's handle is not given out again, and a
 // second round trip writes the same file.
 //

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "DxfFormat.h"
 #include "Text.h"
 
 namespace host {
@@ -100,6 +101,36 @@ std::string dxfRealText(double value, int precision) {
 bool isDxfPointCode(int code) {
   return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
          (code >= 1010 && code <= 1013);
+}
+
+std::optional<int> layerColorIndexOf(std::string_view value) {
+  constexpr long long kLargestIndex = 255;
+  const auto index = parseInteger(value, -kLargestIndex, kLargestIndex);
+  if (!index || *index == 0) return std::nullopt;
+  return static_cast<int>(*index);
+}
+
+std::wstring dxfDataFault(std::span<const DxfItem> items) {
+  constexpr int kEntityType = 0, kHandle = 5, kControl = 102;
+  bool entityPart = false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DxfItem& item = items[i];
+    const auto group = [&item] { return L"group " + std::to_wstring(item.code); };
+    if (item.code == kEntityType) return L"a group 0 inside its data, which would end it in DXF";
+    if (item.value.find('\n') != std::string::npos)
+      return group() + L" of its data holds a line break, which a DXF value cannot";
+    if (i == 0 && (item.code == kHandle || item.code == kControl))
+      return L"its data starts with " + group() + L", which DXF would read as the entity's own";
+    if (item.code == kSubclassMarker) {
+      entityPart = item.value == kEntitySubclass;
+      if (wide(item.value) == kDwgDataSubclass)
+        return std::wstring(L"its data holds the subclass ") + kDwgDataSubclass + L" of the binary format's data";
+    } else if (entityPart && (item.code == kPaperSpaceFlag || item.code == kProxyGraphicsLength ||
+                              item.code == kProxyGraphicsData)) {
+      return L"its common data holds " + group() + L", which DXF would read as what the host places there";
+    }
+  }
+  return {};
 }
 
 // ---------------------------------------------------------------- DxfWriter

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ bool isEntityTypeName(std::wstring_view name);
 std::string dxfRealText(double value, int precision = -1);
 // Whether `code` is the x group of a point (its y and z follow at +10, +20).
 bool isDxfPointCode(int code);
+// A LAYER record's colour index (group 62) as read: 1-255, negative for a
+// layer that is off; nothing for a value that is none of these.
+std::optional<int> layerColorIndexOf(std::string_view value);
 
 class DxfWriter {
  public:
@@ -51,6 +55,14 @@ class DxfWriter {
  private:
   std::string text_;
 };
+
+// What in a kept entity's DXF data (the groups after its handle and owner)
+// would not read back from a file as it is, named; empty when nothing: a
+// group 0, which ends the entity; a value of more than one line; a handle
+// or control group first, which a reader takes for the entity's own; in
+// the "AcDbEntity" part, the groups the host places there (paper space,
+// proxy graphics); the subclass of the binary format's data.
+std::wstring dxfDataFault(std::span<const DxfItem> items);
 
 // The DXF filer through which an entity writes its data into the file. It
 // places what the host adds to the common entity data: the paper-space flag

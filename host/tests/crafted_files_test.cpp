@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "Bytes.h"
 #include "DrawingFiles.h"
@@ -129,6 +131,14 @@ std::string binaryWithKeptClassesSharing(const std::string& shared) {
   return patched(binaryOf(db), "KEPTGRB", shared, 2);
 }
 
+// A binary drawing of one kept entity of the given DXF data.
+std::string binaryWithKeptDxfData(std::vector<host::DxfItem> items) {
+  host::Payload p;
+  p.kind = host::Payload::Kind::kDxf;
+  p.dxf = std::move(items);
+  return binaryWithKept(L"Kept", L"KEPTGRD", std::move(p));
+}
+
 host::Payload dwgPayload(std::vector<std::uint8_t> bytes) {
   host::Payload p;
   p.kind = host::Payload::Kind::kDwg;
@@ -163,6 +173,13 @@ std::string drawingWithErasedGrid(DrawingFormat format) {
   std::wstring error;
   EXPECT_TRUE(host::encodeDrawing(&db, format, bytes, summary, error)) << host::utf8(error);
   return bytes;
+}
+
+// A drawing of the fuzz targets' seed corpus (fuzz/corpus), as its bytes.
+std::string corpusFile(const char* name) {
+  std::ifstream in(std::string(ZCHOST_FUZZ_CORPUS) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string binaryWithColors(const ZcCmColor* layerColor, const ZcCmColor* currentColor) {
@@ -217,6 +234,19 @@ ZcCmColor byIndex(std::uint32_t index) {
 ZcCmColor named(ZcCmColor c, const wchar_t* name, const wchar_t* book) {
   c.setNames(name, book);
   return c;
+}
+
+// Layer Kolor of a true colour beside the colour index `index`, as a DXF
+// LAYER record states it, made binary.
+std::string binaryOfDxfLayer(const std::string& index) {
+  const std::string text = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  5\n2\n"
+                           "  0\nLAYER\n  5\n40\n  2\nKolor\n 62\n" +
+                           index + "\n420\n1193046\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+  host::OpenSummary summary;
+  std::wstring error;
+  const host::DatabasePtr db = host::decodeDrawing(text, DrawingFormat::kDxf, summary, error);
+  EXPECT_TRUE(db) << host::utf8(error);
+  return db ? binaryOf(*db) : std::string();
 }
 
 // What must hold of the drawing each time it opens.
@@ -350,6 +380,9 @@ struct CraftedFile {
   Verdict verdict;
   const char* why;  // refused: a part of the message
   Check check;      // opens: what holds after each open
+  // Opened again, it saves as the same file (not yet where a kept table's
+  // head has no handle, or the handles reach the largest).
+  bool savedAgainAlike = true;
 };
 void PrintTo(const CraftedFile& f, std::ostream* out) { *out << f.name; }
 
@@ -412,6 +445,49 @@ const CraftedFile kCraftedFiles[] = {
        return dxf("", kGridClass + other, kGrid);
      },
      Verdict::kRefused, "classes HostTestGrid and OtherGrid share the DXF name HOSTTESTGRID", {}},
+    // What the DXF reader never gives, as no DXF file can hold it: the DXF
+    // written of it would not read, or read as another drawing.
+    {"BinaryProxyDataHoldingAGroup0", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/proxy-data-holding-group-0.sdwg"); }, Verdict::kRefused,
+     "entity 50 (LINE): a group 0 inside its data", {}},
+    {"BinaryProxyValueHoldingALineBreak", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/proxy-value-holding-line-break.sdwg"); }, Verdict::kRefused,
+     "entity 50 (LINE): group 1000 of its data holds a line break", {}},
+    {"BinaryKeptClassRecordWithTwoDxfNames", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/kept-class-record-with-two-dxf-names.sdwg"); }, Verdict::kRefused,
+     "a class record with two names of one kind", {}},
+    {"BinaryKeptClassRecordWithTwoClassNames", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/kept-class-record-with-two-class-names.sdwg"); }, Verdict::kRefused,
+     "a class record with two names of one kind", {}},
+    {"BinaryKeptLayerColourIndex0BesideTrueColour", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/kept-layer-colour-index-0-beside-true-colour.sdwg"); }, Verdict::kRefused,
+     "layer RGB with the colour index 0, not a layer colour", {}},
+    {"BinaryProxyDataStartingWithAHandle", DrawingFormat::kBinary,
+     [] { return binaryWithKeptDxfData({{5, "ABC"}, {100, "AcDbEntity"}, {8, "0"}}); }, Verdict::kRefused,
+     "its data starts with group 5", {}},
+    {"BinaryProxyDataStartingWithAControlGroup", DrawingFormat::kBinary,
+     [] { return binaryWithKeptDxfData({{102, "{APP"}, {102, "}"}, {100, "AcDbEntity"}, {8, "0"}}); },
+     Verdict::kRefused, "its data starts with group 102", {}},
+    {"BinaryProxyDataHoldingAPaperSpaceFlag", DrawingFormat::kBinary,
+     [] { return binaryWithKeptDxfData({{100, "AcDbEntity"}, {67, "1"}, {8, "0"}}); }, Verdict::kRefused,
+     "its common data holds group 67", {}},
+    {"BinaryProxyDataHoldingGraphicsGroups", DrawingFormat::kBinary,
+     [] { return binaryWithKeptDxfData({{100, "AcDbEntity"}, {8, "0"}, {92, "2"}, {310, "00"}}); },
+     Verdict::kRefused, "its common data holds group 92", {}},
+    {"BinaryProxyDataHoldingTheBinaryFormatsSubclass", DrawingFormat::kBinary,
+     [] { return binaryWithKeptDxfData({{100, "AcDbEntity"}, {8, "0"}, {100, "ZcHostDwgData"}, {90, "0"}}); },
+     Verdict::kRefused, "its data holds the subclass ZcHostDwgData", {}},
+    // Where DXF holds them as they are: a control group after the data's
+    // start, and the groups of the common part in another subclass.
+    {"BinaryProxyDataHoldingGroupsDxfHolds", DrawingFormat::kBinary,
+     [] {
+       return binaryWithKeptDxfData({{100, "AcDbEntity"}, {8, "0"}, {102, "{APP"}, {102, "}"}, {100, "AcDbKept"},
+                                     {1, "first"}, {5, "ABC"}, {67, "1"}, {92, "1"}, {310, "00"}});
+     },
+     Verdict::kOpens, "", keptEntitiesAre({L"KEPTGRD"}, "first")},
+    // A layer that is off: its negative index goes back as it was.
+    {"BinaryKeptLayerOffBesideTrueColour", DrawingFormat::kBinary, [] { return binaryOfDxfLayer("-5"); },
+     Verdict::kOpens, "", layerColorIs(rgb(0x12, 0x34, 0x56))},
     {"BinaryLayerColourIndex0", DrawingFormat::kBinary,
      [] {
        const ZcCmColor c = byIndex(0);
@@ -441,7 +517,7 @@ const CraftedFile kCraftedFiles[] = {
        return "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  5\n40\n  2\nKolor\n 62\n5\n"
               "430\nRAL$1000\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
      },
-     Verdict::kOpens, "", layerColorIs(named(byIndex(5), L"1000", L"RAL"))},
+     Verdict::kOpens, "", layerColorIs(named(byIndex(5), L"1000", L"RAL")), false},
     {"BinaryGridColourBookName", DrawingFormat::kBinary,
      [] { return binaryWithGridColored(named(rgb(1, 2, 3), L"1000", L"RAL")); }, Verdict::kOpens, "",
      gridColorNamesAre(L"1000", L"RAL")},
@@ -511,7 +587,7 @@ const CraftedFile kCraftedFiles[] = {
     {"DxfGridAtAHandleNear2To31", DrawingFormat::kDxf, [] { return dxf("", kGridClass, gridAt("7FFFFFFF")); },
      Verdict::kOpens, "", onlyEntityAt(0x7FFFFFFF)},
     {"DxfGridAtTheLargestHandle", DrawingFormat::kDxf, [] { return dxf("", kGridClass, gridAt("7FFFFFFFFFFFFFFF")); },
-     Verdict::kOpens, "", onlyEntityAt(ZcDbDatabase::kMaxHandseed)},
+     Verdict::kOpens, "", onlyEntityAt(ZcDbDatabase::kMaxHandseed), false},
     {"DxfGridBeyondTheLargestHandleIsRenumbered", DrawingFormat::kDxf,
      [] { return dxf("", kGridClass, gridAt("FFFFFFFFFFFFFFFF")); }, Verdict::kOpens, "", onlyEntityAt(0)},
     {"BinaryLayerColourByBlock", DrawingFormat::kBinary,
@@ -589,6 +665,9 @@ TEST_P(CraftedFileTest, OpensAndReopensFromBothFormatsOrIsRefused) {
     host::DatabasePtr reopened = host::decodeDrawing(saved, format, again, error);
     ASSERT_TRUE(reopened) << host::utf8(error);
     file.check(*reopened);
+    std::string savedAgain;
+    ASSERT_TRUE(host::encodeDrawing(reopened.get(), format, savedAgain, saveSummary, error)) << host::utf8(error);
+    EXPECT_TRUE(savedAgain == saved || !file.savedAgainAlike) << "saved again, it differs";
   }
 }
 
@@ -627,6 +706,46 @@ TEST(CraftedFileWriterTest, RefusesToWriteAKeptClassUnderTheDxfNameOfAProvidedCl
               std::wstring::npos)
         << host::utf8(error);
   }
+}
+
+std::string encoded(const ZcDbDatabase& db, DrawingFormat format) {
+  std::string bytes;
+  host::SaveSummary summary;
+  std::wstring error;
+  EXPECT_TRUE(host::encodeDrawing(&db, format, bytes, summary, error)) << host::utf8(error);
+  return bytes;
+}
+
+host::DatabasePtr decoded(const std::string& bytes, DrawingFormat format) {
+  host::OpenSummary summary;
+  std::wstring error;
+  host::DatabasePtr db = host::decodeDrawing(bytes, format, summary, error);
+  EXPECT_TRUE(db) << host::utf8(error);
+  return db;
+}
+
+// Kept classes, one the parent of the other (no module provides either),
+// the parent's own entity erased: only the child's entities state the
+// parent, which DXF's class record cannot carry. The DXF saved of the
+// drawing read back from that DXF, directly or through the binary format,
+// is the same file.
+TEST(CraftedFileClassOrderTest, KeptClassesKeepTheirOrderWithoutTheirParents) {
+  host::DatabasePtr db = decoded(corpusFile("binary/kept-classes.sdwg"), DrawingFormat::kBinary);
+  ASSERT_TRUE(db);
+  ZcDbObjectId parentsOwn;
+  ASSERT_EQ(db->getZcDbObjectId(parentsOwn, ZcDbHandle(0xC)), Zcad::eOk);
+  host::Opened<ZcDbEntity> entity;
+  ASSERT_EQ(entity.open(parentsOwn, ZcDb::kForWrite), Zcad::eOk);
+  ASSERT_EQ(entity->erase(), Zcad::eOk);
+  entity.reset();
+  const std::string first = encoded(*db, DrawingFormat::kDxf);
+
+  host::DatabasePtr fromDxf = decoded(first, DrawingFormat::kDxf);
+  ASSERT_TRUE(fromDxf);
+  EXPECT_TRUE(encoded(*fromDxf, DrawingFormat::kDxf) == first) << "saved again, the DXF differs";
+  host::DatabasePtr fromBinary = decoded(encoded(*fromDxf, DrawingFormat::kBinary), DrawingFormat::kBinary);
+  ASSERT_TRUE(fromBinary);
+  EXPECT_TRUE(encoded(*fromBinary, DrawingFormat::kDxf) == first) << "through the binary format, the DXF differs";
 }
 
 // A grid whose measurements are too large for the view's frame: the view is
