@@ -193,6 +193,22 @@ TEST_F(KeptDrawingTest, ApplicationGroupsThatDoNotPairAreRefused) {
   EXPECT_NE(error.find(L"its 102 groups do not pair"), std::wstring::npos) << host::utf8(error);
 }
 
+// An entity that its class reads takes no application groups: it opens
+// without them, and OPEN says so.
+TEST_F(KeptDrawingTest, GridOpensWithoutItsApplicationGroupsAndSaysSo) {
+  const std::string text =
+      "  0\nSECTION\n  2\nCLASSES\n  0\nCLASS\n  1\nHOSTTESTGRID\n  2\nHostTestGrid\n  3\nTest\n 90\n0\n"
+      "280\n0\n281\n1\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nHOSTTESTGRID\n  5\n30\n"
+      "102\n{ACAD_REACTORS\n330\n31\n102\n}\n100\nAcDbEntity\n  8\n0\n100\nHostTestGridType\n 40\n1.0\n"
+      " 10\n1.5\n 20\n2.5\n 30\n0.0\n 40\n70.0\n 40\n30.0\n  0\nENDSEC\n  0\nEOF\n";
+  host::OpenSummary summary;
+  std::wstring error;
+  const host::DatabasePtr db = host::decodeDrawing(text, DrawingFormat::kDxf, summary, error);
+  ASSERT_TRUE(db) << host::utf8(error);
+  EXPECT_EQ(summary.proxies, 0u);
+  EXPECT_EQ(summary.notes, std::vector<std::wstring>{L"entity 30 (HostTestGrid): its application groups (102) are not kept"});
+}
+
 // A kept block table head without a handle gets the drawing's, which its
 // records' owner groups name, and keeps it.
 TEST_F(KeptDrawingTest, TableHeadWithoutAHandleGetsTheOneItsRecordsName) {
