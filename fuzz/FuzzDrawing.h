@@ -1,11 +1,13 @@
 // What the fuzz targets share: the database module loaded once (its grid
 // classes are what the readers make), and the round trip every input that
-// opens must survive: saved in both formats, each file opens again. A
-// finding is reported and aborts the run, so that libFuzzer keeps the input.
+// opens must survive: saved in both formats, each file opens again and
+// saves as the same file. A finding is reported and aborts the run, so that
+// libFuzzer keeps the input.
 #pragma once
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -66,18 +68,26 @@ inline const std::vector<ZcRxClass*>& gridClasses() {
   return classes;
 }
 
-// Saves the drawing in both formats and opens each file again.
+// Saves the drawing in both formats, opens each file again and saves that
+// in its format: the same file.
 inline void saveAndReopen(const ZcDbDatabase& db) {
   for (host::DrawingFormat format : {host::DrawingFormat::kBinary, host::DrawingFormat::kDxf}) {
     const wchar_t* name = format == host::DrawingFormat::kDxf ? L"DXF" : L"binary";
-    std::string saved;
+    std::string saved, savedAgain;
     host::SaveSummary summary;
     std::wstring error;
     if (!host::encodeDrawing(&db, format, saved, summary, error))
       finding("a drawing that opened does not save", std::wstring(name) + L": " + error);
     host::OpenSummary again;
-    if (!host::decodeDrawing(saved, format, again, error, false))
-      finding("a saved drawing does not open again", std::wstring(name) + L": " + error);
+    const host::DatabasePtr reopened = host::decodeDrawing(saved, format, again, error, false);
+    if (!reopened) finding("a saved drawing does not open again", std::wstring(name) + L": " + error);
+    if (!host::encodeDrawing(reopened.get(), format, savedAgain, summary, error))
+      finding("a reopened drawing does not save", std::wstring(name) + L": " + error);
+    if (savedAgain != saved) {
+      const auto differ = std::mismatch(saved.begin(), saved.end(), savedAgain.begin(), savedAgain.end());
+      finding("the second save differs from the first",
+              std::wstring(name) + L": from byte " + std::to_wstring(differ.first - saved.begin()));
+    }
   }
   zcCommandLineTake();  // what the module printed; the capture must not grow
 }

@@ -401,7 +401,7 @@ class Builder {
       return nullptr;
     }
     Zcad::ErrorStatus es = Zcad::eOk;
-    bool complete = false;
+    bool complete = false, applicationGroupsLeft = false;
     try {
       if (o.data.kind == Payload::Kind::kDwg) {
         ZcDbMemoryDwgFiler filer;
@@ -417,6 +417,12 @@ class Builder {
         // Copied only when extended data is there to leave out.
         std::vector<DxfGroup> views, withoutExtendedData;
         std::span<const DxfGroup> items = o.data.dxfGroups(views);
+        // Application groups (an extension dictionary, reactors) are kept
+        // with a proxy's data only: the class reads its own.
+        if (const std::size_t application = leadingApplicationGroups(items); application > 0) {
+          items = items.subspan(application);
+          applicationGroupsLeft = true;
+        }
         if (std::any_of(items.begin(), items.end(),
                         [](const DxfGroup& item) { return item.code >= kExtendedDataStart; })) {
           // Kept with the drawing, to go back with the entity.
@@ -456,6 +462,7 @@ class Builder {
            (es != Zcad::eOk ? zcadErrorStatusText(es) : L"data left over") + L")");
       return nullptr;
     }
+    if (applicationGroupsLeft) summary_.notes.push_back(entityName(o) + L": its application groups (102) are not kept");
     return entity;
   }
 
@@ -507,6 +514,14 @@ class Builder {
       }
     } else {
       std::wstring why;
+      // Its application groups go back before its owner, the rest after:
+      // a 102 group among the rest would be read as one of them.
+      const std::size_t application = leadingApplicationGroups(data.dxf);
+      if (application < data.dxf.size() && data.dxf[application].code == kApplicationGroup) {
+        delete proxy;
+        fail(L"it is damaged (" + entityName(o) + L": its 102 groups do not pair)");
+        return nullptr;
+      }
       if (!checkDxfValues(data.dxf, why)) {
         delete proxy;
         fail(L"it is damaged (" + entityName(o) + L": " + why + L")");

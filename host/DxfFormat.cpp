@@ -121,18 +121,30 @@ class DxfDrawingWriter {
       ids.push_back(layer.id);
       if (const auto found = layerHandles.find(L"0"); found != layerHandles.end()) structure_[layer.id] = found->second;
     }
+    // The spaces a new drawing has; the blocks of other layouts are the
+    // drawing's own, made under handles of their own, which follow their
+    // blocks' order and precede their entities'.
     for (const BlockInfo& block : blocks_) {
-      if (!block.isModelSpace && !block.isPaperSpace) continue;
+      if (!block.isModelSpace && !equalNoCase(block.name, L"*Paper_Space")) continue;
       ids.push_back(block.id);
       if (const auto found = blockHandles.find(foldedCase(block.name)); found != blockHandles.end())
         structure_[block.id] = found->second;
     }
-    // The group dictionary is the root dictionary's "ACAD_GROUP" entry.
-    if (!kept_.objects.empty() && valueOf(kept_.objects.front(), 0) == "DICTIONARY") {
-      const ZcDbKeptRecord& root = kept_.objects.front();
-      for (std::size_t i = 0; i + 1 < root.size(); ++i)
-        if (root[i].code == 3 && root[i].value == "ACAD_GROUP" && (root[i + 1].code == 350 || root[i + 1].code == 360))
-          structure_[db_->groupDictionaryId()] = parseHex(trimmed(root[i + 1].value)).value_or(0);
+    // The group dictionary is the root dictionary's (last) "ACAD_GROUP"
+    // entry; the root is the first dictionary without an owner, as the
+    // reader finds them.
+    for (const ZcDbKeptRecord& record : kept_.objects) {
+      if (valueOf(record, 0) != "DICTIONARY" || handleIn(record, 330) != 0) continue;
+      keptRoot_ = &record;
+      std::wstring key;
+      for (const ZcDbKeptGroup& group : record) {
+        if (group.code == 3) key = decodeDxfText(group.value);
+        if ((group.code != 350 && group.code != 360) || key != L"ACAD_GROUP") continue;
+        const std::uint64_t entry = parseHex(trimmed(group.value)).value_or(0);
+        rootNamesGroups_ = entry != 0 && entry != handleIn(record, 5);
+        if (rootNamesGroups_) structure_[db_->groupDictionaryId()] = entry;
+      }
+      break;
     }
     for (auto it = structure_.begin(); it != structure_.end();)
       it = it->second == 0 ? structure_.erase(it) : std::next(it);
@@ -183,6 +195,8 @@ class DxfDrawingWriter {
       layoutDictionary_ = alloc();
       modelLayout_ = alloc();
       paperLayout_ = alloc();
+    } else if (!keptRoot_) {
+      rootDictionary_ = alloc();
     }
     for (const BlockInfo& b : blocks_)
       if (!keptBlock(b.name)) blockEnds_[b.id] = {alloc(), alloc()};
@@ -318,11 +332,26 @@ class DxfDrawingWriter {
     for (const ZcDbKeptGroup& group : record) w_.group(group.code, group.value);
   }
 
-  // A kept table's head, its record count that of the drawing's records.
-  void keptTableStart(const ZcDbKeptData::Table& table, std::size_t count) {
+  // A kept table's head, its record count that of the drawing's records,
+  // its handle the one its records' owner groups name (after its name
+  // where the file gave it none).
+  void keptTableStart(const ZcDbKeptData::Table& table, std::uint64_t handle, std::size_t count) {
+    bool handleWritten = false;
+    bool hasHandle = false;
+    for (const ZcDbKeptGroup& group : table.head) hasHandle = hasHandle || group.code == 5;
     for (const ZcDbKeptGroup& group : table.head) {
-      if (group.code == 70) w_.integer(70, static_cast<long long>(count));
-      else w_.group(group.code, group.value);
+      if (group.code == 70) {
+        w_.integer(70, static_cast<long long>(count));
+      } else if (group.code == 5 && !handleWritten) {
+        w_.handle(5, handle);
+        handleWritten = true;
+      } else {
+        w_.group(group.code, group.value);
+        if (group.code == 2 && !hasHandle && !handleWritten) {
+          w_.handle(5, handle);
+          handleWritten = true;
+        }
+      }
     }
   }
 
@@ -406,7 +435,7 @@ class DxfDrawingWriter {
     std::map<std::wstring, const ZcDbKeptRecord*> kept;
     if (keptTable) {
       for (const ZcDbKeptRecord& r : keptTable->records) kept.emplace(nameOf(r), &r);
-      keptTableStart(*keptTable, count);
+      keptTableStart(*keptTable, table, count);
     } else {
       tableStart(name, table, count);
     }
@@ -672,6 +701,12 @@ class DxfDrawingWriter {
     }
     w_.group(0, dxfName);
     w_.handle(5, entity.handle().value());
+    // A kept entity's application groups (its extension dictionary, its
+    // reactors) stand before its owner, as the reader takes them.
+    std::span<const DxfItem> keptData;
+    if (filing == EntityFiling::kProxy && proxy->data().kind == Payload::Kind::kDxf) keptData = proxy->data().dxf;
+    const std::size_t applicationGroups = leadingApplicationGroups(keptData);
+    for (const DxfItem& item : keptData.first(applicationGroups)) w_.group(item.code, item.value);
     const auto owner = kept_.entityOwners.find(entity.handle().value());
     w_.handle(330, owner != kept_.entityOwners.end() ? owner->second : out(block.id));
     filer.beginEntity(block.isPaperSpace, graphics);
@@ -682,7 +717,7 @@ class DxfDrawingWriter {
           break;
         case EntityFiling::kProxy:
           if (proxy->data().kind == Payload::Kind::kDxf) {
-            for (const DxfItem& item : proxy->data().dxf) filer.writeRaw(item);
+            for (const DxfItem& item : keptData.subspan(applicationGroups)) filer.writeRaw(item);
           } else {
             es = entity.ZcDbEntity::dxfOutFields(&filer);
             filer.writeString(100, kDwgDataSubclass);
@@ -786,6 +821,24 @@ class DxfDrawingWriter {
     dictionary(handle, owner, entries);
   }
 
+  // The file's root dictionary with an "ACAD_GROUP" entry of `groups`
+  // (before its extended data).
+  void rootNamingGroups(const ZcDbKeptRecord& root, std::uint64_t groups) {
+    bool added = false;
+    for (const ZcDbKeptGroup& group : root) {
+      if (group.code >= kExtendedDataStart && !added) {
+        w_.group(3, "ACAD_GROUP");
+        w_.handle(350, groups);
+        added = true;
+      }
+      w_.group(group.code, group.value);
+    }
+    if (!added) {
+      w_.group(3, "ACAD_GROUP");
+      w_.handle(350, groups);
+    }
+  }
+
   // The file's objects in their order, the group dictionary and the groups
   // as the drawing has them; a drawing made here has the host's own.
   void objects() {
@@ -804,16 +857,22 @@ class DxfDrawingWriter {
       layout(modelLayout_, "Model", 0, modelSpace);
       layout(paperLayout_, "Layout1", 1, paperSpace);
     } else {
+      // The groups keep their names only where the root names their
+      // dictionary: the file's root gets the entry, a file without a root
+      // one of the host's.
       bool groupsWritten = false;
+      if (!keptRoot_) dictionary(rootDictionary_, 0, {{L"ACAD_GROUP", groups}});
       for (const ZcDbKeptRecord& record : kept_.objects) {
         if (handleIn(record, 5) == groups && !groupsWritten) {
           groupDictionary(groups, handleIn(record, 330));
           groupsWritten = true;
+        } else if (&record == keptRoot_ && !rootNamesGroups_) {
+          rootNamingGroups(record, groups);
         } else {
           raw(record);
         }
       }
-      if (!groupsWritten) groupDictionary(groups, handleIn(kept_.objects.front(), 5));
+      if (!groupsWritten) groupDictionary(groups, keptRoot_ ? handleIn(*keptRoot_, 5) : rootDictionary_);
     }
     for (const GroupInfo& group : groups_) {
       w_.group(0, "GROUP");
@@ -851,6 +910,8 @@ class DxfDrawingWriter {
   std::map<ZcDbObjectId, std::uint64_t> structure_;
   const ZcDbKeptData::Table* keptLayers_ = nullptr;
   const ZcDbKeptData::Table* keptBlockRecords_ = nullptr;
+  const ZcDbKeptRecord* keptRoot_ = nullptr;  // the file's root dictionary
+  bool rootNamesGroups_ = false;              // by its "ACAD_GROUP" entry
   std::unordered_map<std::uint64_t, std::size_t> rank_;  // in the file's entity order
 };
 
@@ -1150,10 +1211,10 @@ class DxfDrawingReader {
     return endOfSection();
   }
 
-  // One entity: its handle, its block and its control groups (102) before
-  // its data go to the host; the rest is the entity's data (from the first
-  // subclass marker on; in a file without markers, from the first other
-  // group on).
+  // One entity: its handle and its block before its data go to the host;
+  // the rest is the entity's data (from the first subclass marker on; in a
+  // file without markers, from the first other group on), after its
+  // application groups (102, before its data), which pair.
   bool entity(std::uint64_t blockOwner) {
     const DxfGroup& start = g_[pos_];
     ObjectRecord o;
@@ -1167,15 +1228,22 @@ class DxfDrawingReader {
     std::string dwgHex;
     graphicsHex.clear();
     data_.clear();
+    control_.clear();
     std::optional<long long> graphicsSize, dwgSize;
     for (std::size_t i = 1; i < items.size(); ++i) {
       const DxfGroup& group = items[i];
       if (!inData) {
-        if (group.code == 102) {
-          controlDepth += !group.value.empty() && group.value.front() == '{' ? 1 : -1;
+        if (group.code == kApplicationGroup) {
+          if (!group.value.empty() && group.value.front() == '{') ++controlDepth;
+          else if (controlDepth == 0) return failAt(group, L"a 102 group that closes none");
+          else --controlDepth;
+          control_.push_back(group);
           continue;
         }
-        if (controlDepth > 0) continue;
+        if (controlDepth > 0) {
+          control_.push_back(group);
+          continue;
+        }
         if (group.code == 5) {
           if (!handleOf(group, o.handle)) return false;
           continue;
@@ -1214,6 +1282,7 @@ class DxfDrawingReader {
       }
       data_.push_back(group);
     }
+    if (controlDepth > 0) return failAt(start, L"a 102 group that does not close");
     bool ok = true;
     if (!graphicsHex.empty()) o.proxyGraphics = hexToBytes(graphicsHex, image_.pages, ok);
     if (!ok || (graphicsSize && static_cast<std::size_t>(*graphicsSize) != o.proxyGraphics.size()))
@@ -1225,6 +1294,8 @@ class DxfDrawingReader {
       o.data.kind = Payload::Kind::kDwg;
     } else {
       o.data.kind = Payload::Kind::kDxf;
+      // An extension dictionary and reactors go back with the data.
+      if (!control_.empty()) data_.insert(data_.begin(), control_.begin(), control_.end());
       o.data.dxfInImage = inPages(data_);
     }
     if (const ClassRecord* c = image_.classWithDxfName(o.dxfName)) o.className = c->name;
@@ -1374,7 +1445,7 @@ class DxfDrawingReader {
   std::vector<Dictionary> dictionaries_;
   std::vector<std::uint64_t> fileOnly_;
   // An entity's groups and graphics on their way to the pages, reused.
-  std::vector<DxfGroup> data_;
+  std::vector<DxfGroup> data_, control_;
   std::string graphicsHex_;
 };
 

@@ -23,12 +23,16 @@
 // (header variables, class records, tables and their records, block begin
 // and end records, objects) is written back in its place and order with the host's own
 // merged in (its header variables, classes, layers, blocks, the group
-// dictionary and groups, one record each), and the host's defaults only for what the file
-// did not have. An erased object's handle is not given out again, and a
-// second round trip writes the same file.
+// dictionary and groups, one record each), and the host's defaults only for
+// what the file did not have (the file's root dictionary gains an
+// "ACAD_GROUP" entry where it had none, a kept table head its handle). An
+// erased object's handle is not given out again, and a second round trip
+// writes the same file.
 //
 // Kept data of a class no module provides goes back as it was read: its
-// DXF groups unchanged, or, when it was read from the binary format, its
+// DXF groups unchanged (its application groups, 102, such as its extension
+// dictionary and reactors, before its block's 330; an entity that its
+// class reads loses them, and OPEN says so), or, when it was read from the binary format, its
 // common data followed by the subclass "ZcHostDwgData" holding the DWG
 // filer's byte form (90 its byte count, 310 hex chunks).
 #pragma once

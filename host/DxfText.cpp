@@ -414,6 +414,29 @@ bool dxfItemsToFiler(std::span<const DxfGroup> items, ZcDbMemoryDxfFiler& filer,
   return itemsToFiler(items, filer, error);
 }
 
+namespace {
+
+template <class Group>
+std::size_t applicationGroupsAtStart(std::span<const Group> items) {
+  std::size_t depth = 0, closed = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].code == kApplicationGroup) {
+      if (!items[i].value.empty() && items[i].value.front() == '{') ++depth;
+      else if (depth == 0) break;  // closes none
+      else --depth;
+    } else if (depth == 0) {
+      break;
+    }
+    if (depth == 0) closed = i + 1;
+  }
+  return closed;
+}
+
+}  // namespace
+
+std::size_t leadingApplicationGroups(std::span<const DxfItem> items) { return applicationGroupsAtStart(items); }
+std::size_t leadingApplicationGroups(std::span<const DxfGroup> items) { return applicationGroupsAtStart(items); }
+
 bool checkDxfValues(const std::vector<DxfItem>& items, std::wstring& error) {
   for (const DxfItem& item : items) {
     bool valid = true;

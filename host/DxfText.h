@@ -125,6 +125,14 @@ bool dxfItemsToFiler(std::span<const DxfGroup> items, ZcDbMemoryDxfFiler& filer,
 // type (groups of codes the platform does not type are taken as they are).
 bool checkDxfValues(const std::vector<DxfItem>& items, std::wstring& error);
 
+// The group code of an entity's application groups ("{ACAD_XDICTIONARY"
+// up to "}", "{ACAD_REACTORS" ...), which stand before its owner and data.
+inline constexpr int kApplicationGroup = 102;
+// How many groups at the start of `items` are application groups, each
+// opened and closed (none where the first does not close).
+std::size_t leadingApplicationGroups(std::span<const DxfItem> items);
+std::size_t leadingApplicationGroups(std::span<const DxfGroup> items);
+
 std::vector<std::uint8_t> hexToBytes(std::string_view hex, bool& ok);
 // The same into the image's pages.
 std::span<const std::uint8_t> hexToBytes(std::string_view hex, ImagePages& pages, bool& ok);

@@ -36,7 +36,8 @@ def make_drawing(version, path):
     msp = doc.modelspace()
     line = msp.add_line((0, 0), (100, 50), dxfattribs={"layer": "GRAIN"})
     line.set_xdata(APP, [(1000, "grain line"), (1040, 2.5)])
-    msp.add_circle((10, 10), 5, dxfattribs={"layer": "CUT"})
+    circle = msp.add_circle((10, 10), 5, dxfattribs={"layer": "CUT"})
+    circle.new_extension_dict().add_xrecord("SEAM").reset([(1, "seam allowance"), (40, 1.5)])
     msp.add_arc((20, 20), 8, 0, 90)
     msp.add_text("FRONT", dxfattribs={"height": 3, "style": "Pattern"}).set_placement((5, 5))
     msp.add_mtext("Cut 2\\Pon fold", dxfattribs={"char_height": 2.5}).set_location((30, 30))
@@ -72,6 +73,14 @@ def xdata_of(entity):
     if not entity.xdata:
         return {}
     return {app: list(entity.get_xdata(app)) for app in entity.xdata.data.keys()}
+
+
+def extension_dict_of(entity):
+    # Its entries, an xrecord by its tags: what another program keeps there.
+    if not entity.has_extension_dict:
+        return None
+    return [(key, value.dxftype(), [tuple(t) for t in value.tags] if value.dxftype() == "XRECORD" else None)
+            for key, value in entity.get_extension_dict().dictionary.items()]
 
 
 def entities(doc):
@@ -162,6 +171,8 @@ def compare(original_path, saved_path):
         check(attribs(entity) == attribs(saved), f"{where}: {handle}: {attribs(entity)} became {attribs(saved)}")
         check(xdata_of(entity) == xdata_of(saved),
               f"{where}: {handle} extended data {xdata_of(entity)} became {xdata_of(saved)}")
+        check(extension_dict_of(entity) == extension_dict_of(saved),
+              f"{where}: {handle} extension dictionary {extension_dict_of(entity)} became {extension_dict_of(saved)}")
         if entity.dxftype() == "INSERT":
             want = [(t.dxf.tag, t.dxf.text) for t in entity.attribs]
             got = [(t.dxf.tag, t.dxf.text) for t in saved.attribs]

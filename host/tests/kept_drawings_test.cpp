@@ -1,0 +1,230 @@
+// Drawings of other programs whose content the host keeps: opened, saved in
+// either format, opened and saved again, they give the same file, and what
+// they keep (group names, extension dictionaries, table handles) comes back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "DrawingFiles.h"
+#include "HostTestSupport.h"
+#include "ProxyEntity.h"
+#include "Text.h"
+#include "zc/output.h"
+
+namespace {
+
+using host::DrawingFormat;
+
+std::string dataFile(const char* name) {
+  std::ifstream in(std::string(HOST_TEST_DATA) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+host::DatabasePtr opened(const std::string& bytes, DrawingFormat format) {
+  host::OpenSummary summary;
+  std::wstring error;
+  host::DatabasePtr db = host::decodeDrawing(bytes, format, summary, error);
+  EXPECT_TRUE(db) << host::utf8(error);
+  return db;
+}
+
+std::string saved(const ZcDbDatabase& db, DrawingFormat format) {
+  std::string bytes;
+  host::SaveSummary summary;
+  std::wstring error;
+  EXPECT_TRUE(host::encodeDrawing(&db, format, bytes, summary, error)) << host::utf8(error);
+  return bytes;
+}
+
+// The DXF groups of `text` as "code value" lines, one record a line, for
+// messages and searches.
+std::vector<std::string> records(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string code, value;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    const std::string trimmedCode = code.substr(code.find_first_not_of(' '));
+    if (trimmedCode == "0") out.emplace_back();
+    if (!out.empty()) out.back() += trimmedCode + " " + value + "|";
+  }
+  return out;
+}
+
+std::vector<std::string> recordsOfType(const std::string& text, const std::string& type) {
+  std::vector<std::string> found;
+  for (const std::string& record : records(text))
+    if (record.starts_with("0 " + type + "|")) found.push_back(record);
+  return found;
+}
+
+class KeptDrawingTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void TearDown() override { zcCommandLineTake(); }
+  hosttest::TestClasses classes_;
+};
+
+// The second save of each format equals the first.
+TEST_P(KeptDrawingTest, SavesTheSameFileAgainInEachFormat) {
+  const host::DatabasePtr db = opened(dataFile(GetParam()), DrawingFormat::kDxf);
+  ASSERT_TRUE(db);
+  for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
+    SCOPED_TRACE(format == DrawingFormat::kDxf ? "DXF" : "binary");
+    const std::string first = saved(*db, format);
+    const host::DatabasePtr again = opened(first, format);
+    ASSERT_TRUE(again);
+    const std::string second = saved(*again, format);
+    if (format == DrawingFormat::kDxf) {
+      EXPECT_EQ(records(second), records(first));
+    }
+    EXPECT_TRUE(second == first);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KeptDrawingTest,
+                         ::testing::Values("root-dictionary-without-groups.dxf", "line-with-extension-dictionary.dxf",
+                                           "blocks-and-a-handle-twice.dxf", "block-table-head-without-handle.dxf",
+                                           "foreign-tables-blocks-and-attributes.dxf"),
+                         [](const auto& param) {
+                           std::string name;
+                           for (const char* c = param.param; *c && *c != '.'; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
+
+// A file whose root dictionary names no group dictionary: SAVE names the
+// one it writes, once, and a group keeps its name through it.
+TEST_F(KeptDrawingTest, GroupsKeepTheirNamesWhereTheRootNamedNoGroupDictionary) {
+  host::DatabasePtr db = opened(dataFile("root-dictionary-without-groups.dxf"), DrawingFormat::kDxf);
+  ASSERT_TRUE(db);
+  {
+    host::Opened<ZcDbDictionary> dictionary;
+    ASSERT_EQ(dictionary.open(db->groupDictionaryId(), ZcDb::kForWrite), Zcad::eOk);
+    auto* group = new ZcDbGroup(L"the line");
+    ZcDbObjectId id, line;
+    ASSERT_EQ(dictionary->setAt(L"GRP1", group, id), Zcad::eOk);
+    ASSERT_EQ(db->getZcDbObjectId(line, ZcDbHandle(0x50)), Zcad::eOk);
+    EXPECT_EQ(group->append(line), Zcad::eOk);
+    group->close();
+  }
+  for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
+    const std::string first = saved(*db, format);
+    if (format == DrawingFormat::kDxf) {
+      const std::vector<std::string> dictionaries = recordsOfType(first, "DICTIONARY");
+      ASSERT_EQ(dictionaries.size(), 2u) << testing::PrintToString(dictionaries);
+      EXPECT_NE(dictionaries[0].find("|3 ACAD_GROUP|350 "), std::string::npos) << dictionaries[0];
+    }
+    host::DatabasePtr again = opened(first, format);
+    ASSERT_TRUE(again);
+    const std::vector<host::GroupInfo> groups = host::groupsOf(again.get());
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].key, L"GRP1");
+    EXPECT_EQ(groups[0].members, std::vector<std::uint64_t>{0x50});
+    EXPECT_TRUE(saved(*again, format) == first);
+  }
+}
+
+// An entity's extension dictionary and reactors (as a standard DXF library
+// writes them) go back before its owner, through either format, with the
+// dictionary they name.
+TEST_F(KeptDrawingTest, ExtensionDictionaryAndReactorsOfAKeptEntityAreWrittenBack) {
+  host::DatabasePtr db = opened(dataFile("line-with-extension-dictionary.dxf"), DrawingFormat::kDxf);
+  ASSERT_TRUE(db);
+  const std::string kept =
+      "0 LINE|5 2F|102 {ACAD_XDICTIONARY|360 30|102 }|102 {ACAD_REACTORS|330 31|102 }|330 ";
+  for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
+    SCOPED_TRACE(format == DrawingFormat::kDxf ? "through DXF" : "through binary");
+    host::DatabasePtr again = opened(saved(*db, format), format);
+    ASSERT_TRUE(again);
+    const std::string text = saved(*again, DrawingFormat::kDxf);
+    const std::vector<std::string> lines = recordsOfType(text, "LINE");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with(kept)) << lines[0];
+    bool dictionary = false;
+    for (const std::string& record : recordsOfType(text, "DICTIONARY"))
+      dictionary = dictionary || record.starts_with("0 DICTIONARY|5 30|330 2F|");
+    EXPECT_TRUE(dictionary) << text;
+    EXPECT_EQ(recordsOfType(text, "XRECORD").size(), 1u);
+  }
+}
+
+// Application groups that do not pair would take in the owner and the data
+// when read again: refused, from either format.
+TEST_F(KeptDrawingTest, ApplicationGroupsThatDoNotPairAreRefused) {
+  const std::string head = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n2F\n";
+  const std::string tail = "100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0.0\n  0\nENDSEC\n  0\nEOF\n";
+  const struct {
+    const char* groups;
+    const char* why;
+  } cases[] = {
+      {"102\n{ACAD_REACTORS\n330\n31\n", "a 102 group that does not close"},
+      {"102\n}\n", "a 102 group that closes none"},
+      {"102\n{A\n102\n{B\n102\n}\n", "a 102 group that does not close"},
+  };
+  for (const auto& c : cases) {
+    host::OpenSummary summary;
+    std::wstring error;
+    EXPECT_FALSE(host::decodeDrawing(head + c.groups + tail, DrawingFormat::kDxf, summary, error)) << c.groups;
+    EXPECT_NE(error.find(host::wide(c.why)), std::wstring::npos) << host::utf8(error);
+  }
+  // A binary file's kept data whose 102 groups do not pair.
+  ZcDbDatabase db;
+  host::ClassRecord record;
+  record.name = L"Kept";
+  record.dxfName = L"KEPTX";
+  host::Payload data;
+  data.kind = host::Payload::Kind::kDxf;
+  data.dxf = {{102, "{ACAD_REACTORS"}, {330, "31"}, {100, "AcDbEntity"}, {8, "0"}};
+  {
+    ZcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(zcdbOpenObject(model, hosttest::modelSpaceOf(db), ZcDb::kForWrite), Zcad::eOk);
+    auto* proxy = new host::HostProxyEntity(record, {}, data, {});
+    ASSERT_EQ(model->appendZcDbEntity(proxy), Zcad::eOk);
+    proxy->close();
+    model->close();
+  }
+  host::OpenSummary summary;
+  std::wstring error;
+  EXPECT_FALSE(host::decodeDrawing(saved(db, DrawingFormat::kBinary), DrawingFormat::kBinary, summary, error));
+  EXPECT_NE(error.find(L"its 102 groups do not pair"), std::wstring::npos) << host::utf8(error);
+}
+
+// An entity that its class reads takes no application groups: it opens
+// without them, and OPEN says so.
+TEST_F(KeptDrawingTest, GridOpensWithoutItsApplicationGroupsAndSaysSo) {
+  const std::string text =
+      "  0\nSECTION\n  2\nCLASSES\n  0\nCLASS\n  1\nHOSTTESTGRID\n  2\nHostTestGrid\n  3\nTest\n 90\n0\n"
+      "280\n0\n281\n1\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nHOSTTESTGRID\n  5\n30\n"
+      "102\n{ACAD_REACTORS\n330\n31\n102\n}\n100\nAcDbEntity\n  8\n0\n100\nHostTestGridType\n 40\n1.0\n"
+      " 10\n1.5\n 20\n2.5\n 30\n0.0\n 40\n70.0\n 40\n30.0\n  0\nENDSEC\n  0\nEOF\n";
+  host::OpenSummary summary;
+  std::wstring error;
+  const host::DatabasePtr db = host::decodeDrawing(text, DrawingFormat::kDxf, summary, error);
+  ASSERT_TRUE(db) << host::utf8(error);
+  EXPECT_EQ(summary.proxies, 0u);
+  EXPECT_EQ(summary.notes, std::vector<std::wstring>{L"entity 30 (HostTestGrid): its application groups (102) are not kept"});
+}
+
+// A kept block table head without a handle gets the drawing's, which its
+// records' owner groups name, and keeps it.
+TEST_F(KeptDrawingTest, TableHeadWithoutAHandleGetsTheOneItsRecordsName) {
+  host::DatabasePtr db = opened(dataFile("block-table-head-without-handle.dxf"), DrawingFormat::kDxf);
+  ASSERT_TRUE(db);
+  const std::string text = saved(*db, DrawingFormat::kDxf);
+  std::string table;
+  for (const std::string& record : recordsOfType(text, "TABLE"))
+    if (record.starts_with("0 TABLE|2 BLOCK_RECORD|")) table = record;
+  const std::size_t at = table.find("|5 ");
+  ASSERT_NE(at, std::string::npos) << table;
+  const std::string handle = table.substr(at + 3, table.find('|', at + 1) - at - 3);
+  const std::vector<std::string> blockRecords = recordsOfType(text, "BLOCK_RECORD");
+  ASSERT_EQ(blockRecords.size(), 3u);
+  for (const std::string& record : blockRecords)
+    EXPECT_NE(record.find("|330 " + handle + "|"), std::string::npos) << record << " / table " << handle;
+}
+
+}  // namespace
