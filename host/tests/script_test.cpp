@@ -899,3 +899,264 @@ TEST_F(ScriptTest, TypedInputThatEndsWithUnsavedChangesLeavesARecoveryFile) {
   }
   EXPECT_EQ(folderListing(dir_), before);
 }
+
+// zchost reading typed input from a pipe the test writes, as from a fifo,
+// its output and its standard error on pipes of their own, until the test
+// ends it: with a signal, by closing its input, or by no longer reading.
+class PipedHost {
+ public:
+  // `environment`: "NAME=value" set, "NAME" unset; `pipeSignal` as the
+  // host finds SIGPIPE.
+  explicit PipedHost(const fs::path& folder, const std::vector<std::string>& environment = {},
+                     void (*pipeSignal)(int) = SIG_DFL) {
+    int in[2], out[2], err[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], STDIN_FILENO);
+      ::dup2(out[1], STDOUT_FILENO);
+      ::dup2(err[1], STDERR_FILENO);
+      for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
+      std::signal(SIGPIPE, pipeSignal);
+      for (const std::string& setting : environment) {
+        const std::size_t equals = setting.find('=');
+        if (equals == std::string::npos) ::unsetenv(setting.c_str());
+        else ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+      }
+      if (::chdir(folder.c_str()) == 0) ::execl(ZCHOST_PROGRAM, ZCHOST_PROGRAM, "-", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    input_ = in[1];
+    output_ = out[0];
+    error_ = err[0];
+  }
+  ~PipedHost() {
+    for (int fd : {input_, output_, error_})
+      if (fd >= 0) ::close(fd);
+    if (pid_ > 0 && status_ < 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  PipedHost(const PipedHost&) = delete;
+  PipedHost& operator=(const PipedHost&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+
+  void send(const std::string& lines) {
+    ASSERT_EQ(::write(input_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  }
+  // Reads the output until `text` has come (false: it ended first).
+  bool await(const std::string& text) {
+    while (seen_.find(text) == std::string::npos)
+      if (!readMore(output_, seen_)) return false;
+    return true;
+  }
+  void closeInput() { ::close(std::exchange(input_, -1)); }
+  // As a reader that has had enough goes away.
+  void stopReading() { ::close(std::exchange(output_, -1)); }
+
+  // Its wait status, once it ended; then what it wrote.
+  int wait() {
+    if (output_ >= 0)
+      while (readMore(output_, seen_)) {
+      }
+    while (readMore(error_, errors_)) {
+    }
+    ::waitpid(pid_, &status_, 0);
+    return status_;
+  }
+  const std::string& output() const { return seen_; }
+  const std::string& errors() const { return errors_; }
+
+ private:
+  static bool readMore(int fd, std::string& into) {
+    char buffer[4096];
+    ssize_t n;
+    do n = ::read(fd, buffer, sizeof buffer);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) return false;
+    into.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int input_ = -1, output_ = -1, error_ = -1;
+  int status_ = -1;
+  std::string seen_, errors_;
+};
+
+bool endedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
+
+class SignalTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    // A write to a host that has ended fails here instead of ending the test.
+    previous_ = std::signal(SIGPIPE, SIG_IGN);
+  }
+  void TearDown() override {
+    std::signal(SIGPIPE, previous_);
+    ScriptTest::TearDown();
+  }
+
+  // A change to the sample drawing, made: the host waits for the next
+  // command.
+  void change(PipedHost& host) {
+    host.send("OPEN\nsample.sdwg\nERASE\nLast\n");
+    ASSERT_TRUE(host.await("Erased entity")) << host.output();
+    ASSERT_TRUE(host.await("Command: ")) << host.output();
+  }
+
+  std::vector<std::string> recoveryFiles(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const std::string& name : folderListing(folder))
+      if (name.find(".recovered-") != std::string::npos) names.push_back(name);
+    return names;
+  }
+
+  // The recovery file holds the changed drawing: the sample less one entity.
+  void expectChangedDrawing(const std::string& recovered) {
+    const HostRun reopened = host("OPEN\n" + recovered + "\n");
+    EXPECT_OUTPUT(reopened, "Opened " + recovered + ": 2 entities.");
+  }
+
+ private:
+  void (*previous_)(int) = SIG_DFL;
+};
+
+// A signal that ends the session while the host waits for its next line
+// keeps the changes as the end of input would, says where, and ends the
+// host by that signal; with nothing to keep it only ends it.
+TEST_F(SignalTest, EndingTheSessionKeepsItsUnsavedChanges) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    const std::string name = signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+    SCOPED_TRACE(name);
+    {
+      PipedHost changed(dir_);
+      ASSERT_TRUE(changed.started());
+      change(changed);
+      ::kill(changed.pid(), signal);
+      EXPECT_TRUE(endedBy(changed.wait(), signal)) << changed.output();
+      const std::vector<std::string> kept = recoveryFiles(dir_);
+      ASSERT_EQ(kept.size(), 1u) << changed.output();
+      const std::string recovered = path(kept[0].c_str()).string();
+      EXPECT_OUTPUT(changed, "\nThe session ended on " + name +
+                                 " with unsaved changes: the drawing is saved as " + recovered + ".\n");
+      expectChangedDrawing(recovered);
+      fs::remove(recovered);
+    }
+    PipedHost unchanged(dir_);
+    ASSERT_TRUE(unchanged.started());
+    unchanged.send("OPEN\nsample.sdwg\n");
+    ASSERT_TRUE(unchanged.await("Opened sample.sdwg")) << unchanged.output();
+    ::kill(unchanged.pid(), signal);
+    EXPECT_TRUE(endedBy(unchanged.wait(), signal)) << unchanged.output();
+    EXPECT_NO_OUTPUT(unchanged, "unsaved");
+    EXPECT_TRUE(recoveryFiles(dir_).empty());
+  }
+}
+
+// A reader of the output that goes away (as `zchost | head -c 1` does)
+// ends the session as SIGPIPE does, whether that signal comes to the host
+// or is ignored: the changes are kept, and said on standard error.
+TEST_F(SignalTest, OutputWithoutAReaderEndsTheSessionKeepingItsChanges) {
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE caught");
+    PipedHost piped(dir_, {}, ignored ? SIG_IGN : SIG_DFL);
+    ASSERT_TRUE(piped.started());
+    change(piped);
+    piped.stopReading();
+    piped.send("ENTITIES\n");
+    EXPECT_TRUE(endedBy(piped.wait(), SIGPIPE)) << piped.errors();
+    const std::vector<std::string> kept = recoveryFiles(dir_);
+    ASSERT_EQ(kept.size(), 1u) << piped.errors();
+    const std::string recovered = path(kept[0].c_str()).string();
+    EXPECT_EQ(piped.errors(),
+              "The session ended on SIGPIPE with unsaved changes: the drawing is saved as " + recovered + ".\n");
+    expectChangedDrawing(recovered);
+    fs::remove(recovered);
+  }
+}
+
+// A signal that comes while a command runs (here as SAVE syncs the file it
+// could not write) ends the session once the command is done, a script
+// file's too, which did not end where its author chose; one that comes as
+// the recovery file is written, once or again, leaves it whole.
+TEST_F(SignalTest, ComingWhileTheHostWorksItWaitsForTheWorkToBeDone) {
+  if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const std::string changes = "OPEN\nsample.sdwg\nERASE\nLast\n";
+  const struct {
+    const char* name;
+    std::string script;
+    bool standardInput;
+    const char* injected;  // at fsync
+    const char* ended;
+  } cases[] = {
+      {"in a command of a script", changes + "SAVE\nsaved.sdwg\nERASE\nLast\n", false, "error=EIO:signal=TERM:when=1",
+       "The session ended on SIGTERM"},
+      {"as the recovery file is written", changes, true, "signal=TERM", "The input ended"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.standardInput = c.standardInput;
+    session.shell = std::string("strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:") + c.injected + " env";
+    const HostRun run = host(c.script, session);
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.output;  // as strace ends when its program is ended
+    const std::string recovered = path("sample.recovered-1.sdwg").string();
+    EXPECT_OUTPUT(run, std::string(c.ended) + " with unsaved changes: the drawing is saved as " + recovered + ".\n");
+    EXPECT_EQ(occurrences(run.output, "Erased entity"), 1) << run.output;
+    expectChangedDrawing(recovered);
+    EXPECT_EQ(recoveryFiles(dir_), std::vector<std::string>{"sample.recovered-1.sdwg"});
+    fs::remove(recovered);
+  }
+}
+
+// The recovery file is written as SAVE writes a drawing, a chunk at a time,
+// and read back the same way: at each limit of memory just above the least
+// where SAVE of a large drawing succeeds, typed input that ends without SAVE
+// leaves that same drawing in a recovery file.
+TEST_F(ScriptTest, WhereverSaveSucceedsSoDoesTheRecoveryFile) {
+  NEEDS_THE_SKIRT_SAMPLE();
+  constexpr int kGrids = 20000;
+  const std::string sample =
+      std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt " + kDist + " " + std::to_string(kGrids);
+  ASSERT_EQ(std::system(sample.c_str()), 0);
+  const std::string changed = "OPEN\nskirts.sdwg\nMOVE\nlast\n0,0\n1,1\n", save = changed + "SAVE\nsaved.sdwg\n";
+  const std::string said = "Saved saved.sdwg", recovered = "skirts.recovered-1.sdwg";
+  auto run = [&](const std::string& script, std::size_t kiB) {
+    for (const char* name : {"saved.sdwg", "skirts.recovered-1.sdwg"}) {
+      std::error_code ignored;
+      fs::remove(path(name), ignored);
+    }
+    Session typed;
+    typed.standardInput = true;
+    typed.memoryKiB = kiB;
+    return host(script, typed);
+  };
+  ASSERT_EQ(run(save, 0).status, 0);
+  const std::string saved = file("saved.sdwg");
+  // The least memory SAVE takes, to half a MiB.
+  std::size_t low = 0, high = std::size_t{1} << 20;
+  ASSERT_NE(run(save, high).output.find(said), std::string::npos);
+  while (high - low > 512) {
+    const std::size_t middle = (low + high) / 2;
+    (run(save, middle).output.find(said) != std::string::npos ? high : low) = middle;
+  }
+  int compared = 0;
+  for (std::size_t kiB = high; kiB < high + 2048; kiB += 512) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(kiB));
+    if (run(save, kiB).output.find(said) == std::string::npos) continue;
+    ++compared;
+    const HostRun ended = run(changed, kiB);
+    EXPECT_EQ(ended.status, 3);
+    EXPECT_OUTPUT(ended, "The input ended with unsaved changes: the drawing is saved as " + recovered + ".\n");
+    EXPECT_TRUE(file(recovered.c_str()) == saved);
+  }
+  EXPECT_GT(compared, 0);
+}
