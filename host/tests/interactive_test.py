@@ -1,8 +1,8 @@
 """zchost typed at a terminal (a pseudo-terminal): Escape cancels what is
 asked, and OPEN, QUIT and Ctrl-D ask before unsaved changes are lost (the
 input ending at the question, or a signal ending the session, keeps them in
-a recovery file); the self-test,
-which leaves the drawing as it found it, leaves none."""
+a recovery file); the self-test, which leaves the drawing as it found it,
+leaves none."""
 import argparse
 import os
 import pty

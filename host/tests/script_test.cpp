@@ -952,26 +952,26 @@ class PipedHost {
   }
   // Reads the output until `text` has come (false: it ended first).
   bool await(const std::string& text) {
-    while (seen_.find(text) == std::string::npos)
-      if (!readMore(output_, seen_)) return false;
+    while (output.find(text) == std::string::npos)
+      if (!readMore(output_, output)) return false;
     return true;
   }
   void closeInput() { ::close(std::exchange(input_, -1)); }
   // As a reader that has had enough goes away.
   void stopReading() { ::close(std::exchange(output_, -1)); }
 
-  // Its wait status, once it ended; then what it wrote.
+  // Its wait status, once it ended.
   int wait() {
     if (output_ >= 0)
-      while (readMore(output_, seen_)) {
+      while (readMore(output_, output)) {
       }
-    while (readMore(error_, errors_)) {
+    while (readMore(error_, errors)) {
     }
     ::waitpid(pid_, &status_, 0);
     return status_;
   }
-  const std::string& output() const { return seen_; }
-  const std::string& errors() const { return errors_; }
+  // What it wrote, on standard output and on standard error.
+  std::string output, errors;
 
  private:
   static bool readMore(int fd, std::string& into) {
@@ -987,7 +987,6 @@ class PipedHost {
   pid_t pid_ = -1;
   int input_ = -1, output_ = -1, error_ = -1;
   int status_ = -1;
-  std::string seen_, errors_;
 };
 
 bool endedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
@@ -1008,8 +1007,8 @@ class SignalTest : public ScriptTest {
   // command.
   void change(PipedHost& host) {
     host.send("OPEN\nsample.sdwg\nERASE\nLast\n");
-    ASSERT_TRUE(host.await("Erased entity")) << host.output();
-    ASSERT_TRUE(host.await("Command: ")) << host.output();
+    ASSERT_TRUE(host.await("Erased entity")) << host.output;
+    ASSERT_TRUE(host.await("Command: ")) << host.output;
   }
 
   std::vector<std::string> recoveryFiles(const fs::path& folder) const {
@@ -1041,9 +1040,9 @@ TEST_F(SignalTest, EndingTheSessionKeepsItsUnsavedChanges) {
       ASSERT_TRUE(changed.started());
       change(changed);
       ::kill(changed.pid(), signal);
-      EXPECT_TRUE(endedBy(changed.wait(), signal)) << changed.output();
+      EXPECT_TRUE(endedBy(changed.wait(), signal)) << changed.output;
       const std::vector<std::string> kept = recoveryFiles(dir_);
-      ASSERT_EQ(kept.size(), 1u) << changed.output();
+      ASSERT_EQ(kept.size(), 1u) << changed.output;
       const std::string recovered = path(kept[0].c_str()).string();
       EXPECT_OUTPUT(changed, "\nThe session ended on " + name +
                                  " with unsaved changes: the drawing is saved as " + recovered + ".\n");
@@ -1053,9 +1052,9 @@ TEST_F(SignalTest, EndingTheSessionKeepsItsUnsavedChanges) {
     PipedHost unchanged(dir_);
     ASSERT_TRUE(unchanged.started());
     unchanged.send("OPEN\nsample.sdwg\n");
-    ASSERT_TRUE(unchanged.await("Opened sample.sdwg")) << unchanged.output();
+    ASSERT_TRUE(unchanged.await("Opened sample.sdwg")) << unchanged.output;
     ::kill(unchanged.pid(), signal);
-    EXPECT_TRUE(endedBy(unchanged.wait(), signal)) << unchanged.output();
+    EXPECT_TRUE(endedBy(unchanged.wait(), signal)) << unchanged.output;
     EXPECT_NO_OUTPUT(unchanged, "unsaved");
     EXPECT_TRUE(recoveryFiles(dir_).empty());
   }
@@ -1072,11 +1071,11 @@ TEST_F(SignalTest, OutputWithoutAReaderEndsTheSessionKeepingItsChanges) {
     change(piped);
     piped.stopReading();
     piped.send("ENTITIES\n");
-    EXPECT_TRUE(endedBy(piped.wait(), SIGPIPE)) << piped.errors();
+    EXPECT_TRUE(endedBy(piped.wait(), SIGPIPE)) << piped.errors;
     const std::vector<std::string> kept = recoveryFiles(dir_);
-    ASSERT_EQ(kept.size(), 1u) << piped.errors();
+    ASSERT_EQ(kept.size(), 1u) << piped.errors;
     const std::string recovered = path(kept[0].c_str()).string();
-    EXPECT_EQ(piped.errors(),
+    EXPECT_EQ(piped.errors,
               "The session ended on SIGPIPE with unsaved changes: the drawing is saved as " + recovered + ".\n");
     expectChangedDrawing(recovered);
     fs::remove(recovered);
