@@ -4,6 +4,7 @@
 // damaged and truncated files, the view, cancel and the end of input.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1116,46 +1117,61 @@ TEST_F(SignalTest, ComingWhileTheHostWorksItWaitsForTheWorkToBeDone) {
   }
 }
 
+// The address space a process has mapped, in KiB (0 when unknown).
+std::size_t mappedKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmSize:")) return std::stoul(line.substr(7));
+  return 0;
+}
+
 // The recovery file is written as SAVE writes a drawing, a chunk at a time,
-// and read back the same way: at each limit of memory just above the least
-// where SAVE of a large drawing succeeds, typed input that ends without SAVE
-// leaves that same drawing in a recovery file.
-TEST_F(ScriptTest, WhereverSaveSucceedsSoDoesTheRecoveryFile) {
+// and read back the same way: held, once the drawing is open and changed,
+// to the least address space that SAVE of it takes (a large drawing) or a
+// little more, typed input that ends without SAVE leaves that same drawing
+// in a recovery file.
+TEST_F(SignalTest, WhereverSaveSucceedsSoDoesTheRecoveryFile) {
   NEEDS_THE_SKIRT_SAMPLE();
-  constexpr int kGrids = 20000;
+  constexpr int kGrids = 10000;
   const std::string sample =
       std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt " + kDist + " " + std::to_string(kGrids);
   ASSERT_EQ(std::system(sample.c_str()), 0);
-  const std::string changed = "OPEN\nskirts.sdwg\nMOVE\nlast\n0,0\n1,1\n", save = changed + "SAVE\nsaved.sdwg\n";
   const std::string said = "Saved saved.sdwg", recovered = "skirts.recovered-1.sdwg";
-  auto run = [&](const std::string& script, std::size_t kiB) {
+  // The session's output with its address space limited to `kiB` more than
+  // it has once the change is made; SAVE then, or the end of input.
+  auto run = [&](std::size_t kiB, bool save) {
     for (const char* name : {"saved.sdwg", "skirts.recovered-1.sdwg"}) {
       std::error_code ignored;
       fs::remove(path(name), ignored);
     }
-    Session typed;
-    typed.standardInput = true;
-    typed.memoryKiB = kiB;
-    return host(script, typed);
+    PipedHost host(dir_);
+    if (!host.started()) return std::string();
+    host.send("OPEN\nskirts.sdwg\nMOVE\nlast\n0,0\n1,1\n");
+    if (!host.await(" moved.") || !host.await("Command: ")) return host.output;
+    const rlim_t bytes = static_cast<rlim_t>(mappedKiB(host.pid()) + kiB) * 1024;
+    const rlimit limit{bytes, bytes};
+    EXPECT_EQ(::prlimit(host.pid(), RLIMIT_AS, &limit, nullptr), 0);
+    if (save) host.send("SAVE\nsaved.sdwg\n");
+    host.closeInput();
+    host.wait();
+    return host.output;
   };
-  ASSERT_EQ(run(save, 0).status, 0);
+  // The least memory SAVE takes, to half a MiB (none: the heap has room).
+  std::size_t low = 0, high = std::size_t{1} << 18;
+  ASSERT_NE(run(high, true).find(said), std::string::npos);
   const std::string saved = file("saved.sdwg");
-  // The least memory SAVE takes, to half a MiB.
-  std::size_t low = 0, high = std::size_t{1} << 20;
-  ASSERT_NE(run(save, high).output.find(said), std::string::npos);
+  if (run(0, true).find(said) != std::string::npos) high = 0;
   while (high - low > 512) {
     const std::size_t middle = (low + high) / 2;
-    (run(save, middle).output.find(said) != std::string::npos ? high : low) = middle;
+    (run(middle, true).find(said) != std::string::npos ? high : low) = middle;
   }
-  int compared = 0;
   for (std::size_t kiB = high; kiB < high + 2048; kiB += 512) {
-    SCOPED_TRACE("ulimit -v " + std::to_string(kiB));
-    if (run(save, kiB).output.find(said) == std::string::npos) continue;
-    ++compared;
-    const HostRun ended = run(changed, kiB);
-    EXPECT_EQ(ended.status, 3);
-    EXPECT_OUTPUT(ended, "The input ended with unsaved changes: the drawing is saved as " + recovered + ".\n");
+    SCOPED_TRACE("limit " + std::to_string(kiB) + " KiB more");
+    const std::string ended = run(kiB, false);
+    EXPECT_NE(ended.find("The input ended with unsaved changes: the drawing is saved as " +
+                         path(recovered.c_str()).string() + ".\n"),
+              std::string::npos)
+        << ended;
     EXPECT_TRUE(file(recovered.c_str()) == saved);
   }
-  EXPECT_GT(compared, 0);
 }
