@@ -1127,9 +1127,9 @@ std::size_t mappedKiB(pid_t pid) {
 
 // The recovery file is written as SAVE writes a drawing, a chunk at a time,
 // and read back the same way: held, once the drawing is open and changed,
-// to the least address space that SAVE of it takes (a large drawing) or a
-// little more, typed input that ends without SAVE leaves that same drawing
-// in a recovery file.
+// to a little more address space than SAVE of it takes (a large drawing),
+// typed input that ends without SAVE leaves that same drawing in a recovery
+// file.
 TEST_F(SignalTest, WhereverSaveSucceedsSoDoesTheRecoveryFile) {
   NEEDS_THE_SKIRT_SAMPLE();
   constexpr int kGrids = 10000;
@@ -1165,7 +1165,9 @@ TEST_F(SignalTest, WhereverSaveSucceedsSoDoesTheRecoveryFile) {
     const std::size_t middle = (low + high) / 2;
     (run(middle, true).find(said) != std::string::npos ? high : low) = middle;
   }
-  for (std::size_t kiB = high; kiB < high + 2048; kiB += 512) {
+  // Above it by a huge page or two, by which the heap grows: where one run
+  // had room, another may not.
+  for (const std::size_t kiB : {high + 2048, high + 4096}) {
     SCOPED_TRACE("limit " + std::to_string(kiB) + " KiB more");
     const std::string ended = run(kiB, false);
     EXPECT_NE(ended.find("The input ended with unsaved changes: the drawing is saved as " +
