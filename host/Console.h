@@ -16,9 +16,15 @@ class ConsoleOutput {
   void write(const std::wstring& text);
   const std::string& openLine() const { return openLine_; }
   void lineEnded() { openLine_.clear(); }
+  // Whether standard output lost its reader: nothing more goes there.
+  bool broken() const { return broken_; }
+  // From now on, with standard output broken, to standard error instead.
+  void fallBackToStandardError() { toStandardError_ = true; }
 
  private:
   std::string openLine_;
+  bool broken_ = false;
+  bool toStandardError_ = false;
 };
 
 ConsoleOutput& consoleOutput();

@@ -7,11 +7,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "AllocatorSettings.h"
 #include "BinaryFormat.h"
@@ -21,6 +23,7 @@
 #include "UnsavedChanges.h"
 #include "zc/doc.h"
 #include "zc/ed.h"
+#include "zc/filer.h"
 #include "zc/output.h"
 
 namespace host {
@@ -31,6 +34,9 @@ namespace {
 constexpr std::uintmax_t kMaxDrawingFileSize = std::uintmax_t{1} << 30;
 
 constexpr const wchar_t* kNotAFile = L"it is not a file";
+// Where a recovery file goes when no other folder takes it and TMPDIR names
+// none.
+constexpr const char* kTemporaryFolder = "/tmp";
 constexpr const wchar_t* kNoDrawingFormat = L"the file name has no drawing format's extension (.sdwg or .dxf)";
 
 std::wstring systemReason() { return wide(std::strerror(errno)); }
@@ -466,61 +472,107 @@ bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wst
 
 namespace {
 
-bool readsBackAs(const std::string& path, const std::string& bytes, std::wstring& error) {
-  std::ifstream in(path, std::ios::binary);
-  std::string chunk(kSinkChunk, '\0');
-  std::size_t at = 0;
-  while (in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    const auto n = static_cast<std::size_t>(in.gcount());
-    if (bytes.compare(at, n, chunk, 0, n) != 0 || (n > 0 && at + n > bytes.size())) break;
-    at += n;
+// Passes the bytes on, counting them and keeping their checksum, by which
+// a file is seen to hold them without holding them all in memory.
+class TallyingSink final : public ByteSink {
+ public:
+  explicit TallyingSink(ByteSink& next) : next_(next) {}
+  bool take(const void* data, std::size_t size, std::wstring& error) override {
+    crc_ = zcCrc32(static_cast<const std::uint8_t*>(data), size, crc_);
+    size_ += size;
+    return next_.take(data, size, error);
   }
-  if (in.eof() && at == bytes.size()) return true;
-  error = in.bad() || !in.is_open() ? systemReason() : L"it does not read back as written";
+  std::uint64_t size() const { return size_; }
+  std::uint32_t crc() const { return crc_; }
+
+ private:
+  ByteSink& next_;
+  std::uint64_t size_ = 0;
+  std::uint32_t crc_ = 0;
+};
+
+bool readsBackAs(const std::string& path, const TallyingSink& written, std::wstring& error) {
+  const int fd = openNoInterrupt(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    error = systemReason();
+    return false;
+  }
+  std::uint8_t chunk[std::size_t{1} << 16];
+  std::uint64_t size = 0;
+  std::uint32_t crc = 0;
+  ssize_t n;
+  while ((n = ::read(fd, chunk, sizeof chunk)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    crc = zcCrc32(chunk, static_cast<std::size_t>(n), crc);
+    size += static_cast<std::uint64_t>(n);
+  }
+  if (n < 0) error = systemReason();
+  ::close(fd);
+  if (n < 0) return false;
+  if (size == written.size() && crc == written.crc()) return true;
+  error = L"it does not read back as written";
   return false;
 }
 
 constexpr const char* kRecoveredName = ".recovered-";
 constexpr const char* kNeverFiledName = "drawing";
 
-bool writeRecoveryFileIn(const std::string& folder, const std::string& stem, const std::string& bytes,
+bool writeRecoveryFileIn(const std::string& folder, const std::string& stem, const RecoveryContent& content,
                          std::string& written, std::wstring& error) {
   ReplacingFile file;
+  TallyingSink tally(file);
   const auto names = [&](int i) {
     return folder + "/" + stem + kRecoveredName + std::to_string(i) + utf8(kBinaryExtension);
   };
-  if (!file.createIn(folder, error) || !file.take(bytes.data(), bytes.size(), error) ||
-      !file.publishNew(names, written, error))
+  if (!file.createIn(folder, error) || !content(tally, error) || !file.publishNew(names, written, error))
     return false;
   // Said to hold the drawing only once it is seen to; a copy that does not
   // is no copy.
-  if (!readsBackAs(written, bytes, error)) {
+  if (!readsBackAs(written, tally, error)) {
     ::unlink(written.c_str());
     return false;
   }
   return true;
 }
 
+// A folder named by an environment variable, if it names one.
+std::string folderFromEnvironment(const char* variable) {
+  const char* value = std::getenv(variable);
+  struct stat st {};
+  if (!value || !*value || ::stat(value, &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  std::string folder = value;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
 }  // namespace
 
-bool writeRecoveryFile(const std::string& bytes, const std::wstring& besideFile, std::wstring& written,
+bool writeRecoveryFile(const RecoveryContent& content, const std::wstring& besideFile, std::wstring& written,
                        std::wstring& error) {
   const std::string beside = utf8(besideFile);
-  std::string stem = kNeverFiledName, path;
+  std::string stem = kNeverFiledName;
   const std::string here = ".";
-  std::string folder = here;
+  // Where it may go, in this order: a folder that is gone, read-only or
+  // full passes to the next.
+  std::vector<std::string> folders;
   if (!beside.empty()) {
-    folder = folderOf(beside);
+    folders.push_back(folderOf(beside));
     stem = utf8(fileNameOf(besideFile));
     const std::size_t dot = stem.find_last_of('.');
     if (dot != std::string::npos && dot > 0) stem.resize(dot);
   }
-  bool done = writeRecoveryFileIn(folder, stem, bytes, path, error);
-  // A folder that is gone or read-only: the working folder will do.
-  if (!done && folder != here) done = writeRecoveryFileIn(here, stem, bytes, path, error);
-  if (done) written = wide(path.starts_with("./") ? path.substr(2) : path);
-  return done;
+  folders.push_back(here);
+  if (std::string home = folderFromEnvironment("HOME"); !home.empty()) folders.push_back(std::move(home));
+  std::string temporary = folderFromEnvironment("TMPDIR");
+  folders.push_back(temporary.empty() ? std::string(kTemporaryFolder) : std::move(temporary));
+  std::string path;
+  for (const std::string& folder : folders) {
+    if (!writeRecoveryFileIn(folder, stem, content, path, error)) continue;
+    written = wide(path.starts_with("./") ? path.substr(2) : path);
+    return true;
+  }
+  return false;
 }
 
 namespace {

@@ -65,13 +65,18 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& e
 // one beside it.
 bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error);
 
-// A copy of a drawing that would be lost, as the bytes of the binary
-// format: a new file beside `besideFile` named after it, or without one in
-// the working folder (also when that folder takes no file),
-// "<name>.recovered-<n>.sdwg" under the first n no file holds, never
-// replacing one; it is on disk and read back equal when this returns true
-// with its path in `written`. False with the system's reason.
-bool writeRecoveryFile(const std::string& bytes, const std::wstring& besideFile, std::wstring& written,
+// What a recovery file holds, handed to a sink a chunk at a time (as SAVE
+// writes a drawing); asked again for each folder tried.
+using RecoveryContent = std::function<bool(ByteSink& sink, std::wstring& error)>;
+// A copy of a drawing that would be lost: a new file beside `besideFile`
+// named after it, or without one (also when that folder takes no file) in
+// the working folder, then the home folder ($HOME), then the temporary
+// folder ($TMPDIR, else /tmp): "<name>.recovered-<n>.sdwg" under the first
+// n no file holds, never replacing one. It is on disk and read back equal
+// (by its size and checksum) when this returns true with its path in
+// `written` (a full path unless it is in the working folder). False with the
+// system's reason for the last folder tried.
+bool writeRecoveryFile(const RecoveryContent& content, const std::wstring& besideFile, std::wstring& written,
                        std::wstring& error);
 
 // Lets the stand-in read drawing files of the host's formats

@@ -14,6 +14,7 @@
 
 #include "Drawing.h"
 #include "DrawingFiles.h"
+#include "EndingSignals.h"
 #include "Palette.h"
 #include "ProxyEntity.h"
 #include "SvgView.h"
@@ -168,22 +169,27 @@ bool mayDiscardChanges() {
   return false;
 }
 
-bool keepUnsavedChangesAtEnd() {
+bool keepUnsavedChangesAtEnd(int signal) {
   if (!currentDrawing() || !drawingHasUnsavedChanges()) return false;
   std::wstring written, error;
   bool saved = false;
   try {
-    std::string bytes;
-    SaveSummary summary;
-    saved = encodeDrawing(currentDrawing(), DrawingFormat::kBinary, bytes, summary, error) &&
-            writeRecoveryFile(bytes, drawingFilePath(), written, error);
+    // Written as SAVE writes it, a chunk at a time: wherever SAVE would
+    // succeed, so does this.
+    const RecoveryContent drawing = [](ByteSink& sink, std::wstring& failure) {
+      SaveSummary summary;
+      return writeBinaryDrawing(currentDrawing(), sink, summary, failure);
+    };
+    saved = writeRecoveryFile(drawing, drawingFilePath(), written, error);
   } catch (...) {
     error = zcedExceptionText();
   }
+  const std::wstring ended =
+      signal ? L"The session ended on " + std::wstring(endingSignalName(signal)) : std::wstring(L"The input ended");
   if (saved)
-    zcutPrintf(L"The input ended with unsaved changes: the drawing is saved as %s.\n", written.c_str());
+    zcutPrintf(L"%s with unsaved changes: the drawing is saved as %s.\n", ended.c_str(), written.c_str());
   else
-    zcutPrintf(L"The input ended with unsaved changes, and they are lost: the drawing cannot be saved (%s).\n",
+    zcutPrintf(L"%s with unsaved changes, and they are lost: the drawing cannot be saved (%s).\n", ended.c_str(),
                error.c_str());
   zcCommandLineTake();
   return true;
@@ -888,7 +894,7 @@ bool runOneCommand() {
 void runCommandLoop() {
   gModulesSeen = loadedModulePaths();
   markDrawingSaved();
-  while (!gQuit) {
+  while (!gQuit && !endingSignal()) {
     // Whatever is thrown between commands (memory, most likely) ends no
     // session: it is said, the drawing stays, and the next command runs.
     try {

@@ -40,7 +40,8 @@ bool mayDiscardChanges();
 
 // When the drawing has changes that no file has: writes it to a recovery
 // file (DrawingFiles.h) and says where, or that it cannot; true then.
-bool keepUnsavedChangesAtEnd();
+// `signal`: the session ends on that signal instead of at the end of input.
+bool keepUnsavedChangesAtEnd(int signal = 0);
 // A script file that ends (without QUIT) where the drawing has unsaved
 // changes: its author chose to end there, and the output says what became
 // of them.
@@ -51,7 +52,8 @@ void sayChangesNotKeptAtScriptEnd();
 // the run's last line; true when there are any.
 bool sayFilesNotSaved();
 
-// The command loop: "Command: " until QUIT or the end of input. A script
+// The command loop: "Command: " until QUIT, the end of input or a signal
+// that ends the session (EndingSignals.h). A script
 // stops at a command that gave up on its answers (scriptStopped()).
 void runCommandLoop();
 bool scriptStopped();

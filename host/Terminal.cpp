@@ -16,6 +16,7 @@
 #include <readline/readline.h>
 
 #include "Console.h"
+#include "EndingSignals.h"
 #include "Text.h"
 #include "zc/input.h"
 
@@ -117,11 +118,20 @@ std::optional<std::wstring> Terminal::readLine() {
   rl_callback_handler_install(prompt.c_str(), onLine);
   gHandlerInstalled = true;
   bool interrupted = false;
+  // A signal that ends the session ends the line unfinished, as the end of
+  // input.
+  const int ending = endingSignalFd();
+  bool ended = false;
   while (!gLineDone) {
+    if (endingSignal()) {
+      ended = true;
+      break;
+    }
     fd_set read;
     FD_ZERO(&read);
     FD_SET(fileno(rl_instream), &read);
-    const int ready = ::select(fileno(rl_instream) + 1, &read, nullptr, nullptr, nullptr);
+    if (ending >= 0) FD_SET(ending, &read);
+    const int ready = ::select(std::max(fileno(rl_instream), ending) + 1, &read, nullptr, nullptr, nullptr);
     if (ready < 0) {
       if (errno == EINTR && gInterrupted) {
         interrupted = true;
@@ -131,15 +141,17 @@ std::optional<std::wstring> Terminal::readLine() {
       gLine.reset();
       break;
     }
+    if (!FD_ISSET(fileno(rl_instream), &read)) continue;
     rl_callback_read_char();
   }
-  if (interrupted) {
+  if (interrupted || ended) {
     rl_free_line_state();
     rl_callback_sigcleanup();
     std::fputs("\n", stdout);
   }
   removeHandler();
   consoleOutput().lineEnded();
+  if (ended) return std::nullopt;
   if (interrupted || gEscaped) return std::wstring(ZCED_ESCAPE_ANSWER);
   if (!gLine) return std::nullopt;
   return wide(*gLine);

@@ -14,6 +14,7 @@
 #include "Console.h"
 #include "DialogForm.h"
 #include "DrawingFiles.h"
+#include "EndingSignals.h"
 #include "HostCommands.h"
 #include "Terminal.h"
 #include "Text.h"
@@ -64,23 +65,27 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Typed input (a terminal, or standard input) that ends keeps what the
+  // user has not saved; a script file ends where its author chose, as its
+  // QUIT does.
+  const bool typed = script.empty() || script == "-";
+  const bool atTerminal = script.empty() && ::isatty(STDIN_FILENO);
+  // Ended from outside (SIGTERM, SIGHUP, a reader of the output gone), a
+  // session ends as at the end of its input, what is not saved kept.
+  host::catchEndingSignals(!atTerminal);
   host::consoleOutput().install();
   host::registerHostCommands();
   host::registerDrawingFileReader();
   host::installDialogForms();
 
   std::unique_ptr<host::Terminal> terminal;
-  // Typed input (a terminal, or standard input) that ends keeps what the
-  // user has not saved; a script file ends where its author chose, as its
-  // QUIT does.
-  const bool typed = script.empty() || script == "-";
   bool discardAgreed = false;
   if (!script.empty() && script != "-") {
     if (zcedInputPushScriptFile(host::wide(script)) != Zcad::eOk) {
       std::fprintf(stderr, "zchost: cannot read the script %s: %s\n", script.c_str(), std::strerror(errno));
       return kExitUsage;
     }
-  } else if (script.empty() && ::isatty(STDIN_FILENO)) {
+  } else if (atTerminal) {
     terminal = std::make_unique<host::Terminal>();
     host::setInteractiveSession(true);
     // A terminal that closes (a hang-up) ends the input as Ctrl-D does: the
@@ -90,7 +95,8 @@ int main(int argc, char** argv) {
     zcedInputSetLineReader([&terminal, &discardAgreed]() -> std::optional<std::wstring> {
       static bool asking = false;
       std::optional<std::wstring> line = terminal->readLine();
-      if (line || asking) return line;  // a second Ctrl-D while asking leaves
+      // A second Ctrl-D while asking leaves; so does a signal.
+      if (line || asking || host::endingSignal()) return line;
       // Ctrl-D: leaving loses what is not saved, so ask first; a "No"
       // cancels what was asked instead.
       asking = true;
@@ -107,14 +113,27 @@ int main(int argc, char** argv) {
   if (loadModules) host::loadModulesFrom(host::programFolder(), {L"SelvarDB.zrx", L"Selvar_Ui.zrx"});
   host::runCommandLoop();
   zcedInputSetLineReader(nullptr);
-  // Input that stopped at a command that gave up ends as input that ran
-  // out does: typed changes go to a recovery file, a script's are said to
-  // be lost; the status says it stopped.
-  int ended = host::scriptStopped() ? kExitScriptStopped : 0;
-  if (typed && !discardAgreed && !host::quitRequested() && host::keepUnsavedChangesAtEnd())
-    ended = ended ? ended : kExitEndedUnsaved;
-  else if (!typed && !host::quitRequested()) host::sayChangesNotKeptAtScriptEnd();
+  // A signal ends any session as typed input that ends does: what is not
+  // saved is kept (a script's too, which did not end where its author
+  // chose), then the program ends by the signal. Else input that stopped
+  // at a command that gave up ends as input that ran out does: typed
+  // changes go to a recovery file, a script's are said to be lost; the
+  // status says it stopped.
+  int status = host::scriptStopped() ? kExitScriptStopped : 0;
+  if (const int signal = host::endingSignal()) {
+    if (host::consoleOutput().broken()) host::consoleOutput().fallBackToStandardError();
+    if (!discardAgreed && !host::quitRequested()) host::keepUnsavedChangesAtEnd(signal);
+  } else if (typed && !discardAgreed && !host::quitRequested() && host::keepUnsavedChangesAtEnd()) {
+    if (!status) status = kExitEndedUnsaved;
+  } else if (!typed && !host::quitRequested()) {
+    host::sayChangesNotKeptAtScriptEnd();
+  }
   // Said last, so that a script's caller finds it on the last line.
-  if (host::sayFilesNotSaved() && ended == 0) ended = kExitNotSaved;
-  return ended;
+  if (host::sayFilesNotSaved() && status == 0) status = kExitNotSaved;
+  // Also one that came as the session ended.
+  if (const int signal = host::endingSignal()) {
+    terminal.reset();  // the history kept
+    host::endBySignal(signal);
+  }
+  return status;
 }

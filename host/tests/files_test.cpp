@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <sstream>
 
 #include "DrawingFiles.h"
@@ -718,19 +720,49 @@ TEST_P(SaveFileTest, ASaveThatFailsLeavesTheFileItWouldReplace) {
   }
 }
 
+// What a recovery file is to hold, handed over a chunk at a time.
+host::RecoveryContent contentOf(const std::string& bytes) {
+  return [bytes](host::ByteSink& sink, std::wstring& error) {
+    for (std::size_t at = 0; at < bytes.size(); at += host::kSinkChunk)
+      if (!sink.take(bytes.data() + at, std::min(host::kSinkChunk, bytes.size() - at), error)) return false;
+    return true;
+  };
+}
+
+// An environment variable set (or unset) while it lives.
+class EnvironmentSetting {
+ public:
+  EnvironmentSetting(const char* name, const char* value) : name_(name) {
+    if (const char* before = std::getenv(name)) before_ = before;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~EnvironmentSetting() {
+    if (before_) ::setenv(name_, before_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  EnvironmentSetting(const EnvironmentSetting&) = delete;
+  EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> before_;
+};
+
 // A recovery file is a new file beside the drawing's own, under a name no
-// file holds, never one replaced; in the working folder when that folder is
-// gone.
-TEST(RecoveryFileTest, IsANewFileBesideTheDrawingsOwnOrInTheWorkingFolder) {
+// file holds, never one replaced; when that folder takes no file, in the
+// working folder, then the home folder, then the temporary folder. Folders
+// that are gone take none, also for the superuser.
+TEST(RecoveryFileTest, IsANewFileInTheFirstFolderThatTakesIt) {
   std::string pattern = ::testing::TempDir() + "zchost-recovery-XXXXXX";
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const std::filesystem::path folder = pattern;
   const std::wstring own = host::wide((folder / "skirt.dxf").string());
   const std::string bytes(3 * host::kSinkChunk + 5, 'x');
   std::wstring written, error;
-  ASSERT_TRUE(host::writeRecoveryFile(bytes, own, written, error)) << host::utf8(error);
+  ASSERT_TRUE(host::writeRecoveryFile(contentOf(bytes), own, written, error)) << host::utf8(error);
   EXPECT_EQ(written, host::wide((folder / "skirt.recovered-1.sdwg").string()));
-  ASSERT_TRUE(host::writeRecoveryFile("second", own, written, error)) << host::utf8(error);
+  ASSERT_TRUE(host::writeRecoveryFile(contentOf("second"), own, written, error)) << host::utf8(error);
   EXPECT_EQ(written, host::wide((folder / "skirt.recovered-2.sdwg").string()));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
@@ -741,11 +773,49 @@ TEST(RecoveryFileTest, IsANewFileBesideTheDrawingsOwnOrInTheWorkingFolder) {
   EXPECT_TRUE(back == bytes);
 
   const std::filesystem::path working = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
-  const bool elsewhere = host::writeRecoveryFile("third", L"/no/such/folder/skirt.sdwg", written, error);
+  const std::filesystem::path home = folder / "home", temporary = folder / "tmp", gone = folder / "gone";
+  const std::filesystem::path notAFolder = folder / "skirt.recovered-1.sdwg";
+  for (const auto& made : {home, temporary, gone}) std::filesystem::create_directory(made);
+  std::filesystem::current_path(gone);
+  const struct {
+    const char* name;
+    bool workingFolderGone;
+    const char* home;  // null: unset
+    std::filesystem::path expected;
+  } cases[] = {
+      {"the working folder", false, home.c_str(), gone / "skirt.recovered-1.sdwg"},
+      {"the home folder", true, home.c_str(), home / "skirt.recovered-1.sdwg"},
+      {"the temporary folder, without a home", true, nullptr, temporary / "skirt.recovered-1.sdwg"},
+      {"the temporary folder, home no folder", true, notAFolder.c_str(), temporary / "skirt.recovered-1.sdwg"},
+  };
+  const EnvironmentSetting temporaryFolder("TMPDIR", temporary.c_str());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.workingFolderGone) std::filesystem::remove(gone);
+    const EnvironmentSetting homeFolder("HOME", c.home);
+    const bool done = host::writeRecoveryFile(contentOf(c.name), L"/no/such/folder/skirt.sdwg", written, error);
+    EXPECT_TRUE(done) << host::utf8(error);
+    // The working folder's file by its name alone, as it was typed.
+    EXPECT_EQ(written, host::wide(c.workingFolderGone ? c.expected.string() : c.expected.filename().string()));
+    std::string content;
+    EXPECT_TRUE(host::readWholeFile(host::wide(c.expected.string()), content, error));
+    EXPECT_EQ(content, c.name);
+    std::filesystem::remove(c.expected);
+  }
   std::filesystem::current_path(working);
-  EXPECT_TRUE(elsewhere) << host::utf8(error);
-  EXPECT_EQ(written, L"skirt.recovered-3.sdwg");
+
+  // Content that cannot be written leaves nothing anywhere.
+  const host::RecoveryContent failing = [](host::ByteSink& sink, std::wstring& failure) {
+    if (!sink.take("part", 4, failure)) return false;
+    failure = L"it cannot be encoded";
+    return false;
+  };
+  {
+    const EnvironmentSetting homeFolder("HOME", home.c_str());
+    EXPECT_FALSE(host::writeRecoveryFile(failing, own, written, error));
+  }
+  EXPECT_EQ(error, L"it cannot be encoded");
+  for (const auto& empty : {home, temporary}) EXPECT_TRUE(std::filesystem::is_empty(empty));
   std::filesystem::remove_all(folder);
 }
 

@@ -1,12 +1,14 @@
 """zchost typed at a terminal (a pseudo-terminal): Escape cancels what is
 asked, and OPEN, QUIT and Ctrl-D ask before unsaved changes are lost (the
-input ending at the question keeps them in a recovery file); the self-test,
-which leaves the drawing as it found it, leaves none."""
+input ending at the question, or a signal ending the session, keeps them in
+a recovery file); the self-test, which leaves the drawing as it found it,
+leaves none."""
 import argparse
 import os
 import pty
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -146,6 +148,21 @@ def main():
         if status != 3 or not os.path.isfile(recovered):
             raise AssertionError("zchost ended with %d when its terminal closed, %s" %
                                  (status, "a recovery file written" if os.path.isfile(recovered) else "nothing kept"))
+
+        # A signal that ends the session keeps the change as well, and the
+        # status is the signal's.
+        s = Session(os.path.abspath(args.zchost), folder)
+        s.answer("Command: ", "OPEN\r")
+        s.answer("Drawing to open", "sample.dxf\r")
+        s.answer("Command: ", "ERASE\r")
+        s.answer("Select entity (handle or Last): ", "8\r")
+        s.expect("Command: ")
+        os.kill(s.pid, signal.SIGTERM)
+        recovered = os.path.join(folder, "sample.recovered-3.sdwg")
+        s.expect("The session ended on SIGTERM with unsaved changes: the drawing is saved as %s." % recovered)
+        status = s.status()
+        if status != -signal.SIGTERM or not os.path.isfile(recovered):
+            raise AssertionError("zchost ended with %d on SIGTERM" % status)
 
         # The self-test builds and erases its grids in the drawing, and
         # leaves it as it found it: nothing to lose.

@@ -4,6 +4,7 @@
 // damaged and truncated files, the view, cancel and the end of input.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -944,4 +945,281 @@ TEST_F(ScriptTest, TypedInputThatEndsWithUnsavedChangesLeavesARecoveryFile) {
     EXPECT_EQ(run.output.find(notKept) != std::string::npos, end.said) << run.output;
   }
   EXPECT_EQ(folderListing(dir_), before);
+}
+
+// zchost reading typed input from a pipe the test writes, as from a fifo,
+// its output and its standard error on pipes of their own, until the test
+// ends it: with a signal, by closing its input, or by no longer reading.
+class PipedHost {
+ public:
+  // `environment`: "NAME=value" set, "NAME" unset; `pipeSignal` as the
+  // host finds SIGPIPE.
+  explicit PipedHost(const fs::path& folder, const std::vector<std::string>& environment = {},
+                     void (*pipeSignal)(int) = SIG_DFL) {
+    int in[2], out[2], err[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], STDIN_FILENO);
+      ::dup2(out[1], STDOUT_FILENO);
+      ::dup2(err[1], STDERR_FILENO);
+      for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
+      std::signal(SIGPIPE, pipeSignal);
+      for (const std::string& setting : environment) {
+        const std::size_t equals = setting.find('=');
+        if (equals == std::string::npos) ::unsetenv(setting.c_str());
+        else ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+      }
+      if (::chdir(folder.c_str()) == 0) ::execl(ZCHOST_PROGRAM, ZCHOST_PROGRAM, "-", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    input_ = in[1];
+    output_ = out[0];
+    error_ = err[0];
+  }
+  ~PipedHost() {
+    for (int fd : {input_, output_, error_})
+      if (fd >= 0) ::close(fd);
+    if (pid_ > 0 && status_ < 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  PipedHost(const PipedHost&) = delete;
+  PipedHost& operator=(const PipedHost&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+
+  void send(const std::string& lines) {
+    ASSERT_EQ(::write(input_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  }
+  // Reads the output until `text` has come (false: it ended first).
+  bool await(const std::string& text) {
+    while (output.find(text) == std::string::npos)
+      if (!readMore(output_, output)) return false;
+    return true;
+  }
+  void closeInput() { ::close(std::exchange(input_, -1)); }
+  // As a reader that has had enough goes away.
+  void stopReading() { ::close(std::exchange(output_, -1)); }
+
+  // Its wait status, once it ended.
+  int wait() {
+    if (output_ >= 0)
+      while (readMore(output_, output)) {
+      }
+    while (readMore(error_, errors)) {
+    }
+    ::waitpid(pid_, &status_, 0);
+    return status_;
+  }
+  // What it wrote, on standard output and on standard error.
+  std::string output, errors;
+
+ private:
+  static bool readMore(int fd, std::string& into) {
+    char buffer[4096];
+    ssize_t n;
+    do n = ::read(fd, buffer, sizeof buffer);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) return false;
+    into.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int input_ = -1, output_ = -1, error_ = -1;
+  int status_ = -1;
+};
+
+bool endedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
+
+class SignalTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    // A write to a host that has ended fails here instead of ending the test.
+    previous_ = std::signal(SIGPIPE, SIG_IGN);
+  }
+  void TearDown() override {
+    std::signal(SIGPIPE, previous_);
+    ScriptTest::TearDown();
+  }
+
+  // A change to the sample drawing, made: the host waits for the next
+  // command.
+  void change(PipedHost& host) {
+    host.send("OPEN\nsample.sdwg\nERASE\nLast\n");
+    ASSERT_TRUE(host.await("Erased entity")) << host.output;
+    ASSERT_TRUE(host.await("Command: ")) << host.output;
+  }
+
+  std::vector<std::string> recoveryFiles(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const std::string& name : folderListing(folder))
+      if (name.find(".recovered-") != std::string::npos) names.push_back(name);
+    return names;
+  }
+
+  // The recovery file holds the changed drawing: the sample less one entity.
+  void expectChangedDrawing(const std::string& recovered) {
+    const HostRun reopened = host("OPEN\n" + recovered + "\n");
+    EXPECT_OUTPUT(reopened, "Opened " + recovered + ": 2 entities.");
+  }
+
+ private:
+  void (*previous_)(int) = SIG_DFL;
+};
+
+// A signal that ends the session while the host waits for its next line
+// keeps the changes as the end of input would, says where, and ends the
+// host by that signal; with nothing to keep it only ends it.
+TEST_F(SignalTest, EndingTheSessionKeepsItsUnsavedChanges) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    const std::string name = signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+    SCOPED_TRACE(name);
+    {
+      PipedHost changed(dir_);
+      ASSERT_TRUE(changed.started());
+      change(changed);
+      ::kill(changed.pid(), signal);
+      EXPECT_TRUE(endedBy(changed.wait(), signal)) << changed.output;
+      const std::vector<std::string> kept = recoveryFiles(dir_);
+      ASSERT_EQ(kept.size(), 1u) << changed.output;
+      const std::string recovered = path(kept[0].c_str()).string();
+      EXPECT_OUTPUT(changed, "\nThe session ended on " + name +
+                                 " with unsaved changes: the drawing is saved as " + recovered + ".\n");
+      expectChangedDrawing(recovered);
+      fs::remove(recovered);
+    }
+    PipedHost unchanged(dir_);
+    ASSERT_TRUE(unchanged.started());
+    unchanged.send("OPEN\nsample.sdwg\n");
+    ASSERT_TRUE(unchanged.await("Opened sample.sdwg")) << unchanged.output;
+    ::kill(unchanged.pid(), signal);
+    EXPECT_TRUE(endedBy(unchanged.wait(), signal)) << unchanged.output;
+    EXPECT_NO_OUTPUT(unchanged, "unsaved");
+    EXPECT_TRUE(recoveryFiles(dir_).empty());
+  }
+}
+
+// A reader of the output that goes away (as `zchost | head -c 1` does)
+// ends the session as SIGPIPE does, whether that signal comes to the host
+// or is ignored: the changes are kept, and said on standard error.
+TEST_F(SignalTest, OutputWithoutAReaderEndsTheSessionKeepingItsChanges) {
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE caught");
+    PipedHost piped(dir_, {}, ignored ? SIG_IGN : SIG_DFL);
+    ASSERT_TRUE(piped.started());
+    change(piped);
+    piped.stopReading();
+    piped.send("ENTITIES\n");
+    EXPECT_TRUE(endedBy(piped.wait(), SIGPIPE)) << piped.errors;
+    const std::vector<std::string> kept = recoveryFiles(dir_);
+    ASSERT_EQ(kept.size(), 1u) << piped.errors;
+    const std::string recovered = path(kept[0].c_str()).string();
+    EXPECT_EQ(piped.errors,
+              "The session ended on SIGPIPE with unsaved changes: the drawing is saved as " + recovered + ".\n");
+    expectChangedDrawing(recovered);
+    fs::remove(recovered);
+  }
+}
+
+// A signal that comes while a command runs (here as SAVE syncs the file it
+// could not write) ends the session once the command is done, a script
+// file's too, which did not end where its author chose; one that comes as
+// the recovery file is written, once or again, leaves it whole.
+TEST_F(SignalTest, ComingWhileTheHostWorksItWaitsForTheWorkToBeDone) {
+  if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const std::string changes = "OPEN\nsample.sdwg\nERASE\nLast\n";
+  const struct {
+    const char* name;
+    std::string script;
+    bool standardInput;
+    const char* injected;  // at fsync
+    const char* ended;
+  } cases[] = {
+      {"in a command of a script", changes + "SAVE\nsaved.sdwg\nERASE\nLast\n", false, "error=EIO:signal=TERM:when=1",
+       "The session ended on SIGTERM"},
+      {"as the recovery file is written", changes, true, "signal=TERM", "The input ended"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.standardInput = c.standardInput;
+    session.shell = std::string("strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:") + c.injected + " env";
+    const HostRun run = host(c.script, session);
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.output;  // as strace ends when its program is ended
+    const std::string recovered = path("sample.recovered-1.sdwg").string();
+    EXPECT_OUTPUT(run, std::string(c.ended) + " with unsaved changes: the drawing is saved as " + recovered + ".\n");
+    EXPECT_EQ(occurrences(run.output, "Erased entity"), 1) << run.output;
+    expectChangedDrawing(recovered);
+    EXPECT_EQ(recoveryFiles(dir_), std::vector<std::string>{"sample.recovered-1.sdwg"});
+    fs::remove(recovered);
+  }
+}
+
+// The address space a process has mapped, in KiB (0 when unknown).
+std::size_t mappedKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmSize:")) return std::stoul(line.substr(7));
+  return 0;
+}
+
+// The recovery file is written as SAVE writes a drawing, a chunk at a time,
+// and read back the same way: held, once the drawing is open and changed,
+// to a little more address space than SAVE of it takes (a large drawing),
+// typed input that ends without SAVE leaves that same drawing in a recovery
+// file.
+TEST_F(SignalTest, WhereverSaveSucceedsSoDoesTheRecoveryFile) {
+  NEEDS_THE_SKIRT_SAMPLE();
+  constexpr int kGrids = 10000;
+  const std::string sample =
+      std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt " + kDist + " " + std::to_string(kGrids);
+  ASSERT_EQ(std::system(sample.c_str()), 0);
+  const std::string said = "Saved saved.sdwg", recovered = "skirts.recovered-1.sdwg";
+  // The session's output with its address space limited to `kiB` more than
+  // it has once the change is made; SAVE then, or the end of input.
+  auto run = [&](std::size_t kiB, bool save) {
+    for (const char* name : {"saved.sdwg", "skirts.recovered-1.sdwg"}) {
+      std::error_code ignored;
+      fs::remove(path(name), ignored);
+    }
+    PipedHost host(dir_);
+    if (!host.started()) return std::string();
+    host.send("OPEN\nskirts.sdwg\nMOVE\nlast\n0,0\n1,1\n");
+    if (!host.await(" moved.") || !host.await("Command: ")) return host.output;
+    const rlim_t bytes = static_cast<rlim_t>(mappedKiB(host.pid()) + kiB) * 1024;
+    const rlimit limit{bytes, bytes};
+    EXPECT_EQ(::prlimit(host.pid(), RLIMIT_AS, &limit, nullptr), 0);
+    if (save) host.send("SAVE\nsaved.sdwg\n");
+    host.closeInput();
+    host.wait();
+    return host.output;
+  };
+  // The least memory SAVE takes, to half a MiB (none: the heap has room).
+  std::size_t low = 0, high = std::size_t{1} << 18;
+  ASSERT_NE(run(high, true).find(said), std::string::npos);
+  const std::string saved = file("saved.sdwg");
+  if (run(0, true).find(said) != std::string::npos) high = 0;
+  while (high - low > 512) {
+    const std::size_t middle = (low + high) / 2;
+    (run(middle, true).find(said) != std::string::npos ? high : low) = middle;
+  }
+  // Above it by a huge page or two, by which the heap grows: where one run
+  // had room, another may not.
+  for (const std::size_t kiB : {high + 2048, high + 4096}) {
+    SCOPED_TRACE("limit " + std::to_string(kiB) + " KiB more");
+    const std::string ended = run(kiB, false);
+    EXPECT_NE(ended.find("The input ended with unsaved changes: the drawing is saved as " +
+                         path(recovered.c_str()).string() + ".\n"),
+              std::string::npos)
+        << ended;
+    EXPECT_TRUE(file(recovered.c_str()) == saved);
+  }
 }
