@@ -111,15 +111,19 @@ std::optional<int> layerColorIndexOf(std::string_view value) {
 }
 
 std::wstring dxfDataFault(std::span<const DxfItem> items) {
-  constexpr int kEntityType = 0, kHandle = 5, kControl = 102;
+  constexpr int kEntityType = 0, kHandle = 5;
   bool entityPart = false;
+  // Paired application groups at the start go back before the owner, where
+  // DXF reads them as the entity's own; the data proper starts after them
+  // (a 102 group there that pairs with none is the builder's to refuse).
+  const std::size_t start = leadingApplicationGroups(items);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const DxfItem& item = items[i];
     const auto group = [&item] { return L"group " + std::to_wstring(item.code); };
     if (item.code == kEntityType) return L"a group 0 inside its data, which would end it in DXF";
     if (item.value.find('\n') != std::string::npos)
       return group() + L" of its data holds a line break, which a DXF value cannot";
-    if (i == 0 && (item.code == kHandle || item.code == kControl))
+    if (i == start && item.code == kHandle)
       return L"its data starts with " + group() + L", which DXF would read as the entity's own";
     if (item.code == kSubclassMarker) {
       entityPart = item.value == kEntitySubclass;

@@ -465,9 +465,17 @@ const CraftedFile kCraftedFiles[] = {
     {"BinaryProxyDataStartingWithAHandle", DrawingFormat::kBinary,
      [] { return binaryWithKeptDxfData({{5, "ABC"}, {100, "AcDbEntity"}, {8, "0"}}); }, Verdict::kRefused,
      "its data starts with group 5", {}},
-    {"BinaryProxyDataStartingWithAControlGroup", DrawingFormat::kBinary,
-     [] { return binaryWithKeptDxfData({{102, "{APP"}, {102, "}"}, {100, "AcDbEntity"}, {8, "0"}}); },
-     Verdict::kRefused, "its data starts with group 102", {}},
+    // Paired application groups first go back before the owner, where DXF
+    // reads them as the entity's own.
+    {"BinaryProxyDataStartingWithApplicationGroups", DrawingFormat::kBinary,
+     [] {
+       return binaryWithKeptDxfData(
+           {{102, "{APP"}, {102, "}"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbKept"}, {1, "first"}});
+     },
+     Verdict::kOpens, "", keptEntitiesAre({L"KEPTGRD"}, "first")},
+    {"BinaryProxyDataStartingWithApplicationGroupsThenAHandle", DrawingFormat::kBinary,
+     [] { return binaryWithKeptDxfData({{102, "{APP"}, {102, "}"}, {5, "ABC"}, {100, "AcDbEntity"}}); },
+     Verdict::kRefused, "its data starts with group 5", {}},
     {"BinaryProxyDataHoldingAPaperSpaceFlag", DrawingFormat::kBinary,
      [] { return binaryWithKeptDxfData({{100, "AcDbEntity"}, {67, "1"}, {8, "0"}}); }, Verdict::kRefused,
      "its common data holds group 67", {}},
@@ -517,7 +525,7 @@ const CraftedFile kCraftedFiles[] = {
        return "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  5\n40\n  2\nKolor\n 62\n5\n"
               "430\nRAL$1000\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
      },
-     Verdict::kOpens, "", layerColorIs(named(byIndex(5), L"1000", L"RAL")), false},
+     Verdict::kOpens, "", layerColorIs(named(byIndex(5), L"1000", L"RAL"))},
     {"BinaryGridColourBookName", DrawingFormat::kBinary,
      [] { return binaryWithGridColored(named(rgb(1, 2, 3), L"1000", L"RAL")); }, Verdict::kOpens, "",
      gridColorNamesAre(L"1000", L"RAL")},
