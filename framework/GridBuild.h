@@ -25,6 +25,9 @@ struct GridBuild {
   // The first failure line the construction printed, or the point it went
   // on without; empty when it gave none.
   CString step;
+  // The point the construction went on without where it drew all the rest
+  // (the banana skirt's mark L5); empty otherwise.
+  CString leftOut;
 };
 
 struct MeasurementValue {
@@ -32,11 +35,23 @@ struct MeasurementValue {
   double value = 0.0;
 };
 
+// A measurement a method made of the one a user gave (the Virura skirt
+// regrades "swb" from "ot").
+struct MeasurementCause {
+  CString made;       // the key made
+  double madeValue = 0.0;
+  MeasurementValue given;
+};
+
 struct GridBuildReport {
   GridBuild build;
   // The measurements the grid cannot be built from; none when it builds.
   std::vector<MeasurementValue> measurements;
+  // Of those, each one the method made of a value the user gave.
+  std::vector<MeasurementCause> causes;
   bool builds() const { return build.builds; }
+  // Whether the grid drew all but `build.leftOut`, from values its rules take.
+  bool drawsAllBut() const { return !build.builds && !build.leftOut.IsEmpty(); }
 };
 
 // "opx 692.9, SyTy 347": each key with the shortest decimal text that
@@ -53,6 +68,11 @@ inline std::wstring measurementsText(const std::vector<MeasurementValue>& measur
   }
   return text;
 }
+
+// The report's measurements, each one a method made of a value the user
+// gave named through that value, in the session's language: "ot 1200, which
+// makes swb -80", "ot 1200, co daje swb -80"; else as `measurementsText`.
+std::wstring reportedMeasurementsText(const GridBuildReport& report);
 
 // Whether the grid builds from that table (its other settings as they are).
 using BuildsFrom = std::function<bool(const Measurements&)>;

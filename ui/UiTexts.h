@@ -23,6 +23,8 @@ inline constexpr int kHelpFolderUnknown = 47113;      // %1 the guide's file nam
 inline constexpr int kHelpNotOpened = 47114;          // %1 the guide's path, %2 the opener's error
 inline constexpr int kNoGarmentChosen = 47120;    // Place clicked before a garment is chosen
 inline constexpr int kGridNotBuilt = 47121;       // %1 the class name, %2 the measurements
+inline constexpr int kGridPointLeftOut = 47122;   // %1 the class name, %2 the point, %3 the measurements
+inline constexpr int kValueRefused = 47123;       // %1 the key, %2 why its rule refuses the value
 // Garment names, 47011-47018, 47023-47027 and 47029-47036, are in the
 // garment catalogue.
 }  // namespace ui_text

@@ -17,6 +17,7 @@
 
 #include "GridCatalogue.h"
 #include "MeasurementMeanings.h"
+#include "MeasurementRules.h"
 #include "WrapperData.h"
 #include "zc/modules.h"
 
@@ -147,6 +148,23 @@ TEST_F(Guide, SaysWhatEveryMeasurementMeasuresInEnglish) {
   const std::set<std::string> tokens = tokensOf(text_);
   for (const char* word : {"uwzględnieniem", "wypukłości", "podwyższenia", "długość", "Półkoła", "ĆwierćKoła"}) {
     EXPECT_TRUE(tokens.count(word)) << word;
+  }
+}
+
+// Every measurement the guide explains has a rule of its own, which names
+// it in English and in Polish, rather than the allowance any other key is
+// taken for.
+TEST(MeasurementRulesOfTheGuide, EveryMeasurementHasARuleNamingIt) {
+  const MeasurementRule* fallback = measurementRule(L"", L"a key no garment has");
+  ASSERT_NE(fallback, nullptr);
+  for (const MeasurementMeaning& m : measurementMeanings()) {
+    const std::string what = CString(m.className).toUtf8() + " " + CString(m.key).toUtf8();
+    const MeasurementRule* rule = measurementRule(m.className, m.key);
+    ASSERT_NE(rule, nullptr) << what;
+    EXPECT_NE(rule, fallback) << what << " (" << CString(m.meaning).toUtf8() << ") is held as an allowance";
+    EXPECT_LT(rule->min, rule->max) << what;
+    EXPECT_FALSE(std::wstring_view(rule->what).empty()) << what;
+    EXPECT_FALSE(std::wstring_view(rule->polish).empty()) << what;
   }
 }
 

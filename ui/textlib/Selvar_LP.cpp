@@ -62,6 +62,9 @@ constexpr UiTextRow kTexts[] = {
     {47120, L"Choose a garment group and a garment first.", L"Najpierw wybierz grupę odzieży i model."},
     {47121, L"The grid %1 cannot be built from these measurements: %2.",
      L"Siatki %1 nie można zbudować z tych wymiarów: %2."},
+    {47122, L"The grid %1 is drawn without its point %2 at these measurements: %3.",
+     L"Siatka %1 jest rysowana bez punktu %2 przy tych wymiarach: %3."},
+    {47123, L"%1: not changed: %2", L"%1: nie zmieniono: %2"},
 };
 
 }  // namespace
