@@ -1,50 +1,9 @@
 #include "GridBuild.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "SessionLanguage.h"
 #include "zc/ge_spline.h"
-
-std::wstring reportedMeasurementsText(const GridBuildReport& report) {
-  if (report.causes.empty()) return measurementsText(report.measurements);
-  const bool polish = polishSession();
-  const wchar_t* makes = polish ? L", co daje " : L", which makes ";
-  const wchar_t* also = polish ? L" i " : L" and ";
-  // Each given value once, where the first measurement made of it stands.
-  std::wstring text;
-  std::vector<bool> said(report.measurements.size(), false);
-  for (std::size_t i = 0; i < report.measurements.size(); ++i) {
-    if (said[i]) continue;
-    const MeasurementValue& m = report.measurements[i];
-    const auto causeOf = [&report](const MeasurementValue& named) -> const MeasurementCause* {
-      for (const MeasurementCause& c : report.causes)
-        if (c.made == named.key && c.madeValue == named.value) return &c;
-      return nullptr;
-    };
-    const MeasurementCause* cause = causeOf(m);
-    if (!cause) {
-      // A given value named beside what it made is said with it.
-      const bool given = std::any_of(report.causes.begin(), report.causes.end(), [&m](const MeasurementCause& c) {
-        return c.given.key == m.key && c.given.value == m.value;
-      });
-      if (given) continue;
-      if (!text.empty()) text += L"; ";
-      text += measurementsText({m});
-      continue;
-    }
-    if (!text.empty()) text += L"; ";
-    text += measurementsText({cause->given}) + makes + measurementsText({m});
-    for (std::size_t j = i + 1; j < report.measurements.size(); ++j) {
-      const MeasurementCause* other = causeOf(report.measurements[j]);
-      if (!other || other->given.key != cause->given.key) continue;
-      text += also + measurementsText({report.measurements[j]});
-      said[j] = true;
-    }
-  }
-  return text;
-}
 
 std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
                                                        const Measurements& table, const Measurements& defaults,
