@@ -28,6 +28,9 @@ constexpr const wchar_t* kInvalidArgument = L"Invalid argument.";
 // interface module says the same when a grid is placed).
 constexpr const wchar_t* kNotBuiltEnglish = L"The grid %s cannot be built from these measurements: %s.\n";
 constexpr const wchar_t* kNotBuiltPolish = L"Siatki %s nie można zbudować z tych wymiarów: %s.\n";
+// A grid that draws all but one point names the point before the measurements.
+constexpr const wchar_t* kLeftOutEnglish = L"The grid %s is drawn without its point %s at these measurements: %s.\n";
+constexpr const wchar_t* kLeftOutPolish = L"Siatka %s jest rysowana bez punktu %s przy tych wymiarach: %s.\n";
 
 // Said once, as the user edits the grid; its redraws end a failure quietly.
 // The value is taken either way: a report that cannot be made says nothing.
@@ -36,8 +39,12 @@ void reportIfNotBuilt(const DynamicGridEnt& grid) {
     const GridBuildReport report = grid.buildReport();
     if (report.builds()) return;
     const wchar_t* className = grid.isA() ? grid.isA()->name() : L"";
-    zcutPrintf(polishSession() ? kNotBuiltPolish : kNotBuiltEnglish, className,
-               measurementsText(report.measurements).c_str());
+    const std::wstring named = reportedMeasurementsText(report);
+    if (report.drawsAllBut())
+      zcutPrintf(polishSession() ? kLeftOutPolish : kLeftOutEnglish, className, report.build.leftOut.GetString(),
+                 named.c_str());
+    else
+      zcutPrintf(polishSession() ? kNotBuiltPolish : kNotBuiltEnglish, className, named.c_str());
   } catch (...) {
   }
 }

@@ -215,8 +215,16 @@ Zcad::ErrorStatus DynamicGridEnt::readDxfBasePart(ZcDbDxfFiler* filer, ZcGePoint
 
 void DynamicGridEnt::setMeasurementValue(CString key, double value) {
   assertWriteEnabled();
+  const Measurements before = currentMeasurements();
   DynamicGrid::setMeasurement(key, value);
   recordGraphicsModified();
+  if (!calculator || !std::isfinite(value)) return;
+  std::erase_if(made_, [&key](const MeasurementCause& c) { return c.made == key; });
+  for (const auto& [other, now] : calculator->getMeasurements().values()) {
+    if (other == key || (before.hasValue(other) && before.getValue(other) == now)) continue;
+    std::erase_if(made_, [&other](const MeasurementCause& c) { return c.made == other; });
+    made_.push_back({other, now, {key, value}});
+  }
 }
 
 int DynamicGridEnt::getVisBack() const { assertReadEnabled(); return visBack; }
@@ -300,12 +308,15 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
     if (build.status == Zcad::eOk) build.status = computed->computationFailure();
     if (build.status != Zcad::eOk) build.builds = false;
     if (build.step.IsEmpty()) build.step = computed->unbuiltPoint();
+    // All else drawn as it should be, the grid lacks that point only.
+    if (!computed->unbuiltPoint().IsEmpty() && build.builds) build.leftOut = computed->unbuiltPoint();
     if (!computed->unbuiltPoint().IsEmpty()) build.builds = false;
     ZcGePoint3dArray points;
     computed->namedPoints().getPoints(points);
     for (const ZcGePoint3d& p : points) build.builds = build.builds && isFinite(p);
   }
   if (draw.notFiniteCount() != 0) build.builds = false;
+  if (build.builds || draw.notFiniteCount() != 0) build.leftOut.Empty();
   return build;
 }
 
@@ -326,11 +337,19 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   for (const wchar_t* key : family.filerKeys)
     refused = refused || (table.hasValue(key) && refuses(key, table.getValue(key)));
   report.build = probe(table);
-  if (refused) report.build.builds = false;
+  if (refused) {
+    report.build.builds = false;
+    report.build.leftOut.Empty();  // not a grid to draw at all
+  }
   if (report.build.builds) return report;
   report.measurements =
       measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family),
                                [&probe](const Measurements& trial) { return probe(trial).builds; }, refuses);
+  for (const MeasurementValue& m : report.measurements)
+    for (const MeasurementCause& c : made_)
+      if (c.made == m.key && c.madeValue == m.value && table.hasValue(c.given.key) &&
+          table.getValue(c.given.key) == c.given.value)
+        report.causes.push_back(c);
   return report;
 }
 

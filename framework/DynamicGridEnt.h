@@ -71,7 +71,9 @@ class DynamicGridEnt : public ZcDbEntity, public DynamicGrid {
   Zcad::ErrorStatus transformBy(const ZcGeMatrix3d& transform) override;
   Zcad::ErrorStatus explode(ZcDbVoidPtrArray& entitySet) const override;
 
-  // Operations the property palette and the interface module call.
+  // Operations the property palette and the interface module call. A
+  // value the method makes of `value` (the family's own setter) is noted
+  // for the report.
   virtual void setMeasurementValue(CString key, double value);
   virtual int getVisBack() const;
   virtual void setVisBack(int visible);
@@ -137,6 +139,11 @@ class DynamicGridEnt : public ZcDbEntity, public DynamicGrid {
   // The grid's measurements as they stand (none without a calculator): read
   // in place, as filing and listing touch every grid of a drawing.
   const Measurements& currentMeasurements() const;
+
+  // What single-value edits made of other measurements (a method that
+  // regrades them), so that a report names the value the user gave. Kept
+  // only in memory: a report takes an entry while both values still stand.
+  std::vector<MeasurementCause> made_;
 };
 
 // The grid interface of an object of any grid class, found through the

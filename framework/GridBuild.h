@@ -4,6 +4,7 @@
 // once and says it.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Measurements.h"
+#include "SessionLanguage.h"
 #include "zc/errors.h"
 #include "zc/gi.h"
 #include "zc/string.h"
@@ -25,6 +27,9 @@ struct GridBuild {
   // The first failure line the construction printed, or the point it went
   // on without; empty when it gave none.
   CString step;
+  // The point the construction went on without where it drew all the rest
+  // (the banana skirt's mark L5); empty otherwise.
+  CString leftOut;
 };
 
 struct MeasurementValue {
@@ -32,11 +37,23 @@ struct MeasurementValue {
   double value = 0.0;
 };
 
+// A measurement a method made of the one a user gave (the Virura skirt
+// regrades "swb" from "ot").
+struct MeasurementCause {
+  CString made;       // the key made
+  double madeValue = 0.0;
+  MeasurementValue given;
+};
+
 struct GridBuildReport {
   GridBuild build;
   // The measurements the grid cannot be built from; none when it builds.
   std::vector<MeasurementValue> measurements;
+  // Of those, each one the method made of a value the user gave.
+  std::vector<MeasurementCause> causes;
   bool builds() const { return build.builds; }
+  // Whether the grid drew all but `build.leftOut`, from values its rules take.
+  bool drawsAllBut() const { return !build.builds && !build.leftOut.IsEmpty(); }
 };
 
 // "opx 692.9, SyTy 347": each key with the shortest decimal text that
@@ -50,6 +67,48 @@ inline std::wstring measurementsText(const std::vector<MeasurementValue>& measur
     text += m.key.GetString();
     text += L' ';
     if (ec == std::errc()) text.append(digits, end);
+  }
+  return text;
+}
+
+// The report's measurements, each one a method made of a value the user
+// gave named through that value, in the session's language: "ot 1200, which
+// makes swb -80", "ot 1200, co daje swb -80"; else as `measurementsText`.
+inline std::wstring reportedMeasurementsText(const GridBuildReport& report) {
+  if (report.causes.empty()) return measurementsText(report.measurements);
+  const bool polish = polishSession();
+  const wchar_t* makes = polish ? L", co daje " : L", which makes ";
+  const wchar_t* also = polish ? L" i " : L" and ";
+  // Each given value once, where the first measurement made of it stands.
+  std::wstring text;
+  std::vector<bool> said(report.measurements.size(), false);
+  for (std::size_t i = 0; i < report.measurements.size(); ++i) {
+    if (said[i]) continue;
+    const MeasurementValue& m = report.measurements[i];
+    const auto causeOf = [&report](const MeasurementValue& named) -> const MeasurementCause* {
+      for (const MeasurementCause& c : report.causes)
+        if (c.made == named.key && c.madeValue == named.value) return &c;
+      return nullptr;
+    };
+    const MeasurementCause* cause = causeOf(m);
+    if (!cause) {
+      // A given value named beside what it made is said with it.
+      const bool given = std::any_of(report.causes.begin(), report.causes.end(), [&m](const MeasurementCause& c) {
+        return c.given.key == m.key && c.given.value == m.value;
+      });
+      if (given) continue;
+      if (!text.empty()) text += L"; ";
+      text += measurementsText({m});
+      continue;
+    }
+    if (!text.empty()) text += L"; ";
+    text += measurementsText({cause->given}) + makes + measurementsText({m});
+    for (std::size_t j = i + 1; j < report.measurements.size(); ++j) {
+      const MeasurementCause* other = causeOf(report.measurements[j]);
+      if (!other || other->given.key != cause->given.key) continue;
+      text += also + measurementsText({report.measurements[j]});
+      said[j] = true;
+    }
   }
   return text;
 }

@@ -70,7 +70,7 @@ BOOL UI_PropertiesProperty::TextToVar(const CString& text) {
   const std::optional<std::wstring> why = grid ? grid->refusal(GetName(), heldValue()) : std::nullopt;
   if (!why) return TRUE;
   SetValue(before);
-  zcutPrintf(L"%s: not changed: %s\n", GetName(), refusalPhrase(*why).c_str());
+  printUiMessage(ui_text::kValueRefused, {GetName(), refusalPhrase(*why).c_str()});
   return FALSE;
 }
 

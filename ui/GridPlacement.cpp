@@ -105,8 +105,11 @@ bool GridJig::place() {
     printUiMessage(ui_text::kNoMeasurementsFromSection, {className.c_str(), emptySection_, file.GetString()});
   }
   // Said once, as the grid is placed; its redraws end a failure quietly.
-  if (placed && !report.builds())
-    printUiMessage(ui_text::kGridNotBuilt, {className.c_str(), measurementsText(report.measurements).c_str()});
+  if (placed && report.drawsAllBut())
+    printUiMessage(ui_text::kGridPointLeftOut,
+                   {className.c_str(), report.build.leftOut.GetString(), reportedMeasurementsText(report).c_str()});
+  else if (placed && !report.builds())
+    printUiMessage(ui_text::kGridNotBuilt, {className.c_str(), reportedMeasurementsText(report).c_str()});
   return placed;
 }
 

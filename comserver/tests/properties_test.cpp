@@ -7,9 +7,12 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "MeasurementRules.h"
 #include "ServerFixture.h"
+#include "zc/output.h"
+#include "zc/shell.h"
 
 namespace {
 
@@ -400,9 +403,21 @@ TEST_F(MeasurementPropertiesTest, ImpossibleBodiesAreRefusedInTheRulesWords) {
       {L"BaseSkirt_Virura", L"ot", 0, kWaist},
       {L"BaseSkirt_Virura", L"ot", 1e9, kWaist},
       {L"BaseSkirt_Virura", L"obt", 0, L"A hip girth is a length from 400 to 2500 mm."},
-      {L"BaseSkirt_Virura", L"ZWo", -1680, L"A height is a length from 500 to 2500 mm."},
-      {L"BaseSkirt_Virura", L"dk1", -1, L"A construction allowance is a length from 0 to 500 mm."},
+      {L"BaseSkirt_Virura", L"ZWo", -1680, L"A body height is a length from 500 to 2500 mm."},
+      {L"BaseSkirt_Virura", L"dk1", -1, L"A hip ease is a length from 0 to 300 mm."},
       {L"BaseSkirt_Virura", L"ot", 640.5, nullptr},
+      // Each key in its own words, its bounds those of what it measures,
+      // and a skirt reaching past its hip line.
+      {L"BaseSkirt_Virura", L"dzt", 1000, L"A back dart length is a length from 0 to 400 mm."},
+      {L"BaseSkirt_Virura", L"TB", 400, nullptr},
+      {L"BaseSkirt_Virura", L"TD", 150, L"A skirt length is longer than the hip depth (TB, 400 mm)."},
+      {L"BaseSkirt_Virura", L"TD", 400, L"A skirt length is longer than the hip depth (TB, 400 mm)."},
+      {L"BaseSkirt_Virura", L"TD", 401, nullptr},
+      {L"BaseSkirt_Virura", L"TB", 420, L"A hip depth is a length from 80 to 400 mm."},
+      {L"BlouseSimple", L"DK3", 600, nullptr},  // a tunic
+      {L"BlouseSimple", L"DK3", 2000, L"A hem depth below the waist is a length from -300 to 1600 mm."},
+      {L"BlouseBase", L"DK3", 1000, L"An addition to the sleeve length is a length from 0 to 300 mm."},
+      {L"DressBase", L"DK3", -10, nullptr},  // the sleeve narrowed at the elbow
       {L"Jeans", L"ot", -5, kWaist},
       {L"Jeans", L"ot", 0.001, kWaist},
       {L"Jeans", L"ZTv", 1000, nullptr},
@@ -414,6 +429,10 @@ TEST_F(MeasurementPropertiesTest, ImpossibleBodiesAreRefusedInTheRulesWords) {
       {L"Kimono", L"RvNv", 560, nullptr},
       {L"Kimono", L"KNR", 600, L"A sleeve slope is at most the arm length (RvNv, 560 mm)."},
       {L"Leggins", L"Shrink", 100, L"A shrink is a per cent from 0 to under 100."},
+      {L"BaseSkirt_Apuzo", L"AB", 200, nullptr},
+      {L"BaseSkirt_Apuzo", L"AC", 600, nullptr},
+      {L"BaseSkirt_Apuzo", L"AC", 190, L"A skirt length is longer than the hip depth (AB, 200 mm)."},
+      {L"BaseSkirt_Apuzo", L"FF1", 600, L"A back pleat length is shorter than the skirt length (AC, 600 mm)."},
   };
   std::map<std::wstring, std::pair<ZcDbObjectId, ZcComPtr<IDispatch>>> made;
   for (const Case& c : cases) {
@@ -438,6 +457,88 @@ TEST_F(MeasurementPropertiesTest, ImpossibleBodiesAreRefusedInTheRulesWords) {
       EXPECT_EQ(getDouble(w.get(), c.property), c.value);
     }
   }
+}
+
+// In a Polish session a refusal is Polish, its words agreeing with the
+// name; the report of a grid the edit leaves unbuilt is too.
+TEST_F(MeasurementPropertiesTest, RefusalsSpeakTheSessionsLanguage) {
+  struct Case {
+    const wchar_t* wrapper;
+    const wchar_t* property;
+    double value;
+    const wchar_t* error;  // null: taken
+  };
+  const Case cases[] = {
+      {L"BaseSkirt_Virura", L"TB", 200, nullptr},
+      {L"Jeans", L"ZTv", 1035, nullptr},
+      {L"Jeans", L"ZUo", 760, nullptr},
+      {L"Kimono", L"RvNv", 560, nullptr},
+      {L"BaseSkirt_Virura", L"ot", -825, L"Obwód talii to długość od 300 do 2500 mm."},
+      {L"BaseSkirt_Virura", L"dzt", 1000, L"Długość zaszewki tyłu to długość od 0 do 400 mm."},
+      {L"BaseSkirt_Virura", L"TD", 150, L"Długość spódnicy jest dłuższa niż głębokość bioder (TB, 200 mm)."},
+      {L"Jeans", L"ZUo", 1100, L"Długość wewnętrzna nogi jest krótsza niż długość zewnętrzna nogi (ZTv, 1035 mm)."},
+      {L"Jeans", L"ZTv", 700, L"Długość zewnętrzna nogi jest dłuższa niż długość wewnętrzna nogi (ZUo, 760 mm)."},
+      {L"Kimono", L"KNR", 600, L"Nachylenie rękawa nie jest dłuższe niż długość ręki (RvNv, 560 mm)."},
+      {L"BaseSkirt_Virura", L"swb", -1, L"Wcięcie boku to długość od 0 do 300 mm."},
+      {L"Leggins", L"Shrink", 100, L"Skurcz to procent od 0 do poniżej 100."},
+  };
+  zcSetHostLanguage(L"pl");
+  std::map<std::wstring, ZcComPtr<IDispatch>> made;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(utf8(std::wstring(c.wrapper) + L"." + c.property));
+    const WrapperDef& def = wrapperNamed(c.wrapper);
+    if (!made.count(c.wrapper)) made.emplace(c.wrapper, wrapper(def, addGrid(def.entityClass)));
+    IDispatch* w = made.at(c.wrapper).get();
+    ASSERT_TRUE(w);
+    std::wstring error;
+    EXPECT_EQ(putDouble(w, c.property, c.value, &error), c.error ? DISP_E_EXCEPTION : S_OK);
+    EXPECT_EQ(error, c.error ? c.error : L"");
+  }
+  zcSetHostLanguage(L"");
+}
+
+// An edit whose value the method regrades others from names the value the
+// user gave and what it made of them, for as long as both stand, in the
+// session's language.
+TEST_F(MeasurementPropertiesTest, AnEditTheGridCannotBeBuiltFromNamesTheValueGiven) {
+  struct Step {
+    const wchar_t* language;
+    const wchar_t* property;
+    double value;
+    const wchar_t* said;  // null: a step that sets the body up
+  };
+  const struct {
+    const wchar_t* wrapper;
+    std::vector<Step> steps;
+  } cases[] = {
+      {L"BaseSkirt_Virura",
+       {{L"en", L"obt", 1040, nullptr},
+        {L"en", L"dk1", 10, nullptr},
+        {L"en", L"ot", 1200,
+         L"The grid BaseSkirt_Virura cannot be built from these measurements: ot 1200, which makes swb -80.\n"},
+        {L"pl", L"TD", 700,
+         L"Siatki BaseSkirt_Virura nie można zbudować z tych wymiarów: ot 1200, co daje swb -80.\n"},
+        // Regraded again from the hips: the hips are what made it now.
+        {L"en", L"obt", 1000,
+         L"The grid BaseSkirt_Virura cannot be built from these measurements: obt 1000, which makes swb -100.\n"}}},
+  };
+  for (const auto& c : cases) {
+    const WrapperDef& def = wrapperNamed(c.wrapper);
+    const ZcDbObjectId id = addGrid(def.entityClass);
+    ZcComPtr<IDispatch> w = wrapper(def, id);
+    ASSERT_TRUE(w);
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(utf8(std::wstring(c.wrapper) + L"." + step.property + L" " + step.language));
+      zcSetHostLanguage(step.language);
+      zcCommandLineTake();
+      ASSERT_EQ(putDouble(w.get(), step.property, step.value), S_OK);
+      const std::wstring said = zcCommandLineTake();
+      if (step.said) {
+        EXPECT_NE(said.find(step.said), std::wstring::npos) << utf8(said);
+      }
+    }
+  }
+  zcSetHostLanguage(L"");
 }
 
 // The palette and the grid dialog show a value in the same unit: the

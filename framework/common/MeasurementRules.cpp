@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "SessionLanguage.h"
+
 namespace {
 
 using K = MeasurementKind;
@@ -16,80 +18,251 @@ struct KeyRule {
 
 // Bounds wide enough for any adult or child body a pattern is drafted for,
 // narrow enough that a slip of the keyboard (a sign, a unit, a digit too
-// many) is caught. Lengths in mm.
+// many) is caught, and each fit for what its key measures. Lengths in mm.
 constexpr double kMaxGirth = 2500;
-constexpr double kMaxGarmentLength = 3000;
-constexpr double kMaxAllowance = 500;
-constexpr double kMaxAdjustment = 500;
+constexpr double kMaxSkirtLength = 1600;  // waist to floor, at the tallest
+constexpr double kMaxDartLength = 400;
+constexpr double kMaxEase = 300;
+constexpr double kMaxAllowance = 200;
+constexpr double kMaxShaping = 200;      // a shift of a line either way
+constexpr double kMaxPocket = 400;
+
+constexpr auto M = PolishGender::kMasculine;
+constexpr auto F = PolishGender::kFeminine;
+constexpr auto N = PolishGender::kNeuter;
 
 constexpr KeyRule kRules[] = {
     // Girths.
-    {{}, L"ot", {K::kBodyGirth, L"waist girth", 300, kMaxGirth}},
-    {{}, L"ob", {K::kBodyGirth, L"hip girth", 400, kMaxGirth}},
-    {{}, L"ob.", {K::kBodyGirth, L"hip girth", 400, kMaxGirth}},
-    {{}, L"obt", {K::kBodyGirth, L"hip girth", 400, kMaxGirth}},
-    {{}, L"obt2", {K::kBodyGirth, L"girth above the hips", 300, kMaxGirth}},
-    {{}, L"opx", {K::kBodyGirth, L"chest girth", 400, kMaxGirth}},
-    {{}, L"opx2", {K::kBodyGirth, L"chest girth above the bust", 400, kMaxGirth}},
-    {{}, L"os", {K::kBodyGirth, L"neck girth", 200, 800}},
-    {{}, L"ol", {K::kBodyGirth, L"calf girth", 150, 1000}},
-    {{}, L"oh", {K::kBodyGirth, L"ankle girth", 120, 600}},
+    {{}, L"ot", {K::kBodyGirth, L"waist girth", L"obwód talii", M, 300, kMaxGirth}},
+    {{}, L"ob", {K::kBodyGirth, L"hip girth", L"obwód bioder", M, 400, kMaxGirth}},
+    {{}, L"ob.", {K::kBodyGirth, L"hip girth", L"obwód bioder", M, 400, kMaxGirth}},
+    {{}, L"obt", {K::kBodyGirth, L"hip girth", L"obwód bioder", M, 400, kMaxGirth}},
+    {{}, L"obt2", {K::kBodyGirth, L"girth above the hips", L"obwód powyżej bioder", M, 300, kMaxGirth}},
+    {{}, L"opx", {K::kBodyGirth, L"chest girth", L"obwód klatki piersiowej", M, 400, kMaxGirth}},
+    {L"Princesse", L"opx", {K::kBodyGirth, L"bust girth", L"obwód biustu", M, 400, kMaxGirth}},
+    {{}, L"opx2", {K::kBodyGirth, L"chest girth above the bust", L"obwód klatki piersiowej nad biustem", M, 400,
+                   kMaxGirth}},
+    {{}, L"os", {K::kBodyGirth, L"neck girth", L"obwód szyi", M, 200, 800}},
+    {{}, L"ol", {K::kBodyGirth, L"calf girth", L"obwód łydki", M, 150, 1000}},
+    {{}, L"oh", {K::kBodyGirth, L"ankle girth", L"obwód kostki", M, 120, 600}},
     // Lengths along the body.
-    {{}, L"ZWo", {K::kBodyLength, L"height", 500, 2500}},
-    {{}, L"ZW", {K::kBodyLength, L"height", 500, 2500}},
-    {{}, L"SyTy", {K::kBodyLength, L"back waist length", 200, 800}},
-    {{}, L"SySvXp", {K::kBodyLength, L"front length to the bust", 100, 600}},
-    {{}, L"SySvXpTp", {K::kBodyLength, L"front length over the bust", 200, 900}},
-    {{}, L"RvRv", {K::kBodyLength, L"shoulder width", 200, 800}},
-    {{}, L"RvNv", {K::kBodyLength, L"arm length", 300, 1000}},
-    {{}, L"ZTv", {K::kBodyLength, L"outside leg", 400, 1600}},
-    {{}, L"ZUo", {K::kBodyLength, L"inside leg", 300, 1300}},
-    {{}, L"ZKo", {K::kBodyLength, L"knee height", 150, 800}},
-    {{}, L"WB", {K::kBodyLength, L"hip depth", 80, 400}},
-    {{}, L"TB", {K::kBodyLength, L"hip depth", 80, 400}},
-    {{}, L"AB", {K::kBodyLength, L"hip depth", 80, 400}},
-    {{}, L"WS", {K::kBodyLength, L"seat depth", 150, 500}},
-    // How long the garment is.
-    {{}, L"TD", {K::kGarmentLength, L"garment length", 50, kMaxGarmentLength}},
-    {{}, L"AC", {K::kGarmentLength, L"skirt length", 50, kMaxGarmentLength}},
-    {{}, L"DS", {K::kGarmentLength, L"skirt length", 50, kMaxGarmentLength}},
-    {{}, L"DS.", {K::kGarmentLength, L"skirt length", 50, kMaxGarmentLength}},
-    {{}, L"SD", {K::kGarmentLength, L"dress length", 50, kMaxGarmentLength}},
-    {{}, L"DB", {K::kGarmentLength, L"garment length", 50, kMaxGarmentLength}},
-    {{}, L"DR", {K::kGarmentLength, L"sleeve length", 50, kMaxGarmentLength}},
-    {{}, L"RvN", {K::kGarmentLength, L"sleeve length", 50, kMaxGarmentLength}},
-    {L"Skirt_Bell", L"dk1", {K::kGarmentLength, L"skirt length allowance", 0, kMaxGarmentLength}},
-    // Widths and girths of the garment's openings.
-    {{}, L"SN", {K::kWidth, L"leg hem width", 50, 800}},
-    {{}, L"ND", {K::kWidth, L"leg hem girth", 100, 1500}},
-    {{}, L"SR", {K::kWidth, L"sleeve hem width", 50, 800}},
-    {{}, L"SDR", {K::kWidth, L"sleeve hem width", 50, 800}},
-    {{}, L"Mor", {K::kWidth, L"cuff girth", 100, 800}},
-    {L"BaseTrousers_Virura", L"obp", {K::kWidth, L"hip width of the front leg", 50, 1500}},
-    {L"BaseTrousers_Virura", L"obt", {K::kWidth, L"hip width of the back leg", 50, 1500}},
+    {{}, L"ZWo", {K::kBodyLength, L"body height", L"wzrost", M, 500, 2500}},
+    {{}, L"ZW", {K::kBodyLength, L"body height", L"wzrost", M, 500, 2500}},
+    {{}, L"SyTy", {K::kBodyLength, L"back waist length", L"długość pleców do talii", F, 200, 800}},
+    {{}, L"SySvXp", {K::kBodyLength, L"front length to the bust", L"długość przodu do biustu", F, 100, 600}},
+    {{}, L"SySvXpTp", {K::kBodyLength, L"front length over the bust", L"długość przodu przez biust", F, 200, 900}},
+    {{}, L"RvRv", {K::kBodyLength, L"shoulder width", L"szerokość ramion", F, 200, 800}},
+    {{}, L"RvNv", {K::kBodyLength, L"arm length", L"długość ręki", F, 300, 1000}},
+    {{}, L"ZTv", {K::kBodyLength, L"outside leg", L"długość zewnętrzna nogi", F, 400, 1600}},
+    {{}, L"ZUo", {K::kBodyLength, L"inside leg", L"długość wewnętrzna nogi", F, 300, 1300}},
+    {{}, L"ZKo", {K::kBodyLength, L"knee height", L"wysokość kolana", F, 150, 800}},
+    {{}, L"WB", {K::kBodyLength, L"hip depth", L"głębokość bioder", F, 80, 400}},
+    {{}, L"TB", {K::kBodyLength, L"hip depth", L"głębokość bioder", F, 80, 400}},
+    {{}, L"AB", {K::kBodyLength, L"hip depth", L"głębokość bioder", F, 80, 400}},
+    {{}, L"WS", {K::kBodyLength, L"seat depth", L"głębokość siedzenia", F, 150, 500}},
+    {{}, L"WL", {K::kBodyLength, L"calf height above the knee line", L"wysokość łydki nad linią kolana", F, 0, 500}},
+    // How long the garment or one of its parts is.
+    {{}, L"TD", {K::kGarmentLength, L"skirt length", L"długość spódnicy", F, 100, kMaxSkirtLength}},
+    {{}, L"AC", {K::kGarmentLength, L"skirt length", L"długość spódnicy", F, 100, kMaxSkirtLength}},
+    {{}, L"DS", {K::kGarmentLength, L"skirt length", L"długość spódnicy", F, 100, kMaxSkirtLength}},
+    {{}, L"DS.", {K::kGarmentLength, L"skirt length", L"długość spódnicy", F, 100, kMaxSkirtLength}},
+    {{}, L"SD", {K::kGarmentLength, L"dress length", L"długość sukienki", F, 300, 2000}},
+    {{}, L"DB", {K::kGarmentLength, L"blouse length", L"długość bluzki", F, 200, 1500}},
+    {L"ShirtBase", L"DB", {K::kGarmentLength, L"shirt length", L"długość koszuli", F, 200, 1500}},
+    {{}, L"DR", {K::kGarmentLength, L"sleeve length", L"długość rękawa", F, 50, 1000}},
+    {{}, L"RvN", {K::kGarmentLength, L"sleeve length", L"długość rękawa", F, 50, 1000}},
+    {L"Skirt_Bell", L"dk1", {K::kGarmentLength, L"addition to the skirt length", L"dodatek do długości spódnicy", M,
+                             0, kMaxSkirtLength}},
+    // A tunic's hem lies well below the hip; a negative one puts the hem
+    // above the waist.
+    {L"BlouseSimple", L"dK3", {K::kGarmentLength, L"hem depth below the waist", L"odległość dołu bluzki od talii", F,
+                               -300, kMaxSkirtLength}},
+    {{}, L"WD", {K::kGarmentLength, L"hem height above the floor", L"wysokość dołu nad podłogą", F, 0, 600}},
+    {{}, L"WT", {K::kGarmentLength, L"waist line height", L"wysokość linii talii", F, 0, kMaxAllowance}},
+    {{}, L"WPD", {K::kGarmentLength, L"height of the square leg above the hem", L"wysokość prostej nogawki nad dołem",
+                  F, 0, 600}},
+    {{}, L"Dt3", {K::kGarmentLength, L"height of the square leg above the hem", L"wysokość prostej nogawki nad dołem",
+                  F, 0, 600}},
+    // Darts and pleats.
+    {{}, L"dzp", {K::kGarmentLength, L"front dart length", L"długość zaszewki przodu", F, 0, kMaxDartLength}},
+    {{}, L"dzt", {K::kGarmentLength, L"back dart length", L"długość zaszewki tyłu", F, 0, kMaxDartLength}},
+    {{}, L"D'D1'", {K::kGarmentLength, L"front dart length", L"długość zaszewki przodu", F, 0, kMaxDartLength}},
+    {{}, L"DD1", {K::kGarmentLength, L"back dart length", L"długość zaszewki tyłu", F, 0, kMaxDartLength}},
+    {{}, L"ZP", {K::kGarmentLength, L"front dart length", L"długość zaszewki przodu", F, 0, kMaxDartLength}},
+    {{}, L"ZT", {K::kGarmentLength, L"back dart length", L"długość zaszewki tyłu", F, 0, kMaxDartLength}},
+    {{}, L"ZPD", {K::kGarmentLength, L"front dart length below the waist", L"długość zaszewki przodu poniżej talii",
+                  F, 0, kMaxDartLength}},
+    {{}, L"ZTG", {K::kGarmentLength, L"back dart length above the waist", L"długość zaszewki tyłu powyżej talii", F,
+                  0, kMaxDartLength}},
+    {{}, L"ZTD", {K::kGarmentLength, L"back dart length below the waist", L"długość zaszewki tyłu poniżej talii", F,
+                  0, kMaxDartLength}},
+    {{}, L"ZG1", {K::kGarmentLength, L"first back dart length above the waist",
+                  L"długość pierwszej zaszewki tyłu powyżej talii", F, 0, kMaxDartLength}},
+    {{}, L"ZD1", {K::kGarmentLength, L"first back dart length below the waist",
+                  L"długość pierwszej zaszewki tyłu poniżej talii", F, 0, kMaxDartLength}},
+    {{}, L"ZG2", {K::kGarmentLength, L"second back dart length above the waist",
+                  L"długość drugiej zaszewki tyłu powyżej talii", F, 0, kMaxDartLength}},
+    {{}, L"ZD2", {K::kGarmentLength, L"second back dart length below the waist",
+                  L"długość drugiej zaszewki tyłu poniżej talii", F, 0, kMaxDartLength}},
+    {{}, L"FF1", {K::kGarmentLength, L"back pleat length", L"długość zakładki tyłu", F, 0, kMaxSkirtLength}},
+    // Widths and girths of the garment and its parts.
+    {{}, L"SN", {K::kWidth, L"leg hem width", L"szerokość nogawki na dole", F, 50, 800}},
+    {{}, L"ND", {K::kWidth, L"leg hem girth", L"obwód nogawki na dole", M, 100, 1500}},
+    {{}, L"SR", {K::kWidth, L"sleeve hem width", L"szerokość rękawa na dole", F, 50, 800}},
+    {{}, L"SDR", {K::kWidth, L"sleeve hem width", L"szerokość rękawa na dole", F, 50, 800}},
+    {{}, L"Mor", {K::kWidth, L"cuff girth", L"obwód mankietu", M, 100, 800}},
+    {{}, L"Mw", {K::kWidth, L"cuff height", L"wysokość mankietu", F, 0, kMaxAllowance}},
+    {{}, L"Mz", {K::kWidth, L"cuff overlap", L"zakładka mankietu", F, 0, kMaxAllowance}},
+    {{}, L"Kws", {K::kWidth, L"collar stand height", L"wysokość stójki", F, 0, kMaxAllowance}},
+    {{}, L"Kwk", {K::kWidth, L"collar height", L"wysokość kołnierza", F, 0, kMaxAllowance}},
+    {{}, L"Kmk", {K::kWidth, L"collar point extension", L"wysunięcie rogu kołnierza", N, 0, kMaxAllowance}},
+    {{}, L"Slz", {K::kWidth, L"button placket width", L"szerokość listwy", F, 0, kMaxAllowance}},
+    {{}, L"SP", {K::kWidth, L"waistband width", L"szerokość paska", F, 0, kMaxAllowance}},
+    {{}, L"CF", {K::kWidth, L"back pleat width", L"szerokość zakładki tyłu", F, 0, kMaxAllowance}},
+    {{}, L"SKT", {K::kWidth, L"back pocket width", L"szerokość kieszeni tyłu", F, 0, kMaxPocket}},
+    {{}, L"PKT", {K::kWidth, L"back pocket position", L"położenie kieszeni tyłu", N, 0, kMaxPocket}},
+    {{}, L"SKP", {K::kWidth, L"front pocket width", L"szerokość kieszeni przodu", F, 0, kMaxPocket}},
+    {{}, L"GKP", {K::kWidth, L"front pocket depth", L"głębokość kieszeni przodu", F, 0, kMaxPocket}},
+    {{}, L"RX1", {K::kWidth, L"radius round the bust point", L"promień wokół punktu biustu", M, 0, kMaxAllowance}},
+    {{}, L"DD", {K::kWidth, L"gap between the back and the front", L"odstęp między tyłem a przodem", M, 0, 1000}},
+    {{}, L"uzp", {K::kWidth, L"front dart distance from the side", L"odległość zaszewki przodu od boku", F, 0, 400}},
+    {{}, L"LBT", {K::kWidth, L"hip line position on the back leg", L"położenie linii bioder na tyle", N, 0,
+                  kMaxAllowance}},
+    {L"BaseTrousers_Virura", L"obp", {K::kWidth, L"hip width of the front leg", L"szerokość bioder przodu", F, 50,
+                                      1500}},
+    {L"BaseTrousers_Virura", L"obt", {K::kWidth, L"hip width of the back leg", L"szerokość bioder tyłu", F, 50,
+                                      1500}},
+    // Intakes: what a dart or a side seam takes in at the waist.
+    {{}, L"swb", {K::kAllowance, L"side intake at the waist", L"wcięcie boku", N, 0, 300}},
+    {{}, L"SWB", {K::kAllowance, L"side intake at the waist", L"wcięcie boku", N, 0, 300}},
+    {{}, L"szp", {K::kAllowance, L"front dart width", L"szerokość zaszewki przodu", F, 0, kMaxAllowance}},
+    {{}, L"SZP", {K::kAllowance, L"front dart width", L"szerokość zaszewki przodu", F, 0, kMaxAllowance}},
+    {{}, L"szt", {K::kAllowance, L"back dart width", L"szerokość zaszewki tyłu", F, 0, kMaxAllowance}},
+    {{}, L"SZT", {K::kAllowance, L"back dart width", L"szerokość zaszewki tyłu", F, 0, kMaxAllowance}},
+    {{}, L"GZP", {K::kAllowance, L"front dart intake", L"szerokość zaszewki przodu", F, 0, kMaxAllowance}},
+    {{}, L"GZT", {K::kAllowance, L"back dart intake", L"szerokość zaszewki tyłu", F, 0, kMaxAllowance}},
+    {L"BaseTrousers_Vedavezudazid", L"DK", {K::kAllowance, L"back dart intake allowance",
+                                            L"naddatek do zaszewki tyłu", M, 0, kMaxAllowance}},
+    {L"Jeans", L"DK", {K::kAllowance, L"centre back take-in at the waist", L"zebranie środka tyłu w talii", N, 0,
+                       kMaxAllowance}},
+    // Eases.
+    {{}, L"dk", {K::kAllowance, L"waist ease", L"luz w talii", M, 0, kMaxEase}},
+    {{}, L"dk1", {K::kAllowance, L"waist ease", L"luz w talii", M, 0, kMaxEase}},
+    {L"BaseSkirt_Virura", L"dk1", {K::kAllowance, L"hip ease", L"luz w biodrach", M, 0, kMaxEase}},
+    {{}, L"dkB", {K::kAllowance, L"hip ease", L"luz w biodrach", M, 0, kMaxEase}},
+    {{}, L"dKot", {K::kAllowance, L"waist ease", L"luz w talii", M, 0, kMaxEase}},
+    {{}, L"dKobt", {K::kAllowance, L"hip ease", L"luz w biodrach", M, 0, kMaxEase}},
+    {{}, L"dKopx", {K::kAllowance, L"chest ease", L"luz w klatce piersiowej", M, 0, kMaxEase}},
+    {{}, L"DKopx", {K::kAllowance, L"chest ease", L"luz w klatce piersiowej", M, 0, kMaxEase}},
+    {{}, L"DK1", {K::kAllowance, L"front crotch ease", L"luz szerokości kroku przodu", M, 0, kMaxAllowance}},
+    {{}, L"dK1", {K::kAllowance, L"front crotch ease", L"luz szerokości kroku przodu", M, 0, kMaxAllowance}},
+    {L"BlouseBase", L"dK1", {K::kAllowance, L"addition between the bust points", L"dodatek do rozstawu biustu", M, 0,
+                             kMaxAllowance}},
+    {L"BlouseSimple", L"dK1", {K::kAllowance, L"lowering of the back shoulder seam",
+                               L"obniżenie szwu ramieniowego tyłu", N, 0, kMaxAllowance}},
+    {L"DressBase", L"dK1", {K::kAllowance, L"addition to the back shoulder seam",
+                            L"dodatek do szwu ramieniowego tyłu", M, 0, kMaxAllowance}},
+    {{}, L"dT1", {K::kAllowance, L"back shoulder ease", L"luz wdawany w szew ramieniowy tyłu", M, 0,
+                  kMaxAllowance}},
+    // Allowances of the constructions.
+    {{}, L"dt1", {K::kAllowance, L"waistband allowance", L"naddatek na wszycie paska", M, 0, kMaxAllowance}},
+    {{}, L"DT", {K::kAllowance, L"waistband allowance", L"naddatek na wszycie paska", M, 0, kMaxAllowance}},
+    {{}, L"dT", {K::kAllowance, L"waist elastic allowance", L"naddatek na gumę w talii", M, 0, kMaxAllowance}},
+    {L"BaseTrousers_Vedavezudazid", L"dt1", {K::kAllowance, L"hip line height allowance",
+                                             L"naddatek wysokości linii bioder", M, 0, kMaxAllowance}},
+    {{}, L"dt2", {K::kAllowance, L"front crotch extension allowance", L"naddatek przedłużenia kroku przodu", M, 0,
+                  kMaxAllowance}},
+    {{}, L"dt3", {K::kAllowance, L"allowance placing B4 on the hip line", L"naddatek położenia punktu B4", M, 0,
+                  kMaxAllowance}},
+    {{}, L"dt4", {K::kAllowance, L"allowance placing T4 on the waist line", L"naddatek położenia punktu T4", M, 0,
+                  kMaxAllowance}},
+    {{}, L"dt5", {K::kAllowance, L"front hem narrowing", L"zwężenie dołu nogawki przodu", N, 0, kMaxAllowance}},
+    {{}, L"dt6", {K::kAllowance, L"offset of B5 from the crease line", L"odsunięcie punktu B5 od linii zaprasowania",
+                  N, 0, kMaxAllowance}},
+    {{}, L"dt7", {K::kAllowance, L"lowering of U2", L"obniżenie punktu U2", N, 0, kMaxAllowance}},
+    {{}, L"dt8", {K::kAllowance, L"back hip width allowance", L"naddatek szerokości bioder tyłu", M, 0,
+                  kMaxAllowance}},
+    {{}, L"dt9", {K::kAllowance, L"back leg widening", L"poszerzenie nogawki tyłu", N, 0, kMaxAllowance}},
+    {{}, L"Dt2", {K::kAllowance, L"back leg widening", L"poszerzenie nogawki tyłu", N, 0, kMaxAllowance}},
+    {{}, L"dt10", {K::kAllowance, L"allowance placing K6 on the knee line", L"naddatek położenia punktu K6", M, 0,
+                   kMaxAllowance}},
+    {{}, L"Dt1", {K::kAllowance, L"construction allowance of the method", L"naddatek konstrukcyjny metody", M, 0,
+                  kMaxAllowance}},
+    {{}, L"DK3", {K::kAllowance, L"raise of the hip curve at the waist", L"podniesienie linii boku w talii", N, 0,
+                  kMaxAllowance}},
+    {{}, L"DK4", {K::kAllowance, L"addition to the back crotch height", L"dodatek do wysokości kroku tyłu", M, 0,
+                  kMaxAllowance}},
+    {{}, L"DK6", {K::kAllowance, L"addition to the back inside seam", L"dodatek do szwu wewnętrznego tyłu", M, 0,
+                  kMaxAllowance}},
+    {{}, L"dK2", {K::kAllowance, L"back crotch top above the waist", L"podniesienie kroku tyłu nad talią", N, 0,
+                  kMaxAllowance}},
+    {L"BlouseSimple", L"dK2", {K::kAllowance, L"dart position in the shoulder seam",
+                               L"położenie zaszewki w szwie ramieniowym", N, 0, 300}},
+    {L"DressBase", L"dK2", {K::kAllowance, L"addition to the back armhole", L"dodatek do pachy tyłu", M, 0,
+                            kMaxAllowance}},
+    {{}, L"dK3", {K::kAllowance, L"raise of the waist at the side", L"podniesienie talii w boku", N, 0,
+                  kMaxAllowance}},
+    {L"BlouseBase", L"dK3", {K::kAllowance, L"addition to the sleeve length", L"dodatek do długości rękawa", M, 0,
+                             300}},
+    {{}, L"dK4", {K::kAllowance, L"addition to the sleeve width", L"dodatek do szerokości rękawa", M, 0, 300}},
+    {L"BlouseSimple", L"dK4", {K::kAllowance, L"sleeve seam distance from the centre line",
+                               L"odległość szwu rękawa od linii środka", F, 0, 300}},
+    {{}, L"dK5", {K::kAllowance, L"sleeve narrowing at the hem", L"zwężenie rękawa na dole", N, 0, 300}},
+    {L"ShirtBase", L"dK5", {K::kAllowance, L"addition to the back shoulder seam", L"dodatek do szwu ramieniowego tyłu",
+                            M, 0, kMaxAllowance}},
+    {{}, L"dK6", {K::kAllowance, L"addition to the front neckline", L"dodatek do dekoltu przodu", M, 0,
+                  kMaxAllowance}},
+    {{}, L"dKpp", {K::kAllowance, L"armhole deepening", L"pogłębienie pachy", N, 0, kMaxAllowance}},
+    {{}, L"dk2", {K::kAllowance, L"gore widening at the hem", L"poszerzenie klina na dole", N, 0, 500}},
+    {{}, L"Rv1", {K::kAllowance, L"lowering of the back shoulder line", L"obniżenie linii ramienia tyłu", N, 0,
+                  kMaxAllowance}},
+    {{}, L"Rv2", {K::kAllowance, L"lengthening of the back shoulder line", L"przedłużenie linii ramienia tyłu", N, 0,
+                  kMaxAllowance}},
+    {{}, L"Sp", {K::kAllowance, L"front neckline deepening", L"pogłębienie dekoltu przodu", N, 0, kMaxAllowance}},
+    {{}, L"DKr", {K::kAllowance, L"addition to the sleeve cap height", L"dodatek do wysokości główki rękawa", M, 0,
+                  kMaxAllowance}},
+    {{}, L"LB", {K::kAllowance, L"lowering of the shoulder line", L"obniżenie linii ramion", N, 0, kMaxAllowance}},
+    {{}, L"PP", {K::kAllowance, L"underarm curve deepening", L"pogłębienie łuku pod pachą", N, 0, 300}},
+    {{}, L"SL", {K::kAllowance, L"boat neckline widening", L"poszerzenie dekoltu łódkowego", N, 0, 300}},
+    {{}, L"GL", {K::kAllowance, L"boat neckline depth", L"głębokość dekoltu łódkowego", F, 0, 300}},
     // Shifts either way from the method's line.
-    {{}, L"a", {K::kAdjustment, L"knee width adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {{}, L"Rvh", {K::kAdjustment, L"sleeve cap height adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {{}, L"MPP1", {K::kAdjustment, L"front rise adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {{}, L"MPP2", {K::kAdjustment, L"front rise adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {{}, L"MLT", {K::kAdjustment, L"waist line adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {{}, L"MLK", {K::kAdjustment, L"knee line adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {{}, L"MPT", {K::kAdjustment, L"back rise adjustment", -kMaxAdjustment, kMaxAdjustment}},
-    {{}, L"LZT", {K::kAdjustment, L"crease line adjustment", -kMaxAdjustment, kMaxAdjustment}},
+    {{}, L"a", {K::kAdjustment, L"knee width adjustment", L"korekta szerokości w kolanie", F, -kMaxShaping,
+                kMaxShaping}},
+    {{}, L"Rvh", {K::kAdjustment, L"sleeve cap height adjustment", L"korekta wysokości główki rękawa", F,
+                  -kMaxShaping, kMaxShaping}},
+    {{}, L"MPP1", {K::kAdjustment, L"sideways shift of the centre front", L"przesunięcie środka przodu w bok", N,
+                   -kMaxShaping, kMaxShaping}},
+    {{}, L"MPP2", {K::kAdjustment, L"raise of the centre front", L"podniesienie środka przodu", N, -kMaxShaping,
+                   kMaxShaping}},
+    {{}, L"MLT", {K::kAdjustment, L"waist line shaping", L"kształtowanie linii talii", N, -kMaxShaping,
+                  kMaxShaping}},
+    {{}, L"MLK", {K::kAdjustment, L"leg shaping at the knee line", L"kształtowanie nogawki w linii kolana", N,
+                  -kMaxShaping, kMaxShaping}},
+    {{}, L"MPT", {K::kAdjustment, L"back crotch shaping at the waist", L"kształtowanie kroku tyłu w talii", N,
+                  -kMaxShaping, kMaxShaping}},
+    {{}, L"LZT", {K::kAdjustment, L"back centre line offset from the crease line",
+                  L"odsunięcie linii środka tyłu od linii zaprasowania", N, -kMaxShaping, kMaxShaping}},
+    {L"DressBase", L"dK3", {K::kAdjustment, L"front sleeve width adjustment at the elbow",
+                            L"korekta szerokości rękawa w łokciu z przodu", F, -kMaxShaping, kMaxShaping}},
+    {L"DressBase", L"dK4", {K::kAdjustment, L"back sleeve width adjustment at the elbow",
+                            L"korekta szerokości rękawa w łokciu z tyłu", F, -kMaxShaping, kMaxShaping}},
     // 0 puts the hem on the knee line; a shorter skirt is a negative one.
-    {L"BaseSkirt_Ruzezaduv", L"dk1", {K::kAdjustment, L"skirt length from the knee line", -1000, 1000}},
+    {L"BaseSkirt_Ruzezaduv", L"dk1", {K::kAdjustment, L"skirt length from the knee line",
+                                      L"długość spódnicy od linii kolana", F, -600, 1000}},
     // The kimono's sleeve slope: how far the sleeve's end drops below the
     // shoulder line, never more than the arm is long (45 degrees).
-    {{}, L"KNR", {K::kSlope, L"sleeve slope", 0, 1000}},
+    {{}, L"KNR", {K::kSlope, L"sleeve slope", L"nachylenie rękawa", N, 0, 1000}},
     // The leggings' shrink for elasticity: all of it would leave nothing.
-    {{}, L"Shrink", {K::kPerCent, L"shrink", 0, 1, true}},
+    {{}, L"Shrink", {K::kPerCent, L"shrink", L"skurcz", M, 0, 1, true}},
 };
 
-// Everything else a user edits is an ease or construction allowance.
-constexpr MeasurementRule kAllowanceRule{K::kAllowance, L"construction allowance", 0, kMaxAllowance};
+// A key no rule above names is taken as an ease or construction allowance,
+// of any size one may be.
+constexpr MeasurementRule kAllowanceRule{K::kAllowance, L"construction allowance", L"naddatek konstrukcyjny", M, 0,
+                                         500};
 
 // Bounds that one key sets another: `lower` below `upper` (or at most
-// equal, where `strict` is false).
+// equal, where `strict` is false), only where no garment is otherwise.
 struct PairRule {
   std::wstring_view lower;
   std::wstring_view upper;
@@ -97,13 +270,22 @@ struct PairRule {
 };
 
 constexpr PairRule kPairRules[] = {
-    {L"ZUo", L"ZTv", true},       // the crotch lies below the waist
-    {L"ZKo", L"ZUo", true},       // the knee below the crotch
-    {L"WS", L"ZTv", true},        // the seat above the floor
-    {L"WB", L"WS", true},         // the hip line above the seat
-    {L"ZTv", L"ZWo", true},       // the waist below the head
+    {L"ZUo", L"ZTv", true},          // the crotch lies below the waist
+    {L"ZKo", L"ZUo", true},          // the knee below the crotch
+    {L"WS", L"ZTv", true},           // the seat above the floor
+    {L"WB", L"WS", true},            // the hip line above the seat
+    {L"ZTv", L"ZWo", true},          // the waist below the head
     {L"SySvXp", L"SySvXpTp", true},  // to the bust, then on over it to the waist
     {L"KNR", L"RvNv", false},
+    // A skirt reaches past its hip line, and its darts and pleat end
+    // within it.
+    {L"TB", L"TD", true},
+    {L"AB", L"AC", true},
+    {L"dzp", L"TD", true},
+    {L"dzt", L"TD", true},
+    {L"DD1", L"AC", true},
+    {L"D'D1'", L"AC", true},
+    {L"FF1", L"AC", true},
 };
 
 bool startsWithVowel(const wchar_t* word) {
@@ -116,19 +298,59 @@ std::wstring withArticle(const wchar_t* what, bool capital) {
   return article + what;
 }
 
+// A Polish name at the start of a sentence (each starts with a letter of
+// ASCII, which needs no locale to capitalise).
+std::wstring capitalised(const wchar_t* what) {
+  std::wstring text = what;
+  if (!text.empty() && text[0] >= L'a' && text[0] <= L'z') text[0] = static_cast<wchar_t>(text[0] - L'a' + L'A');
+  return text;
+}
+
 std::wstring numberText(double value) {
   char text[32];
   const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
   return ec == std::errc() ? std::wstring(text, end) : std::wstring(L"?");
 }
 
-std::wstring rangeText(const MeasurementRule& rule) {
+// "a length from 300 to 2500 mm", "długość od 300 do 2500 mm".
+std::wstring rangeText(const MeasurementRule& rule, bool polish) {
   const double scale = measurementDisplayScale(rule.kind);
-  const std::wstring unit = measurementUnit(rule.kind);
-  const std::wstring noun = rule.kind == K::kPerCent ? L"a per cent" : L"a length";
-  const std::wstring tail = rule.kind == K::kPerCent ? L"" : L" " + unit;
-  return noun + L" from " + numberText(rule.min * scale) + L" to " + (rule.maxExcluded ? L"under " : L"") +
-         numberText(rule.max * scale) + tail;
+  const bool perCent = rule.kind == K::kPerCent;
+  const std::wstring tail = perCent ? L"" : std::wstring(L" ") + measurementUnit(rule.kind);
+  const std::wstring min = numberText(rule.min * scale), max = numberText(rule.max * scale);
+  if (polish)
+    return std::wstring(perCent ? L"procent" : L"długość") + L" od " + min + L" do " +
+           (rule.maxExcluded ? L"poniżej " : L"") + max + tail;
+  return std::wstring(perCent ? L"a per cent" : L"a length") + L" from " + min + L" to " +
+         (rule.maxExcluded ? L"under " : L"") + max + tail;
+}
+
+// The comparative agreeing with the name: "krótszy", "krótsza", "krótsze".
+std::wstring polishComparative(const wchar_t* stem, PolishGender gender) {
+  const wchar_t* ending = gender == PolishGender::kMasculine ? L"y" : gender == PolishGender::kFeminine ? L"a" : L"e";
+  return std::wstring(stem) + ending;
+}
+
+std::wstring outOfRange(const MeasurementRule& rule, bool polish) {
+  if (polish) return capitalised(rule.polish) + L" to " + rangeText(rule, true) + L".";
+  return withArticle(rule.what, true) + L" is " + rangeText(rule, false) + L".";
+}
+
+// `rule`'s value held to `other`'s: below it where `isLower`, above it
+// else; `strict` as the pair has it.
+std::wstring outOfPair(const MeasurementRule& rule, const MeasurementRule& other, bool isLower, bool strict,
+                       std::wstring_view otherKey, double otherValue, bool polish) {
+  const std::wstring held = L" (" + std::wstring(otherKey) + L", " + numberText(otherValue) + L" mm).";
+  if (polish) {
+    // Strictly shorter, or at most as long: "nie dłuższy niż".
+    const bool shorter = isLower == strict;
+    const std::wstring comparative = polishComparative(shorter ? L"krótsz" : L"dłuższ", rule.gender);
+    return capitalised(rule.polish) + (strict ? L" jest " : L" nie jest ") + comparative + L" niż " + other.polish +
+           held;
+  }
+  const wchar_t* relation = isLower ? (strict ? L" is shorter than the " : L" is at most the ")
+                                    : (strict ? L" is longer than the " : L" is at least the ");
+  return withArticle(rule.what, true) + relation + other.what + held;
 }
 
 }  // namespace
@@ -153,7 +375,7 @@ std::optional<std::wstring> measurementRefusal(std::wstring_view className, std:
   const MeasurementRule* rule = measurementRule(className, key);
   if (!rule) return std::nullopt;
   if (!std::isfinite(value) || value < rule->min || value > rule->max || (rule->maxExcluded && value == rule->max))
-    return withArticle(rule->what, true) + L" is " + rangeText(*rule) + L".";
+    return outOfRange(*rule, polishSession());
   for (const PairRule& pair : kPairRules) {
     const bool isLower = key == pair.lower;
     if (!isLower && key != pair.upper) continue;
@@ -163,11 +385,8 @@ std::optional<std::wstring> measurementRefusal(std::wstring_view className, std:
     const bool holds = isLower ? (pair.strict ? value < other : value <= other)
                                : (pair.strict ? value > other : value >= other);
     if (holds) continue;
-    const MeasurementRule* otherRule = measurementRule(className, otherKey);
-    const wchar_t* relation = isLower ? (pair.strict ? L" is shorter than the " : L" is at most the ")
-                                      : (pair.strict ? L" is longer than the " : L" is at least the ");
-    return withArticle(rule->what, true) + relation + otherRule->what + L" (" + std::wstring(otherKey) + L", " +
-           numberText(other) + L" mm).";
+    return outOfPair(*rule, *measurementRule(className, otherKey), isLower, pair.strict, otherKey, other,
+                     polishSession());
   }
   return std::nullopt;
 }

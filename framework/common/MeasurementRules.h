@@ -25,10 +25,17 @@ enum class MeasurementKind {
   kPerCent,          // held as a fraction, shown and typed in per cent
 };
 
+// The grammatical gender of a Polish name, which the words that agree with
+// it in a refusal follow ("krótszy", "krótsza", "krótsze").
+enum class PolishGender { kMasculine, kFeminine, kNeuter };
+
 struct MeasurementRule {
   MeasurementKind kind;
-  // What the value is, as a refusal names it ("a waist girth").
+  // What the value is, as a refusal names it: in English without its
+  // article ("waist girth"), in Polish in the nominative ("obwód talii").
   const wchar_t* what;
+  const wchar_t* polish;
+  PolishGender gender;
   // The values taken, in the units held: [min, max], or [min, max) where
   // `maxExcluded`.
   double min;
@@ -49,8 +56,9 @@ const wchar_t* measurementUnit(MeasurementKind kind);
 // Another measurement of the same grid by key; 0 for a key it does not hold.
 using MeasurementLookup = std::function<double(std::wstring_view key)>;
 
-// Why `value` cannot be the grid's `key` (a sentence, "A waist girth is a
-// length from 300 to 2500 mm."), or nothing when it can. `others` gives the
+// Why `value` cannot be the grid's `key` (a sentence in the session's
+// language, "A waist girth is a length from 300 to 2500 mm.", "Obwód talii
+// to długość od 300 do 2500 mm."), or nothing when it can. `others` gives the
 // grid's other measurements, which a key's bounds may depend on (an inside
 // leg is shorter than the outside leg); a rule that names another key is
 // left out while that key is missing or not positive.

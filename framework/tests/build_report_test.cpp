@@ -10,6 +10,7 @@
 #include "GridBuild.h"
 #include "TestGrid.h"
 #include "zc/output.h"
+#include "zc/shell.h"
 
 namespace {
 
@@ -85,6 +86,21 @@ TEST(MeasurementsNotBuiltFrom, ValuesReadBackExactly) {
   EXPECT_EQ(measurementsText({{L"opx", 692.9}, {L"SyTy", 347}, {L"d", 0.1 + 0.2}, {L"big", 1e9}}),
             L"opx 692.9, SyTy 347, d 0.30000000000000004, big 1000000000");
   EXPECT_EQ(measurementsText({}), L"");
+}
+
+// A value a method made of one the user gave is named through it, once for
+// all it made; the others as they are.
+TEST(ReportedMeasurementsText, NamesWhatTheGivenValueMade) {
+  GridBuildReport report;
+  report.measurements = {{L"TD", 150}, {L"ot", 1200}, {L"swb", -80}, {L"szp", -5}, {L"szt", 50}};
+  report.causes = {{L"szp", -5, {L"ot", 1200}}, {L"swb", -80, {L"ot", 1200}}, {L"szt", 50, {L"swb", 10}}};
+  EXPECT_EQ(reportedMeasurementsText(report),
+            L"TD 150; ot 1200, which makes swb -80 and szp -5; swb 10, which makes szt 50");
+  zcSetHostLanguage(L"pl");
+  EXPECT_EQ(reportedMeasurementsText(report), L"TD 150; ot 1200, co daje swb -80 i szp -5; swb 10, co daje szt 50");
+  zcSetHostLanguage(L"");
+  report.causes.clear();
+  EXPECT_EQ(reportedMeasurementsText(report), L"TD 150, ot 1200, swb -80, szp -5, szt 50");
 }
 
 class BuildReportTest : public ::testing::Test {

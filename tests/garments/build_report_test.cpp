@@ -96,6 +96,11 @@ TEST(BananaMark, AMarkLeftOutIsReported) {
     if (!d.marked) {
       ++unmarked;
       EXPECT_EQ(d.report.build.step, L"L5") << "body " << body;
+      // All but the mark is drawn: the report says the mark is what is left out.
+      EXPECT_EQ(d.report.drawsAllBut(), acceptable) << "body " << body;
+      if (acceptable) {
+        EXPECT_EQ(d.report.build.leftOut, L"L5") << "body " << body;
+      }
     }
   }
   EXPECT_GT(unmarked, 0) << "no body of the sample leaves the mark out";

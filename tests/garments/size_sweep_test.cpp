@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CheckedSizes.h"
+#include "MeasurementRules.h"
 #include "SizeSweep.h"
 #include "zc/output.h"
 
@@ -99,6 +100,10 @@ std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& ser
   }
   const std::wstring printed = zcCommandLineTake();
   if (draw.rejectedCount() != 0) problems.push_back("primitives rejected (not finite or not drawable)");
+  // A size the method serves is one the dialog and the palette take.
+  if (withinServed(m, size))
+    for (const auto& [key, why] : measurementRefusals(CString(m.garment.name).str(), size.values))
+      problems.push_back("is served, yet its rules refuse " + key.toUtf8() + ": " + CString(why).toUtf8());
 
   double largest = 0.0;
   for (const size_sweep::BodyKey& key : m.body) largest = std::max(largest, std::fabs(size.values.getValue(key.key)));

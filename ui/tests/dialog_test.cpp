@@ -179,13 +179,13 @@ TEST_F(GridDialog, RefusedValuesChangeNoRowAndSayWhy) {
                              [](const ShownRow& r) { return r.name == L"Shrink"; });
   ASSERT_NE(shrink, leggings.rows.end());
   EXPECT_EQ(shrink->value, L"20");
-  for (const wchar_t* line : {L"Shrink: not changed: a shrink is a per cent from 0 to under 100.\n",
-                              L"ot: not changed: a waist girth is a length from 300 to 2500 mm.\n",
-                              L"ZUo: not changed: an inside leg is shorter than the outside leg (ZTv, 1060 mm).\n"})
+  for (const wchar_t* line : {L"T47123: Shrink, a shrink is a per cent from 0 to under 100.\n",
+                              L"T47123: ot, a waist girth is a length from 300 to 2500 mm.\n",
+                              L"T47123: ZUo, an inside leg is shorter than the outside leg (ZTv, 1060 mm).\n"})
     EXPECT_NE(printed.find(line), std::wstring::npos) << CString(line).toUtf8();
   const auto waistRefusals = [&] {
     std::size_t n = 0;
-    for (std::size_t at = 0; (at = printed.find(L"ot: not changed: a waist girth", at)) != std::wstring::npos; ++at) ++n;
+    for (std::size_t at = 0; (at = printed.find(L"T47123: ot, a waist girth", at)) != std::wstring::npos; ++at) ++n;
     return n;
   };
   EXPECT_EQ(waistRefusals(), 5u) << CString(printed).toUtf8();
@@ -266,32 +266,37 @@ TEST_F(GridDialog, AGridThatCannotBeBuiltSaysSoOnceWhenPlaced) {
   struct Case {
     const wchar_t* className;
     std::vector<std::wstring> rows;
-    const wchar_t* named;
+    const wchar_t* said;  // after the class name
   };
   const Case cases[] = {
       // The two circles that place the front neck miss.
-      {L"BlouseBase", {L"opx = 692,9", L"SyTy = 347", L"SySvXpTp = 542.8"}, L"opx 692.9, SyTy 347, SySvXpTp 542.8"},
-      {L"BlouseBase", {L"SyTy = 566"}, L"SyTy 566"},
+      {L"BlouseBase", {L"opx = 692,9", L"SyTy = 347", L"SySvXpTp = 542.8"},
+       L"T47121: BlouseBase, opx 692.9, SyTy 347, SySvXpTp 542.8"},
+      {L"BlouseBase", {L"SyTy = 566"}, L"T47121: BlouseBase, SyTy 566"},
       // Below its range the sleeve cannot be made.
-      {L"BlouseSimple", {L"opx = 600"}, L"opx 600"},
-      // A short skirt over wide hips: the outer edge cannot take the inner one.
-      {L"Skirt_Banana", {L"DS. = 400", L"obt = 1300"}, L"obt 1300, DS. 400"},
+      {L"BlouseSimple", {L"opx = 600"}, L"T47121: BlouseSimple, opx 600"},
+      // A short skirt over wide hips: the outer edge cannot take the inner
+      // one, and the skirt is drawn without its mark.
+      {L"Skirt_Banana", {L"DS. = 400", L"obt = 1300"}, L"T47124: Skirt_Banana, L5, obt 1300, DS. 400"},
+      {L"Skirt_Banana", {L"DS. = 300"}, L"T47124: Skirt_Banana, L5, DS. 300"},
   };
   install();
   ASSERT_TRUE(loadUi());
   for (const Case& c : cases) {
-    const std::string what = CString(c.className).toUtf8() + " " + CString(c.named).toUtf8();
+    const std::string what = CString(c.said).toUtf8();
     const std::size_t before = entities().size();
     const std::wstring printed = run(L"SelvarGrids", placing(c.className, c.rows));
-    EXPECT_EQ(occurrences(printed, L"\nT47121: "), 1u) << what << "\n" << CString(printed).toUtf8();
-    EXPECT_NE(printed.find(L"\nT47121: " + std::wstring(c.className) + L", " + c.named + L"\n"), std::wstring::npos)
+    EXPECT_EQ(occurrences(printed, L"\nT47121: ") + occurrences(printed, L"\nT47124: "), 1u)
+        << what << "\n" << CString(printed).toUtf8();
+    EXPECT_NE(printed.find(L"\n" + std::wstring(c.said) + L"\n"), std::wstring::npos)
         << what << "\n" << CString(printed).toUtf8();
     const auto ids = entities();
     ASSERT_EQ(ids.size(), before + 1) << what;
     withGrid(ids.back(), [&](const std::wstring&, DynamicGridEnt* grid) {
       ZcGiRecordingWorldDraw draw;
       grid->worldDraw(&draw);
-      EXPECT_EQ(zcCommandLineTake().find(L"T47121"), std::wstring::npos) << what;
+      const std::wstring redrawn = zcCommandLineTake();
+      EXPECT_EQ(redrawn.find(L"T4712"), std::wstring::npos) << what;
       EXPECT_EQ(draw.rejectedCount(), 0u) << what;
       for (const ZcGiPrimitive& p : draw.primitives())
         for (const ZcGePoint3d& point : p.points)
@@ -309,6 +314,18 @@ TEST_F(GridDialog, TheReportIsInTheSessionsLanguage) {
             std::wstring::npos);
   zcSetHostLanguage(L"pl_PL");
   EXPECT_NE(run(L"SelvarGrids", actions).find(L"\nSiatki BlouseBase nie można zbudować z tych wymiarów: SyTy 566.\n"),
+            std::wstring::npos);
+  EXPECT_NE(run(L"SelvarGrids", placing(L"Skirt_Banana", {L"DS. = 300"}))
+                .find(L"\nSiatka Skirt_Banana jest rysowana bez punktu L5 przy tych wymiarach: DS. 300.\n"),
+            std::wstring::npos);
+  // A refused value too: the dialog's words and the rule's.
+  const std::wstring refused = run(L"SelvarGrids", placing(L"BaseSkirt_Virura", {L"dzt = 1000", L"TD = 150"}));
+  for (const wchar_t* line : {L"\ndzt: nie zmieniono: długość zaszewki tyłu to długość od 0 do 400 mm.\n",
+                              L"\nTD: nie zmieniono: długość spódnicy jest dłuższa niż głębokość bioder (TB, 200 mm).\n"})
+    EXPECT_NE(refused.find(line), std::wstring::npos) << CString(refused).toUtf8();
+  zcSetHostLanguage(L"");
+  EXPECT_NE(run(L"SelvarGrids", placing(L"BaseSkirt_Virura", {L"dzt = 1000"}))
+                .find(L"\ndzt: not changed: a back dart length is a length from 0 to 400 mm.\n"),
             std::wstring::npos);
 }
 

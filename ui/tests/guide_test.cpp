@@ -225,6 +225,23 @@ TEST_F(Guide, TheMethodListSaysWhatTheGuideSays) {
   EXPECT_EQ(quarter.find("quarter ring"), std::string::npos) << quarter;
 }
 
+// Every measurement the guide explains has a rule of its own, which names
+// it in English and in Polish, rather than the allowance any other key is
+// taken for.
+TEST(MeasurementRulesOfTheGuide, EveryMeasurementHasARuleNamingIt) {
+  const MeasurementRule* fallback = measurementRule(L"", L"a key no garment has");
+  ASSERT_NE(fallback, nullptr);
+  for (const MeasurementMeaning& m : measurementMeanings()) {
+    const std::string what = CString(m.className).toUtf8() + " " + CString(m.key).toUtf8();
+    const MeasurementRule* rule = measurementRule(m.className, m.key);
+    ASSERT_NE(rule, nullptr) << what;
+    EXPECT_NE(rule, fallback) << what << " (" << CString(m.meaning).toUtf8() << ") is held as an allowance";
+    EXPECT_LT(rule->min, rule->max) << what;
+    EXPECT_FALSE(std::wstring_view(rule->what).empty()) << what;
+    EXPECT_FALSE(std::wstring_view(rule->polish).empty()) << what;
+  }
+}
+
 // The quarter circle's waist is three quarters of a circle, which its name
 // does not tell; the kimono's sleeve slope is a length, though named an
 // angle.

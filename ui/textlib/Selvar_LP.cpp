@@ -64,6 +64,9 @@ constexpr UiTextRow kTexts[] = {
      L"Siatki %1 nie można zbudować z tych wymiarów: %2."},
     {47122, L"The grid %1 takes no measurements from the defaults file %3: the section [%2] gives none.",
      L"Siatka %1 nie ma wymiarów z pliku wartości domyślnych %3: sekcja [%2] nie podaje żadnych."},
+    {47123, L"%1: not changed: %2", L"%1: nie zmieniono: %2"},
+    {47124, L"The grid %1 is drawn without its point %2 at these measurements: %3.",
+     L"Siatka %1 jest rysowana bez punktu %2 przy tych wymiarach: %3."},
 };
 
 }  // namespace
