@@ -227,11 +227,13 @@ TEST_F(Guide, TheMethodListSaysWhatTheGuideSays) {
 
 // Every measurement the guide explains has a rule of its own, which names
 // it in English and in Polish, rather than the allowance any other key is
-// taken for.
+// taken for. The hidden allowances ("_dt1", ...) only the defaults file
+// holds: no user gives them, so no rule holds them.
 TEST(MeasurementRulesOfTheGuide, EveryMeasurementHasARuleNamingIt) {
   const MeasurementRule* fallback = measurementRule(L"", L"a key no garment has");
   ASSERT_NE(fallback, nullptr);
   for (const MeasurementMeaning& m : measurementMeanings()) {
+    if (m.key[0] == L'_') continue;
     const std::string what = CString(m.className).toUtf8() + " " + CString(m.key).toUtf8();
     const MeasurementRule* rule = measurementRule(m.className, m.key);
     ASSERT_NE(rule, nullptr) << what;
