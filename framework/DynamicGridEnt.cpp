@@ -220,7 +220,11 @@ void DynamicGridEnt::setMeasurementValue(CString key, double value) {
   recordGraphicsModified();
   if (!calculator || !std::isfinite(value)) return;
   std::erase_if(made_, [&key](const MeasurementCause& c) { return c.made == key; });
-  for (const auto& [other, now] : calculator->getMeasurements().values()) {
+  for (const auto& pair : calculator->getMeasurements().values()) {
+    // Named, not bound: a structured binding is no lambda capture for
+    // every compiler the readers' fuzz targets build with.
+    const auto& other = pair.first;
+    const auto& now = pair.second;
     if (other == key || (before.hasValue(other) && before.getValue(other) == now)) continue;
     std::erase_if(made_, [&other](const MeasurementCause& c) { return c.made == other; });
     made_.push_back({other, now, {key, value}});
