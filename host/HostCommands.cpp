@@ -729,10 +729,6 @@ constexpr ModuleCommandHelp kModuleCommandHelp[] = {
      L"uruchamia test konstrukcji wszystkich siatek"},
 };
 
-bool polishSession() {
-  const std::wstring language = zcHostLanguage();
-  return language.size() >= 2 && zcNamesEqualNoCase(std::wstring_view(language).substr(0, 2), L"pl");
-}
 
 const wchar_t* moduleCommandHelp(const ZcEdCommand& command, bool polish) {
   for (const ModuleCommandHelp& row : kModuleCommandHelp)
@@ -908,6 +904,11 @@ void runCommandLoop() {
     }
   }
   zcCommandLineTake();
+}
+
+bool polishSession() {
+  const std::wstring language = zcHostLanguage();
+  return language.size() >= 2 && zcNamesEqualNoCase(std::wstring_view(language).substr(0, 2), L"pl");
 }
 
 }  // namespace host

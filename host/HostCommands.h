@@ -58,4 +58,7 @@ bool sayFilesNotSaved();
 void runCommandLoop();
 bool scriptStopped();
 
+// The host's language setting asks for Polish (ZCHOST_LANGUAGE=pl).
+bool polishSession();
+
 }  // namespace host

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Drawing.h"
+#include "HostCommands.h"
 #include "SvgView.h"
 #include "Text.h"
 #include "zc/axhost.h"
@@ -24,6 +25,10 @@
 namespace host {
 
 namespace {
+
+// A refusal in the session's language: the rule's own sentence inside it
+// already is.
+std::wstring said(const wchar_t* english, const wchar_t* polish) { return polishSession() ? polish : english; }
 
 constexpr std::size_t kAnswerSize = 256;
 
@@ -195,16 +200,18 @@ bool isEditable(const Wrapper& w, const Row& row) {
 // What a row takes, as a refusal says it.
 std::wstring acceptedText(const Wrapper& w, const Row& row) {
   if (row.element || row.property->type == ZcPropertyType::kDouble)
-    return L"a number, with a decimal point or comma (640.5 or 640,5)";
+    return said(L"a number, with a decimal point or comma (640.5 or 640,5)",
+                L"liczbę, z kropką lub przecinkiem dziesiętnym (640.5 lub 640,5)");
   if (row.property->type == ZcPropertyType::kDispatch)
-    return L"a colour index, a whole number from " + std::to_wstring(ZcCm::kColorIndexByBlock) + L" to " +
+    return said(L"a colour index, a whole number from ", L"indeks koloru, liczbę całkowitą od ") +
+           std::to_wstring(ZcCm::kColorIndexByBlock) + said(L" to ", L" do ") +
            std::to_wstring(ZcCm::kColorIndexByLayer);
   std::wstring names, numbers;
   for (const auto& [text, cookie] : choices(w, row.property->id)) {
     names += (names.empty() ? L"" : L", ") + text;
     numbers += (numbers.empty() ? L"" : L", ") + std::to_wstring(cookie);
   }
-  return L"one of " + names + L" (or " + numbers + L")";
+  return said(L"one of ", L"jedną z wartości ") + names + said(L" (or ", L" (lub ") + numbers + L")";
 }
 
 // A new colour object of a colour index.
@@ -234,18 +241,18 @@ bool valueOf(const Wrapper& w, const Row& row, const std::wstring& text, VARIANT
     for (const auto& [choice, cookie] : listed) {
       if (!zcNamesEqualNoMarks(choice, text)) continue;
       if (found) {
-        wrong = quoted + L" is more than one of the choices";
+        wrong = quoted + said(L" is more than one of the choices", L" pasuje do więcej niż jednej z wartości");
         return false;
       }
       found = cookie;
     }
     if (found) return SUCCEEDED(w.browsing->GetPredefinedValue(row.property->id, *found, &value));
-    wrong = quoted + L" is not one of the choices";
+    wrong = quoted + said(L" is not one of the choices", L" nie jest żadną z wartości");
     return false;
   }
   const std::optional<double> number = parseTypedReal(text);
   if (!number) {
-    wrong = quoted + L" is not a number";
+    wrong = quoted + said(L" is not a number", L" nie jest liczbą");
     return false;
   }
   if (row.element || row.property->type != ZcPropertyType::kDispatch) {
@@ -255,15 +262,15 @@ bool valueOf(const Wrapper& w, const Row& row, const std::wstring& text, VARIANT
   }
   // A colour index: checked whole and in range before it is narrowed.
   if (*number != std::floor(*number)) {
-    wrong = quoted + L" is not a whole number";
+    wrong = quoted + said(L" is not a whole number", L" nie jest liczbą całkowitą");
     return false;
   }
   if (*number < ZcCm::kColorIndexByBlock || *number > ZcCm::kColorIndexByLayer) {
-    wrong = quoted + L" is out of range";
+    wrong = quoted + said(L" is out of range", L" jest poza zakresem");
     return false;
   }
   if (const HRESULT hr = colorOfIndex(static_cast<std::uint16_t>(*number), value); FAILED(hr)) {
-    wrong = L"no colour object (" + hresultText(hr) + L")";
+    wrong = said(L"no colour object (", L"brak obiektu koloru (") + hresultText(hr) + L")";
     return false;
   }
   return true;
@@ -297,7 +304,7 @@ HRESULT editRow(const Wrapper& w, const Row& row, const VARIANT& value, std::wst
   if (SUCCEEDED(hr)) return hr;
   while (!wrong.empty() && (wrong.back() == L'.' || wrong.back() == L' ')) wrong.pop_back();
   if (wrong.empty()) {
-    wrong = L"refused (code " + hresultText(hr) + L")";
+    wrong = said(L"refused (code ", L"odrzucono (kod ") + hresultText(hr) + L")";
     return hr;
   }
   // The wrapper's sentence goes on inside the palette's; a word in capitals
@@ -377,8 +384,8 @@ void showPalette(ZcDbObjectId id) {
       ZcVariant value;
       std::wstring wrong;
       if (!valueOf(w, *row, text, value, wrong) || FAILED(editRow(w, *row, value, wrong))) {
-        zcutPrintf(L"%s: not changed: %s; it takes %s.\n", row->name.c_str(), wrong.c_str(),
-                   acceptedText(w, *row).c_str());
+        zcutPrintf(said(L"%s: not changed: %s; it takes %s.\n", L"%s: nie zmieniono: %s; przyjmuje %s.\n").c_str(),
+                   row->name.c_str(), wrong.c_str(), acceptedText(w, *row).c_str());
         continue;
       }
       w.base->OnModified();

@@ -205,6 +205,27 @@ TEST_F(PaletteScriptTest, RefusalsComeAtOnceAndInWordsAndNumbersTakeADecimalComm
   EXPECT_EQ(output.find("Unknown command"), std::string::npos) << output;
 }
 
+// A refusal speaks the session's language whole: the palette's words around
+// the rule's sentence, which the grid dialog speaks too.
+TEST_F(PaletteScriptTest, RefusalsSpeakTheSessionsLanguage) {
+  const std::string skirt = handleOf("BaseSkirt_Virura");
+  ASSERT_FALSE(skirt.empty());
+  const std::string script = "OPEN\ngrids.dxf\nPROPERTIES\n" + skirt +
+                             "\not\n-5\not\nabc\nFrontColor\n300\nVisFront\n5\n\nQUIT\n";
+  const std::string output = host(script, "pl");
+  for (const char* text : {
+           "ot: nie zmieniono: obwód talii to długość od 300 do 2500 mm; przyjmuje liczbę, z kropką lub przecinkiem "
+           "dziesiętnym (640.5 lub 640,5).\n",
+           "ot: nie zmieniono: \"abc\" nie jest liczbą; przyjmuje liczbę",
+           "FrontColor: nie zmieniono: \"300\" jest poza zakresem; przyjmuje indeks koloru, liczbę całkowitą od 0 do "
+           "256.\n",
+           "VisFront: nie zmieniono: \"5\" nie jest żadną z wartości; przyjmuje jedną z wartości Pokaż, Ukryj (lub 0, "
+           "1).\n",
+       })
+    EXPECT_NE(output.find(text), std::string::npos) << text << "\n--- output ---\n" << output;
+  EXPECT_EQ(output.find("not changed"), std::string::npos) << output;
+}
+
 // An edit that leaves a grid unbuildable says so once, beside its redraw,
 // in the session's language; the failure line a redraw prints ends its
 // line; an edit that builds again says nothing more.
