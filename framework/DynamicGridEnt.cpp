@@ -421,7 +421,9 @@ Zcad::ErrorStatus DynamicGridEnt::familyDxfIn(ZcDbDxfFiler* filer, const FamilyD
                            ? calculator->getMeasurements()
                            : familyMeasurements(family);
   // A key whose item is missing keeps its starting value; an item of another group
-  // is not ours and is left to be read.
+  // is not ours and is left to be read. Data without any is a grid without
+  // measurements, as the writer files one and as the DWG filer reads it.
+  bool anyRead = false;
   for (const wchar_t* key : family.filerKeys) {
     if (filer->atEOF()) break;
     resbuf item;
@@ -430,8 +432,10 @@ Zcad::ErrorStatus DynamicGridEnt::familyDxfIn(ZcDbDxfFiler* filer, const FamilyD
       filer->pushBackItem();
       break;
     }
+    anyRead = true;
     if (std::isfinite(item.resval.rreal)) table.setValue(key, item.resval.rreal);
   }
+  if (!anyRead && !family.filerKeys.empty()) table = Measurements();
   applyFiled(table, hasPoint ? &point : nullptr);
   if (hasPoint) recordGraphicsModified();  // as a DXF base point always has
   return filer->filerStatus();

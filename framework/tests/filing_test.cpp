@@ -235,13 +235,23 @@ TEST_F(GridFilingTest, AGridWithoutMeasurementsStaysWithoutThroughBothFilers) {
     ASSERT_EQ(again.dwgInFields(&reread), Zcad::eOk);
     EXPECT_EQ(dxfMeasurements(again), c.written);
   }
-  // A family with defaults that reads DXF over the grid's own values: the
-  // DWG data of a grid without measurements does not take the defaults.
+  // Families with defaults, whether DXF reads over them or over the grid's
+  // own values: DXF data without measurement groups is a grid without any,
+  // as its writer filed it, not one with the defaults, which a second save
+  // would then file.
+  {
+    TestGrid fresh;
+    ZcDbMemoryDxfFiler none;
+    writeDxf(none, L"TestGridType", 1.0, true, {});
+    ASSERT_EQ(fresh.dxfInFields(&none), Zcad::eOk);
+    EXPECT_EQ(dxfMeasurements(fresh), std::vector<double>{});
+  }
   TestGridOwnValues grid;
-  grid.setMeasurements(Measurements());
   ZcDbMemoryDxfFiler dxf;
   writeDxf(dxf, L"TestGridType", 1.0, true, {});
   ASSERT_EQ(grid.dxfInFields(&dxf), Zcad::eOk);
+  EXPECT_EQ(dxfMeasurements(grid), std::vector<double>{});
+  // Nor does its DWG data take the defaults.
   ZcDbMemoryDwgFiler dwg;
   ASSERT_EQ(grid.dwgOutFields(&dwg), Zcad::eOk);
   dwg.rewind();
