@@ -207,9 +207,9 @@ DynamicGridEnt* Grid_grid::makeEntityFromGrid(const wchar_t** emptySection) {
   if (emptySection) *emptySection = nullptr;
   const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
   if (!entry) return nullptr;
-  bool fromSection = true;
-  DynamicGridEnt* grid = createGrid(entry->className, familyMeasurements(entry->family, &fromSection));
-  if (emptySection && !fromSection) *emptySection = entry->family.section;
+  const wchar_t* section = nullptr;
+  DynamicGridEnt* grid = createStartingGrid(entry->className, entry->family, section);
+  if (emptySection) *emptySection = section;
   // Key by key: the file's hidden values stay, the rows overwrite the rest.
   if (grid) grid->setMeasurements(readMeasurementRows());
   return grid;

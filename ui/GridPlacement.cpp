@@ -37,6 +37,13 @@ DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measure
   }
 }
 
+DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, const wchar_t*& emptySection) {
+  bool fromSection = true;
+  const Measurements starting = familyMeasurements(family, &fromSection);
+  emptySection = fromSection ? nullptr : family.section;
+  return createGrid(className, starting);
+}
+
 GridJig::~GridJig() { deleteGrid(); }
 
 void GridJig::deleteGrid() {
@@ -121,9 +128,9 @@ KeywordGridJig::KeywordGridJig(const PlacementCommand& command, const ZcGePoint3
     const int index = selector.indexOfKeyword(selector.chosenKeyword());
     if (index < 0 || index >= static_cast<int>(command.keywords.size())) return;
     const PlacementKeyword& row = command.keywords[static_cast<std::size_t>(index)];
-    bool fromSection = true;
-    setGrid(createGrid(row.className, familyMeasurements(row.family, &fromSection)));
-    if (!fromSection) setSectionWithoutMeasurements(row.family.section);
+    const wchar_t* emptySection = nullptr;
+    setGrid(createStartingGrid(row.className, row.family, emptySection));
+    setSectionWithoutMeasurements(emptySection);
     prepare(basePoint);
   } catch (...) {
     // Nothing is created; the destructor deletes a grid made before the throw.

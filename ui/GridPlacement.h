@@ -18,6 +18,12 @@ ZcRxClass* gridClass(const wchar_t* className);
 // module) is not there. Never throws.
 DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measurements);
 
+// A new grid of that class with the measurements its family starts with
+// (`familyMeasurements`); `emptySection` is set to the family's
+// defaults-file section where that gave none (said once the grid is
+// placed), else null.
+DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, const wchar_t*& emptySection);
+
 class GridJig : public ZcEdJig {
  public:
   // Two samples this close are one.
