@@ -125,7 +125,7 @@ class DxfDrawingWriter {
     // drawing's own, made under handles of their own, which follow their
     // blocks' order and precede their entities'.
     for (const BlockInfo& block : blocks_) {
-      if (!block.isModelSpace && !equalNoCase(block.name, L"*Paper_Space")) continue;
+      if (!block.isModelSpace && !isActivePaperSpace(block)) continue;
       ids.push_back(block.id);
       if (const auto found = blockHandles.find(foldedCase(block.name)); found != blockHandles.end())
         structure_[block.id] = found->second;

@@ -59,7 +59,8 @@ class DxfWriter {
 // What in a kept entity's DXF data (the groups after its handle and owner)
 // would not read back from a file as it is, named; empty when nothing: a
 // group 0, which ends the entity; a value of more than one line; a handle
-// or control group first, which a reader takes for the entity's own; in
+// first (after paired application groups, which go back before the owner),
+// which a reader takes for the entity's own; in
 // the "AcDbEntity" part, the groups the host places there (paper space,
 // proxy graphics); the subclass of the binary format's data.
 std::wstring dxfDataFault(std::span<const DxfItem> items);
