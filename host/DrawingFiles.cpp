@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -562,10 +563,16 @@ bool writeRecoveryFile(const RecoveryContent& content, const std::wstring& besid
     const std::size_t dot = stem.find_last_of('.');
     if (dot != std::string::npos && dot > 0) stem.resize(dot);
   }
-  folders.push_back(here);
-  if (std::string home = folderFromEnvironment("HOME"); !home.empty()) folders.push_back(std::move(home));
-  std::string temporary = folderFromEnvironment("TMPDIR");
-  folders.push_back(temporary.empty() ? std::string(kTemporaryFolder) : std::move(temporary));
+  // Each once: the drawing's folder may be the working folder, and so may
+  // home.
+  const auto add = [&folders](std::string folder) {
+    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(std::move(folder));
+  };
+  add(here);
+  add(folderFromEnvironment("HOME"));
+  const std::string temporary = folderFromEnvironment("TMPDIR");
+  add(temporary.empty() ? std::string(kTemporaryFolder) : temporary);
   std::string path;
   for (const std::string& folder : folders) {
     if (!writeRecoveryFileIn(folder, stem, content, path, error)) continue;
