@@ -82,6 +82,17 @@ def quits_at_once(session, when):
         raise AssertionError("asked %s:\n%s" % (when, session.seen))
 
 
+def erasing_session(program, folder):
+    """A session that opened the sample and erased an entity of it: a change
+    no file holds."""
+    session = Session(os.path.abspath(program), folder)
+    session.answer("Command: ", "OPEN\r")
+    session.answer("Drawing to open", "sample.dxf\r")
+    session.answer("Command: ", "ERASE\r")
+    session.answer("Select entity (handle or Last): ", "8\r")
+    return session
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zchost", required=True)
@@ -120,11 +131,7 @@ def main():
 
         # Ctrl-D at the question ends the input: the change is not lost but
         # written beside the drawing's file, and the status says so.
-        s = Session(os.path.abspath(args.zchost), folder)
-        s.answer("Command: ", "OPEN\r")
-        s.answer("Drawing to open", "sample.dxf\r")
-        s.answer("Command: ", "ERASE\r")
-        s.answer("Select entity (handle or Last): ", "8\r")
+        s = erasing_session(args.zchost, folder)
         s.answer("Command: ", "\x04")
         s.answer(QUESTION, "\x04")
         recovered = os.path.join(folder, "sample.recovered-1.sdwg")
@@ -136,11 +143,7 @@ def main():
             raise AssertionError("zchost ended with %d at the end of input with unsaved changes" % status)
 
         # A terminal that closes ends the input too.
-        s = Session(os.path.abspath(args.zchost), folder)
-        s.answer("Command: ", "OPEN\r")
-        s.answer("Drawing to open", "sample.dxf\r")
-        s.answer("Command: ", "ERASE\r")
-        s.answer("Select entity (handle or Last): ", "8\r")
+        s = erasing_session(args.zchost, folder)
         s.expect("Command: ")
         os.close(s.fd)
         status = s.status()
@@ -151,11 +154,7 @@ def main():
 
         # A signal that ends the session keeps the change as well, and the
         # status is the signal's.
-        s = Session(os.path.abspath(args.zchost), folder)
-        s.answer("Command: ", "OPEN\r")
-        s.answer("Drawing to open", "sample.dxf\r")
-        s.answer("Command: ", "ERASE\r")
-        s.answer("Select entity (handle or Last): ", "8\r")
+        s = erasing_session(args.zchost, folder)
         s.expect("Command: ")
         os.kill(s.pid, signal.SIGTERM)
         recovered = os.path.join(folder, "sample.recovered-3.sdwg")
