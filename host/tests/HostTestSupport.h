@@ -7,11 +7,25 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Drawing.h"
+#include "DrawingFiles.h"
 #include "HostTestGrid.h"
+#include "Text.h"
 #include "zc/db.h"
 
 namespace hosttest {
+
+// The drawing as SAVE writes it in `format`; what does not encode fails the
+// test that asked.
+inline std::string encoded(const ZcDbDatabase& db, host::DrawingFormat format) {
+  std::string bytes;
+  host::SaveSummary summary;
+  std::wstring error;
+  EXPECT_TRUE(host::encodeDrawing(&db, format, bytes, summary, error)) << host::utf8(error);
+  return bytes;
+}
 
 // The framework's base class and the test family, registered while alive.
 class TestClasses {

@@ -716,14 +716,6 @@ TEST(CraftedFileWriterTest, RefusesToWriteAKeptClassUnderTheDxfNameOfAProvidedCl
   }
 }
 
-std::string encoded(const ZcDbDatabase& db, DrawingFormat format) {
-  std::string bytes;
-  host::SaveSummary summary;
-  std::wstring error;
-  EXPECT_TRUE(host::encodeDrawing(&db, format, bytes, summary, error)) << host::utf8(error);
-  return bytes;
-}
-
 host::DatabasePtr decoded(const std::string& bytes, DrawingFormat format) {
   host::OpenSummary summary;
   std::wstring error;
@@ -746,14 +738,14 @@ TEST(CraftedFileClassOrderTest, KeptClassesKeepTheirOrderWithoutTheirParents) {
   ASSERT_EQ(entity.open(parentsOwn, ZcDb::kForWrite), Zcad::eOk);
   ASSERT_EQ(entity->erase(), Zcad::eOk);
   entity.reset();
-  const std::string first = encoded(*db, DrawingFormat::kDxf);
+  const std::string first = hosttest::encoded(*db, DrawingFormat::kDxf);
 
   host::DatabasePtr fromDxf = decoded(first, DrawingFormat::kDxf);
   ASSERT_TRUE(fromDxf);
-  EXPECT_TRUE(encoded(*fromDxf, DrawingFormat::kDxf) == first) << "saved again, the DXF differs";
-  host::DatabasePtr fromBinary = decoded(encoded(*fromDxf, DrawingFormat::kBinary), DrawingFormat::kBinary);
+  EXPECT_TRUE(hosttest::encoded(*fromDxf, DrawingFormat::kDxf) == first) << "saved again, the DXF differs";
+  host::DatabasePtr fromBinary = decoded(hosttest::encoded(*fromDxf, DrawingFormat::kBinary), DrawingFormat::kBinary);
   ASSERT_TRUE(fromBinary);
-  EXPECT_TRUE(encoded(*fromBinary, DrawingFormat::kDxf) == first) << "through the binary format, the DXF differs";
+  EXPECT_TRUE(hosttest::encoded(*fromBinary, DrawingFormat::kDxf) == first) << "through the binary format, the DXF differs";
 }
 
 // A grid whose measurements are too large for the view's frame: the view is

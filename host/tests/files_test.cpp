@@ -42,14 +42,6 @@ using host::DrawingFormat;
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-std::string encode(const ZcDbDatabase& db, DrawingFormat format) {
-  std::string bytes;
-  host::SaveSummary summary;
-  std::wstring error;
-  EXPECT_TRUE(host::encodeDrawing(&db, format, bytes, summary, error)) << host::utf8(error);
-  return bytes;
-}
-
 // As OPEN decodes: the bytes go once they are read into the image, before
 // the drawing is built from it.
 host::DatabasePtr decode(std::string bytes, DrawingFormat format, host::OpenSummary& summary) {
@@ -107,7 +99,7 @@ class DrawingFileTest : public ::testing::TestWithParam<DrawingFormat> {
 TEST_P(DrawingFileTest, BringsGridsBackExactlyWithTheirHandlesLayersAndGroup) {
   ZcDbDatabase db;
   const std::vector<std::uint64_t> handles = sample(db);
-  const std::string bytes = encode(db, GetParam());
+  const std::string bytes = hosttest::encoded(db, GetParam());
   host::OpenSummary summary;
   host::DatabasePtr read = decode(bytes, GetParam(), summary);
   ASSERT_TRUE(read);
@@ -146,7 +138,7 @@ TEST_P(DrawingFileTest, BringsGridsBackExactlyWithTheirHandlesLayersAndGroup) {
   dictionary.reset();
 
   // Nothing is lost or changed: the drawing read files as the one written.
-  EXPECT_EQ(encode(*read, GetParam()), bytes);
+  EXPECT_EQ(hosttest::encoded(*read, GetParam()), bytes);
 }
 
 // Each group comes back under its own key, whatever the key looks like,
@@ -179,7 +171,7 @@ TEST_P(DrawingFileTest, KeepsEveryGroupUnderItsKeyInTheDictionarysOrder) {
       group->close();
     }
   }
-  const std::string bytes = encode(db, GetParam());
+  const std::string bytes = hosttest::encoded(db, GetParam());
   host::OpenSummary summary;
   host::DatabasePtr read = decode(bytes, GetParam(), summary);
   ASSERT_TRUE(read);
@@ -196,13 +188,13 @@ TEST_P(DrawingFileTest, KeepsEveryGroupUnderItsKeyInTheDictionarysOrder) {
     for (std::size_t i : rows[r].members) members.push_back(handles[i]);
     EXPECT_EQ(group.members, members);
   }
-  EXPECT_EQ(encode(*read, GetParam()), bytes);
+  EXPECT_EQ(hosttest::encoded(*read, GetParam()), bytes);
 }
 
 TEST_P(DrawingFileTest, KeepsTheDataOfAnUnknownClassAndWritesItBackUnchanged) {
   ZcDbDatabase db;
   const std::vector<std::uint64_t> handles = sample(db);
-  const std::string bytes = encode(db, GetParam());
+  const std::string bytes = hosttest::encoded(db, GetParam());
 
   HostTestGrid::registration().unload();
   host::OpenSummary summary;
@@ -221,7 +213,7 @@ TEST_P(DrawingFileTest, KeepsTheDataOfAnUnknownClassAndWritesItBackUnchanged) {
     at.entity->worldDraw(&drawn);
     EXPECT_FALSE(drawn.primitives().empty());
   }
-  const std::string again = encode(*proxies, GetParam());
+  const std::string again = hosttest::encoded(*proxies, GetParam());
   EXPECT_EQ(again, bytes);
 
   // Once the class is back, the kept data makes the grids again.
@@ -237,12 +229,12 @@ TEST_P(DrawingFileTest, KeptDataCrossesIntoTheOtherFormatAndBack) {
   const DrawingFormat other = GetParam() == DrawingFormat::kDxf ? DrawingFormat::kBinary : DrawingFormat::kDxf;
   ZcDbDatabase db;
   const std::vector<std::uint64_t> handles = sample(db);
-  const std::string bytes = encode(db, GetParam());
+  const std::string bytes = hosttest::encoded(db, GetParam());
   HostTestGrid::registration().unload();
   host::OpenSummary summary;
   host::DatabasePtr proxies = decode(bytes, GetParam(), summary);
   ASSERT_TRUE(proxies);
-  const std::string crossed = encode(*proxies, other);
+  const std::string crossed = hosttest::encoded(*proxies, other);
   host::OpenSummary stillProxies;
   host::DatabasePtr kept = decode(crossed, other, stillProxies);
   ASSERT_TRUE(kept);
@@ -250,7 +242,7 @@ TEST_P(DrawingFileTest, KeptDataCrossesIntoTheOtherFormatAndBack) {
 
   HostTestGrid::rxInit();
   host::OpenSummary revived;
-  host::DatabasePtr grids = decode(encode(*kept, GetParam()), GetParam(), revived);
+  host::DatabasePtr grids = decode(hosttest::encoded(*kept, GetParam()), GetParam(), revived);
   ASSERT_TRUE(grids);
   EXPECT_EQ(revived.proxies, 0u);
   expectSampleGrid(*grids, handles[0], hosttest::kSampleGrids[0]);
@@ -266,16 +258,16 @@ TEST(DrawingFormatsTest, CarryTheSameDrawing) {
   ZcDbDatabase db;
   hosttest::buildSampleDrawing(db);
   host::OpenSummary summary;
-  const std::string dxf = encode(db, DrawingFormat::kDxf);
+  const std::string dxf = hosttest::encoded(db, DrawingFormat::kDxf);
   host::DatabasePtr throughDxf = decode(dxf, DrawingFormat::kDxf, summary);
   ASSERT_TRUE(throughDxf);
-  EXPECT_EQ(encode(*throughDxf, DrawingFormat::kDxf), dxf);
-  host::DatabasePtr throughBoth = decode(encode(*throughDxf, DrawingFormat::kBinary), DrawingFormat::kBinary, summary);
+  EXPECT_EQ(hosttest::encoded(*throughDxf, DrawingFormat::kDxf), dxf);
+  host::DatabasePtr throughBoth = decode(hosttest::encoded(*throughDxf, DrawingFormat::kBinary), DrawingFormat::kBinary, summary);
   ASSERT_TRUE(throughBoth);
-  EXPECT_EQ(encode(*throughBoth, DrawingFormat::kDxf), dxf);
-  host::DatabasePtr throughBinary = decode(encode(db, DrawingFormat::kBinary), DrawingFormat::kBinary, summary);
+  EXPECT_EQ(hosttest::encoded(*throughBoth, DrawingFormat::kDxf), dxf);
+  host::DatabasePtr throughBinary = decode(hosttest::encoded(db, DrawingFormat::kBinary), DrawingFormat::kBinary, summary);
   ASSERT_TRUE(throughBinary);
-  EXPECT_EQ(encode(*throughBinary, DrawingFormat::kDxf), encode(db, DrawingFormat::kDxf));
+  EXPECT_EQ(hosttest::encoded(*throughBinary, DrawingFormat::kDxf), hosttest::encoded(db, DrawingFormat::kDxf));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DrawingFileTest, ::testing::Values(DrawingFormat::kBinary, DrawingFormat::kDxf),
@@ -324,7 +316,7 @@ TEST_P(DamagedFileTest, IsRefusedAndTheOpenDrawingStaysAsItWas) {
   auto* current = new ZcDbDatabase;
   hosttest::buildSampleDrawing(*current);
   ASSERT_EQ(zcDocManager->newDrawing(current), Zcad::eOk);
-  std::string bytes = encode(*current, damage.format);
+  std::string bytes = hosttest::encoded(*current, damage.format);
   damage.apply(bytes);
 
   host::OpenSummary summary;
@@ -364,11 +356,11 @@ TEST_F(DamagedFileTest, ThatCannotBeBuiltBringsTheOpenDrawingBackAsItWas) {
       host::Opened<ZcDbEntity> grid;
       ASSERT_EQ(grid.open(host::entitiesOf(hosttest::modelSpaceOf(*current)).front(), ZcDb::kForWrite), Zcad::eOk);
     }
-    const std::string before = encode(*current, DrawingFormat::kBinary);
+    const std::string before = hosttest::encoded(*current, DrawingFormat::kBinary);
     ASSERT_EQ(host::drawingHasUnsavedChanges(), unsaved);
 
     // A grid owned by a block the file does not have.
-    std::string bytes = encode(*current, DrawingFormat::kDxf);
+    std::string bytes = hosttest::encoded(*current, DrawingFormat::kDxf);
     const std::size_t grid = bytes.find("HOSTTESTGRID\n  5\n");
     ASSERT_NE(grid, std::string::npos);
     const std::size_t owner = bytes.find("\n330\n", grid);
@@ -384,7 +376,7 @@ TEST_F(DamagedFileTest, ThatCannotBeBuiltBringsTheOpenDrawingBackAsItWas) {
     EXPECT_NE(printed.find(L"which the file does not have). The drawing is unchanged."), std::wstring::npos)
         << host::utf8(printed);
     ASSERT_EQ(host::currentDrawing(), current);
-    EXPECT_EQ(encode(*host::currentDrawing(), DrawingFormat::kBinary), before);
+    EXPECT_EQ(hosttest::encoded(*host::currentDrawing(), DrawingFormat::kBinary), before);
     EXPECT_EQ(host::drawingHasUnsavedChanges(), unsaved);
     std::remove(host::utf8(path).c_str());
   }
@@ -417,7 +409,7 @@ TEST_P(DrawingFileTest, RunningOutOfMemoryIsSaidAndKeepsTheOpenDrawing) {
     entity->close();
     model->close();
     std::wstring error;
-    ASSERT_TRUE(host::writeWholeFile(path, encode(hungry, GetParam()), error)) << host::utf8(error);
+    ASSERT_TRUE(host::writeWholeFile(path, hosttest::encoded(hungry, GetParam()), error)) << host::utf8(error);
   }
   auto* current = new ZcDbDatabase;
   hosttest::buildSampleDrawing(*current);
@@ -491,7 +483,7 @@ TEST_F(ForeignDxfTest, KeepsWhatItCannotMakeAndGivesNewHandlesWhereNeeded) {
   EXPECT_EQ(const_cast<DynamicGridEnt*>(g)->getMeasurement(L"w"), 70.0);
 
   // The line goes back as it came.
-  const std::string written = encode(*db, DrawingFormat::kDxf);
+  const std::string written = hosttest::encoded(*db, DrawingFormat::kDxf);
   EXPECT_NE(written.find("100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n5.0\n 21\n5.0\n 31\n0.0\n"),
             std::string::npos);
 }
@@ -521,7 +513,7 @@ TEST_F(ForeignDxfTest, IsBuiltFromItsImageOnceTheFileTextIsGone) {
   ASSERT_TRUE(db) << host::utf8(error);
   image = host::DrawingImage();  // its pages go; the drawing keeps what it needs
   expectTheGrid(*db);
-  EXPECT_NE(encode(*db, DrawingFormat::kDxf).find("100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n5.0\n"),
+  EXPECT_NE(hosttest::encoded(*db, DrawingFormat::kDxf).find("100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n5.0\n"),
             std::string::npos);
 }
 
@@ -533,7 +525,7 @@ TEST_F(ForeignDxfTest, KeepsAnEntityWithoutSubclassMarkers) {
   host::DatabasePtr db = decode(r12, DrawingFormat::kDxf, summary);
   ASSERT_TRUE(db);
   EXPECT_EQ(summary.proxies, 1u);
-  EXPECT_NE(encode(*db, DrawingFormat::kDxf).find("  8\nR12\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n 31\n0.0\n"),
+  EXPECT_NE(hosttest::encoded(*db, DrawingFormat::kDxf).find("  8\nR12\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n 31\n0.0\n"),
             std::string::npos);
 }
 
@@ -567,10 +559,10 @@ TEST_F(ForeignDxfTest, WritesEachLayoutsEntitiesWhereItsReadersLookForThem) {
   host::DatabasePtr db = decode(twoLayouts, DrawingFormat::kDxf, summary);
   ASSERT_TRUE(db);
   // Written straight away, and after a round trip through the binary file.
-  host::DatabasePtr binary = decode(encode(*db, DrawingFormat::kBinary), DrawingFormat::kBinary, summary);
+  host::DatabasePtr binary = decode(hosttest::encoded(*db, DrawingFormat::kBinary), DrawingFormat::kBinary, summary);
   ASSERT_TRUE(binary);
   for (const ZcDbDatabase* drawing : {db.get(), binary.get()}) {
-    const std::string written = encode(*drawing, DrawingFormat::kDxf);
+    const std::string written = hosttest::encoded(*drawing, DrawingFormat::kDxf);
     const std::string blocks = section(written, "BLOCKS"), entities = section(written, "ENTITIES");
     const std::size_t layout = blocks.find("  2\n*Paper_Space0\n");
     ASSERT_NE(layout, std::string::npos) << written;
@@ -582,7 +574,7 @@ TEST_F(ForeignDxfTest, WritesEachLayoutsEntitiesWhereItsReadersLookForThem) {
     host::OpenSummary again;
     host::DatabasePtr reread = decode(written, DrawingFormat::kDxf, again);
     ASSERT_TRUE(reread);
-    EXPECT_EQ(encode(*reread, DrawingFormat::kDxf), written);
+    EXPECT_EQ(hosttest::encoded(*reread, DrawingFormat::kDxf), written);
   }
 }
 
@@ -661,7 +653,7 @@ class SaveFileTest : public ::testing::TestWithParam<DrawingFormat> {
 
 TEST_P(SaveFileTest, ADrawingOfManyPiecesIsSavedAsEncodedAndOpensBack) {
   const ZcDbDatabase* db = largeDrawing(kGrids);
-  const std::string encoded = encode(*db, GetParam());
+  const std::string encoded = hosttest::encoded(*db, GetParam());
   ASSERT_GT(encoded.size(), 4 * host::kSinkChunk);
   zcCommandLineTake();
 

@@ -32,14 +32,6 @@ host::DatabasePtr opened(const std::string& bytes, DrawingFormat format) {
   return db;
 }
 
-std::string saved(const ZcDbDatabase& db, DrawingFormat format) {
-  std::string bytes;
-  host::SaveSummary summary;
-  std::wstring error;
-  EXPECT_TRUE(host::encodeDrawing(&db, format, bytes, summary, error)) << host::utf8(error);
-  return bytes;
-}
-
 // The DXF groups of `text` as "code value" lines, one record a line, for
 // messages and searches.
 std::vector<std::string> records(const std::string& text) {
@@ -74,10 +66,10 @@ TEST_P(KeptDrawingTest, SavesTheSameFileAgainInEachFormat) {
   ASSERT_TRUE(db);
   for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
     SCOPED_TRACE(format == DrawingFormat::kDxf ? "DXF" : "binary");
-    const std::string first = saved(*db, format);
+    const std::string first = hosttest::encoded(*db, format);
     const host::DatabasePtr again = opened(first, format);
     ASSERT_TRUE(again);
-    const std::string second = saved(*again, format);
+    const std::string second = hosttest::encoded(*again, format);
     if (format == DrawingFormat::kDxf) {
       EXPECT_EQ(records(second), records(first));
     }
@@ -112,7 +104,7 @@ TEST_F(KeptDrawingTest, GroupsKeepTheirNamesWhereTheRootNamedNoGroupDictionary) 
     group->close();
   }
   for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
-    const std::string first = saved(*db, format);
+    const std::string first = hosttest::encoded(*db, format);
     if (format == DrawingFormat::kDxf) {
       const std::vector<std::string> dictionaries = recordsOfType(first, "DICTIONARY");
       ASSERT_EQ(dictionaries.size(), 2u) << testing::PrintToString(dictionaries);
@@ -124,7 +116,7 @@ TEST_F(KeptDrawingTest, GroupsKeepTheirNamesWhereTheRootNamedNoGroupDictionary) 
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].key, L"GRP1");
     EXPECT_EQ(groups[0].members, std::vector<std::uint64_t>{0x50});
-    EXPECT_TRUE(saved(*again, format) == first);
+    EXPECT_TRUE(hosttest::encoded(*again, format) == first);
   }
 }
 
@@ -138,9 +130,9 @@ TEST_F(KeptDrawingTest, ExtensionDictionaryAndReactorsOfAKeptEntityAreWrittenBac
       "0 LINE|5 2F|102 {ACAD_XDICTIONARY|360 30|102 }|102 {ACAD_REACTORS|330 31|102 }|330 ";
   for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
     SCOPED_TRACE(format == DrawingFormat::kDxf ? "through DXF" : "through binary");
-    host::DatabasePtr again = opened(saved(*db, format), format);
+    host::DatabasePtr again = opened(hosttest::encoded(*db, format), format);
     ASSERT_TRUE(again);
-    const std::string text = saved(*again, DrawingFormat::kDxf);
+    const std::string text = hosttest::encoded(*again, DrawingFormat::kDxf);
     const std::vector<std::string> lines = recordsOfType(text, "LINE");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with(kept)) << lines[0];
@@ -189,7 +181,7 @@ TEST_F(KeptDrawingTest, ApplicationGroupsThatDoNotPairAreRefused) {
   }
   host::OpenSummary summary;
   std::wstring error;
-  EXPECT_FALSE(host::decodeDrawing(saved(db, DrawingFormat::kBinary), DrawingFormat::kBinary, summary, error));
+  EXPECT_FALSE(host::decodeDrawing(hosttest::encoded(db, DrawingFormat::kBinary), DrawingFormat::kBinary, summary, error));
   EXPECT_NE(error.find(L"its 102 groups do not pair"), std::wstring::npos) << host::utf8(error);
 }
 
@@ -214,7 +206,7 @@ TEST_F(KeptDrawingTest, GridOpensWithoutItsApplicationGroupsAndSaysSo) {
 TEST_F(KeptDrawingTest, TableHeadWithoutAHandleGetsTheOneItsRecordsName) {
   host::DatabasePtr db = opened(dataFile("block-table-head-without-handle.dxf"), DrawingFormat::kDxf);
   ASSERT_TRUE(db);
-  const std::string text = saved(*db, DrawingFormat::kDxf);
+  const std::string text = hosttest::encoded(*db, DrawingFormat::kDxf);
   std::string table;
   for (const std::string& record : recordsOfType(text, "TABLE"))
     if (record.starts_with("0 TABLE|2 BLOCK_RECORD|")) table = record;
