@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "SessionLanguage.h"
 
@@ -355,11 +357,30 @@ std::wstring outOfPair(const MeasurementRule& rule, const MeasurementRule& other
 
 }  // namespace
 
+namespace {
+
+// Each key's rows of the table, in its order: a grid's report holds every
+// key of the grid to its rule at each edit and placement, and the table is
+// long.
+const std::vector<const KeyRule*>* rulesOfKey(std::wstring_view key) {
+  static const std::unordered_map<std::wstring_view, std::vector<const KeyRule*>> index = [] {
+    std::unordered_map<std::wstring_view, std::vector<const KeyRule*>> byKey;
+    for (const KeyRule& r : kRules) byKey[r.key].push_back(&r);
+    return byKey;
+  }();
+  const auto found = index.find(key);
+  return found == index.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
 const MeasurementRule* measurementRule(std::wstring_view className, std::wstring_view key) {
   if (key.empty() || key.front() == L'_') return nullptr;
+  const std::vector<const KeyRule*>* rows = rulesOfKey(key);
+  if (!rows) return &kAllowanceRule;
   const MeasurementRule* common = nullptr;
-  for (const KeyRule& r : kRules) {
-    if (key != r.key) continue;
+  for (const KeyRule* row : *rows) {
+    const KeyRule& r = *row;
     if (r.className.empty()) common = &r.rule;
     else if (className == r.className) return &r.rule;
   }
