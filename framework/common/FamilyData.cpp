@@ -29,6 +29,12 @@ Measurements familyMeasurements(const FamilyData& family, bool* fromSection) {
       given = section.size() > (section.hasValue(INI::kNameKey) ? 1 : 0);
       table.merge(section);
     }
+    // Every grid a drawing reads sets its filed values in a copy of this
+    // table: its keys are shared now, so that each copy finds them by the
+    // index. Shared at a copy's first look-up instead, they would go to that
+    // copy alone where an equal set is shared already (the section's, after
+    // the look-up above), and every next grid would search its keys again.
+    table.shareKeys();
     found = made.insert_or_assign(&family, Made{reader, std::move(table), given}).first;
   }
   if (fromSection) *fromSection = found->second.fromSection;

@@ -72,12 +72,15 @@ void Measurements::shareKeys(Table& table) {
   }
 }
 
+void Measurements::shareKeys() const {
+  if (!table_ || table_->values.empty() || table_->keys->shared) return;
+  shareKeys(*table_);
+  table_->values.shrink_to_fit();
+}
+
 int Measurements::positionByHash(KeyView key) const {
   if (!table_ || table_->values.empty()) return -1;
-  if (!table_->keys->shared) {
-    shareKeys(*table_);
-    table_->values.shrink_to_fit();
-  }
+  if (!table_->keys->shared) shareKeys();
   const Keys& keys = *table_->keys;
   // First the hash: it measures a C string on its way.
   const std::uint32_t h = key.hash();

@@ -44,6 +44,14 @@ class Measurements {
   int size() const { return table_ ? static_cast<int>(table_->values.size()) : 0; }
   // True when both are copies of one table that neither has changed since.
   bool sharesTableWith(const Measurements& other) const { return table_ && table_ == other.table_; }
+  // Takes the shared set of these keys now rather than at the first look-up:
+  // a table that many copies start from then hands it to each of them, and
+  // their changes find the keys by its index.
+  void shareKeys() const;
+  // True when both find their keys in one shared set.
+  bool sharesKeysWith(const Measurements& other) const {
+    return table_ && other.table_ && table_->keys == other.table_->keys && table_->keys->shared;
+  }
   // A copy of the pairs (for listing; look-ups go through getValue).
   Map values() const {
     Map pairs;

@@ -136,6 +136,26 @@ TEST_F(Placement, AnEditedDefaultsFileIsWhatTheNextGridStartsWith) {
   });
 }
 
+// The grids of a drawing are read one after another, each setting its filed
+// values in a copy of its family's starting measurements: the next grid
+// finds its keys in the one set the grids before it drew with, not by a
+// search of its own (what OPEN of many grids pays).
+TEST_F(Placement, GridsOfAFamilyReadOneAfterAnotherShareItsKeys) {
+  install();
+  ASSERT_TRUE(loadUi());
+  for (const CatalogueEntry& entry : catalogueEntries()) {
+    SCOPED_TRACE(CString(entry.className).toUtf8());
+    Measurements drawn = familyMeasurements(entry.family);
+    ASSERT_FALSE(drawn.isEmpty());
+    const auto [key, value] = drawn.values().back();
+    drawn.setValue(key, value + 1.0);
+    EXPECT_EQ(drawn.getValue(key), value + 1.0);
+    Measurements next = familyMeasurements(entry.family);
+    next.setValue(key, value + 2.0);
+    EXPECT_TRUE(next.sharesKeysWith(drawn));
+  }
+}
+
 // The shipped defaults file (UTF-16LE with BOM) as text.
 std::wstring shippedDefaults(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
