@@ -89,31 +89,43 @@ void Kimono_calculator::construct() {
 
 // ---------------------------------------------------------------- sketch
 
+namespace {
+
+constexpr Segment kConstructionLines[] = {
+    {L"Sp", L"D"}, {L"P", L"P1"}, {L"T", L"T1"}, {L"B", L"B1"}, {L"D", L"D1"}, {L"P1", L"D1"},
+    {L"Sp", L"R"}, {L"S2", L"R1"}, {L"R1", L"N"}, {L"N", L"N1"}, {L"N1", L"N2"}, {L"R1", L"N1"},
+};
+constexpr Segment kFrontLines[] = {{L"S2b", L"R1b"}, {L"R1b", L"N1b"}};
+constexpr Segment kFrontLinesAfterCurves[] = {{L"S4", L"D"}, {L"D", L"D1"}, {L"D1", L"T2"}};
+constexpr Segment kBackLines[] = {{L"S", L"D"}, {L"D", L"D1"}, {L"D1", L"T2"}};
+constexpr Segment kBackLinesAfterSleeve[] = {{L"N2", L"N1a"}, {L"N1a", L"R1a"}, {L"R1a", L"S2a"}};
+
+}  // namespace
+
 void Kimono_sketch::drawConstruction() {
   runOrReport(kConstructionFailed, [this] {
-    drawNamedLines({{L"Sp", L"D"}, {L"P", L"P1"}, {L"T", L"T1"}, {L"B", L"B1"}, {L"D", L"D1"}, {L"P1", L"D1"},
-               {L"Sp", L"R"}, {L"S2", L"R1"}, {L"R1", L"N"}, {L"N", L"N1"}, {L"N1", L"N2"}, {L"R1", L"N1"}});
+    drawSegments(kConstructionLines);
     Sleeve();
   });
 }
 
 void Kimono_sketch::drawFront() {
   drawFrontDart();
-  drawNamedLines({{L"S2b", L"R1b"}, {L"R1b", L"N1b"}});
+  drawSegments(kFrontLines);
   const ZcGePoint3d S2b = getPoint(L"S2b");
   drawTangentArc(worldDraw, S2b, getPoint(L"S3"), S2b + kDown);
   const ZcGePoint3d S4 = getPoint(L"S4");
   drawTangentArc(worldDraw, S4, getPoint(L"R2b"), S4 + kRight);
-  drawNamedLines({{L"S4", L"D"}, {L"D", L"D1"}, {L"D1", L"T2"}});
+  drawSegments(kFrontLinesAfterCurves);
   Sleeve();
   drawLine(L"N2", L"N1b");
 }
 
 void Kimono_sketch::drawBack() {
   drawBackDart();
-  drawNamedLines({{L"S", L"D"}, {L"D", L"D1"}, {L"D1", L"T2"}});
+  drawSegments(kBackLines);
   Sleeve();
-  drawNamedLines({{L"N2", L"N1a"}, {L"N1a", L"R1a"}, {L"R1a", L"S2a"}});
+  drawSegments(kBackLinesAfterSleeve);
   const ZcGePoint3d S = getPoint(L"S");
   drawTangentArc(worldDraw, S, getPoint(L"R2a"), S + kRight);
   drawBackNeckline();

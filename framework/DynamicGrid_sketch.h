@@ -72,6 +72,9 @@ class DynamicGrid_sketch {
   // Each line between two named points, in the order given.
   // The lines in their order; a missing name ends the drawing there.
   void drawSegments(std::span<const Segment> segments);
+  // A list made at the call lies where the stack puts it, and is looked up
+  // afresh wherever another list lay there since: a family's sketch keeps
+  // its lines in constant tables.
   void drawNamedLines(std::initializer_list<Segment> lines) { drawSegments({lines.begin(), lines.size()}); }
   void drawText(const CString& text, const ZcGePoint3d& point);
   void drawPointLabel(const CString& name);

@@ -46,50 +46,42 @@ void BaseSkirt_Apuzo_calculator::calculate() {
   setPoint(L"E1'", rightOf(L"D'", kFrontDartWidth * 0.5));
 }
 
-void BaseSkirt_Apuzo_sketch::drawConstruction() {
-  drawLine(L"A", L"A1");
-  drawLine(L"A1", L"A2");
-  drawLine(L"B", L"B1");
-  drawLine(L"D", L"D1");
-  drawLine(L"B'", L"B2");
-  drawLine(L"D'", L"D1'");
-  drawLine(L"A'", L"A3");
-  drawLine(L"A3", L"A4");
-}
+namespace {
+
+constexpr Segment kConstructionLines[] = {
+    {L"A", L"A1"},   {L"A1", L"A2"},  {L"B", L"B1"},  {L"D", L"D1"},
+    {L"B'", L"B2"},  {L"D'", L"D1'"}, {L"A'", L"A3"}, {L"A3", L"A4"},
+};
+constexpr Segment kFrontLines[] = {{L"A'", L"C'"}, {L"B2", L"C2"}, {L"C'", L"C2"}, {L"A'", L"E'"}};
+constexpr Segment kBackLines[] = {
+    {L"A", L"C"}, {L"B1", L"C1"}, {L"F", L"C1"}, {L"F", L"F1"}, {L"F1", L"F1x"}, {L"A", L"E1"},
+};
+constexpr Segment kFrontDartLines[] = {{L"E'", L"D1'"}, {L"E1'", L"D1'"}};
+constexpr Segment kBackDartLines[] = {{L"E", L"D1"}, {L"E1", L"D1"}};
+
+}  // namespace
+
+void BaseSkirt_Apuzo_sketch::drawConstruction() { drawSegments(kConstructionLines); }
 
 // Each waist line runs straight from the centre line across the dart's
 // opening to the leg nearer the side, then curves up to the side point.
 void BaseSkirt_Apuzo_sketch::drawFront() {
   drawFrontDart();
-  drawLine(L"A'", L"C'");
-  drawLine(L"B2", L"C2");
-  drawLine(L"C'", L"C2");
-  drawLine(L"A'", L"E'");
+  drawSegments(kFrontLines);
   drawArcLeaving(*this, L"B2", L"A4", ZcGeVector3d::kYAxis);
   drawArcLeaving(*this, L"E'", L"A4", -ZcGeVector3d::kXAxis);
 }
 
 void BaseSkirt_Apuzo_sketch::drawBack() {
   drawBackDart();
-  drawLine(L"A", L"C");
-  drawLine(L"B1", L"C1");
-  drawLine(L"F", L"C1");
-  drawLine(L"F", L"F1");
-  drawLine(L"F1", L"F1x");
-  drawLine(L"A", L"E1");
+  drawSegments(kBackLines);
   drawArcLeaving(*this, L"B1", L"A2", ZcGeVector3d::kYAxis);
   drawArcLeaving(*this, L"E1", L"A2", ZcGeVector3d::kXAxis);
 }
 
-void BaseSkirt_Apuzo_sketch::drawFrontDart() {
-  drawLine(L"E'", L"D1'");
-  drawLine(L"E1'", L"D1'");
-}
+void BaseSkirt_Apuzo_sketch::drawFrontDart() { drawSegments(kFrontDartLines); }
 
-void BaseSkirt_Apuzo_sketch::drawBackDart() {
-  drawLine(L"E", L"D1");
-  drawLine(L"E1", L"D1");
-}
+void BaseSkirt_Apuzo_sketch::drawBackDart() { drawSegments(kBackDartLines); }
 
 void BaseSkirt_Apuzo_sketch::drawPoints() {
   for (const wchar_t* name : {L"A", L"A'", L"A1", L"A2", L"A3", L"A4", L"B", L"B'", L"B1", L"B2", L"C", L"C'",

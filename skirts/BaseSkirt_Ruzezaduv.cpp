@@ -48,49 +48,40 @@ void BaseSkirt_Ruzezaduv_calculator::calculate() {
   setPoint(L"Ty'y", rightOf(L"Ty'", m * 0.5));
 }
 
-void BaseSkirt_Ruzezaduv_sketch::drawConstruction() {
-  drawLine(L"Tx", L"Ty");
-  drawLine(L"Bx", L"By");
-  drawLine(L"Dx", L"Dy");
-  drawLine(L"Tx", L"Dx");
-  drawLine(L"Tx'", L"Dx'");
-  drawLine(L"T", L"D");
-  drawLine(L"Ty'", L"Dy'");
-  drawLine(L"Ty", L"Dy");
-  drawLine(L"Txx", L"Tyy");
-}
+namespace {
+
+constexpr Segment kConstructionLines[] = {
+    {L"Tx", L"Ty"}, {L"Bx", L"By"},   {L"Dx", L"Dy"}, {L"Tx", L"Dx"},   {L"Tx'", L"Dx'"},
+    {L"T", L"D"},   {L"Ty'", L"Dy'"}, {L"Ty", L"Dy"}, {L"Txx", L"Tyy"},
+};
+constexpr Segment kFrontLines[] = {
+    {L"B", L"Txx"}, {L"Tx", L"Dx"}, {L"Tx", L"Tx'y"}, {L"Tx'y", L"Txx"}, {L"B", L"D"}, {L"Dx", L"D"},
+};
+constexpr Segment kBackLines[] = {
+    {L"B", L"Tyy"}, {L"Ty'x", L"Tyy"}, {L"Ty'x", L"Ty"}, {L"Dy", L"Ty"}, {L"Dy", L"D"}, {L"D", L"B"},
+};
+constexpr Segment kFrontDartLines[] = {{L"Tx''", L"Tx'x"}, {L"Tx''", L"Tx'y"}};
+constexpr Segment kBackDartLines[] = {{L"Ty''", L"Ty'x"}, {L"Ty''", L"Ty'y"}};
+
+}  // namespace
+
+void BaseSkirt_Ruzezaduv_sketch::drawConstruction() { drawSegments(kConstructionLines); }
 
 // Each waist line runs level from the centre line across the dart's opening
 // to the leg nearer the side, then slopes up to the raised side point.
 void BaseSkirt_Ruzezaduv_sketch::drawFront() {
   drawFrontDart();
-  drawLine(L"B", L"Txx");
-  drawLine(L"Tx", L"Dx");
-  drawLine(L"Tx", L"Tx'y");
-  drawLine(L"Tx'y", L"Txx");
-  drawLine(L"B", L"D");
-  drawLine(L"Dx", L"D");
+  drawSegments(kFrontLines);
 }
 
 void BaseSkirt_Ruzezaduv_sketch::drawBack() {
   drawBackDart();
-  drawLine(L"B", L"Tyy");
-  drawLine(L"Ty'x", L"Tyy");
-  drawLine(L"Ty'x", L"Ty");
-  drawLine(L"Dy", L"Ty");
-  drawLine(L"Dy", L"D");
-  drawLine(L"D", L"B");
+  drawSegments(kBackLines);
 }
 
-void BaseSkirt_Ruzezaduv_sketch::drawFrontDart() {
-  drawLine(L"Tx''", L"Tx'x");
-  drawLine(L"Tx''", L"Tx'y");
-}
+void BaseSkirt_Ruzezaduv_sketch::drawFrontDart() { drawSegments(kFrontDartLines); }
 
-void BaseSkirt_Ruzezaduv_sketch::drawBackDart() {
-  drawLine(L"Ty''", L"Ty'x");
-  drawLine(L"Ty''", L"Ty'y");
-}
+void BaseSkirt_Ruzezaduv_sketch::drawBackDart() { drawSegments(kBackDartLines); }
 
 void BaseSkirt_Ruzezaduv_sketch::drawPoints() {
   for (const wchar_t* name : {L"T", L"Tx", L"Ty", L"B", L"B1", L"B2", L"Bx", L"By", L"Dx", L"Dy"})

@@ -48,44 +48,34 @@ void BaseSkirt_Vedavezudazid_calculator::calculate() {
   setPoint(L"T9b", pointTowards(L"T7", L"T5", t / 6));
 }
 
-void BaseSkirt_Vedavezudazid_sketch::drawConstruction() {
-  drawLine(L"T", L"D");
-  drawLine(L"B", L"B1");
-  drawLine(L"T", L"T1");
-  drawLine(L"D", L"D1");
-  drawLine(L"T3", L"D2");
-  drawLine(L"T5", L"T4");
-  drawLine(L"T6", L"B3");
-  drawLine(L"T7", L"B4");
-}
+namespace {
+
+constexpr Segment kConstructionLines[] = {
+    {L"T", L"D"},   {L"B", L"B1"},  {L"T", L"T1"},  {L"D", L"D1"},
+    {L"T3", L"D2"}, {L"T5", L"T4"}, {L"T6", L"B3"}, {L"T7", L"B4"},
+};
+constexpr Segment kFrontLines[] = {{L"D1", L"D2"}, {L"T1", L"D1"}, {L"T1", L"T5"}, {L"B2", L"T5"}, {L"B2", L"D2"}};
+constexpr Segment kBackLines[] = {{L"T", L"D"}, {L"D", L"D2"}, {L"T", L"T4"}, {L"B2", L"T4"}, {L"B2", L"D2"}};
+constexpr Segment kFrontDartLines[] = {{L"T9", L"T9a"}, {L"T9", L"T9b"}};
+constexpr Segment kBackDartLines[] = {{L"T8", L"T8a"}, {L"T8", L"T8b"}};
+
+}  // namespace
+
+void BaseSkirt_Vedavezudazid_sketch::drawConstruction() { drawSegments(kConstructionLines); }
 
 void BaseSkirt_Vedavezudazid_sketch::drawFront() {
   drawFrontDart();
-  drawLine(L"D1", L"D2");
-  drawLine(L"T1", L"D1");
-  drawLine(L"T1", L"T5");
-  drawLine(L"B2", L"T5");
-  drawLine(L"B2", L"D2");
+  drawSegments(kFrontLines);
 }
 
 void BaseSkirt_Vedavezudazid_sketch::drawBack() {
   drawBackDart();
-  drawLine(L"T", L"D");
-  drawLine(L"D", L"D2");
-  drawLine(L"T", L"T4");
-  drawLine(L"B2", L"T4");
-  drawLine(L"B2", L"D2");
+  drawSegments(kBackLines);
 }
 
-void BaseSkirt_Vedavezudazid_sketch::drawFrontDart() {
-  drawLine(L"T9", L"T9a");
-  drawLine(L"T9", L"T9b");
-}
+void BaseSkirt_Vedavezudazid_sketch::drawFrontDart() { drawSegments(kFrontDartLines); }
 
-void BaseSkirt_Vedavezudazid_sketch::drawBackDart() {
-  drawLine(L"T8", L"T8a");
-  drawLine(L"T8", L"T8b");
-}
+void BaseSkirt_Vedavezudazid_sketch::drawBackDart() { drawSegments(kBackDartLines); }
 
 void BaseSkirt_Vedavezudazid_sketch::drawPoints() {
   for (const wchar_t* name :

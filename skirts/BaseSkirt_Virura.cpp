@@ -113,23 +113,24 @@ void BaseSkirt_Virura_calculator::calculate() {
 
 // ---------------------------------------------------------------- drawing
 
-void BaseSkirt_Virura_sketch::drawConstruction() {
-  drawLine(L"B", L"B1");
-  drawLine(L"T", L"T1");
-  drawLine(L"T2'", L"D2");
-  drawLine(L"B4", L"T6");
-  drawLine(L"B2", L"T3");
-  drawLine(L"B2", L"T4");
-  drawLine(L"T3", L"T4");
-  drawLine(L"B3", L"T5");
-}
+namespace {
+
+constexpr Segment kConstructionLines[] = {
+    {L"B", L"B1"},  {L"T", L"T1"},  {L"T2'", L"D2"}, {L"B4", L"T6"},
+    {L"B2", L"T3"}, {L"B2", L"T4"}, {L"T3", L"T4"},  {L"B3", L"T5"},
+};
+constexpr Segment kFrontLines[] = {{L"T", L"D"}, {L"D", L"D2"}, {L"T6'", L"T6''"}, {L"B2", L"D2"}};
+constexpr Segment kBackLines[] = {{L"D2", L"D1"}, {L"T1", L"D1"}, {L"T5'", L"T5''"}, {L"B2", L"D2"}};
+constexpr Segment kFrontDartLines[] = {{L"T8", L"T6'"}, {L"T8", L"T6''"}};
+constexpr Segment kBackDartLines[] = {{L"T7", L"T5'"}, {L"T7", L"T5''"}};
+
+}  // namespace
+
+void BaseSkirt_Virura_sketch::drawConstruction() { drawSegments(kConstructionLines); }
 
 void BaseSkirt_Virura_sketch::drawFront() {
   drawFrontDart();
-  drawLine(L"T", L"D");
-  drawLine(L"D", L"D2");
-  drawLine(L"T6'", L"T6''");
-  drawLine(L"B2", L"D2");
+  drawSegments(kFrontLines);
   drawArcLeaving(*this, L"T", L"T6''", ZcGeVector3d::kXAxis);
   drawArcLeaving(*this, L"T6'", L"T4", ZcGeVector3d::kXAxis);
   drawArcLeaving(*this, L"B2", L"T4", ZcGeVector3d::kYAxis);
@@ -137,24 +138,15 @@ void BaseSkirt_Virura_sketch::drawFront() {
 
 void BaseSkirt_Virura_sketch::drawBack() {
   drawBackDart();
-  drawLine(L"D2", L"D1");
-  drawLine(L"T1", L"D1");
-  drawLine(L"T5'", L"T5''");
-  drawLine(L"B2", L"D2");
+  drawSegments(kBackLines);
   drawArcLeaving(*this, L"T1", L"T5'", ZcGeVector3d::kXAxis);
   drawArcLeaving(*this, L"T5''", L"T3", ZcGeVector3d::kXAxis);
   drawArcLeaving(*this, L"B2", L"T3", ZcGeVector3d::kYAxis);
 }
 
-void BaseSkirt_Virura_sketch::drawFrontDart() {
-  drawLine(L"T8", L"T6'");
-  drawLine(L"T8", L"T6''");
-}
+void BaseSkirt_Virura_sketch::drawFrontDart() { drawSegments(kFrontDartLines); }
 
-void BaseSkirt_Virura_sketch::drawBackDart() {
-  drawLine(L"T7", L"T5'");
-  drawLine(L"T7", L"T5''");
-}
+void BaseSkirt_Virura_sketch::drawBackDart() { drawSegments(kBackDartLines); }
 
 void BaseSkirt_Virura_sketch::drawPoints() {
   for (const wchar_t* name : {L"T", L"B", L"D", L"T1", L"B1", L"D1", L"T2'", L"D2", L"B2", L"B3", L"T3", L"B4",

@@ -64,17 +64,24 @@ void drawArcAbout(DynamicGrid_sketch& sketch, const CString& centre, const CStri
   const ZcGePoint3d end = sketch.getPoint(to);
   drawCentreArc(sketch.getWorldDraw(), c, start, end);
 }
+
+constexpr Segment kFullCircleConstructionLines[] = {{L"O", L"D"}, {L"T1", L"T2"}};
+constexpr Segment kFullCircleFrontLines[] = {{L"T1", L"D1"}, {L"T2", L"D2"}};
+constexpr Segment kHalfCircleConstructionLines[] = {{L"O", L"D"}, {L"O", L"D1"}};
+constexpr Segment kHalfCircleFrontLines[] = {{L"T", L"D"}, {L"T1", L"D1"}};
+constexpr Segment kQuarterCircleConstructionLines[] = {
+    {L"T", L"T1"}, {L"T", L"T3"}, {L"T", L"T4"}, {L"T", L"T5"}, {L"T5", L"D2"}, {L"T", L"D3"},
+};
+constexpr Segment kQuarterCircleFrontLines[] = {{L"T5", L"D2"}, {L"T4", L"D1"}};
+constexpr Segment kQuarterCircleBackLines[] = {{L"T1", L"D"}, {L"T5", L"D2"}};
+
 }  // namespace
 
-void FullCircle_Skirt_sketch::drawConstruction() {
-  drawLine(L"O", L"D");
-  drawLine(L"T1", L"T2");
-}
+void FullCircle_Skirt_sketch::drawConstruction() { drawSegments(kFullCircleConstructionLines); }
 
 void FullCircle_Skirt_sketch::drawFront() {
   drawFrontDart();
-  drawLine(L"T1", L"D1");
-  drawLine(L"T2", L"D2");
+  drawSegments(kFullCircleFrontLines);
   drawArcAbout(*this, L"O", L"T", L"T1");
   drawArcAbout(*this, L"O", L"D", L"D1");
   drawArcAbout(*this, L"O", L"T2", L"T");
@@ -85,15 +92,11 @@ void FullCircle_Skirt_sketch::drawPoints() {
   for (const wchar_t* name : {L"O", L"T", L"T1", L"D", L"D1"}) drawPointLabel(name);
 }
 
-void HalfCircle_Skirt_sketch::drawConstruction() {
-  drawLine(L"O", L"D");
-  drawLine(L"O", L"D1");
-}
+void HalfCircle_Skirt_sketch::drawConstruction() { drawSegments(kHalfCircleConstructionLines); }
 
 void HalfCircle_Skirt_sketch::drawFront() {
   drawFrontDart();
-  drawLine(L"T", L"D");
-  drawLine(L"T1", L"D1");
+  drawSegments(kHalfCircleFrontLines);
   drawArcAbout(*this, L"O", L"T", L"T1");
   drawArcAbout(*this, L"O", L"D", L"D1");
 }
@@ -103,27 +106,20 @@ void HalfCircle_Skirt_sketch::drawPoints() {
 }
 
 void QuarterCircle_Skirt_sketch::drawConstruction() {
-  drawLine(L"T", L"T1");
-  drawLine(L"T", L"T3");
-  drawLine(L"T", L"T4");
-  drawLine(L"T", L"T5");
-  drawLine(L"T5", L"D2");
-  drawLine(L"T", L"D3");
+  drawSegments(kQuarterCircleConstructionLines);
   drawArcAbout(*this, L"T", L"T3", L"T4");
 }
 
 void QuarterCircle_Skirt_sketch::drawFront() {
   drawFrontDart();
-  drawLine(L"T5", L"D2");
-  drawLine(L"T4", L"D1");
+  drawSegments(kQuarterCircleFrontLines);
   drawArcAbout(*this, L"T", L"D1", L"D2");
   drawArcAbout(*this, L"T", L"T4", L"T5");
 }
 
 void QuarterCircle_Skirt_sketch::drawBack() {
   drawBackDart();
-  drawLine(L"T1", L"D");
-  drawLine(L"T5", L"D2");
+  drawSegments(kQuarterCircleBackLines);
   drawArcAbout(*this, L"T", L"D2", L"D");
   drawArcAbout(*this, L"T", L"T5", L"T1");
 }

@@ -100,6 +100,19 @@ ZcGeVector3d unit(const ZcGeVector3d& v) { return v.normal(); }
 constexpr ZcGeVector3d kDown{0.0, -1.0, 0.0};
 constexpr ZcGeVector3d kLeft{-1.0, 0.0, 0.0};
 
+// The lines to the back waist (22), which a grid may lack, come between the
+// others.
+constexpr Segment kBackWaistConstructionLines[] = {{L"7", L"22"}, {L"21", L"22"}};
+constexpr Segment kConstructionLines[] = {{L"5", L"7"}, {L"6", L"10"}, {L"16", L"18"}};
+constexpr Segment kConstructionLinesAfterBackWaist[] = {
+    {L"6", L"25"}, {L"23", L"25''"}, {L"23", L"24"}, {L"24", L"29"}, {L"25", L"27"}, {L"28", L"26"}, {L"27", L"29"},
+};
+constexpr Segment kFrontLines[] = {{L"10", L"11"}, {L"12", L"14"}};
+constexpr Segment kFrontDartLines[] = {{L"0", L"0'"}, {L"0'", L"0l"}, {L"0'", L"0p"}};
+constexpr Segment kBackDartLines[] = {
+    {L"30", L"30'"}, {L"30'", L"30l"}, {L"30'", L"30p"}, {L"31", L"31'"}, {L"31'", L"31l"}, {L"31'", L"31p"},
+};
+
 }  // namespace
 
 bool BaseTrousers_Aldrich_sketch::hasPoint(const CString& name) {
@@ -113,35 +126,21 @@ bool BaseTrousers_Aldrich_sketch::hasBackWaist() { return hasPoint(L"22"); }
 void BaseTrousers_Aldrich_sketch::drawConstruction() {
   const bool backWaist = hasBackWaist();
   drawLine(L"0", L"3");
-  if (backWaist) drawLine(L"7", L"22");
-  if (backWaist) drawLine(L"21", L"22");
-  drawLine(L"5", L"7");
-  drawLine(L"6", L"10");
-  drawLine(L"16", L"18");
+  if (backWaist) drawSegments(kBackWaistConstructionLines);
+  drawSegments(kConstructionLines);
   if (backWaist) drawLine(L"22", L"25");
-  drawLine(L"6", L"25");
-  drawLine(L"23", L"25''");
-  drawLine(L"23", L"24");
-  drawLine(L"24", L"29");
-  drawLine(L"25", L"27");
-  drawLine(L"28", L"26");
-  drawLine(L"27", L"29");
+  drawSegments(kConstructionLinesAfterBackWaist);
 }
 
 void BaseTrousers_Aldrich_sketch::drawFront() {
   drawFrontDart();
-  drawLine(L"10", L"11");
-  drawLine(L"12", L"14");
+  drawSegments(kFrontLines);
   drawFrontSideSeam();
   drawFrontInsideSeam();
   drawFrontCrotch();
 }
 
-void BaseTrousers_Aldrich_sketch::drawFrontDart() {
-  drawLine(L"0", L"0'");
-  drawLine(L"0'", L"0l");
-  drawLine(L"0'", L"0p");
-}
+void BaseTrousers_Aldrich_sketch::drawFrontDart() { drawSegments(kFrontDartLines); }
 
 void BaseTrousers_Aldrich_sketch::drawFrontSideSeam() {
   const ZcGePoint3d p11 = getPoint(L"11");
@@ -174,14 +173,7 @@ void BaseTrousers_Aldrich_sketch::drawBack() {
   drawBackCrotch();
 }
 
-void BaseTrousers_Aldrich_sketch::drawBackDart() {
-  drawLine(L"30", L"30'");
-  drawLine(L"30'", L"30l");
-  drawLine(L"30'", L"30p");
-  drawLine(L"31", L"31'");
-  drawLine(L"31'", L"31l");
-  drawLine(L"31'", L"31p");
-}
+void BaseTrousers_Aldrich_sketch::drawBackDart() { drawSegments(kBackDartLines); }
 
 void BaseTrousers_Aldrich_sketch::drawBackSideSeam() {
   const ZcGePoint3d p22 = getPoint(L"22");

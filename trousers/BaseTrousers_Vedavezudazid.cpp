@@ -87,64 +87,41 @@ void BaseTrousers_Vedavezudazid_calculator::calculate() {
   }
 }
 
-void BaseTrousers_Vedavezudazid_sketch::drawConstruction() {
-  drawLine(L"T", L"D");
-  drawLine(L"T2", L"T6");
-  drawLine(L"T7", L"T8");
-  drawLine(L"T8", L"B6");
-  drawLine(L"T2", L"U1'");
-  drawLine(L"T3", L"D1");
-  drawLine(L"D", L"D5");
-  drawLine(L"D2", L"K2");
-  drawLine(L"D4", L"K4");
-  drawLine(L"D3", L"K3");
-  drawLine(L"D5", L"K5");
-  drawLine(L"K5", L"K6");
-  drawLine(L"B", L"K2");
-  drawLine(L"T6", L"K6");
-  drawLine(L"T4", L"B4");
-  drawLine(L"B7", L"B8");
-  drawLine(L"U2", L"B6");
-  drawLine(L"U", L"U1''");
-  drawLine(L"B2", L"K3");
-  drawLine(L"B8", L"K5");
-}
+namespace {
+
+constexpr Segment kConstructionLines[] = {
+    {L"T", L"D"},   {L"T2", L"T6"}, {L"T7", L"T8"}, {L"T8", L"B6"},    {L"T2", L"U1'"}, {L"T3", L"D1"}, {L"D", L"D5"},
+    {L"D2", L"K2"}, {L"D4", L"K4"}, {L"D3", L"K3"}, {L"D5", L"K5"},    {L"K5", L"K6"},  {L"B", L"K2"},  {L"T6", L"K6"},
+    {L"T4", L"B4"}, {L"B7", L"B8"}, {L"U2", L"B6"}, {L"U", L"U1''"}, {L"B2", L"K3"},  {L"B8", L"K5"},
+};
+constexpr Segment kFrontLines[] = {
+    {L"T4", L"T5"}, {L"T5", L"B"}, {L"B", L"K2"}, {L"K2", L"D2"}, {L"D3", L"D2"}, {L"U1", L"K3"}, {L"K3", L"D3"},
+};
+constexpr Segment kBackLines[] = {
+    {L"T8", L"T7"}, {L"T7", L"B7"}, {L"B7", L"K4"}, {L"K4", L"D4"}, {L"D4", L"D5"}, {L"U3", L"K5"}, {L"K5", L"D5"},
+};
+constexpr Segment kFrontDartLines[] = {{L"T3", L"T3'"}, {L"T3'", L"T3a"}, {L"T3'", L"T3b"}};
+constexpr Segment kBackDartLines[] = {{L"T9", L"T9'"}, {L"T9'", L"T9a"}, {L"T9'", L"T9b"}};
+
+}  // namespace
+
+void BaseTrousers_Vedavezudazid_sketch::drawConstruction() { drawSegments(kConstructionLines); }
 
 void BaseTrousers_Vedavezudazid_sketch::drawFront() {
   drawFrontDart();
-  drawLine(L"T4", L"T5");
-  drawLine(L"T5", L"B");
-  drawLine(L"B", L"K2");
-  drawLine(L"K2", L"D2");
-  drawLine(L"D3", L"D2");
-  drawLine(L"U1", L"K3");
-  drawLine(L"K3", L"D3");
+  drawSegments(kFrontLines);
   drawFrontCrotch();
 }
 
 void BaseTrousers_Vedavezudazid_sketch::drawBack() {
   drawBackDart();
-  drawLine(L"T8", L"T7");
-  drawLine(L"T7", L"B7");
-  drawLine(L"B7", L"K4");
-  drawLine(L"K4", L"D4");
-  drawLine(L"D4", L"D5");
-  drawLine(L"U3", L"K5");
-  drawLine(L"K5", L"D5");
+  drawSegments(kBackLines);
   drawBackCrotch();
 }
 
-void BaseTrousers_Vedavezudazid_sketch::drawFrontDart() {
-  drawLine(L"T3", L"T3'");
-  drawLine(L"T3'", L"T3a");
-  drawLine(L"T3'", L"T3b");
-}
+void BaseTrousers_Vedavezudazid_sketch::drawFrontDart() { drawSegments(kFrontDartLines); }
 
-void BaseTrousers_Vedavezudazid_sketch::drawBackDart() {
-  drawLine(L"T9", L"T9'");
-  drawLine(L"T9'", L"T9a");
-  drawLine(L"T9'", L"T9b");
-}
+void BaseTrousers_Vedavezudazid_sketch::drawBackDart() { drawSegments(kBackDartLines); }
 
 void BaseTrousers_Vedavezudazid_sketch::drawFrontCrotch() {
   const ZcGePoint3d T4 = getPoint(L"T4");

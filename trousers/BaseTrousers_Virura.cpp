@@ -148,17 +148,27 @@ void BaseTrousers_Virura_calculator::calculate() {
 
 // ---------------------------------------------------------------- drawing
 
+namespace {
+
+constexpr Segment kFirstConstructionLines[] = {{L"1", L"5"}, {L"35", L"36"}};
+constexpr Segment kConstructionLines[] = {
+    {L"8a", L"39"},  {L"35", L"32"}, {L"32", L"33a"}, {L"33a", L"33"}, {L"6", L"34"},   {L"34", L"34a"},
+    {L"34a", L"31"}, {L"31", L"30"}, {L"10", L"35"},  {L"28", L"29"},  {L"29", L"30"},  {L"26", L"27"},
+    {L"3", L"17"},   {L"4", L"31"},  {L"12", L"14"},  {L"13", L"25'"}, {L"13", L"35"},  {L"13", L"36"},
+    {L"22", L"7"},   {L"7", L"15a"}, {L"15a", L"15"}, {L"16", L"16a"}, {L"16a", L"9"},  {L"17", L"8b"},
+    {L"8a", L"10"},  {L"21", L"22"}, {L"22", L"14"},  {L"14'", L"20'"},
+};
+constexpr Segment kFrontLines[] = {{L"22", L"14"}, {L"14", L"14'"}, {L"14'", L"20'"}};
+constexpr Segment kFrontDartLines[] = {{L"22'", L"22''"}, {L"22''", L"22'l"}, {L"22''", L"22'p"}};
+constexpr Segment kBackDartLines[] = {{L"37'", L"37''"}, {L"37''", L"37'l"}, {L"37''", L"37'p"}};
+
+}  // namespace
+
 void BaseTrousers_Virura_sketch::drawConstruction() {
-  drawLine(L"1", L"5");
-  drawLine(L"35", L"36");
+  drawSegments(kFirstConstructionLines);
   // The line 36-28 carried on to the seat level.
   drawLine(getPoint(L"36"), calculator->intersectLines(L"36", L"28", L"3", L"17"));
-  drawNamedLines(
-       {{L"8a", L"39"}, {L"35", L"32"}, {L"32", L"33a"}, {L"33a", L"33"}, {L"6", L"34"},  {L"34", L"34a"},
-        {L"34a", L"31"},         {L"31", L"30"}, {L"10", L"35"},  {L"28", L"29"},  {L"29", L"30"}, {L"26", L"27"},
-        {L"3", L"17"},           {L"4", L"31"},  {L"12", L"14"},  {L"13", L"25'"}, {L"13", L"35"}, {L"13", L"36"},
-        {L"22", L"7"},           {L"7", L"15a"}, {L"15a", L"15"}, {L"16", L"16a"}, {L"16a", L"9"}, {L"17", L"8b"},
-        {L"8a", L"10"},          {L"21", L"22"}, {L"22", L"14"},  {L"14'", L"20'"}});
+  drawSegments(kConstructionLines);
   // Straight down from 22' to the back hip line 29-30.
   const ZcGePoint3d p22s = getPoint(L"22'");
   drawLine(p22s, calculator->intersectLines(L"29", L"30", L"22'", p22s - ZcGeVector3d::kYAxis));
@@ -168,9 +178,7 @@ void BaseTrousers_Virura_sketch::drawConstruction() {
 
 void BaseTrousers_Virura_sketch::drawFront() {
   drawFrontDart();
-  drawLine(L"22", L"14");
-  drawLine(L"14", L"14'");
-  drawLine(L"14'", L"20'");
+  drawSegments(kFrontLines);
   drawFrontCrotch();
   const ZcGePoint3d p17 = getPoint(L"17");
   const ZcGePoint3d p24 = getPoint(L"24");
@@ -181,11 +189,7 @@ void BaseTrousers_Virura_sketch::drawFront() {
   drawSpline({p22, p7, getPoint(L"3a"), getPoint(L"23"), getPoint(L"15a"), getPoint(L"15")}, unit(p7 - p22), kDown);
 }
 
-void BaseTrousers_Virura_sketch::drawFrontDart() {
-  drawLine(L"22'", L"22''");
-  drawLine(L"22''", L"22'l");
-  drawLine(L"22''", L"22'p");
-}
+void BaseTrousers_Virura_sketch::drawFrontDart() { drawSegments(kFrontDartLines); }
 
 void BaseTrousers_Virura_sketch::drawFrontCrotch() {
   const ZcGePoint3d p20s = getPoint(L"20'");
@@ -211,11 +215,7 @@ void BaseTrousers_Virura_sketch::drawBack() {
   drawSpline({p38, p29, getPoint(L"32"), getPoint(L"33a"), getPoint(L"33")}, unit(p29 - p38), kDown);
 }
 
-void BaseTrousers_Virura_sketch::drawBackDart() {
-  drawLine(L"37'", L"37''");
-  drawLine(L"37''", L"37'l");
-  drawLine(L"37''", L"37'p");
-}
+void BaseTrousers_Virura_sketch::drawBackDart() { drawSegments(kBackDartLines); }
 
 void BaseTrousers_Virura_sketch::drawBackCrotch() {
   const ZcGePoint3d x = calculator->intersectLines(L"36", L"28", L"10", L"8");

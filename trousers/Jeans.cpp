@@ -138,77 +138,53 @@ void Jeans_calculator::calculateBackPocket() {
   setPoint(L"BP5", placed({-bps0 * 0.5, -kPocketDepth, 0.0}));
 }
 
-void Jeans_sketch::drawConstruction() {
-  drawLine(L"T", L"D");
-  drawLine(L"T1", L"T2");
-  drawLine(L"T4", L"T5");
-  drawLine(L"T5", L"B4");
-  drawLine(L"B", L"B5");
-  drawLine(L"B4", L"U2");
-  drawLine(L"K", L"K4");
-  drawLine(L"B7", L"K4");
-  drawLine(L"K4", L"D4");
-  drawLine(L"D", L"D4");
-  drawLine(L"D1'", L"K1'");
-  drawLine(L"D3", L"K3");
-  drawLine(L"K3", L"B6");
-  drawLine(L"U1", L"T2");
-  drawLine(L"T4'", L"T6'");
-  drawLine(L"U", L"U3");
-  drawLine(L"Tx", L"D1");
-}
+namespace {
+
+constexpr Segment kConstructionLines[] = {
+    {L"T", L"D"},   {L"T1", L"T2"}, {L"T4", L"T5"},   {L"T5", L"B4"}, {L"B", L"B5"},     {L"B4", L"U2"},
+    {L"K", L"K4"},  {L"B7", L"K4"}, {L"K4", L"D4"},   {L"D", L"D4"},  {L"D1'", L"K1'"}, {L"D3", L"K3"},
+    {L"K3", L"B6"}, {L"U1", L"T2"}, {L"T4'", L"T6'"}, {L"U", L"U3"},  {L"Tx", L"D1"},
+};
+constexpr Segment kFrontLines[] = {
+    {L"T4", L"B"},  {L"T4", L"T3"}, {L"T3", L"B1"}, {L"B", L"K2"},
+    {L"K2", L"D2"}, {L"D2", L"D3"}, {L"D3", L"K3"}, {L"K3", L"U4"},
+};
+constexpr Segment kBackLines[] = {
+    {L"T4", L"T6"},  {L"T4'", L"T6'"},  {L"T4", L"B"},      {L"B", L"K2"},     {L"K2", L"D2"},
+    {L"D2", L"D4"},  {L"D4", L"K4"},    {L"K4", L"U3"},     {L"T6", L"B4"},    {L"T7p", L"T7'"},
+    {L"T6'r", L"T7'"}, {L"T6r", L"T6'r"}, {L"T6r", L"T7p"},
+};
+constexpr Segment kBackDartLines[] = {{L"T7l", L"T7'"}, {L"T7p", L"T7'"}, {L"T7", L"T7'"}};
+constexpr Segment kBackPocketLines[] = {
+    {L"BP1", L"BP2"}, {L"BP1", L"BP3"}, {L"BP2", L"BP4"}, {L"BP3", L"BP5"}, {L"BP4", L"BP5"},
+};
+
+}  // namespace
+
+void Jeans_sketch::drawConstruction() { drawSegments(kConstructionLines); }
 
 void Jeans_sketch::drawFront() {
   drawFrontDart();
-  drawLine(L"T4", L"B");
-  drawLine(L"T4", L"T3");
-  drawLine(L"T3", L"B1");
-  drawLine(L"B", L"K2");
-  drawLine(L"K2", L"D2");
-  drawLine(L"D2", L"D3");
-  drawLine(L"D3", L"K3");
-  drawLine(L"K3", L"U4");
+  drawSegments(kFrontLines);
   drawTangentArc(worldDraw, getPoint(L"B1"), getPoint(L"U4"), getPoint(L"T3"));
   drawFrontPocket();
 }
 
 void Jeans_sketch::drawBack() {
   drawBackDart();
-  drawLine(L"T4", L"T6");
-  drawLine(L"T4'", L"T6'");
-  drawLine(L"T4", L"B");
-  drawLine(L"B", L"K2");
-  drawLine(L"K2", L"D2");
-  drawLine(L"D2", L"D4");
-  drawLine(L"D4", L"K4");
-  drawLine(L"K4", L"U3");
-  drawLine(L"T6", L"B4");
-  drawLine(L"T7p", L"T7'");
-  drawLine(L"T6'r", L"T7'");
-  drawLine(L"T6r", L"T6'r");
-  drawLine(L"T6r", L"T7p");
+  drawSegments(kBackLines);
   drawTangentArc(worldDraw, getPoint(L"B4"), getPoint(L"U3"), getPoint(L"T6"));
   drawBackPocket();
 }
 
-void Jeans_sketch::drawBackDart() {
-  drawLine(L"T7l", L"T7'");
-  drawLine(L"T7p", L"T7'");
-  drawLine(L"T7", L"T7'");
-}
+void Jeans_sketch::drawBackDart() { drawSegments(kBackDartLines); }
 
 void Jeans_sketch::drawFrontPocket() {
   drawLine(L"FP2", L"FP3");
   drawCentreArc(worldDraw, getPoint(L"FPc"), getPoint(L"FP1"), getPoint(L"FP2"));
 }
 
-void Jeans_sketch::drawBackPocket() {
-  drawLine(L"BP1", L"BP2");
-  drawLine(L"BP1", L"BP3");
-  drawLine(L"BP2", L"BP4");
-  drawLine(L"BP3", L"BP5");
-  drawLine(L"BP4", L"BP5");
-}
+void Jeans_sketch::drawBackPocket() { drawSegments(kBackPocketLines); }
 
 void Jeans_sketch::drawPoints() {
   for (const wchar_t* name :

@@ -57,34 +57,24 @@ void Leggins_calculator::calculate() {
   setPoint(L"t13", above(L"13", distance(L"9", L"13")));
 }
 
-void Leggins_sketch::drawConstruction() {
-  drawLine(L"7'", L"20");
-  drawLine(L"20", L"21");
-  drawLine(L"21", L"18");
-  drawLine(L"10", L"11");
-  drawLine(L"21'", L"4");
-  drawLine(L"7'", L"7''");
-  drawLine(L"13", L"12");
-  drawLine(L"9", L"10");
-  drawLine(L"11", L"8");
-  drawLine(L"8a", L"12");
-  drawLine(L"18", L"19");
-  drawLine(L"14", L"15");
-  drawLine(L"16", L"17");
-  drawLine(L"13", L"14");
-  drawLine(L"12", L"15");
-  drawLine(L"14", L"16");
-  drawLine(L"15", L"17");
-}
+namespace {
+
+constexpr Segment kConstructionLines[] = {
+    {L"7'", L"20"}, {L"20", L"21"}, {L"21", L"18"}, {L"10", L"11"}, {L"21'", L"4"}, {L"7'", L"7''"},
+    {L"13", L"12"}, {L"9", L"10"},  {L"11", L"8"},  {L"8a", L"12"}, {L"18", L"19"}, {L"14", L"15"},
+    {L"16", L"17"}, {L"13", L"14"}, {L"12", L"15"}, {L"14", L"16"}, {L"15", L"17"},
+};
+constexpr Segment kFrontLines[] = {
+    {L"20'", L"21'"}, {L"21'", L"18'"}, {L"20", L"21"},    {L"21", L"18"},
+    {L"18'", L"18"},  {L"18", L"7''"},  {L"16'", L"17'"},
+};
+
+}  // namespace
+
+void Leggins_sketch::drawConstruction() { drawSegments(kConstructionLines); }
 
 void Leggins_sketch::drawFront() {
-  drawLine(L"20'", L"21'");
-  drawLine(L"21'", L"18'");
-  drawLine(L"20", L"21");
-  drawLine(L"21", L"18");
-  drawLine(L"18'", L"18");
-  drawLine(L"18", L"7''");
-  drawLine(L"16'", L"17'");
+  drawSegments(kFrontLines);
   drawBackCrotch();
   drawFrontCrotch();
   drawInsideLeg(L"13", L"K18'", L"14", L"16", L"16'");
