@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -29,14 +31,19 @@
 
 namespace host {
 
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
 namespace {
 
 // A drawing file larger than this is refused rather than read into memory.
 constexpr std::uintmax_t kMaxDrawingFileSize = std::uintmax_t{1} << 30;
 
 constexpr const wchar_t* kNotAFile = L"it is not a file";
-// Where a recovery file goes when no other folder takes it and TMPDIR names
-// none.
+// Where a recovery file goes when no other folder takes it, $TMPDIR's
+// neither.
 constexpr const char* kTemporaryFolder = "/tmp";
 constexpr const wchar_t* kNoDrawingFormat = L"the file name has no drawing format's extension (.sdwg or .dxf)";
 
@@ -69,10 +76,6 @@ void printOpenSummary(const std::wstring& path, const OpenSummary& summary) {
   for (const std::wstring& note : summary.notes) zcutPrintf(L"Note: %s.\n", note.c_str());
 }
 
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 // The file a path names at last: a symbolic link is followed (each
 // relative link from its own folder), so that a save writes the link's
@@ -106,13 +109,48 @@ int openNoInterrupt(const char* path, int flags, mode_t mode) {
   return fd;
 }
 
+// One file (or folder) however its path is spelt.
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The file `st` shows as the one `was` showed, untouched since: the same
+// inode, its data and its attributes unchanged (the change time moves with
+// any write, and no program sets it back).
+bool sameFileUnchanged(const struct stat& st, const struct stat& was) {
+  return sameFile(st, was) && st.st_size == was.st_size && st.st_mtim.tv_sec == was.st_mtim.tv_sec &&
+         st.st_mtim.tv_nsec == was.st_mtim.tv_nsec && st.st_ctim.tv_sec == was.st_ctim.tv_sec &&
+         st.st_ctim.tv_nsec == was.st_ctim.tv_nsec;
+}
+
+// Held by a host while it checks the file at a name in the folder and puts
+// its own there, so that hosts saving into one folder at once each see what
+// the one before put there. The kernel lets go of it when the process ends,
+// however it ends. A folder that takes no lock (some network shares) is
+// written without.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder)
+      : fd_(openNoInterrupt(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)) {
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 // A file written in the folder of its target and, once whole and on disk,
-// put in its place: renamed over an existing file (which keeps its mode and,
-// where this process may give them, its owner and group), or made under a
-// name that no file holds, never replacing one that appeared meanwhile. It
-// is written unnamed where the file system can (a process killed part-way
-// leaves nothing behind), else under a temporary name of its own that a
-// failure removes.
+// put in its place: renamed over the file there while that is the one
+// agreed to be replaced (which it keeps the mode of and, where this process
+// may give them, the owner and group), or made under a name that no file
+// holds, never replacing one that appeared meanwhile. It is written unnamed
+// where the file system can (a process killed part-way leaves nothing
+// behind), else under a temporary name of its own that a failure removes.
 class ReplacingFile final : public ByteSink {
  public:
   ReplacingFile() = default;
@@ -123,8 +161,6 @@ class ReplacingFile final : public ByteSink {
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
   }
 
-  // To replace the file `path` names (following links) or make it.
-  bool create(const std::wstring& path, std::wstring& error) { return aim(path, error) && open(error); }
   // The target `path` names (following links), and the file there if any.
   bool aim(const std::wstring& path, std::wstring& error) {
     if (!followLinks(utf8(path), target_, error)) return false;
@@ -158,65 +194,76 @@ class ReplacingFile final : public ByteSink {
     return true;
   }
 
-  // The written file in place of the target.
-  bool replace(std::wstring& error) {
-    if (!finish(error)) return false;
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-      error = systemReason();
-      return false;
-    }
-    temporary_.clear();
-    return syncFolder(error);
-  }
-
-  enum class Made { kMade, kTaken, kFailed };
-  // The written file under the target's name, made only while no file
-  // holds it: kTaken, with nothing changed, when one does (one that
-  // appeared since the target was aimed at). Then replaceTaken may follow.
-  Made makeNew(std::wstring& error) {
+  enum class Placed { kPlaced, kKept, kFailed };
+  // The written file put at the target: in place of `agreed` (the file
+  // there that may be replaced) only while that very file is there
+  // unchanged, or under the target's name while no file holds it. Any other
+  // file there (one another session saved, or another program wrote, while
+  // this one was written) is asked about, the written file waiting for the
+  // answer. The check and the replacement are one step for every host
+  // saving into the folder.
+  Placed place(std::optional<struct stat> agreed, const std::function<bool()>& mayReplace, std::wstring& error) {
     if (::fsync(fd_) != 0) {
       error = systemReason();
-      return Made::kFailed;
+      return Placed::kFailed;
     }
-    const int failed = temporary_.empty() ? linkUnnamedAs(target_) : moveNoReplace();
-    if (failed == EEXIST) return Made::kTaken;
-    if (failed != 0) {
-      error = wide(std::strerror(failed));
-      return Made::kFailed;
-    }
-    // Its data is on disk already: a close has nothing left to fail on.
-    ::close(std::exchange(fd_, -1));
-    return syncFolder(error) ? Made::kMade : Made::kFailed;
-  }
-
-  // After kTaken: the written file renamed over what took the name, which
-  // keeps its mode as any replaced file does.
-  bool replaceTaken(std::wstring& error) {
-    struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0) {
-      if (!S_ISREG(st.st_mode)) {
-        error = kNotAFile;
-        return false;
+    for (;;) {
+      struct stat there {};
+      {
+        const FolderLock lock(folder_);
+        // A link that appears there is no file to replace, as any other.
+        if (::lstat(target_.c_str(), &there) != 0) {
+          if (errno != ENOENT) {
+            error = systemReason();
+            return Placed::kFailed;
+          }
+          const int failed = placeNew();
+          if (failed == 0) return placed(error);
+          if (failed != EEXIST) {
+            error = wide(std::strerror(failed));
+            return Placed::kFailed;
+          }
+          continue;  // made just now by a program that takes no lock: seen next time
+        }
+        if (agreed && sameFileUnchanged(there, *agreed)) {
+          if (temporary_.empty() && !linkUnnamed(error)) return Placed::kFailed;
+          if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            error = systemReason();
+            return Placed::kFailed;
+          }
+          temporary_.clear();
+          return placed(error);
+        }
       }
-      if (!adopt(st, error)) return false;
+      if (!S_ISREG(there.st_mode)) {
+        error = kNotAFile;
+        return Placed::kFailed;
+      }
+      if (!mayReplace()) return Placed::kKept;
+      // It replaces what the user agreed to, and keeps its mode as any
+      // replaced file does.
+      if (!adopt(there, error)) return Placed::kFailed;
+      agreed = there;
     }
-    return replace(error);
   }
 
   // The written file under the first of `names` that no file holds yet;
   // `published` tells which.
   bool publishNew(const std::function<std::string(int)>& names, std::string& published, std::wstring& error) {
-    if (!finish(error)) return false;
+    if (::fsync(fd_) != 0) {
+      error = systemReason();
+      return false;
+    }
     constexpr int kMaxNames = 1000;
     for (int i = 1; i <= kMaxNames; ++i) {
-      const std::string name = names(i);
-      if (::link(temporary_.c_str(), name.c_str()) == 0) {
-        published = name;
-        ::unlink(std::exchange(temporary_, {}).c_str());
-        return syncFolder(error);
+      target_ = names(i);
+      const int failed = placeNew();
+      if (failed == 0) {
+        published = target_;
+        return placed(error) == Placed::kPlaced;
       }
-      if (errno != EEXIST) {
-        error = systemReason();
+      if (failed != EEXIST) {
+        error = wide(std::strerror(failed));
         return false;
       }
     }
@@ -273,20 +320,6 @@ class ReplacingFile final : public ByteSink {
         return false;
       }
     }
-  }
-
-  // On disk, closed, and (an unnamed file) named.
-  bool finish(std::wstring& error) {
-    if (::fsync(fd_) != 0) {
-      error = systemReason();
-      return false;
-    }
-    if (temporary_.empty() && !linkUnnamed(error)) return false;
-    if (::close(std::exchange(fd_, -1)) != 0) {
-      error = systemReason();
-      return false;
-    }
-    return true;
   }
 
   bool linkUnnamed(std::wstring& error) {
@@ -349,6 +382,17 @@ class ReplacingFile final : public ByteSink {
     }
     temporary_.clear();
     return 0;
+  }
+
+  // The written file under the target's name, which it never takes from
+  // another file (EEXIST). 0 or the system's error.
+  int placeNew() { return temporary_.empty() ? linkUnnamedAs(target_) : moveNoReplace(); }
+
+  // Once the written file has its name: closed (its data is on disk
+  // already, so a close has nothing left to fail on) and its name synced.
+  Placed placed(std::wstring& error) {
+    ::close(std::exchange(fd_, -1));
+    return syncFolder(error) ? Placed::kPlaced : Placed::kFailed;
   }
 
   // The new name on disk too. A file system that cannot sync a folder
@@ -433,6 +477,12 @@ DatabasePtr decodeDrawing(std::string&& bytes, DrawingFormat format, OpenSummary
   return buildDrawing(std::move(image), summary, error, demandLoad, leftOut);
 }
 
+bool namesSameFile(const std::wstring& a, const std::wstring& b) {
+  if (a == b) return true;
+  struct stat sa {}, sb {};
+  return ::stat(utf8(a).c_str(), &sa) == 0 && ::stat(utf8(b).c_str(), &sb) == 0 && sameFile(sa, sb);
+}
+
 bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error) {
   const std::string name = utf8(path);
   struct stat st {};
@@ -466,9 +516,41 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& e
   return true;
 }
 
-bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error) {
+WriteOutcome writeFileAsking(const std::wstring& path, const FileContent& content, const ReplacedUnasked& unasked,
+                             const ReplaceQuestion& mayReplace, std::wstring& error) {
   ReplacingFile file;
-  return file.create(path, error) && file.take(bytes.data(), bytes.size(), error) && file.replace(error);
+  if (!file.aim(path, error)) return WriteOutcome::kFailed;
+  // The file there that may be replaced, once the user agreed or it needs
+  // no question; none: no file may be.
+  std::optional<struct stat> agreed;
+  if (const struct stat* existing = file.existing()) {
+    if (!unasked(*existing) && !mayReplace(path)) return WriteOutcome::kKept;
+    agreed = *existing;
+  }
+  if (!file.open(error) || !content(file, error)) return WriteOutcome::kFailed;
+  switch (file.place(agreed, [&] { return mayReplace(path); }, error)) {
+    case ReplacingFile::Placed::kPlaced:
+      return WriteOutcome::kWritten;
+    case ReplacingFile::Placed::kKept:
+      return WriteOutcome::kKept;
+    case ReplacingFile::Placed::kFailed:
+      break;
+  }
+  return WriteOutcome::kFailed;
+}
+
+bool writeNewFile(const std::string& folder, const std::function<std::string(int)>& names, const FileContent& content,
+                  std::string& written, std::wstring& error) {
+  ReplacingFile file;
+  return file.createIn(folder, error) && content(file, error) && file.publishNew(names, written, error);
+}
+
+bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error) {
+  const auto always = [](const auto&) { return true; };
+  const FileContent content = [&bytes](ByteSink& sink, std::wstring& failure) {
+    return sink.take(bytes.data(), bytes.size(), failure);
+  };
+  return writeFileAsking(path, content, always, always, error) == WriteOutcome::kWritten;
 }
 
 namespace {
@@ -521,16 +603,17 @@ constexpr const char* kNeverFiledName = "drawing";
 
 bool writeRecoveryFileIn(const std::string& folder, const std::string& stem, const RecoveryContent& content,
                          std::string& written, std::wstring& error) {
-  ReplacingFile file;
-  TallyingSink tally(file);
   const auto names = [&](int i) {
     return folder + "/" + stem + kRecoveredName + std::to_string(i) + utf8(kBinaryExtension);
   };
-  if (!file.createIn(folder, error) || !content(tally, error) || !file.publishNew(names, written, error))
-    return false;
+  std::optional<TallyingSink> tally;
+  const FileContent tallied = [&](ByteSink& sink, std::wstring& failure) {
+    return content(tally.emplace(sink), failure);
+  };
+  if (!writeNewFile(folder, names, tallied, written, error)) return false;
   // Said to hold the drawing only once it is seen to; a copy that does not
   // is no copy.
-  if (!readsBackAs(written, tally, error)) {
+  if (!readsBackAs(written, *tally, error)) {
     ::unlink(written.c_str());
     return false;
   }
@@ -553,7 +636,6 @@ bool writeRecoveryFile(const RecoveryContent& content, const std::wstring& besid
                        std::wstring& error) {
   const std::string beside = utf8(besideFile);
   std::string stem = kNeverFiledName;
-  const std::string here = ".";
   // Where it may go, in this order: a folder that is gone, read-only or
   // full passes to the next.
   std::vector<std::string> folders;
@@ -563,16 +645,21 @@ bool writeRecoveryFile(const RecoveryContent& content, const std::wstring& besid
     const std::size_t dot = stem.find_last_of('.');
     if (dot != std::string::npos && dot > 0) stem.resize(dot);
   }
-  // Each once: the drawing's folder may be the working folder, and so may
-  // home.
+  // Each folder once, by what it is: the drawing's folder may be the
+  // working folder, and so may home, under any spelling.
   const auto add = [&folders](std::string folder) {
-    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
-      folders.push_back(std::move(folder));
+    struct stat st {};
+    const bool known = !folder.empty() && ::stat(folder.c_str(), &st) == 0;
+    for (const std::string& listed : folders) {
+      struct stat was {};
+      if (listed == folder || (known && ::stat(listed.c_str(), &was) == 0 && sameFile(was, st))) return;
+    }
+    if (!folder.empty()) folders.push_back(std::move(folder));
   };
-  add(here);
+  add(".");
   add(folderFromEnvironment("HOME"));
-  const std::string temporary = folderFromEnvironment("TMPDIR");
-  add(temporary.empty() ? std::string(kTemporaryFolder) : temporary);
+  add(folderFromEnvironment("TMPDIR"));
+  add(kTemporaryFolder);
   std::string path;
   for (const std::string& folder : folders) {
     if (!writeRecoveryFileIn(folder, stem, content, path, error)) continue;
@@ -581,36 +668,6 @@ bool writeRecoveryFile(const RecoveryContent& content, const std::wstring& besid
   }
   return false;
 }
-
-namespace {
-
-enum class SaveOutcome { kSaved, kKept, kFailed };
-
-// The drawing written to `path`, a file there that is not the drawing's own
-// replaced only when `mayReplace` agrees: one there already is asked about
-// before the drawing is written, one that appears while it is written once
-// it is (the written file waits for the answer).
-SaveOutcome writeSavedFile(const std::wstring& path, DrawingFormat format, const ReplaceQuestion& mayReplace,
-                           SaveSummary& summary, std::wstring& error) {
-  ReplacingFile file;
-  if (!file.aim(path, error)) return SaveOutcome::kFailed;
-  const struct stat* existing = file.existing();
-  if (existing && !isOwnDrawingFile(*existing) && !mayReplace(path)) return SaveOutcome::kKept;
-  if (!file.open(error) || !writeDrawing(currentDrawing(), format, file, summary, error)) return SaveOutcome::kFailed;
-  if (existing) return file.replace(error) ? SaveOutcome::kSaved : SaveOutcome::kFailed;
-  switch (file.makeNew(error)) {
-    case ReplacingFile::Made::kMade:
-      return SaveOutcome::kSaved;
-    case ReplacingFile::Made::kFailed:
-      return SaveOutcome::kFailed;
-    case ReplacingFile::Made::kTaken:
-      break;
-  }
-  if (!mayReplace(path)) return SaveOutcome::kKept;
-  return file.replaceTaken(error) ? SaveOutcome::kSaved : SaveOutcome::kFailed;
-}
-
-}  // namespace
 
 bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace) {
   const DrawingFormat format = formatOfPath(path);
@@ -621,17 +678,20 @@ bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace) {
   }
   SaveSummary summary;
   std::wstring error;
-  SaveOutcome outcome = SaveOutcome::kFailed;
+  WriteOutcome outcome = WriteOutcome::kFailed;
   try {
-    outcome = writeSavedFile(path, format, mayReplace, summary, error);
+    const FileContent drawing = [format, &summary](ByteSink& sink, std::wstring& failure) {
+      return writeDrawing(currentDrawing(), format, sink, summary, failure);
+    };
+    outcome = writeFileAsking(path, drawing, &isOwnDrawingFile, mayReplace, error);
   } catch (...) {
     error = zcedExceptionText();
   }
-  if (outcome == SaveOutcome::kKept) {
+  if (outcome == WriteOutcome::kKept) {
     zcutPrintf(L"The drawing is not saved; %s is kept.\n", path.c_str());
     return false;
   }
-  if (outcome == SaveOutcome::kFailed) {
+  if (outcome == WriteOutcome::kFailed) {
     zcutPrintf(L"Cannot save %s: %s.\n", path.c_str(), error.c_str());
     return false;
   }

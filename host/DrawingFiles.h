@@ -4,6 +4,8 @@
 // an existing file) as it was.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,13 +37,14 @@ DatabasePtr decodeDrawing(const std::string& bytes, DrawingFormat format, OpenSu
 DatabasePtr decodeDrawing(std::string&& bytes, DrawingFormat format, OpenSummary& summary, std::wstring& error,
                           bool demandLoad = true, const ClassFilter& leftOut = {});
 
-// Asked before SAVE replaces a file that is not the drawing's own (another
-// drawing, or its own changed by another program since it was opened or
-// saved); true to replace it.
+// Asked before a file is replaced that is not this session's own (for
+// SAVE: another drawing, or its own changed by another program since it was
+// opened or saved); true to replace it.
 using ReplaceQuestion = std::function<bool(const std::wstring& path)>;
 // Saves the current drawing to `path` and says how it went; true when the
 // file holds it. Never replaces another file unasked, also one that
-// appears while the drawing is written.
+// appears or changes while the drawing is written (another session saving
+// there at the same time).
 bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace);
 // The new drawing is built beside the open one, which goes only once the
 // new one is in its place: a file, a class, memory or any exception that
@@ -57,25 +60,52 @@ bool openDrawing(const std::wstring& path);
 // code stays. False with the reason, the drawing as it was.
 bool carryDrawingOver(const std::wstring& leavingModule, OpenSummary& summary, std::wstring& error);
 
+// The folder a path names its file in ("." for a bare name).
+std::string folderOf(const std::string& path);
+// Two paths name one file, however they are spelt (links followed): by its
+// device and inode where both name one, else by their spelling.
+bool namesSameFile(const std::wstring& a, const std::wstring& b);
+
 // Reads or writes a whole file; false with the system's reason.
 bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error);
+
+// What a file is to hold, handed to a sink a chunk at a time.
+using FileContent = std::function<bool(ByteSink& sink, std::wstring& error)>;
+// A file found at the target (as stat() shows it) that is replaced
+// without a question.
+using ReplacedUnasked = std::function<bool(const struct stat& st)>;
+enum class WriteOutcome { kWritten, kKept, kFailed };
 // Writes beside the target (a symbolic link's target, the link kept) and,
 // once on disk, renames it over the target, which keeps its mode: a failed
 // or interrupted write never leaves a half-written file in its place, nor
-// one beside it.
+// one beside it. A file at the target that `unasked` does not take is
+// replaced only when `mayReplace` agrees (kKept when it does not): one there
+// already is asked about before anything is written, one that appears or
+// changes while it is written once it is, the written file waiting for the
+// answer. The file's check and its replacement are one step for every host
+// writing into its folder.
+WriteOutcome writeFileAsking(const std::wstring& path, const FileContent& content, const ReplacedUnasked& unasked,
+                             const ReplaceQuestion& mayReplace, std::wstring& error);
+// The same, replacing whatever file is there.
 bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error);
+// A new file in `folder` under the first of `names(1)`, `names(2)`, ... that
+// no file holds, never replacing one, made as a new file of SAVE is on any
+// file system SAVE writes to; `written` is its path.
+bool writeNewFile(const std::string& folder, const std::function<std::string(int)>& names, const FileContent& content,
+                  std::string& written, std::wstring& error);
 
 // What a recovery file holds, handed to a sink a chunk at a time (as SAVE
 // writes a drawing); asked again for each folder tried.
-using RecoveryContent = std::function<bool(ByteSink& sink, std::wstring& error)>;
+using RecoveryContent = FileContent;
 // A copy of a drawing that would be lost: a new file beside `besideFile`
 // named after it, or without one (also when that folder takes no file) in
 // the working folder, then the home folder ($HOME), then the temporary
-// folder ($TMPDIR, else /tmp): "<name>.recovered-<n>.sdwg" under the first
-// n no file holds, never replacing one. It is on disk and read back equal
-// (by its size and checksum) when this returns true with its path in
-// `written` (a full path unless it is in the working folder). False with the
-// system's reason for the last folder tried.
+// folders ($TMPDIR, then /tmp), each folder once however it is named:
+// "<name>.recovered-<n>.sdwg" under the first n no file holds, never
+// replacing one, made as writeNewFile makes a file. It is on disk and read
+// back equal (by its size and checksum) when this returns true with its
+// path in `written` (a full path unless it is in the working folder).
+// False with the system's reason for the last folder tried.
 bool writeRecoveryFile(const RecoveryContent& content, const std::wstring& besideFile, std::wstring& written,
                        std::wstring& error);
 

@@ -3,7 +3,11 @@
 // bit for bit.
 #pragma once
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,35 @@ inline std::string encoded(const ZcDbDatabase& db, host::DrawingFormat format) {
   EXPECT_TRUE(host::encodeDrawing(&db, format, bytes, summary, error)) << host::utf8(error);
   return bytes;
 }
+
+// What a recovery file is to hold, handed over a chunk at a time.
+inline host::RecoveryContent recoveryContent(const std::string& bytes) {
+  return [bytes](host::ByteSink& sink, std::wstring& error) {
+    for (std::size_t at = 0; at < bytes.size(); at += host::kSinkChunk)
+      if (!sink.take(bytes.data() + at, std::min(host::kSinkChunk, bytes.size() - at), error)) return false;
+    return true;
+  };
+}
+
+// An environment variable set (or unset) while it lives.
+class EnvironmentSetting {
+ public:
+  EnvironmentSetting(const char* name, const char* value) : name_(name) {
+    if (const char* before = std::getenv(name)) before_ = before;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~EnvironmentSetting() {
+    if (before_) ::setenv(name_, before_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  EnvironmentSetting(const EnvironmentSetting&) = delete;
+  EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> before_;
+};
 
 // The framework's base class and the test family, registered while alive.
 class TestClasses {

@@ -712,35 +712,6 @@ TEST_P(SaveFileTest, ASaveThatFailsLeavesTheFileItWouldReplace) {
   }
 }
 
-// What a recovery file is to hold, handed over a chunk at a time.
-host::RecoveryContent contentOf(const std::string& bytes) {
-  return [bytes](host::ByteSink& sink, std::wstring& error) {
-    for (std::size_t at = 0; at < bytes.size(); at += host::kSinkChunk)
-      if (!sink.take(bytes.data() + at, std::min(host::kSinkChunk, bytes.size() - at), error)) return false;
-    return true;
-  };
-}
-
-// An environment variable set (or unset) while it lives.
-class EnvironmentSetting {
- public:
-  EnvironmentSetting(const char* name, const char* value) : name_(name) {
-    if (const char* before = std::getenv(name)) before_ = before;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~EnvironmentSetting() {
-    if (before_) ::setenv(name_, before_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-  EnvironmentSetting(const EnvironmentSetting&) = delete;
-  EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> before_;
-};
-
 // A recovery file is a new file beside the drawing's own, under a name no
 // file holds, never one replaced; when that folder takes no file, in the
 // working folder, then the home folder, then the temporary folder. Folders
@@ -752,9 +723,9 @@ TEST(RecoveryFileTest, IsANewFileInTheFirstFolderThatTakesIt) {
   const std::wstring own = host::wide((folder / "skirt.dxf").string());
   const std::string bytes(3 * host::kSinkChunk + 5, 'x');
   std::wstring written, error;
-  ASSERT_TRUE(host::writeRecoveryFile(contentOf(bytes), own, written, error)) << host::utf8(error);
+  ASSERT_TRUE(host::writeRecoveryFile(hosttest::recoveryContent(bytes), own, written, error)) << host::utf8(error);
   EXPECT_EQ(written, host::wide((folder / "skirt.recovered-1.sdwg").string()));
-  ASSERT_TRUE(host::writeRecoveryFile(contentOf("second"), own, written, error)) << host::utf8(error);
+  ASSERT_TRUE(host::writeRecoveryFile(hosttest::recoveryContent("second"), own, written, error)) << host::utf8(error);
   EXPECT_EQ(written, host::wide((folder / "skirt.recovered-2.sdwg").string()));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
@@ -780,12 +751,13 @@ TEST(RecoveryFileTest, IsANewFileInTheFirstFolderThatTakesIt) {
       {"the temporary folder, without a home", true, nullptr, temporary / "skirt.recovered-1.sdwg"},
       {"the temporary folder, home no folder", true, notAFolder.c_str(), temporary / "skirt.recovered-1.sdwg"},
   };
-  const EnvironmentSetting temporaryFolder("TMPDIR", temporary.c_str());
+  const hosttest::EnvironmentSetting temporaryFolder("TMPDIR", temporary.c_str());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.workingFolderGone) std::filesystem::remove(gone);
-    const EnvironmentSetting homeFolder("HOME", c.home);
-    const bool done = host::writeRecoveryFile(contentOf(c.name), L"/no/such/folder/skirt.sdwg", written, error);
+    const hosttest::EnvironmentSetting homeFolder("HOME", c.home);
+    const bool done =
+        host::writeRecoveryFile(hosttest::recoveryContent(c.name), L"/no/such/folder/skirt.sdwg", written, error);
     EXPECT_TRUE(done) << host::utf8(error);
     // The working folder's file by its name alone, as it was typed.
     EXPECT_EQ(written, host::wide(c.workingFolderGone ? c.expected.string() : c.expected.filename().string()));
@@ -803,7 +775,7 @@ TEST(RecoveryFileTest, IsANewFileInTheFirstFolderThatTakesIt) {
     return false;
   };
   {
-    const EnvironmentSetting homeFolder("HOME", home.c_str());
+    const hosttest::EnvironmentSetting homeFolder("HOME", home.c_str());
     EXPECT_FALSE(host::writeRecoveryFile(failing, own, written, error));
   }
   EXPECT_EQ(error, L"it cannot be encoded");

@@ -1,22 +1,32 @@
 // SAVE through the real dispatcher, on a file system made to behave as the
 // test needs: the calls SAVE makes are wrapped at link time (--wrap), so
 // that another file can appear at the target while the drawing is written
-// (as a second host saving under the same name makes one), and so that a
-// file system without unnamed files, without a rename that never replaces,
-// or without links too, can be played in the test's own folder.
+// (as a second host saving under the same name makes one), so that another
+// session (a child process) saves the same file at a chosen moment, and so
+// that a file system without unnamed files, without a rename that never
+// replaces, or without links too, or a folder that takes no file, can be
+// played in the test's own folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawingFiles.h"
@@ -37,10 +47,37 @@ struct FileSystem {
   bool unnamedFiles = true;
   bool renameNoReplace = true;
   bool links = true;
-  // Made (with `appearing` as its bytes) at the first sync of a file.
+  // Made (with `appearing` as its bytes) at the first sync of a file:
+  // written over in place (as cp does) or, `renamedIn`, a new file renamed
+  // over it (as a save does).
   std::string appearsAt, appearing;
+  bool renamedIn = false;
+  // A folder where no file can be made (as on a read-only or full file
+  // system): each try fails with `refusal` and is counted.
+  struct stat refusing {};
+  int refusal = 0;
+  int refused = 0;
+  // Run when a file is about to be renamed onto this path (another session
+  // at that moment).
+  std::string renamingTo;
+  std::function<void()> whileRenaming;
+  // Written to when this process waits for a lock another holds.
+  int waitingReport = -1;
 };
 FileSystem gFileSystem;
+
+bool inRefusingFolder(const char* path, int flags) {
+  if (gFileSystem.refusal == 0) return false;
+  std::string folder = path;
+  if ((flags & O_TMPFILE) != O_TMPFILE) {
+    if (!(flags & O_CREAT)) return false;
+    const std::size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "." : folder.substr(0, slash);
+  }
+  struct stat st {};
+  return ::stat(folder.c_str(), &st) == 0 && st.st_dev == gFileSystem.refusing.st_dev &&
+         st.st_ino == gFileSystem.refusing.st_ino;
+}
 
 }  // namespace
 
@@ -50,6 +87,8 @@ int __real_open(const char* path, int flags, ...);
 int __real_fsync(int fd);
 int __real_renameat2(int oldFolder, const char* oldPath, int newFolder, const char* newPath, unsigned int flags);
 int __real_link(const char* oldPath, const char* newPath);
+int __real_rename(const char* oldPath, const char* newPath);
+int __real_flock(int fd, int operation);
 
 int __wrap_open(const char* path, int flags, ...) {
   mode_t mode = 0;
@@ -58,6 +97,11 @@ int __wrap_open(const char* path, int flags, ...) {
     va_start(args, flags);
     mode = static_cast<mode_t>(va_arg(args, int));
     va_end(args);
+  }
+  if (inRefusingFolder(path, flags)) {
+    ++gFileSystem.refused;
+    errno = gFileSystem.refusal;
+    return -1;
   }
   if ((flags & O_TMPFILE) == O_TMPFILE && !gFileSystem.unnamedFiles) {
     errno = EOPNOTSUPP;
@@ -69,7 +113,9 @@ int __wrap_open(const char* path, int flags, ...) {
 int __wrap_fsync(int fd) {
   if (!gFileSystem.appearsAt.empty()) {
     const std::string path = std::exchange(gFileSystem.appearsAt, {});
-    std::ofstream(path, std::ios::binary) << gFileSystem.appearing;
+    const std::string written = gFileSystem.renamedIn ? path + ".another" : path;
+    std::ofstream(written, std::ios::binary) << gFileSystem.appearing;
+    if (written != path) __real_rename(written.c_str(), path.c_str());
   }
   return __real_fsync(fd);
 }
@@ -88,6 +134,23 @@ int __wrap_link(const char* oldPath, const char* newPath) {
     return -1;
   }
   return __real_link(oldPath, newPath);
+}
+
+int __wrap_rename(const char* oldPath, const char* newPath) {
+  if (!gFileSystem.renamingTo.empty() && gFileSystem.renamingTo == newPath) {
+    gFileSystem.renamingTo.clear();
+    std::exchange(gFileSystem.whileRenaming, {})();
+  }
+  return __real_rename(oldPath, newPath);
+}
+
+int __wrap_flock(int fd, int operation) {
+  if (gFileSystem.waitingReport >= 0 && operation == LOCK_EX) {
+    if (__real_flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno != EWOULDBLOCK) return -1;
+    (void)!::write(gFileSystem.waitingReport, "w", 1);
+  }
+  return __real_flock(fd, operation);
 }
 
 }  // extern "C"
@@ -169,7 +232,10 @@ TEST_F(SaveTest, AFileThatAppearsWhileSavingIsAskedAboutOnEveryFileSystem) {
       const fs::path target = folder_ / "new.sdwg";
       const std::wstring name = host::wide(target.string());
       fs::remove(target);
-      gFileSystem = {f.unnamedFiles, f.renameNoReplace, f.links, {}, {}};
+      gFileSystem = {};
+      gFileSystem.unnamedFiles = f.unnamedFiles;
+      gFileSystem.renameNoReplace = f.renameNoReplace;
+      gFileSystem.links = f.links;
       if (!answer) {
         const std::wstring printed = run(L"SAVE", {name});
         EXPECT_NOT_PRINTED(printed, L"Replace it?");
@@ -235,6 +301,198 @@ TEST_F(SaveTest, AnOwnFileChangedInPlaceSinceOpenOrSaveIsAskedAbout) {
     // Replaced on Yes, it is the drawing's own again.
     EXPECT_PRINTED(run(L"SAVE", {name, L"Yes"}), L"Saved " + name);
     EXPECT_NOT_PRINTED(run(L"SAVE", {name, L"No"}), L"Replace it?");
+  }
+}
+
+// A file the drawing's own was when SAVE began, which another program
+// changes while the drawing is written (written over in place, or another
+// file put there), is asked about once the drawing is written and kept on
+// No.
+TEST_F(SaveTest, AnOwnFileChangedWhileSavingIsAskedAbout) {
+  const fs::path own = folder_ / "own.sdwg";
+  const std::wstring name = host::wide(own.string());
+  const std::string other = "another program's file";
+  for (const bool renamedIn : {false, true}) {
+    for (const wchar_t* answer : {L"No", L"Yes"}) {
+      SCOPED_TRACE(std::string(renamedIn ? "another file put there" : "written over in place") + ", answered " +
+                   host::utf8(answer));
+      EXPECT_PRINTED(run(L"SAVE", {name, L"Yes"}), L"Saved " + name);
+      gFileSystem.appearsAt = own.string();
+      gFileSystem.appearing = other;
+      gFileSystem.renamedIn = renamedIn;
+      const std::wstring printed = run(L"SAVE", {name, answer});
+      EXPECT_PRINTED(printed, name + L" exists. Replace it? [Yes/No] <No>: ");
+      const bool replaced = answer == std::wstring(L"Yes");
+      EXPECT_PRINTED(printed, replaced ? L"Saved " + name : L"The drawing is not saved; " + name + L" is kept.");
+      EXPECT_EQ(contentOf(own) == other, !replaced);
+      EXPECT_EQ(filesInFolder(), std::vector<std::string>{"own.sdwg"});
+    }
+  }
+}
+
+// What a session saving the same file told its user, as its status.
+constexpr int kToldNothing = 10, kToldSaved = 1, kToldAsked = 2;
+
+// Another session of the drawing's file: a child process, the drawing and
+// its file as this one has them, that adds a grid and saves the file
+// (forked inside this session's SAVE, it saves as SAVE does, answering
+// `answer` when asked). What is done in it is its own.
+pid_t anotherSession(const fs::path& file, bool answer, int report, const std::function<void()>& atRename = {}) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  // Only what it opens itself: a lock this process holds is not its.
+  ::close_range(3, static_cast<unsigned>(report) - 1, 0);
+  ::close_range(static_cast<unsigned>(report) + 1, ~0U, 0);
+  gFileSystem = {};
+  gFileSystem.waitingReport = report;
+  if (atRename) {
+    gFileSystem.renamingTo = file.string();
+    gFileSystem.whileRenaming = atRename;
+  }
+  hosttest::appendGrid(*host::currentDrawing(), {ZcGePoint3d(500.0, 0.0, 0.0), 100.0, 50.0, L"0", 1, 1});
+  bool asked = false;
+  const bool saved = host::saveDrawing(host::wide(file.string()), [&](const std::wstring&) {
+    asked = true;
+    return answer;
+  });
+  ::_exit(kToldNothing + (saved ? kToldSaved : 0) + (asked ? kToldAsked : 0));
+}
+
+int exitOf(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+// Two sessions that opened one file save it at the same moment: the other
+// session checks the file just as this one puts its own in place. Of the
+// two, one writes unasked; the other is asked as for a file changed since
+// it was opened, and its No keeps what the first wrote. A session killed
+// as it puts its file in place holds up no other.
+TEST_F(SaveTest, OfTwoSessionsSavingOneFileAtOnceOnlyOneWritesUnasked) {
+  const fs::path own = folder_ / "own.sdwg";
+  const std::wstring name = host::wide(own.string());
+  EXPECT_PRINTED(run(L"SAVE", {name}), L"Saved " + name);
+  const std::string mine = hosttest::encoded(*host::currentDrawing(), host::DrawingFormat::kBinary);
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "answered Yes" : "answered No");
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    pid_t other = -1;
+    gFileSystem.renamingTo = own.string();
+    gFileSystem.whileRenaming = [&] {
+      other = anotherSession(own, replaced, report[1]);
+      ::close(report[1]);
+      // On until the other waits for this one, or has ended without.
+      char waiting = 0;
+      while (::read(report[0], &waiting, 1) < 0 && errno == EINTR) {
+      }
+    };
+    const std::wstring printed = run(L"SAVE", {name});
+    ::close(report[0]);
+    EXPECT_NOT_PRINTED(printed, L"Replace it?");
+    EXPECT_PRINTED(printed, L"Saved " + name);
+    ASSERT_GT(other, 0);
+    EXPECT_EQ(exitOf(other), kToldNothing + kToldAsked + (replaced ? kToldSaved : 0));
+    EXPECT_EQ(contentOf(own) == mine, !replaced);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"own.sdwg"});
+    // Whoever wrote it, it is not what this session saved any more.
+    if (replaced) {
+      EXPECT_PRINTED(run(L"SAVE", {name, L"Yes"}), L"Replace it?");
+    }
+  }
+
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t killed = anotherSession(own, false, report[1], [] { ::raise(SIGKILL); });
+  ::close(report[1]);
+  ::close(report[0]);
+  EXPECT_EQ(exitOf(killed), 128 + SIGKILL);
+  const std::wstring printed = run(L"SAVE", {name});
+  EXPECT_NOT_PRINTED(printed, L"Replace it?");
+  EXPECT_PRINTED(printed, L"Saved " + name);
+}
+
+// A recovery file is made wherever SAVE makes a new file, whatever the
+// file system lacks, under the first name no file holds.
+TEST_F(SaveTest, ARecoveryFileIsMadeOnEveryFileSystem) {
+  const struct {
+    const char* name;
+    bool unnamedFiles, renameNoReplace, links;
+  } fileSystems[] = {
+      {"unnamed files", true, true, true},
+      {"a rename that never replaces", false, true, true},
+      {"links", false, false, true},
+      {"neither", false, false, false},
+  };
+  std::ofstream(folder_ / "skirt.recovered-1.sdwg") << "taken";
+  const hosttest::EnvironmentSetting home("HOME", nullptr);
+  for (const auto& f : fileSystems) {
+    SCOPED_TRACE(f.name);
+    gFileSystem = {};
+    gFileSystem.unnamedFiles = f.unnamedFiles;
+    gFileSystem.renameNoReplace = f.renameNoReplace;
+    gFileSystem.links = f.links;
+    std::wstring written, error;
+    EXPECT_TRUE(host::writeRecoveryFile(hosttest::recoveryContent(f.name), host::wide((folder_ / "skirt.sdwg").string()),
+                                        written, error))
+        << host::utf8(error);
+    EXPECT_EQ(written, host::wide((folder_ / "skirt.recovered-2.sdwg").string()));
+    EXPECT_EQ(contentOf(folder_ / "skirt.recovered-2.sdwg"), f.name);
+    EXPECT_EQ(contentOf(folder_ / "skirt.recovered-1.sdwg"), "taken");
+    std::vector<std::string> names = filesInFolder();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"skirt.recovered-1.sdwg", "skirt.recovered-2.sdwg"}));
+    fs::remove(folder_ / "skirt.recovered-2.sdwg");
+  }
+}
+
+// A temporary folder that takes no file (read-only, full) passes to /tmp;
+// and the working folder, under any name, is tried once.
+TEST_F(SaveTest, ARecoveryFileTriesEachFolderOnceAndTmpAfterTmpdir) {
+  const fs::path working = fs::current_path();
+  const fs::path refusing = folder_ / "refusing", temporary = folder_ / "tmp", gone = folder_ / "gone";
+  for (const auto& made : {refusing, temporary, gone}) fs::create_directory(made);
+  const hosttest::EnvironmentSetting home("HOME", nullptr);
+  // A name of this test's own in /tmp.
+  const std::string stem = "zchost-save-test-" + std::to_string(::getpid());
+  const fs::path inTmp = fs::path("/tmp") / (stem + ".recovered-1.sdwg");
+  for (const int refusal : {EROFS, ENOSPC}) {
+    SCOPED_TRACE(std::strerror(refusal));
+    gFileSystem = {};
+    ASSERT_EQ(::stat(refusing.c_str(), &gFileSystem.refusing), 0);
+    gFileSystem.refusal = refusal;
+    std::wstring written, error;
+    {
+      // Nowhere else takes it: not the drawing's folder, not the working
+      // folder (gone), not home (unset).
+      fs::current_path(gone);
+      fs::remove(gone);
+      const hosttest::EnvironmentSetting tmpdir("TMPDIR", refusing.c_str());
+      EXPECT_TRUE(host::writeRecoveryFile(hosttest::recoveryContent("recovered"),
+                                          host::wide("/no/such/folder/" + stem + ".sdwg"), written, error))
+          << host::utf8(error);
+      fs::current_path(working);
+      fs::create_directory(gone);
+    }
+    EXPECT_EQ(written, host::wide(inTmp.string()));
+    EXPECT_EQ(contentOf(inTmp), "recovered");
+    EXPECT_EQ(gFileSystem.refused, 1);
+    fs::remove(inTmp);
+
+    // The drawing's folder by its full path is the working folder ".".
+    gFileSystem.refused = 0;
+    fs::current_path(refusing);
+    {
+      const hosttest::EnvironmentSetting tmpdir("TMPDIR", temporary.c_str());
+      EXPECT_TRUE(host::writeRecoveryFile(hosttest::recoveryContent("recovered"),
+                                          host::wide((refusing / "skirt.sdwg").string()), written, error))
+          << host::utf8(error);
+    }
+    fs::current_path(working);
+    EXPECT_EQ(gFileSystem.refused, 1);
+    EXPECT_EQ(written, host::wide((temporary / "skirt.recovered-1.sdwg").string()));
+    fs::remove(temporary / "skirt.recovered-1.sdwg");
   }
 }
 
