@@ -46,8 +46,14 @@ bool gScriptStopped = false;
 // what it did not ask for would run as commands.
 bool gCommandAbandoned = false;
 std::vector<std::wstring> gModulesSeen;
-// The files a SAVE was given and did not write, which no SAVE wrote since.
-std::vector<std::wstring> gFilesNotSaved;
+// The files a SAVE was given and did not write, and those a VIEW kept
+// (the user did not agree to replace them), which no later SAVE or VIEW
+// wrote.
+struct FileNotWritten {
+  std::wstring path;
+  bool view;
+};
+std::vector<FileNotWritten> gFilesNotWritten;
 
 constexpr std::size_t kAnswerSize = 4096;
 
@@ -196,12 +202,21 @@ bool keepUnsavedChangesAtEnd(int signal) {
 }
 
 bool sayFilesNotSaved() {
-  if (gInteractive || gFilesNotSaved.empty()) return false;
-  std::wstring names;
-  for (std::size_t i = 0; i < gFilesNotSaved.size(); ++i)
-    names += (i == 0 ? L"" : i + 1 < gFilesNotSaved.size() ? L", " : L" and ") + gFilesNotSaved[i];
+  if (gInteractive || gFilesNotWritten.empty()) return false;
+  std::wstring line;
+  for (const bool view : {false, true}) {
+    std::vector<std::wstring> paths;
+    for (const FileNotWritten& file : gFilesNotWritten)
+      if (file.view == view) paths.push_back(file.path);
+    if (paths.empty()) continue;
+    std::wstring names;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      names += (i == 0 ? L"" : i + 1 < paths.size() ? L", " : L" and ") + paths[i];
+    line += line.empty() ? L"The " : L"; the ";
+    line += (view ? L"view was not written to " : L"drawing was not saved to ") + names;
+  }
   if (!zcCommandLineAtLineStart()) zcutPrintf(L"\n");
-  zcutPrintf(L"The drawing was not saved to %s.\n", names.c_str());
+  zcutPrintf(L"%s.\n", line.c_str());
   zcCommandLineTake();
   return true;
 }
@@ -360,18 +375,24 @@ void openCommand() {
     noteDrawingFile(path);
 }
 
-// A file that is there and is not the drawing's own is another drawing (or
-// anything else): it is replaced only when the user says so.
+// A file that is there and is not the session's own (for SAVE: the
+// drawing's) is another's: it is replaced only when the user says so.
 bool mayReplace(const std::wstring& path) {
   return answeredYes((path + L" exists. Replace it? [Yes/No] <No>: ").c_str());
+}
+
+// What became of a file a SAVE or a VIEW was given: it stands for the
+// file's earlier outcomes under any spelling.
+void noteFileOutcome(const std::wstring& path, bool view, bool notWritten) {
+  std::erase_if(gFilesNotWritten,
+                [&](const FileNotWritten& file) { return file.view == view && namesSameFile(file.path, path); });
+  if (notWritten) gFilesNotWritten.push_back({path, view});
 }
 
 void saveCommand() {
   std::wstring path;
   if (!askText(L"Save the drawing as (.sdwg or .dxf): ", path)) return;
-  const bool saved = saveDrawing(path, &mayReplace);
-  std::erase(gFilesNotSaved, path);
-  if (!saved) gFilesNotSaved.push_back(path);
+  noteFileOutcome(path, false, !saveDrawing(path, &mayReplace));
 }
 
 void viewCommand() {
@@ -383,7 +404,9 @@ void viewCommand() {
       theme = *named;
       continue;
     }
-    writeView(path, theme);
+    // A view that cannot be made names no file: the script's output says why.
+    const WriteOutcome outcome = writeView(path, theme, &mayReplace);
+    if (outcome != WriteOutcome::kFailed) noteFileOutcome(path, true, outcome == WriteOutcome::kKept);
     return;
   }
 }

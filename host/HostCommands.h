@@ -48,7 +48,8 @@ bool keepUnsavedChangesAtEnd(int signal = 0);
 void sayChangesNotKeptAtScriptEnd();
 
 // In a script (a file or standard input), names the files that a SAVE did
-// not write (it failed, or kept the file there) and no later SAVE wrote, as
+// not write (it failed, or kept the file there) and those a VIEW kept, which
+// no later SAVE or VIEW wrote (a file by what it is, under any spelling), as
 // the run's last line; true when there are any.
 bool sayFilesNotSaved();
 

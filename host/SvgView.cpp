@@ -14,6 +14,7 @@
 #include "DrawingFiles.h"
 #include "PdfUserUnit.h"
 #include "Text.h"
+#include "UnsavedChanges.h"
 #include "zc/output.h"
 
 #ifndef ZCHOST_RSVG_CONVERT
@@ -499,8 +500,7 @@ bool viewTargetWritable(const std::wstring& path, std::wstring& error) {
     error = L"it is a folder";
     return false;
   }
-  const std::size_t slash = name.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+  const std::string folder = folderOf(name);
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     error = L"there is no folder " + wide(folder);
     return false;
@@ -512,18 +512,30 @@ bool viewTargetWritable(const std::wstring& path, std::wstring& error) {
   return true;
 }
 
+// The views this session wrote, as they were then: each is replaced by the
+// next view to it without a question while no other program changed it.
+std::vector<NotedFile>& writtenViews() {
+  static std::vector<NotedFile> views;
+  return views;
+}
+
+bool isWrittenView(const struct stat& st) {
+  const std::vector<NotedFile>& views = writtenViews();
+  return std::any_of(views.begin(), views.end(), [&st](const NotedFile& view) { return view.isStill(st); });
+}
+
 }  // namespace
 
-bool writeView(const std::wstring& path, ViewTheme theme) {
+WriteOutcome writeView(const std::wstring& path, ViewTheme theme, const ReplaceQuestion& mayReplace) {
   const std::wstring ext = extensionOf(path);
   if (ext != L".svg" && ext != L".png" && ext != L".pdf") {
     zcutPrintf(L"Cannot write the view %s: name the file with .svg, .png or .pdf.\n", path.c_str());
-    return false;
+    return WriteOutcome::kFailed;
   }
   std::wstring error;
   if (!viewTargetWritable(path, error)) {
     zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
-    return false;
+    return WriteOutcome::kFailed;
   }
   if (theme == ViewTheme::kByFile) theme = ext == L".pdf" ? ViewTheme::kPaper : ViewTheme::kScreen;
   const std::vector<EntityDrawing> drawings = drawModelSpace(currentDrawing());
@@ -553,39 +565,50 @@ bool writeView(const std::wstring& path, ViewTheme theme) {
   const std::optional<std::string> svg = svgOfPage(drawings, theme, page, userUnit, &error);
   if (!svg) {
     zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
-    return false;
+    return WriteOutcome::kFailed;
   }
   if (ext == L".pdf" && longer > largest) {
     zcutPrintf(L"Cannot write the view %s: its page would be %s by %s mm, larger than a PDF page can be (%s mm).\n",
                path.c_str(), displayText(drawnWidth).c_str(), displayText(drawnHeight).c_str(),
                displayText(largest).c_str());
-    return false;
+    return WriteOutcome::kFailed;
   }
   std::size_t primitives = 0;
   for (const EntityDrawing& d : drawings) primitives += d.primitives.size();
-  std::string bytes;
-  bool written = false;
-  if (ext == L".svg") {
-    written = writeWholeFile(path, *svg, error);
-  } else {
-    const std::wstring svgPath = path + L".zchost.svg";
+  const FileContent svgContent = [&svg](ByteSink& sink, std::wstring& failure) {
+    return sink.take(svg->data(), svg->size(), failure);
+  };
+  // PNG and PDF are converted from the SVG written beside the view as a new
+  // file, which replaces none and goes once converted.
+  const FileContent converted = [&](ByteSink& sink, std::wstring& failure) {
     std::vector<std::string> options = {"-f", "pdf"};
     if (ext == L".png") {
       // The PNG keeps its size in pixels whatever the drawing's extent.
       const std::string dpi = realText(kPngSize * kMillimetresPerInch / std::max(page.width, page.height));
       options = {"-f", "png", "-d", dpi, "-p", dpi};
     }
-    written = writeWholeFile(svgPath, *svg, error) && convert(utf8(svgPath), options, bytes, error) &&
-              withScale(bytes, userUnit, error) && writeWholeFile(path, bytes, error);
-    std::remove(utf8(svgPath).c_str());
+    const std::string name = utf8(path);
+    const auto svgNames = [&name](int i) { return name + ".zchost-" + std::to_string(i) + ".svg"; };
+    std::string svgPath, bytes;
+    if (!writeNewFile(folderOf(name), svgNames, svgContent, svgPath, failure)) return false;
+    const bool made = convert(svgPath, options, bytes, failure) && withScale(bytes, userUnit, failure);
+    std::remove(svgPath.c_str());
+    return made && sink.take(bytes.data(), bytes.size(), failure);
+  };
+  const WriteOutcome outcome = writeFileAsking(path, ext == L".svg" ? svgContent : converted, &isWrittenView, mayReplace, error);
+  if (outcome == WriteOutcome::kKept) {
+    zcutPrintf(L"The view is not written; %s is kept.\n", path.c_str());
+    return outcome;
   }
-  if (!written) {
+  if (outcome == WriteOutcome::kFailed) {
     zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
-    return false;
+    return outcome;
   }
+  struct stat written {};
+  if (::stat(utf8(path).c_str(), &written) == 0) writtenViews().emplace_back(written);
   zcutPrintf(L"Wrote the view %s: %s, %s.\n", path.c_str(), counted(drawings.size(), L"entity", L"entities").c_str(),
              counted(primitives, L"primitive", L"primitives").c_str());
-  return true;
+  return outcome;
 }
 
 }  // namespace host

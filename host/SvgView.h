@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DrawingFiles.h"
 #include "zc/db.h"
 #include "zc/gi.h"
 
@@ -61,7 +62,10 @@ const char* pngConverterPath();
 // through its user unit); a PNG's lines are at least a pixel wide. Refused
 // with a message for a view that cannot be written (a number in it not
 // finite, a PDF page larger than the largest user unit makes, the converter
-// failing, or stopped at its time or output limit).
-bool writeView(const std::wstring& path, ViewTheme theme = ViewTheme::kByFile);
+// failing, or stopped at its time or output limit). A file there that is not
+// a view this session wrote (as it was then) is replaced only when
+// `mayReplace` agrees, as SAVE replaces one (writeFileAsking); kKept when it
+// does not.
+WriteOutcome writeView(const std::wstring& path, ViewTheme theme, const ReplaceQuestion& mayReplace);
 
 }  // namespace host

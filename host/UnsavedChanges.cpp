@@ -32,10 +32,7 @@ SavedState& savedState() {
 // its inode but holds another drawing.
 struct DrawingFile {
   std::wstring path;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
+  NotedFile noted;
 };
 
 DrawingFile& drawingFile() {
@@ -61,10 +58,7 @@ void noteDrawingFile(const std::wstring& path) {
   DrawingFile& file = drawingFile();
   struct stat st {};
   if (::stat(utf8(path).c_str(), &st) != 0) return;
-  file.device = st.st_dev;
-  file.inode = st.st_ino;
-  file.size = st.st_size;
-  file.modified = st.st_mtim;
+  file.noted = NotedFile(st);
   file.path = path;
   if (!path.starts_with(L'/')) {
     char cwd[4096];
@@ -76,8 +70,7 @@ const std::wstring& drawingFilePath() { return drawingFile().path; }
 
 bool isOwnDrawingFile(const struct stat& st) {
   const DrawingFile& file = drawingFile();
-  return !file.path.empty() && st.st_dev == file.device && st.st_ino == file.inode && st.st_size == file.size &&
-         st.st_mtim.tv_sec == file.modified.tv_sec && st.st_mtim.tv_nsec == file.modified.tv_nsec;
+  return !file.path.empty() && file.noted.isStill(st);
 }
 
 }  // namespace host

@@ -24,6 +24,9 @@ namespace {
 
 using host::DrawingFormat;
 
+// A question before replacing a file, answered No.
+bool keepFile(const std::wstring&) { return false; }
+
 // A DXF of a CLASSES section and an ENTITIES section, with a header when
 // one is given.
 std::string dxf(const std::string& header, const std::string& classes, const std::string& entities) {
@@ -760,7 +763,7 @@ TEST(CraftedViewTest, ExtentThatIsNotFiniteIsRefused) {
   const std::wstring path =
       host::wide(::testing::TempDir()) + L"zchost-huge-" + std::to_wstring(::getpid()) + L".svg";
   zcCommandLineTake();
-  EXPECT_FALSE(host::writeView(path));
+  EXPECT_EQ(host::writeView(path, host::ViewTheme::kByFile, keepFile), host::WriteOutcome::kFailed);
   const std::wstring printed = zcCommandLineTake();
   EXPECT_NE(printed.find(L"Cannot write the view"), std::wstring::npos) << host::utf8(printed);
   EXPECT_EQ(printed.find(L"Wrote"), std::wstring::npos) << host::utf8(printed);
@@ -814,14 +817,15 @@ TEST(CraftedViewTest, ViewsThatCannotBeMadeAreRefused) {
     const std::wstring path = host::wide(::testing::TempDir()) + L"zchost-view-" + std::to_wstring(::getpid()) +
                               c.extension;
     zcCommandLineTake();
-    EXPECT_EQ(host::writeView(path), c.why == nullptr);
+    EXPECT_EQ(host::writeView(path, host::ViewTheme::kByFile, keepFile),
+              c.why ? host::WriteOutcome::kFailed : host::WriteOutcome::kWritten);
     const std::wstring printed = zcCommandLineTake();
     if (c.why) {
       EXPECT_NE(printed.find(L"Cannot write the view"), std::wstring::npos) << host::utf8(printed);
       EXPECT_NE(printed.find(c.why), std::wstring::npos) << host::utf8(printed);
       EXPECT_EQ(printed.find(L"Wrote"), std::wstring::npos) << host::utf8(printed);
       EXPECT_NE(::access(host::utf8(path).c_str(), F_OK), 0);
-      EXPECT_NE(::access(host::utf8(path + L".zchost.svg").c_str(), F_OK), 0);
+      EXPECT_NE(::access(host::utf8(path + L".zchost-1.svg").c_str(), F_OK), 0);
     } else {
       EXPECT_NE(printed.find(L"Wrote the view"), std::wstring::npos) << host::utf8(printed);
       std::remove(host::utf8(path).c_str());

@@ -275,6 +275,49 @@ TEST_F(ScriptTest, ShowsTheDrawingAsSvgAndPng) {
   }
 }
 
+// VIEW asks before it replaces a file this session did not write, as SAVE
+// does, with SAVE's rules for scripts; a view it wrote itself it replaces
+// unasked while no other program changed it. The SVG a PNG is made from
+// replaces no file either.
+TEST_F(ScriptTest, ViewAsksBeforeReplacingAFileItDidNotWrite) {
+  const bool converter = ::access(ZCHOST_PNG_CONVERTER, X_OK) == 0;
+  const std::string question = "mine.svg exists. Replace it? [Yes/No] <No>: ";
+  const struct {
+    const char* answer;
+    bool replaced;
+  } cases[] = {{"Yes\n", true}, {"No\n", false}, {"\n", false}, {"", false} /* the end of input */};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    writeFile(path("mine.svg"), "precious\n");
+    const HostRun run = host(std::string("OPEN\nsample.dxf\nVIEW\nmine.svg\n") + c.answer, false);
+    EXPECT_EQ(run.status, c.replaced ? 0 : 4) << run.output;
+    EXPECT_OUTPUT(run, question);
+    EXPECT_OUTPUT(run, c.replaced ? "Wrote the view mine.svg" : "The view is not written; mine.svg is kept.");
+    EXPECT_EQ(file("mine.svg") != "precious\n", c.replaced);
+    if (!c.replaced) {
+      EXPECT_TRUE(run.output.ends_with("\nThe view was not written to mine.svg.\n")) << run.output;
+    }
+  }
+  // Its own view, by any spelling, is replaced unasked, and a view written
+  // later under another spelling answers for the one kept.
+  for (const char* taken : {"mine.png.zchost.svg", "mine.png.zchost-1.svg"}) writeFile(path(taken), "precious\n");
+  const HostRun own = host(std::string("OPEN\nsample.dxf\nVIEW\nyours.svg\nVIEW\n./yours.svg\nVIEW\nmine.svg\nNo\n") +
+                               "VIEW\nPaper\n./mine.svg\nYes\nVIEW\nmine.png\nVIEW\nmine.png\n",
+                           false);
+  EXPECT_EQ(occurrences(own.output, "Replace it?"), 2) << own.output;
+  EXPECT_EQ(occurrences(own.output, "Wrote the view"), converter ? 5 : 3) << own.output;
+  EXPECT_EQ(own.status, 0) << own.output;
+  for (const char* taken : {"mine.png.zchost.svg", "mine.png.zchost-1.svg"}) EXPECT_EQ(file(taken), "precious\n");
+  EXPECT_FALSE(fs::exists(path("mine.png.zchost-2.svg")));
+
+  writeFile(path("other.dxf"), "another drawing");
+  writeFile(path("mine.svg"), "precious\n");
+  const HostRun both = host("OPEN\nsample.dxf\nVIEW\nmine.svg\n\nSAVE\nother.dxf\n\n", false);
+  EXPECT_EQ(both.status, 4) << both.output;
+  EXPECT_TRUE(both.output.ends_with(
+      "\nThe drawing was not saved to other.dxf; the view was not written to mine.svg.\n")) << both.output;
+}
+
 TEST_F(ScriptTest, ProxiesKeepToWhatTheHostDoesToEveryEntity) {
   const HostRun run = host("OPEN\nsample.dxf\nENTITIES\n", false);
   const std::vector<std::string> handles = listedHandles(run.output);
@@ -735,6 +778,9 @@ TEST_F(ScriptTest, ViewsOfARowOfGridsMetresLong) {
   } rows[] = {{6, 2}, {12, 3}};
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.grids) + " grids");
+    // Each row's views are new files: VIEW asks before it replaces another
+    // session's.
+    for (const char* view : {"row.svg", "row.pdf", "row.png"}) fs::remove(path(view));
     std::string script;
     for (int i = 0; i < row.grids; ++i) script += "SKIRT\nwgViruraa\n" + std::to_string(i * 1000) + ",0\n";
     const HostRun run = host(script + "VIEW\nPaper\nrow.svg\nVIEW\nrow.pdf\nVIEW\nPaper\nrow.png\n");
@@ -879,6 +925,8 @@ TEST_F(ScriptTest, AScriptWhoseSaveDidNotWriteItsFileEndsSayingSo) {
   } cases[] = {
       {"saved over on Yes", "OPEN\nsample.sdwg\nSAVE\nout.sdwg\nYes\nQUIT\n", false, 0, nullptr},
       {"written by a later SAVE", "OPEN\nsample.sdwg\nSAVE\nout.sdwg\nNo\nSAVE\nout.sdwg\nYes\n", false, 0, nullptr},
+      {"written by a later SAVE under another spelling",
+       "OPEN\nsample.sdwg\nSAVE\nout.sdwg\n\nSAVE\n./out.sdwg\nYes\nQUIT\n", false, 0, nullptr},
       {"a failure and two kept", "OPEN\nsample.sdwg\nSAVE\nout.sdwg\n\nSAVE\nx.txt\nSAVE\nother.dxf\nNo\nQUIT\n",
        false, 4, "The drawing was not saved to out.sdwg, x.txt and other.dxf."},
       {"standard input", "OPEN\nsample.sdwg\nSAVE\nother.dxf\nNo\n", true, 4,
