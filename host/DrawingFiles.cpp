@@ -174,6 +174,8 @@ class ReplacingFile final : public ByteSink {
   }
   // The file at the target when it was aimed at; null for none.
   const struct stat* existing() const { return exists_ ? &existing_ : nullptr; }
+  // The file as it was put in place.
+  const struct stat& written() const { return written_; }
   // The file to write, once aimed.
   bool open(std::wstring& error) { return start(folderOf(target_), existing(), error); }
   // To make a new file in `folder` (published by publishNew).
@@ -391,6 +393,7 @@ class ReplacingFile final : public ByteSink {
   // Once the written file has its name: closed (its data is on disk
   // already, so a close has nothing left to fail on) and its name synced.
   Placed placed(std::wstring& error) {
+    (void)::fstat(fd_, &written_);
     ::close(std::exchange(fd_, -1));
     return syncFolder(error) ? Placed::kPlaced : Placed::kFailed;
   }
@@ -407,7 +410,7 @@ class ReplacingFile final : public ByteSink {
   }
 
   std::string target_, folder_, temporary_;
-  struct stat existing_ {};
+  struct stat existing_ {}, written_ {};
   bool exists_ = false;
   int fd_ = -1;
 };
@@ -517,7 +520,7 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& e
 }
 
 WriteOutcome writeFileAsking(const std::wstring& path, const FileContent& content, const ReplacedUnasked& unasked,
-                             const ReplaceQuestion& mayReplace, std::wstring& error) {
+                             const ReplaceQuestion& mayReplace, std::wstring& error, struct stat* written) {
   ReplacingFile file;
   if (!file.aim(path, error)) return WriteOutcome::kFailed;
   // The file there that may be replaced, once the user agreed or it needs
@@ -530,6 +533,7 @@ WriteOutcome writeFileAsking(const std::wstring& path, const FileContent& conten
   if (!file.open(error) || !content(file, error)) return WriteOutcome::kFailed;
   switch (file.place(agreed, [&] { return mayReplace(path); }, error)) {
     case ReplacingFile::Placed::kPlaced:
+      if (written) *written = file.written();
       return WriteOutcome::kWritten;
     case ReplacingFile::Placed::kKept:
       return WriteOutcome::kKept;
@@ -678,12 +682,13 @@ bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace) {
   }
   SaveSummary summary;
   std::wstring error;
+  struct stat written {};
   WriteOutcome outcome = WriteOutcome::kFailed;
   try {
     const FileContent drawing = [format, &summary](ByteSink& sink, std::wstring& failure) {
       return writeDrawing(currentDrawing(), format, sink, summary, failure);
     };
-    outcome = writeFileAsking(path, drawing, &isOwnDrawingFile, mayReplace, error);
+    outcome = writeFileAsking(path, drawing, &isOwnDrawingFile, mayReplace, error, &written);
   } catch (...) {
     error = zcedExceptionText();
   }
@@ -696,7 +701,7 @@ bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace) {
     return false;
   }
   markDrawingSaved();
-  noteDrawingFile(path);
+  noteDrawingFile(path, &written);
   zcutPrintf(L"Saved %s: %s", path.c_str(), counted(summary.entities, L"entity", L"entities").c_str());
   if (summary.proxies > 0)
     zcutPrintf(L" (%s)", counted(summary.proxies, L"kept as a proxy", L"kept as proxies").c_str());

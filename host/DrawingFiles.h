@@ -83,9 +83,11 @@ enum class WriteOutcome { kWritten, kKept, kFailed };
 // already is asked about before anything is written, one that appears or
 // changes while it is written once it is, the written file waiting for the
 // answer. The file's check and its replacement are one step for every host
-// writing into its folder.
+// writing into its folder. `written`, when given, shows the file written
+// (kWritten), which another session may replace as soon as this returns.
 WriteOutcome writeFileAsking(const std::wstring& path, const FileContent& content, const ReplacedUnasked& unasked,
-                             const ReplaceQuestion& mayReplace, std::wstring& error);
+                             const ReplaceQuestion& mayReplace, std::wstring& error,
+                             struct stat* written = nullptr);
 // The same, replacing whatever file is there.
 bool writeWholeFile(const std::wstring& path, const std::string& bytes, std::wstring& error);
 // A new file in `folder` under the first of `names(1)`, `names(2)`, ... that

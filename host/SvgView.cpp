@@ -595,7 +595,9 @@ WriteOutcome writeView(const std::wstring& path, ViewTheme theme, const ReplaceQ
     std::remove(svgPath.c_str());
     return made && sink.take(bytes.data(), bytes.size(), failure);
   };
-  const WriteOutcome outcome = writeFileAsking(path, ext == L".svg" ? svgContent : converted, &isWrittenView, mayReplace, error);
+  struct stat written {};
+  const WriteOutcome outcome =
+      writeFileAsking(path, ext == L".svg" ? svgContent : converted, &isWrittenView, mayReplace, error, &written);
   if (outcome == WriteOutcome::kKept) {
     zcutPrintf(L"The view is not written; %s is kept.\n", path.c_str());
     return outcome;
@@ -604,8 +606,7 @@ WriteOutcome writeView(const std::wstring& path, ViewTheme theme, const ReplaceQ
     zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
     return outcome;
   }
-  struct stat written {};
-  if (::stat(utf8(path).c_str(), &written) == 0) writtenViews().emplace_back(written);
+  writtenViews().emplace_back(written);
   zcutPrintf(L"Wrote the view %s: %s, %s.\n", path.c_str(), counted(drawings.size(), L"entity", L"entities").c_str(),
              counted(primitives, L"primitive", L"primitives").c_str());
   return outcome;

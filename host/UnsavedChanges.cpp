@@ -54,10 +54,11 @@ bool drawingHasUnsavedChanges() {
   return !db || db->blockTableId() != saved.drawing || db->modificationCount() != saved.modifications;
 }
 
-void noteDrawingFile(const std::wstring& path) {
+void noteDrawingFile(const std::wstring& path, const struct stat* written) {
   DrawingFile& file = drawingFile();
   struct stat st {};
-  if (::stat(utf8(path).c_str(), &st) != 0) return;
+  if (written) st = *written;
+  else if (::stat(utf8(path).c_str(), &st) != 0) return;
   file.noted = NotedFile(st);
   file.path = path;
   if (!path.starts_with(L'/')) {

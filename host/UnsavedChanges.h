@@ -37,9 +37,10 @@ class NotedFile {
   timespec modified_{};
 };
 
-// The drawing was opened from or saved to the file at `path` (as it is
-// now: a file replaced since by another program is another file).
-void noteDrawingFile(const std::wstring& path);
+// The drawing was opened from or saved to the file at `path`: the file
+// `written` shows (as SAVE wrote it, which another session may have
+// replaced since), else the file there now.
+void noteDrawingFile(const std::wstring& path, const struct stat* written = nullptr);
 // That file's path, absolute; empty for a drawing never opened or saved.
 const std::wstring& drawingFilePath();
 // Whether the file of `st` (as stat() gives it for a path) is that very

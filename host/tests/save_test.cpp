@@ -52,6 +52,8 @@ struct FileSystem {
   // over it (as a save does).
   std::string appearsAt, appearing;
   bool renamedIn = false;
+  // At the sync of a folder instead: once the saved file is in place.
+  bool oncePlaced = false;
   // A folder where no file can be made (as on a read-only or full file
   // system): each try fails with `refusal` and is counted.
   struct stat refusing {};
@@ -111,7 +113,9 @@ int __wrap_open(const char* path, int flags, ...) {
 }
 
 int __wrap_fsync(int fd) {
-  if (!gFileSystem.appearsAt.empty()) {
+  struct stat synced {};
+  const bool folder = ::fstat(fd, &synced) == 0 && S_ISDIR(synced.st_mode);
+  if (!gFileSystem.appearsAt.empty() && folder == gFileSystem.oncePlaced) {
     const std::string path = std::exchange(gFileSystem.appearsAt, {});
     const std::string written = gFileSystem.renamedIn ? path + ".another" : path;
     std::ofstream(written, std::ios::binary) << gFileSystem.appearing;
@@ -328,6 +332,22 @@ TEST_F(SaveTest, AnOwnFileChangedWhileSavingIsAskedAbout) {
       EXPECT_EQ(filesInFolder(), std::vector<std::string>{"own.sdwg"});
     }
   }
+}
+
+// A file another session puts there as soon as SAVE has put its own in
+// place is not taken for the drawing's own: the next SAVE asks.
+TEST_F(SaveTest, AFileReplacedJustAfterSavingIsNotTheDrawingsOwn) {
+  const fs::path own = folder_ / "own.sdwg";
+  const std::wstring name = host::wide(own.string());
+  EXPECT_PRINTED(run(L"SAVE", {name}), L"Saved " + name);
+  gFileSystem.appearsAt = own.string();
+  gFileSystem.appearing = "another session's drawing";
+  gFileSystem.renamedIn = true;
+  gFileSystem.oncePlaced = true;
+  EXPECT_PRINTED(run(L"SAVE", {name}), L"Saved " + name);
+  const std::wstring printed = run(L"SAVE", {name, L"No"});
+  EXPECT_PRINTED(printed, name + L" exists. Replace it? [Yes/No] <No>: No");
+  EXPECT_EQ(contentOf(own), "another session's drawing");
 }
 
 // What a session saving the same file told its user, as its status.
