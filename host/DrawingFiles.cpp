@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <span>
@@ -486,13 +485,10 @@ bool namesSameFile(const std::wstring& a, const std::wstring& b) {
   return ::stat(utf8(a).c_str(), &sa) == 0 && ::stat(utf8(b).c_str(), &sb) == 0 && sameFile(sa, sb);
 }
 
-bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error) {
-  const std::string name = utf8(path);
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) {
-    error = systemReason();
-    return false;
-  }
+namespace {
+
+// The whole of an open file, `st` its state when opened.
+bool readOpenFile(int fd, const struct stat& st, std::string& bytes, std::wstring& error) {
   if (!S_ISREG(st.st_mode)) {
     error = kNotAFile;
     return false;
@@ -501,22 +497,50 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& e
     error = L"it is larger than a drawing this host reads (1 GiB)";
     return false;
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    error = systemReason();
-    return false;
-  }
   // In one read of the size the file had; a file that grew meanwhile is
   // read to its end after it.
   bytes.resize(static_cast<std::size_t>(st.st_size));
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (!in.bad() && in) bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = L"it cannot be read";
+  std::size_t size = 0;
+  ssize_t n = 1;
+  while (size < bytes.size() && (n = ::read(fd, bytes.data() + size, bytes.size() - size)) != 0) {
+    if (n > 0) size += static_cast<std::size_t>(n);
+    else if (errno != EINTR) break;
+  }
+  bytes.resize(size);
+  char more[4096];
+  while (n > 0 && (n = ::read(fd, more, sizeof more)) != 0) {
+    if (n > 0) bytes.append(more, static_cast<std::size_t>(n));
+    else if (errno == EINTR) n = 1;
+  }
+  if (n >= 0) return true;
+  error = L"it cannot be read";
+  return false;
+}
+
+}  // namespace
+
+bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error, struct stat* read) {
+  const std::string name = utf8(path);
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) {
+    error = systemReason();
     return false;
   }
-  return true;
+  // What is no file is not opened (a pipe would wait for a writer).
+  if (!S_ISREG(st.st_mode)) {
+    error = kNotAFile;
+    return false;
+  }
+  const int fd = openNoInterrupt(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    error = systemReason();
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  const bool whole = readOpenFile(fd, st, bytes, error);
+  ::close(fd);
+  if (whole && read) *read = st;
+  return whole;
 }
 
 WriteOutcome writeFileAsking(const std::wstring& path, const FileContent& content, const ReplacedUnasked& unasked,
@@ -716,12 +740,12 @@ namespace {
 
 // The drawing of a file, built beside the open one, which stays untouched
 // until the new one stands. Null with a message.
-DatabasePtr drawingOfFile(const std::wstring& path, OpenSummary& summary, std::wstring& error) {
+DatabasePtr drawingOfFile(const std::wstring& path, OpenSummary& summary, std::wstring& error, struct stat& read) {
   try {
     DrawingImage image;
     {
       std::string bytes;
-      if (!readWholeFile(path, bytes, error)) return nullptr;
+      if (!readWholeFile(path, bytes, error, &read)) return nullptr;
       if (!isDrawingFile(bytes)) {
         error = L"not a drawing file";
         return nullptr;
@@ -740,7 +764,10 @@ DatabasePtr drawingOfFile(const std::wstring& path, OpenSummary& summary, std::w
 bool openDrawing(const std::wstring& path) {
   std::wstring error;
   OpenSummary summary;
-  DatabasePtr db = drawingOfFile(path, summary, error);
+  // The file as it was read: one another session saves there meanwhile is
+  // not the drawing's own.
+  struct stat read {};
+  DatabasePtr db = drawingOfFile(path, summary, error, read);
   if (!db) {
     printLoadedModules(summary);
     zcutPrintf(L"Cannot open %s: %s. The drawing is unchanged.\n", path.c_str(), error.c_str());
@@ -754,6 +781,7 @@ bool openDrawing(const std::wstring& path) {
     return false;
   }
   markDrawingSaved();
+  noteDrawingFile(path, &read);
   printOpenSummary(path, summary);
   return true;
 }

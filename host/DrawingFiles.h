@@ -49,7 +49,7 @@ bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace);
 // The new drawing is built beside the open one, which goes only once the
 // new one is in its place: a file, a class, memory or any exception that
 // stops the build leaves the open drawing as it was, unsaved changes,
-// switches and all.
+// switches and all. The file read is the drawing's own (noteDrawingFile).
 bool openDrawing(const std::wstring& path);
 
 // The current drawing written to the binary format and read back into a
@@ -66,8 +66,9 @@ std::string folderOf(const std::string& path);
 // device and inode where both name one, else by their spelling.
 bool namesSameFile(const std::wstring& a, const std::wstring& b);
 
-// Reads or writes a whole file; false with the system's reason.
-bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error);
+// Reads a whole file; false with the system's reason. `read`, when given,
+// shows the file read.
+bool readWholeFile(const std::wstring& path, std::string& bytes, std::wstring& error, struct stat* read = nullptr);
 
 // What a file is to hold, handed to a sink a chunk at a time.
 using FileContent = std::function<bool(ByteSink& sink, std::wstring& error)>;

@@ -371,8 +371,7 @@ void modulesCommand() {
 
 void openCommand() {
   std::wstring path;
-  if (askText(L"Drawing to open (.sdwg or .dxf): ", path) && mayDiscardChanges() && openDrawing(path))
-    noteDrawingFile(path);
+  if (askText(L"Drawing to open (.sdwg or .dxf): ", path) && mayDiscardChanges()) openDrawing(path);
 }
 
 // A file that is there and is not the session's own (for SAVE: the

@@ -52,8 +52,9 @@ struct FileSystem {
   // over it (as a save does).
   std::string appearsAt, appearing;
   bool renamedIn = false;
-  // At the sync of a folder instead: once the saved file is in place.
-  bool oncePlaced = false;
+  // Or later: once the saved file is in place (at the sync of its folder),
+  // or once the file there is read to its end.
+  enum class Moment { kFirstSync, kPlaced, kRead } appearsWhen = Moment::kFirstSync;
   // A folder where no file can be made (as on a read-only or full file
   // system): each try fails with `refusal` and is counted.
   struct stat refusing {};
@@ -91,6 +92,7 @@ int __real_renameat2(int oldFolder, const char* oldPath, int newFolder, const ch
 int __real_link(const char* oldPath, const char* newPath);
 int __real_rename(const char* oldPath, const char* newPath);
 int __real_flock(int fd, int operation);
+ssize_t __real_read(int fd, void* data, size_t size);
 
 int __wrap_open(const char* path, int flags, ...) {
   mode_t mode = 0;
@@ -112,16 +114,30 @@ int __wrap_open(const char* path, int flags, ...) {
   return __real_open(path, flags, mode);
 }
 
+void appear() {
+  const std::string path = std::exchange(gFileSystem.appearsAt, {});
+  const std::string written = gFileSystem.renamedIn ? path + ".another" : path;
+  std::ofstream(written, std::ios::binary) << gFileSystem.appearing;
+  if (written != path) __real_rename(written.c_str(), path.c_str());
+}
+
 int __wrap_fsync(int fd) {
   struct stat synced {};
   const bool folder = ::fstat(fd, &synced) == 0 && S_ISDIR(synced.st_mode);
-  if (!gFileSystem.appearsAt.empty() && folder == gFileSystem.oncePlaced) {
-    const std::string path = std::exchange(gFileSystem.appearsAt, {});
-    const std::string written = gFileSystem.renamedIn ? path + ".another" : path;
-    std::ofstream(written, std::ios::binary) << gFileSystem.appearing;
-    if (written != path) __real_rename(written.c_str(), path.c_str());
-  }
+  using Moment = FileSystem::Moment;
+  if (!gFileSystem.appearsAt.empty() && gFileSystem.appearsWhen == (folder ? Moment::kPlaced : Moment::kFirstSync))
+    appear();
   return __real_fsync(fd);
+}
+
+ssize_t __wrap_read(int fd, void* data, size_t size) {
+  const ssize_t n = __real_read(fd, data, size);
+  struct stat read {}, there {};
+  if (n == 0 && !gFileSystem.appearsAt.empty() && gFileSystem.appearsWhen == FileSystem::Moment::kRead &&
+      ::fstat(fd, &read) == 0 && ::stat(gFileSystem.appearsAt.c_str(), &there) == 0 && read.st_dev == there.st_dev &&
+      read.st_ino == there.st_ino)
+    appear();
+  return n;
 }
 
 int __wrap_renameat2(int oldFolder, const char* oldPath, int newFolder, const char* newPath, unsigned int flags) {
@@ -335,19 +351,27 @@ TEST_F(SaveTest, AnOwnFileChangedWhileSavingIsAskedAbout) {
 }
 
 // A file another session puts there as soon as SAVE has put its own in
-// place is not taken for the drawing's own: the next SAVE asks.
-TEST_F(SaveTest, AFileReplacedJustAfterSavingIsNotTheDrawingsOwn) {
+// place, or while OPEN builds the drawing of the file it read, is not taken
+// for the drawing's own: the next SAVE asks.
+TEST_F(SaveTest, AFileReplacedJustAfterSaveOrOpenIsNotTheDrawingsOwn) {
   const fs::path own = folder_ / "own.sdwg";
   const std::wstring name = host::wide(own.string());
-  EXPECT_PRINTED(run(L"SAVE", {name}), L"Saved " + name);
-  gFileSystem.appearsAt = own.string();
-  gFileSystem.appearing = "another session's drawing";
-  gFileSystem.renamedIn = true;
-  gFileSystem.oncePlaced = true;
-  EXPECT_PRINTED(run(L"SAVE", {name}), L"Saved " + name);
-  const std::wstring printed = run(L"SAVE", {name, L"No"});
-  EXPECT_PRINTED(printed, name + L" exists. Replace it? [Yes/No] <No>: No");
-  EXPECT_EQ(contentOf(own), "another session's drawing");
+  const std::string other = "another session's drawing";
+  for (const auto when : {FileSystem::Moment::kPlaced, FileSystem::Moment::kRead}) {
+    const bool opening = when == FileSystem::Moment::kRead;
+    SCOPED_TRACE(opening ? "OPEN" : "SAVE");
+    EXPECT_PRINTED(run(L"SAVE", {name, L"Yes"}), L"Saved " + name);
+    gFileSystem = {};
+    gFileSystem.appearsAt = own.string();
+    gFileSystem.appearing = other;
+    gFileSystem.renamedIn = true;
+    gFileSystem.appearsWhen = when;
+    EXPECT_PRINTED(run(opening ? L"OPEN" : L"SAVE", {name}), (opening ? L"Opened " : L"Saved ") + name);
+    EXPECT_TRUE(gFileSystem.appearsAt.empty());
+    const std::wstring printed = run(L"SAVE", {name, L"No"});
+    EXPECT_PRINTED(printed, name + L" exists. Replace it? [Yes/No] <No>: No");
+    EXPECT_EQ(contentOf(own), other);
+  }
 }
 
 // What a session saving the same file told its user, as its status.
