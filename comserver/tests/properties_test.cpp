@@ -415,7 +415,10 @@ TEST_F(MeasurementPropertiesTest, ImpossibleBodiesAreRefusedInTheRulesWords) {
       {L"BaseSkirt_Virura", L"TD", 401, nullptr},
       {L"BaseSkirt_Virura", L"TB", 420, L"A hip depth is a length from 80 to 400 mm."},
       {L"BlouseSimple", L"DK3", 600, nullptr},  // a tunic
-      {L"BlouseSimple", L"DK3", 2000, L"A hem depth below the waist is a length from -300 to 1600 mm."},
+      {L"BlouseSimple", L"DK3", 2000, L"A hem depth below the waist is a length from 0 to 1600 mm."},
+      // The construction lays the hem off below the waist only.
+      {L"BlouseSimple", L"DK3", -200, L"A hem depth below the waist is a length from 0 to 1600 mm."},
+      {L"BlouseSimple", L"DK3", 0, nullptr},
       {L"BlouseBase", L"DK3", 1000, L"An addition to the sleeve length is a length from 0 to 300 mm."},
       {L"DressBase", L"DK3", -10, nullptr},  // the sleeve narrowed at the elbow
       {L"Jeans", L"ot", -5, kWaist},
@@ -433,6 +436,17 @@ TEST_F(MeasurementPropertiesTest, ImpossibleBodiesAreRefusedInTheRulesWords) {
       {L"BaseSkirt_Apuzo", L"AC", 600, nullptr},
       {L"BaseSkirt_Apuzo", L"AC", 190, L"A skirt length is longer than the hip depth (AB, 200 mm)."},
       {L"BaseSkirt_Apuzo", L"FF1", 600, L"A back pleat length is shorter than the skirt length (AC, 600 mm)."},
+      // Darts end above the hip line, and the pleat, rising from the hem,
+      // below it.
+      {L"BaseSkirt_Apuzo", L"FF1", 590,
+       L"A back pleat length is at most the skirt length less the hip depth (AC - AB, 400 mm)."},
+      {L"BaseSkirt_Apuzo", L"FF1", 400, nullptr},
+      {L"BaseSkirt_Apuzo", L"DD1", 300, L"A back dart length is at most the hip depth (AB, 200 mm)."},
+      {L"BaseSkirt_Apuzo", L"DD1", 200, nullptr},
+      {L"BaseSkirt_Apuzo", L"AB", 190, L"A hip depth is at least the back dart length (DD1, 200 mm)."},
+      {L"BaseSkirt_Virura", L"dzt", 401, L"A back dart length is a length from 0 to 400 mm."},
+      {L"BaseSkirt_Virura", L"dzt", 400, nullptr},
+      {L"BaseSkirt_Virura", L"TB", 300, L"A hip depth is at least the back dart length (dzt, 400 mm)."},
   };
   std::map<std::wstring, std::pair<ZcDbObjectId, ZcComPtr<IDispatch>>> made;
   for (const Case& c : cases) {
@@ -476,6 +490,7 @@ TEST_F(MeasurementPropertiesTest, RefusalsSpeakTheSessionsLanguage) {
       {L"BaseSkirt_Virura", L"ot", -825, L"Obwód talii to długość od 300 do 2500 mm."},
       {L"BaseSkirt_Virura", L"dzt", 1000, L"Długość zaszewki tyłu to długość od 0 do 400 mm."},
       {L"BaseSkirt_Virura", L"TD", 150, L"Długość spódnicy jest dłuższa niż głębokość bioder (TB, 200 mm)."},
+      {L"BaseSkirt_Virura", L"dzt", 300, L"Długość zaszewki tyłu nie jest dłuższa niż głębokość bioder (TB, 200 mm)."},
       {L"Jeans", L"ZUo", 1100, L"Długość wewnętrzna nogi jest krótsza niż długość zewnętrzna nogi (ZTv, 1035 mm)."},
       {L"Jeans", L"ZTv", 700, L"Długość zewnętrzna nogi jest dłuższa niż długość wewnętrzna nogi (ZUo, 760 mm)."},
       {L"Kimono", L"KNR", 600, L"Nachylenie rękawa nie jest dłuższe niż długość ręki (RvNv, 560 mm)."},

@@ -75,10 +75,10 @@ constexpr KeyRule kRules[] = {
     {{}, L"RvN", {K::kGarmentLength, L"sleeve length", L"długość rękawa", F, 50, 1000}},
     {L"Skirt_Bell", L"dk1", {K::kGarmentLength, L"addition to the skirt length", L"dodatek do długości spódnicy", M,
                              0, kMaxSkirtLength}},
-    // A tunic's hem lies well below the hip; a negative one puts the hem
-    // above the waist.
+    // A tunic's hem lies well below the hip; the construction lays the hem
+    // off below the waist only.
     {L"BlouseSimple", L"dK3", {K::kGarmentLength, L"hem depth below the waist", L"odległość dołu bluzki od talii", F,
-                               -300, kMaxSkirtLength}},
+                               0, kMaxSkirtLength}},
     {{}, L"WD", {K::kGarmentLength, L"hem height above the floor", L"wysokość dołu nad podłogą", F, 0, 600}},
     {{}, L"WT", {K::kGarmentLength, L"waist line height", L"wysokość linii talii", F, 0, kMaxAllowance}},
     {{}, L"WPD", {K::kGarmentLength, L"height of the square leg above the hem", L"wysokość prostej nogawki nad dołem",
@@ -269,6 +269,9 @@ struct PairRule {
   std::wstring_view lower;
   std::wstring_view upper;
   bool strict;
+  // Where set, `lower` is held to `upper` less this key (a length between
+  // two lines); the pair then holds `lower` only.
+  std::wstring_view less = {};
 };
 
 constexpr PairRule kPairRules[] = {
@@ -279,15 +282,16 @@ constexpr PairRule kPairRules[] = {
     {L"ZTv", L"ZWo", true},          // the waist below the head
     {L"SySvXp", L"SySvXpTp", true},  // to the bust, then on over it to the waist
     {L"KNR", L"RvNv", false},
-    // A skirt reaches past its hip line, and its darts and pleat end
-    // within it.
+    // A skirt reaches past its hip line; its darts end above it, and its
+    // pleat, rising from the hem, below it.
     {L"TB", L"TD", true},
     {L"AB", L"AC", true},
-    {L"dzp", L"TD", true},
-    {L"dzt", L"TD", true},
-    {L"DD1", L"AC", true},
-    {L"D'D1'", L"AC", true},
+    {L"dzp", L"TB", false},
+    {L"dzt", L"TB", false},
+    {L"DD1", L"AB", false},
+    {L"D'D1'", L"AB", false},
     {L"FF1", L"AC", true},
+    {L"FF1", L"AC", false, L"AB"},
 };
 
 bool startsWithVowel(const wchar_t* word) {
@@ -340,19 +344,24 @@ std::wstring outOfRange(const MeasurementRule& rule, bool polish) {
 
 // `rule`'s value held to `other`'s: below it where `isLower`, above it
 // else; `strict` as the pair has it.
+// `less`, where given, is taken off `other`: "the skirt length less the hip
+// depth (AC - AB, 390 mm)".
 std::wstring outOfPair(const MeasurementRule& rule, const MeasurementRule& other, bool isLower, bool strict,
-                       std::wstring_view otherKey, double otherValue, bool polish) {
-  const std::wstring held = L" (" + std::wstring(otherKey) + L", " + numberText(otherValue) + L" mm).";
+                       std::wstring_view otherKey, double otherValue, bool polish,
+                       const MeasurementRule* less = nullptr, std::wstring_view lessKey = {}) {
+  const std::wstring keys = std::wstring(otherKey) + (less ? L" - " + std::wstring(lessKey) : L"");
+  const std::wstring held = L" (" + keys + L", " + numberText(otherValue) + L" mm).";
   if (polish) {
     // Strictly shorter, or at most as long: "nie dłuższy niż".
     const bool shorter = isLower == strict;
     const std::wstring comparative = polishComparative(shorter ? L"krótsz" : L"dłuższ", rule.gender);
-    return capitalised(rule.polish) + (strict ? L" jest " : L" nie jest ") + comparative + L" niż " + other.polish +
-           held;
+    const std::wstring bound = std::wstring(other.polish) + (less ? L" minus " + std::wstring(less->polish) : L"");
+    return capitalised(rule.polish) + (strict ? L" jest " : L" nie jest ") + comparative + L" niż " + bound + held;
   }
   const wchar_t* relation = isLower ? (strict ? L" is shorter than the " : L" is at most the ")
                                     : (strict ? L" is longer than the " : L" is at least the ");
-  return withArticle(rule.what, true) + relation + other.what + held;
+  const std::wstring bound = std::wstring(other.what) + (less ? L" less the " + std::wstring(less->what) : L"");
+  return withArticle(rule.what, true) + relation + bound + held;
 }
 
 }  // namespace
@@ -399,15 +408,21 @@ std::optional<std::wstring> measurementRefusal(std::wstring_view className, std:
     return outOfRange(*rule, polishSession());
   for (const PairRule& pair : kPairRules) {
     const bool isLower = key == pair.lower;
-    if (!isLower && key != pair.upper) continue;
+    if (!isLower && (key != pair.upper || !pair.less.empty())) continue;
     const std::wstring_view otherKey = isLower ? pair.upper : pair.lower;
-    const double other = others ? others(otherKey) : 0.0;
+    double other = others ? others(otherKey) : 0.0;
     if (!(other > 0.0)) continue;
+    if (!pair.less.empty()) {
+      const double less = others ? others(pair.less) : 0.0;
+      if (!(less > 0.0)) continue;
+      other -= less;
+    }
     const bool holds = isLower ? (pair.strict ? value < other : value <= other)
                                : (pair.strict ? value > other : value >= other);
     if (holds) continue;
+    const MeasurementRule* less = pair.less.empty() ? nullptr : measurementRule(className, pair.less);
     return outOfPair(*rule, *measurementRule(className, otherKey), isLower, pair.strict, otherKey, other,
-                     polishSession());
+                     polishSession(), less, pair.less);
   }
   return std::nullopt;
 }

@@ -305,6 +305,21 @@ TEST_F(GridDialog, AGridThatCannotBeBuiltSaysSoOnceWhenPlaced) {
   }
 }
 
+// The simple blouse lays its hem off below the waist only: the dialog
+// refuses a hem above it, and the blouse is placed as it was.
+TEST_F(GridDialog, TheSimpleBlousesHemIsRefusedAboveTheWaist) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const std::wstring printed = run(L"SelvarGrids", placing(L"BlouseSimple", {L"dK3 = -200"}));
+  EXPECT_NE(printed.find(L"T47123: dK3, a hem depth below the waist is a length from 0 to 1600 mm.\n"),
+            std::wstring::npos)
+      << CString(printed).toUtf8();
+  EXPECT_EQ(printed.find(L"T4714"), std::wstring::npos) << CString(printed).toUtf8();
+  const auto ids = entities();
+  ASSERT_EQ(ids.size(), 1u);
+  withGrid(ids[0], [](const std::wstring&, DynamicGridEnt* grid) { EXPECT_GE(grid->getMeasurement(L"dK3"), 0.0); });
+}
+
 TEST_F(GridDialog, TheReportIsInTheSessionsLanguage) {
   install(TextLibrary::kShipped);
   ASSERT_TRUE(loadUi());
