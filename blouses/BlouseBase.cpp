@@ -49,6 +49,22 @@ constexpr double kHorizontalTangentReach = 10.0;
 
 }  // namespace
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The hem D lies below the chest line P and the waist T, which the side
+// seam runs down through to it (a short one may end above the hip line).
+constexpr ShapeCheck kShapes[] = {
+    {L"D", Way::kDown, L"P", kHemAboveChestLine},
+    {L"D", Way::kDown, L"T", kHemAboveWaistLine},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> BlouseBase_calculator::shapeChecks() const { return kShapes; }
+
 void BlouseBase_calculator::calculate() {
   GridCalculator::calculate();
   calculateBody();

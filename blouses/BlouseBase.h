@@ -13,6 +13,8 @@ class BlouseBase_calculator final : public GridCalculator {
  public:
   // The body, then the sleeve; nothing is caught here.
   void calculate() override;
+  // Where its points lie against each other wherever the method is sound.
+  std::span<const ShapeCheck> shapeChecks() const override;
 
   // The points of the circle constructions, computed afresh on each call.
   ZcGePoint3d frontShoulderPoint();

@@ -203,6 +203,23 @@ double DressBase_calculator::sleeveCapLength() {
 
 // ---------------------------------------------------------------- construction
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The hem D lies below the chest line P, the waist T and the hip line B:
+// the side seam runs down through all three to it.
+constexpr ShapeCheck kShapes[] = {
+    {L"D", Way::kDown, L"P", kHemAboveChestLine},
+    {L"D", Way::kDown, L"T", kHemAboveWaistLine},
+    {L"D", Way::kDown, L"B", kHemAboveHipLine},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> DressBase_calculator::shapeChecks() const { return kShapes; }
+
 void DressBase_calculator::calculate() {
   GridCalculator::calculate();
   if (!hasMeasurements()) return;

@@ -16,6 +16,8 @@ class DressBase_calculator final : public GridCalculator {
   // Every body point in its order, then the sleeve. A failure ends the
   // construction with a message; the points made so far stay.
   void calculate() override;
+  // Where its points lie against each other wherever the method is sound.
+  std::span<const ShapeCheck> shapeChecks() const override;
 
   // The sleeve, from the body's armhole; the last stage of calculate.
   void calculateSleeve();

@@ -56,6 +56,22 @@ double drawnTangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, c
 
 // ---------------------------------------------------------------- stages
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The hem D lies below the chest line P and the waist T, which the side
+// seam runs down through to it (a short one may end above the hip line).
+constexpr ShapeCheck kShapes[] = {
+    {L"D", Way::kDown, L"P", kHemAboveChestLine},
+    {L"D", Way::kDown, L"T", kHemAboveWaistLine},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> ShirtBase_calculator::shapeChecks() const { return kShapes; }
+
 void ShirtBase_calculator::calculate() {
   GridCalculator::calculate();
   if (!hasMeasurements()) return;

@@ -14,6 +14,8 @@ class ShirtBase_calculator final : public GridCalculator {
   // that cannot be built (a missing point, an arc without a centre) ends the
   // computation with the points set so far; the failure passes to the caller.
   void calculate() override;
+  // Where its points lie against each other wherever the method is sound.
+  std::span<const ShapeCheck> shapeChecks() const override;
 
   void calculateSleeve();
   void calculateWristband();

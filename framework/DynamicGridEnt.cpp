@@ -318,6 +318,13 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
     ZcGePoint3dArray points;
     computed->namedPoints().getPoints(points);
     for (const ZcGePoint3d& p : points) build.builds = build.builds && isFinite(p);
+    // Drawn whole, the block may still break a shape its method promises.
+    if (build.builds && draw.notFiniteCount() == 0)
+      if (const ShapeCheck* broken = brokenShape(computed->shapeChecks(), computed->namedPoints())) {
+        build.builds = false;
+        build.broken = broken->broken.english;
+        build.brokenPolish = broken->broken.polish;
+      }
   }
   if (draw.notFiniteCount() != 0) build.builds = false;
   if (build.builds || draw.notFiniteCount() != 0) build.leftOut.Empty();
@@ -344,6 +351,7 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   if (refused) {
     report.build.builds = false;
     report.build.leftOut.Empty();  // not a grid to draw at all
+    report.build.broken = report.build.brokenPolish = nullptr;
   }
   if (report.build.builds) return report;
   report.measurements =

@@ -30,6 +30,11 @@ struct GridBuild {
   // The point the construction went on without where it drew all the rest
   // (the banana skirt's mark L5); empty otherwise.
   CString leftOut;
+  // What the drawn block breaks of the shapes its method promises (a
+  // family's ShapeCheck, in English and in Polish); null where it breaks
+  // none or is not drawn at all.
+  const wchar_t* broken = nullptr;
+  const wchar_t* brokenPolish = nullptr;
 };
 
 struct MeasurementValue {
@@ -54,6 +59,15 @@ struct GridBuildReport {
   bool builds() const { return build.builds; }
   // Whether the grid drew all but `build.leftOut`, from values its rules take.
   bool drawsAllBut() const { return !build.builds && !build.leftOut.IsEmpty(); }
+  // Whether the grid drew all of itself, from values its rules take, but
+  // breaks a shape its method promises.
+  bool drawnBut() const { return !build.builds && build.broken; }
+  // That shape in the session's language: "its back dart ends below the
+  // hip line", "zaszewka tyłu kończy się poniżej linii bioder".
+  const wchar_t* brokenText() const {
+    if (!build.broken) return L"";
+    return polishSession() ? build.brokenPolish : build.broken;
+  }
 };
 
 // "opx 692.9, SyTy 347": each key with the shortest decimal text that

@@ -11,9 +11,11 @@
 #include "Measurements.h"
 #include "NamedPoints.h"
 #include "Printer.h"
+#include "ShapeCheck.h"
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <span>
 
 #include "zc/errors.h"
 #include "zc/ge.h"
@@ -93,6 +95,9 @@ class GridCalculator : public ConstructionToolkit {
   // What ended the last computation before its end (a family's sketch may
   // catch it and draw nothing); eOk when it ran to its end.
   Zcad::ErrorStatus computationFailure() const { return failure_; }
+  // The shapes the family's block has wherever its method is sound (none
+  // for a family that lists none).
+  virtual std::span<const ShapeCheck> shapeChecks() const { return {}; }
 
  protected:
   // The computation goes on without this point (the first one noted counts).

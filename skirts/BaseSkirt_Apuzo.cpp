@@ -4,6 +4,42 @@
 
 using namespace skirt_keys;
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The back's waist runs from A (centre back) over the dart's legs E and E1
+// to the side point A2, the front's from its side point A4 over E' and E1'
+// to A' (centre front); each dart's tip ends between the waist and the hip
+// line, the pleat rises from the hem to below the hip line, and the back
+// lies left of the front.
+constexpr ShapeWords kPleatAboveHipLine{L"its back pleat reaches above the hip line",
+                                        L"zakładka tyłu sięga powyżej linii bioder"};
+constexpr ShapeWords kPleatBelowHem{L"its back pleat lies below the hem", L"zakładka tyłu leży poniżej dołu"};
+constexpr ShapeWords kPiecesOverlap{L"its back and front overlap", L"tył i przód nachodzą na siebie"};
+constexpr ShapeCheck kShapes[] = {
+    {L"C", Way::kDown, L"B", kHemAboveHipLine},
+    {L"D1'", Way::kUp, L"B'", kFrontDartBelowHipLine},
+    {L"D1", Way::kUp, L"B", kBackDartBelowHipLine},
+    {L"D1'", Way::kDown, L"D'", kFrontDartAboveWaistLine},
+    {L"D1", Way::kDown, L"D", kBackDartAboveWaistLine},
+    {L"F1", Way::kDown, L"B", kPleatAboveHipLine},
+    {L"F1", Way::kUp, L"C", kPleatBelowHem},
+    {L"E", Way::kRight, L"A", kBackDartPastCentre},
+    {L"E1", Way::kRight, L"E", kBackDartCrossed},
+    {L"A2", Way::kRight, L"E1", kBackDartPastSide},
+    {L"E'", Way::kRight, L"A4", kFrontDartPastSide},
+    {L"E1'", Way::kRight, L"E'", kFrontDartCrossed},
+    {L"A'", Way::kRight, L"E1'", kFrontDartPastCentre},
+    {L"B2", Way::kRight, L"B1", kPiecesOverlap},
+    {L"A4", Way::kRight, L"A2", kPiecesOverlap},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> BaseSkirt_Apuzo_calculator::shapeChecks() const { return kShapes; }
+
 // The back lies right of A (centre back at the waist); the front is built
 // leftwards from A' (centre front at the waist).
 void BaseSkirt_Apuzo_calculator::calculate() {

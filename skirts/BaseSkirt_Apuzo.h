@@ -23,6 +23,8 @@ class BaseSkirt_Apuzo_calculator final : public BaseSkirt_calculator {
   static constexpr double kFrontOffsetInBackHips = 3.0;
 
   void calculate() override;
+  // Where its points lie against each other wherever the method is sound.
+  std::span<const ShapeCheck> shapeChecks() const override;
 };
 
 class BaseSkirt_Apuzo_sketch : public BaseSkirt_sketch {

@@ -60,6 +60,31 @@ constexpr int kPointCount = 27;
 
 }  // namespace
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The front's waist runs from 5 (centre front) over the dart's legs 25 and
+// 24 to the side point 19, the back's from 10 over 16 and 15 to 1 (centre
+// back); each dart's tip ends between the waist and the hip line.
+constexpr ShapeCheck kShapes[] = {
+    {L"23", Way::kUp, L"22", kFrontDartBelowHipLine},
+    {L"14", Way::kUp, L"13", kBackDartBelowHipLine},
+    {L"23", Way::kDown, L"21", kFrontDartAboveWaistLine},
+    {L"14", Way::kDown, L"12", kBackDartAboveWaistLine},
+    {L"25", Way::kRight, L"5", kFrontDartPastCentre},
+    {L"24", Way::kRight, L"25", kFrontDartCrossed},
+    {L"19", Way::kRight, L"24", kFrontDartPastSide},
+    {L"16", Way::kRight, L"10", kBackDartPastSide},
+    {L"15", Way::kRight, L"16", kBackDartCrossed},
+    {L"1", Way::kRight, L"15", kBackDartPastCentre},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> BaseSkirt_Ignatowski_calculator::shapeChecks() const { return kShapes; }
+
 void BaseSkirt_Ignatowski_calculator::calculate() {
   GridCalculator::calculate();
   const auto ob = [this] { return getMeasurement(skirt_keys::kOb); };

@@ -10,6 +10,8 @@
 class BaseSkirt_Ignatowski_calculator final : public GridCalculator {
  public:
   void calculate() override;
+  // Where its points lie against each other wherever the method is sound.
+  std::span<const ShapeCheck> shapeChecks() const override;
 };
 
 class BaseSkirt_Ignatowski_sketch : public BaseSkirt_sketch {

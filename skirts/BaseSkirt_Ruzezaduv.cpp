@@ -2,6 +2,41 @@
 
 using namespace skirt_keys;
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The front's waist runs from Tx (centre front) over the dart's legs Tx'x
+// and Tx'y to its side point Txx, the back's from its side point Tyy over
+// Ty'x and Ty'y to Ty (centre back); each dart's tip ends between the waist
+// and the hip line. Where the waist is the wider the side points pass each
+// other (the sides turn outwards), but neither reaches the other piece's
+// dart.
+constexpr ShapeWords kFrontWaistPastBackDart{L"its front waist reaches past the back dart",
+                                             L"talia przodu sięga poza zaszewkę tyłu"};
+constexpr ShapeWords kBackWaistPastFrontDart{L"its back waist reaches past the front dart",
+                                             L"talia tyłu sięga poza zaszewkę przodu"};
+constexpr ShapeCheck kShapes[] = {
+    {L"Dy", Way::kDown, L"By", kHemAboveHipLine},
+    {L"Tx''", Way::kUp, L"Bx", kFrontDartBelowHipLine},
+    {L"Ty''", Way::kUp, L"By", kBackDartBelowHipLine},
+    {L"Tx''", Way::kDown, L"Tx'", kFrontDartAboveWaistLine},
+    {L"Ty''", Way::kDown, L"Ty'", kBackDartAboveWaistLine},
+    {L"Tx'x", Way::kRight, L"Tx", kFrontDartPastCentre},
+    {L"Tx'y", Way::kRight, L"Tx'x", kFrontDartCrossed},
+    {L"Txx", Way::kRight, L"Tx'y", kFrontDartPastSide},
+    {L"Ty'x", Way::kRight, L"Tyy", kBackDartPastSide},
+    {L"Ty'y", Way::kRight, L"Ty'x", kBackDartCrossed},
+    {L"Ty", Way::kRight, L"Ty'y", kBackDartPastCentre},
+    {L"Ty'x", Way::kRight, L"Txx", kFrontWaistPastBackDart},
+    {L"Tyy", Way::kRight, L"Tx'y", kBackWaistPastFrontDart},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> BaseSkirt_Ruzezaduv_calculator::shapeChecks() const { return kShapes; }
+
 // Ty is the centre back at the waist; the back half lies between Ty and the
 // side line through B, the front half between the side line and Tx (centre
 // front). Side shaping 2u and the darts k and m take 2d, the difference of

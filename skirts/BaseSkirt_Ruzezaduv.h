@@ -24,6 +24,8 @@ class BaseSkirt_Ruzezaduv_calculator final : public BaseSkirt_calculator {
   static constexpr double kThirds = 3.0;
 
   void calculate() override;
+  // Where its points lie against each other wherever the method is sound.
+  std::span<const ShapeCheck> shapeChecks() const override;
 };
 
 class BaseSkirt_Ruzezaduv_sketch : public BaseSkirt_sketch {

@@ -4,6 +4,32 @@
 
 using namespace skirt_keys;
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The front's waist runs from T1 (centre front) over the dart's legs T9a
+// and T9b to the side point T5, the back's from T4 over T8b and T8a to T
+// (centre back); each dart's tip ends between the waist and the hip line.
+constexpr ShapeCheck kShapes[] = {
+    {L"D", Way::kDown, L"B", kHemAboveHipLine},
+    {L"T9", Way::kUp, L"B4", kFrontDartBelowHipLine},
+    {L"T8", Way::kUp, L"B3", kBackDartBelowHipLine},
+    {L"T9", Way::kDown, L"T7", kFrontDartAboveWaistLine},
+    {L"T8", Way::kDown, L"T6", kBackDartAboveWaistLine},
+    {L"T9a", Way::kRight, L"T1", kFrontDartPastCentre},
+    {L"T9b", Way::kRight, L"T9a", kFrontDartCrossed},
+    {L"T5", Way::kRight, L"T9b", kFrontDartPastSide},
+    {L"T8b", Way::kRight, L"T4", kBackDartPastSide},
+    {L"T8a", Way::kRight, L"T8b", kBackDartCrossed},
+    {L"T", Way::kRight, L"T8a", kBackDartPastCentre},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> BaseSkirt_Vedavezudazid_calculator::shapeChecks() const { return kShapes; }
+
 // The back half lies between T (centre back) and the side line through T2,
 // the front half between the side line and T1 (centre front); the grid
 // hangs down and to the left of T.

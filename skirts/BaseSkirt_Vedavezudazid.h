@@ -22,6 +22,8 @@ class BaseSkirt_Vedavezudazid_calculator final : public BaseSkirt_calculator {
   static constexpr double kFrontDartShift = 20.0;
 
   void calculate() override;
+  // Where its points lie against each other wherever the method is sound.
+  std::span<const ShapeCheck> shapeChecks() const override;
 };
 
 class BaseSkirt_Vedavezudazid_sketch : public BaseSkirt_sketch {

@@ -72,6 +72,32 @@ void BaseSkirt_Virura_calculator::setMeasurement(CString key, double value) {
 
 // ---------------------------------------------------------------- points
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The front's waist runs from T (centre front) over the dart's legs T6''
+// and T6' to the side point T4, the back's from T3 over T5'' and T5' to T1
+// (centre back); each dart's tip ends between the waist and the hip line.
+constexpr ShapeCheck kShapes[] = {
+    {L"D", Way::kDown, L"B", kHemAboveHipLine},
+    {L"T8", Way::kUp, L"B4", kFrontDartBelowHipLine},
+    {L"T7", Way::kUp, L"B3", kBackDartBelowHipLine},
+    {L"T8", Way::kDown, L"T6", kFrontDartAboveWaistLine},
+    {L"T7", Way::kDown, L"T5", kBackDartAboveWaistLine},
+    {L"T6''", Way::kRight, L"T", kFrontDartPastCentre},
+    {L"T6'", Way::kRight, L"T6''", kFrontDartCrossed},
+    {L"T4", Way::kRight, L"T6'", kFrontDartPastSide},
+    {L"T5''", Way::kRight, L"T3", kBackDartPastSide},
+    {L"T5'", Way::kRight, L"T5''", kBackDartCrossed},
+    {L"T1", Way::kRight, L"T5'", kBackDartPastCentre},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> BaseSkirt_Virura_calculator::shapeChecks() const { return kShapes; }
+
 // The front half lies between T (centre front) and the side line through
 // T2, the back half between the side line and T1 (centre back); the grid
 // hangs down and to the right of T.

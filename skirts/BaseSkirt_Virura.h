@@ -25,6 +25,8 @@ class BaseSkirt_Virura_calculator final : public BaseSkirt_calculator {
   static constexpr double kSideIntakeShift = 5.0;
 
   void calculate() override;
+  // Where its points lie against each other wherever the method is sound.
+  std::span<const ShapeCheck> shapeChecks() const override;
   // Single edits of "ot", "obt", "swb", "szt" and "szp" (keys compared
   // exactly, as everywhere) keep the three intakes adding up to the waist
   // intake; every value is then stored under its key and the points are

@@ -66,6 +66,32 @@ constexpr const wchar_t* kLabels[] = {L"T", L"Tx", L"Tx'", L"Tx''", L"Ty", L"Ty'
 
 // ---------------------------------------------------------------- calculator
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The front's waist runs from Tx (centre front) over the dart's legs Tx'l
+// and Tx'p to its side point Tl, the back's from its side point Tp over
+// Ty'l and Ty'p to Ty (centre back); each dart's tip ends between the
+// waist and the hip line.
+constexpr ShapeCheck kShapes[] = {
+    {L"Tx''", Way::kUp, L"B2", kFrontDartBelowHipLine},
+    {L"Ty''", Way::kUp, L"B1", kBackDartBelowHipLine},
+    {L"Tx''", Way::kDown, L"Tx'", kFrontDartAboveWaistLine},
+    {L"Ty''", Way::kDown, L"Ty'", kBackDartAboveWaistLine},
+    {L"Tx'l", Way::kRight, L"Tx", kFrontDartPastCentre},
+    {L"Tx'p", Way::kRight, L"Tx'l", kFrontDartCrossed},
+    {L"Tl", Way::kRight, L"Tx'p", kFrontDartPastSide},
+    {L"Ty'l", Way::kRight, L"Tp", kBackDartPastSide},
+    {L"Ty'p", Way::kRight, L"Ty'l", kBackDartCrossed},
+    {L"Ty", Way::kRight, L"Ty'p", kBackDartPastCentre},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> Skirt_Bell_calculator::shapeChecks() const { return kShapes; }
+
 void Skirt_Bell_calculator::calculate() {
   GridCalculator::calculate();
   const auto zw = [this] { return getMeasurement(skirt_keys::kZW); };

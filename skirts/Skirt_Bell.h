@@ -17,6 +17,8 @@ inline constexpr std::uint16_t kBellWedge4ColorIndex = 140;
 class Skirt_Bell_calculator final : public GridCalculator {
  public:
   void calculate() override;
+  // Where its points lie against each other wherever the method is sound.
+  std::span<const ShapeCheck> shapeChecks() const override;
 };
 
 class Skirt_Bell_sketch : public BaseSkirt_sketch {

@@ -16,6 +16,24 @@ double BaseTrousers_Aldrich_calculator::bySize(double ob, double below1, double 
   return above3;
 }
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The levels from the waist down: 0 (waist), 2 (hip), 1 (crotch), 4
+// (knee), 3 (hem).
+constexpr ShapeCheck kShapes[] = {
+    {L"2", Way::kDown, L"0", kHipLineAboveWaistLine},
+    {L"1", Way::kDown, L"2", kCrotchLineAboveHipLine},
+    {L"4", Way::kDown, L"1", kKneeLineAboveCrotchLine},
+    {L"3", Way::kDown, L"4", kHemAboveKneeLine},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> BaseTrousers_Aldrich_calculator::shapeChecks() const { return kShapes; }
+
 // The front leg hangs from 0 with the crease on the line 0-3; the back leg
 // shares the crease and the levels of the crotch (1), hip (2), knee (4) and
 // hem (3).

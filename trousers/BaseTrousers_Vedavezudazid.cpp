@@ -7,6 +7,27 @@
 
 using namespace vedavezudazid_trouser_keys;
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The levels from the waist down: T1 (waist), B (hip), U (crotch), K
+// (knee), D (hem); the front dart's legs lie in order along the waist
+// T1-T4, the back's along T7-T8.
+constexpr ShapeCheck kShapes[] = {
+    {L"B", Way::kDown, L"T1", kHipLineAboveWaistLine},
+    {L"U", Way::kDown, L"B", kCrotchLineAboveHipLine},
+    {L"K", Way::kDown, L"U", kKneeLineAboveCrotchLine},
+    {L"D", Way::kDown, L"K", kHemAboveKneeLine},
+    {L"T3a", Way::kAlong, L"T3b", kFrontDartCrossed, L"T1", L"T4"},
+    {L"T9a", Way::kAlong, L"T9b", kBackDartCrossed, L"T7", L"T8"},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> BaseTrousers_Vedavezudazid_calculator::shapeChecks() const { return kShapes; }
+
 // The grid hangs down from T: the waist at T1, the hip line at B, the crotch
 // line at U, the knee at K and the hem at D; the legs lie to the left of the
 // centre line T-D, the front leg's centre on the line through T3, B3, K1, D1.

@@ -17,6 +17,8 @@ class BaseTrousers_Vedavezudazid_calculator final : public GridCalculator {
   static constexpr double kSquareLength = 10.0;
 
   void calculate() override;
+  // Where its points lie against each other wherever the method is sound.
+  std::span<const ShapeCheck> shapeChecks() const override;
 };
 
 class BaseTrousers_Vedavezudazid_sketch : public DynamicGrid_sketch {

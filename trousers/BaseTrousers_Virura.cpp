@@ -55,6 +55,44 @@ double BaseTrousers_Virura_calculator::filedOrOld(const CString& filed, const CS
   return measurements.hasValue(filed) ? measurements.getValue(filed) : measurements.getValue(old);
 }
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The levels from the waist down: 1 (waist), 7 (hip), 3 (crotch), 4
+// (knee), the top of the square leg 15a, 6 (hem), 5 (floor). The leg's
+// sides at the knee, 23 and 24, lie in order within its width at the hip
+// (7 to 9); the front waist's shaped point 14' lies between the dart and
+// the centre front 20'.
+constexpr ShapeWords kSquareLegAboveKneeLine{L"the square part of its leg reaches above the knee line",
+                                             L"prosta część nogawki sięga powyżej linii kolana"};
+constexpr ShapeWords kKneeWiderThanHip{L"its leg is wider at the knee than at the hip",
+                                       L"nogawka jest szersza w kolanie niż w biodrach"};
+constexpr ShapeWords kKneeSidesCrossed{L"the sides of its leg cross at the knee",
+                                       L"boki nogawki krzyżują się w kolanie"};
+constexpr ShapeWords kWaistShapingPastCentre{L"its front waist shaping passes the centre front",
+                                             L"kształtowanie talii przodu wychodzi poza środek przodu"};
+constexpr ShapeWords kWaistShapingPastDart{L"its front waist shaping passes the front dart",
+                                           L"kształtowanie talii przodu wychodzi poza zaszewkę przodu"};
+constexpr ShapeCheck kShapes[] = {
+    {L"7", Way::kDown, L"1", kHipLineAboveWaistLine},
+    {L"3", Way::kDown, L"7", kCrotchLineAboveHipLine},
+    {L"4", Way::kDown, L"3", kKneeLineAboveCrotchLine},
+    {L"6", Way::kDown, L"4", kHemAboveKneeLine},
+    {L"15a", Way::kDown, L"4", kSquareLegAboveKneeLine},
+    {L"5", Way::kDown, L"6", kHemBelowFloor},
+    {L"23", Way::kRight, L"7", kKneeWiderThanHip},
+    {L"9", Way::kRight, L"24", kKneeWiderThanHip},
+    {L"24", Way::kRight, L"23", kKneeSidesCrossed},
+    {L"20'", Way::kRight, L"14'", kWaistShapingPastCentre},
+    {L"14'", Way::kRight, L"22'p", kWaistShapingPastDart},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> BaseTrousers_Virura_calculator::shapeChecks() const { return kShapes; }
+
 // The front leg stands on its crease line 11-12 between the side line 1-5
 // and the crotch point 9; the back leg is built over it from the back hip
 // line 28-29 and the top of the back crotch 36.

@@ -18,6 +18,8 @@ class BaseTrousers_Virura_calculator final : public GridCalculator {
   static constexpr double kFrontDartShift = 5.0;
 
   void calculate() override;
+  // Where its points lie against each other wherever the method is sound.
+  std::span<const ShapeCheck> shapeChecks() const override;
 
   // The value under its filed key; where the measurements lack that key,
   // the value under its older spelling.

@@ -10,6 +10,26 @@ using namespace jeans_keys;
 
 double dt2Value(const ConstructionToolkit& calculator) { return calculator.getMeasurement(kDt2); }
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The levels from the waist down: T1 (waist), B (hip), U (crotch), K
+// (knee), D (hem); the yoke dart's legs lie in order along the yoke T6-T4.
+constexpr ShapeWords kYokeDartCrossed{L"the legs of its yoke dart cross", L"ramiona zaszewki karczka krzyżują się"};
+constexpr ShapeCheck kShapes[] = {
+    {L"B", Way::kDown, L"T1", kHipLineAboveWaistLine},
+    {L"U", Way::kDown, L"B", kCrotchLineAboveHipLine},
+    {L"K", Way::kDown, L"U", kKneeLineAboveCrotchLine},
+    {L"D", Way::kDown, L"K", kHemAboveKneeLine},
+    {L"T7p", Way::kAlong, L"T7l", kYokeDartCrossed, L"T6", L"T4"},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> Jeans_calculator::shapeChecks() const { return kShapes; }
+
 // The grid hangs down from T: the waist at T1, the hip line at B, the crotch
 // line at U, the knee at K and the hem at D; the front leg lies between the
 // centre line T-D and B1, the back leg reaches on to B5.

@@ -5,6 +5,25 @@
 
 using namespace leggins_keys;
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The levels from the waist down: 1 (waist), 7 (hip), 2 (crotch), 3
+// (knee), 6 (calf), 5 (hem).
+constexpr ShapeCheck kShapes[] = {
+    {L"7", Way::kDown, L"1", kHipLineAboveWaistLine},
+    {L"2", Way::kDown, L"7", kCrotchLineAboveHipLine},
+    {L"3", Way::kDown, L"2", kKneeLineAboveCrotchLine},
+    {L"6", Way::kDown, L"3", kCalfLineAboveKneeLine},
+    {L"5", Way::kDown, L"6", kHemAboveCalfLine},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> Leggins_calculator::shapeChecks() const { return kShapes; }
+
 // The grid hangs down from the waist point 1 on the side line: the crotch
 // level at 2, the knee at 3, the calf at 6, the hem at 5 and the leg's end at
 // 4; the back half lies left of the side line, the front half right of it.

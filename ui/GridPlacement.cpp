@@ -115,6 +115,9 @@ bool GridJig::place() {
   if (placed && report.drawsAllBut())
     printUiMessage(ui_text::kGridPointLeftOut,
                    {className.c_str(), report.build.leftOut.GetString(), reportedMeasurementsText(report).c_str()});
+  else if (placed && report.drawnBut())
+    printUiMessage(ui_text::kGridDrawnBut,
+                   {className.c_str(), report.brokenText(), reportedMeasurementsText(report).c_str()});
   else if (placed && !report.builds())
     printUiMessage(ui_text::kGridNotBuilt, {className.c_str(), reportedMeasurementsText(report).c_str()});
   return placed;

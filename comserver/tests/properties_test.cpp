@@ -536,6 +536,23 @@ TEST_F(MeasurementPropertiesTest, AnEditTheGridCannotBeBuiltFromNamesTheValueGiv
         // Regraded again from the hips: the hips are what made it now.
         {L"en", L"obt", 1000,
          L"The grid BaseSkirt_Virura cannot be built from these measurements: obt 1000, which makes swb -100.\n"}}},
+      // Drawn whole, but breaking a shape its method promises, which no
+      // rule of one key can tell (the skirt has no hip depth to hold the
+      // dart to).
+      {L"BaseSkirt_Vedavezudazid",
+       {{L"en", L"ZWo", 1640, nullptr},
+        {L"en", L"ot", 780, nullptr},
+        {L"en", L"obt", 1040, nullptr},
+        {L"en", L"TD", 650, nullptr},
+        {L"en", L"dzp", 90, nullptr},
+        {L"en", L"dzt", 140, nullptr},
+        {L"en", L"dk1", 5, nullptr},
+        {L"en", L"dt1", 5, nullptr},
+        {L"en", L"dzt", 300,
+         L"The grid BaseSkirt_Vedavezudazid is drawn, but its back dart ends below the hip line: dzt 300.\n"},
+        {L"en", L"dzt", 140, nullptr},
+        {L"pl", L"TD", 150,
+         L"Siatka BaseSkirt_Vedavezudazid jest rysowana, ale dół leży powyżej linii bioder: TD 150.\n"}}},
   };
   for (const auto& c : cases) {
     const WrapperDef& def = wrapperNamed(c.wrapper);

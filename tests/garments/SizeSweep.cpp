@@ -106,6 +106,11 @@ std::string expectWithin(const char* what, double a, double lo, double hi) {
   return {};
 }
 
+std::string brokenShapeOf(const GridCalculator& calculator) {
+  const ShapeCheck* broken = brokenShape(calculator.shapeChecks(), calculator.namedPoints());
+  return broken ? std::string("breaks its shape: ") + CString(broken->broken.english).toUtf8() : std::string();
+}
+
 namespace {
 
 std::wstring times(double low, double high) {

@@ -73,6 +73,9 @@ struct Check {
 std::string expectNear(const char* what, double a, double b, double tol);
 // "lo <= a <= hi" as a check's answer.
 std::string expectWithin(const char* what, double a, double lo, double hi);
+// The first shape of its family the calculator's block breaks (the very
+// checks the grid's report makes), as a check's answer.
+std::string brokenShapeOf(const GridCalculator& calculator);
 
 // The sizes a method is checked over and serves: every size of the sweep
 // whose girths and lengths lie within these factors of the shipped defaults

@@ -2,9 +2,10 @@
 // defaults, drawn at random with each key on its own within the stated
 // ranges, and filled from the published size charts. At every size nothing
 // is thrown, every coordinate is finite and within reach of the body, and
-// the block either passes the checks of its family's table without a word,
-// or prints its family's failure line (never within the sizes the method is
-// said to serve).
+// the block either passes the checks of its family's table and holds the
+// shapes its family promises without a word, or prints its family's failure
+// line or has its report say the shape it breaks (never within the sizes the
+// method is said to serve).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -116,6 +117,13 @@ std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& ser
   if (!printed.empty()) {
     if (withinServed(m, size))
       problems.push_back("is within the sizes its method serves, yet printed " + CString(printed).toUtf8());
+    return problems;
+  }
+  // A block that breaks a shape its family promises is reported, never
+  // served.
+  if (const std::string broken = size_sweep::brokenShapeOf(*grid->gridCalculator()); !broken.empty()) {
+    if (withinServed(m, size)) problems.push_back("is within the sizes its method serves, yet " + broken);
+    if (!grid->buildReport().drawnBut()) problems.push_back(broken + ", and its report does not say so");
     return problems;
   }
   served = true;

@@ -31,31 +31,11 @@ using namespace skirt_keys;
 // ---------------------------------------------------------------- measuring
 
 double x(const Block& b, const wchar_t* name) { return b.point(name).x; }
-double y(const Block& b, const wchar_t* name) { return b.point(name).y; }
 
 // The arc about `centre` from `from` to `to` (every such arc of the skirts
 // spans less than a half circle).
 double arcAbout(const Block& b, const wchar_t* centre, const wchar_t* from, const wchar_t* to) {
   return shorterArcLength(b.point(centre), b.point(from), b.point(to));
-}
-
-// The first failure of several answers.
-std::string first(std::initializer_list<std::string> answers) {
-  for (const std::string& answer : answers)
-    if (!answer.empty()) return answer;
-  return {};
-}
-
-// The points run left to right.
-std::string runsInOrder(const Block& b, std::initializer_list<const wchar_t*> names) {
-  const wchar_t* previous = nullptr;
-  for (const wchar_t* name : names) {
-    if (previous && x(b, name) < x(b, previous) - 1e-9)
-      return CString(name).toUtf8() + " lies left of " + CString(previous).toUtf8() + " by " +
-             std::to_string(x(b, previous) - x(b, name));
-    previous = name;
-  }
-  return {};
 }
 
 // ---------------------------------------------------------------- darted skirts
@@ -72,17 +52,12 @@ struct Seam {
   const wchar_t *from, *to;
 };
 
-// A dart's tip, the dart's point on the waist line above it, and a point of
-// the hip line.
-struct DartTip {
-  const wchar_t *tip, *waist, *hip;
-};
-
 // What the construction of a darted base skirt promises, checked alike for
 // every method: the two side seams match (within what the method shifts
-// between them on purpose), the waist closes at half the waist and its ease,
-// no dart's legs cross and no side point passes a dart, and the darts end
-// above the hip line.
+// between them on purpose) and the waist closes at half the waist and its
+// ease. Where its points lie (no dart's legs cross, no side point passes a
+// dart, the darts end above the hip line) are the family's shapes, which
+// the sweep holds every block to.
 struct DartedSkirt {
   Seam frontSide, backSide;
   // The sides as drawn: straight lines, or arcs that leave the hip line
@@ -97,7 +72,6 @@ struct DartedSkirt {
   // What the waist closes at; none where the block's intakes are the
   // table's own (see Virura's).
   double (*halfWaist)(const Block&);
-  DartTip tips[2];
 };
 
 // Seams a pattern maker sews together differ by no more than this.
@@ -114,27 +88,12 @@ double waistOf(const Block& b, const DartedSkirt& skirt, const WaistPiece& piece
   return (x(b, piece.leg) - x(b, piece.end)) + (x(b, piece.otherEnd) - x(b, piece.farLeg));
 }
 
-std::string waistInOrder(const Block& b, const WaistPiece& piece) {
-  return runsInOrder(b, {piece.end, piece.leg, piece.farLeg, piece.otherEnd});
-}
-
-std::string tipAboveHipLine(const Block& b, const DartTip& dart) {
-  return expectWithin((CString(dart.tip).toUtf8() + " between the waist and the hip line").c_str(), y(b, dart.tip),
-                      y(b, dart.hip), y(b, dart.waist));
-}
-
 std::vector<Check> dartedChecks(const DartedSkirt& skirt, std::initializer_list<Check> own = {}) {
   std::vector<Check> checks = {
       {"the side seams match",
        [&skirt](const Block& b) {
          return expectNear("front side above the hip line against the back's", sideLength(b, skirt, skirt.frontSide),
                            sideLength(b, skirt, skirt.backSide), skirt.sideTolerance);
-       }},
-      {"the waist runs from centre to side without folding back",
-       [&skirt](const Block& b) { return first({waistInOrder(b, skirt.front), waistInOrder(b, skirt.back)}); }},
-      {"the darts end above the hip line",
-       [&skirt](const Block& b) {
-         return first({tipAboveHipLine(b, skirt.tips[0]), tipAboveHipLine(b, skirt.tips[1])});
        }},
   };
   if (skirt.halfWaist)
@@ -170,8 +129,7 @@ constexpr DartedSkirt kVirura{{L"B2", L"T4"},
                               {L"T", L"T6''", L"T6'", L"T4"},
                               {L"T3", L"T5''", L"T5'", L"T1"},
                               false,
-                              nullptr,
-                              {{L"T7", L"T5", L"B3"}, {L"T8", L"T6", L"B4"}}};
+                              nullptr};
 
 double viruraHalfWaist(const Block& b) { return b.value(kOt) * 0.5 + Virura::kWaistEase; }
 constexpr DartedSkirt kViruraGraded = [] {
@@ -192,7 +150,7 @@ const std::vector<Check> kViruraChecks = dartedChecks(
         const Block block{graded, graded.getMeasurements(), b.draw};
         for (const Check& check : dartedChecks(kViruraGraded))
           if (std::string wrong = check.holds(block); !wrong.empty()) return std::string(check.what) + ": " + wrong;
-        return std::string();
+        return brokenShapeOf(graded);
       }}});
 
 // ---------------------------------------------------------------- Vedavezudazid
@@ -207,8 +165,7 @@ constexpr BodyKey kVedavezudazidBody[] = {
 constexpr DartedSkirt kVedavezudazid{
     {L"B2", L"T5"}, {L"B2", L"T4"}, false, kSeamTolerance, {L"T1", L"T9a", L"T9b", L"T5"}, {L"T4", L"T8b", L"T8a", L"T"},
     true,
-    [](const Block& b) { return b.value(kOt) * 0.5 + b.value(kDk1) + b.value(kDt1); },
-    {{L"T8", L"T6", L"B3"}, {L"T9", L"T7", L"B4"}}};
+    [](const Block& b) { return b.value(kOt) * 0.5 + b.value(kDk1) + b.value(kDt1); }};
 
 const std::vector<Check> kVedavezudazidChecks = dartedChecks(kVedavezudazid);
 
@@ -233,16 +190,9 @@ constexpr DartedSkirt kApuzo{{L"B2", L"A4"},
                              {L"A4", L"E'", L"E1'", L"A'"},
                              {L"A", L"E", L"E1", L"A2"},
                              false,
-                             [](const Block& b) { return b.value(kOt) * 0.5; },
-                             {{L"D1", L"D", L"B"}, {L"D1'", L"D'", L"B'"}}};
+                             [](const Block& b) { return b.value(kOt) * 0.5; }};
 
-const std::vector<Check> kApuzoChecks = dartedChecks(
-    kApuzo, {
-                {"the pieces lie apart",
-                 [](const Block& b) { return first({runsInOrder(b, {L"B1", L"B2"}), runsInOrder(b, {L"A2", L"A4"})}); }},
-                {"the pleat rises from the hem to below the hip line",
-                 [](const Block& b) { return expectWithin("pleat top", y(b, L"F1"), y(b, L"C"), y(b, L"B")); }},
-            });
+const std::vector<Check> kApuzoChecks = dartedChecks(kApuzo);
 
 // ---------------------------------------------------------------- Ruzezaduv
 
@@ -256,8 +206,7 @@ constexpr BodyKey kRuzezaduvBody[] = {
 constexpr DartedSkirt kRuzezaduv{
     {L"B", L"Txx"}, {L"B", L"Tyy"}, false, kSeamTolerance, {L"Tx", L"Tx'x", L"Tx'y", L"Txx"},
     {L"Tyy", L"Ty'x", L"Ty'y", L"Ty"}, false,
-    [](const Block& b) { return b.value(kOt) * 0.5 + BaseSkirt_Ruzezaduv_calculator::kEase; },
-    {{L"Tx''", L"Tx'", L"Bx"}, {L"Ty''", L"Ty'", L"By"}}};
+    [](const Block& b) { return b.value(kOt) * 0.5 + BaseSkirt_Ruzezaduv_calculator::kEase; }};
 
 const std::vector<Check> kRuzezaduvChecks = dartedChecks(kRuzezaduv);
 
@@ -278,8 +227,7 @@ constexpr double kIgnatowskiWaistEase = 0.01;
 constexpr DartedSkirt kIgnatowski{
     {L"7", L"20"}, {L"7", L"11"}, false, kSeamTolerance, {L"5", L"25", L"24", L"19"}, {L"10", L"16", L"15", L"1"},
     false,
-    [](const Block& b) { return b.value(kOt) * 0.5 + kIgnatowskiWaistEase * b.value(kOb); },
-    {{L"14", L"12", L"13"}, {L"23", L"21", L"22"}}};
+    [](const Block& b) { return b.value(kOt) * 0.5 + kIgnatowskiWaistEase * b.value(kOb); }};
 
 const std::vector<Check> kIgnatowskiChecks = dartedChecks(kIgnatowski);
 
@@ -368,8 +316,7 @@ constexpr BodyKey kBellBody[] = {
 constexpr DartedSkirt kBell{
     {L"B", L"Tl"}, {L"B", L"Tp"}, false, kSeamTolerance, {L"Tx", L"Tx'l", L"Tx'p", L"Tl"}, {L"Tp", L"Ty'l", L"Ty'p", L"Ty"},
     false,
-    [](const Block& b) { return b.value(kOt) * 0.5 + b.value(bell_keys::kHalfHipAllowance); },
-    {{L"Tx''", L"Tx'", L"B2"}, {L"Ty''", L"Ty'", L"B1"}}};
+    [](const Block& b) { return b.value(kOt) * 0.5 + b.value(bell_keys::kHalfHipAllowance); }};
 
 // Every gore widens at the hem by its flare on both seams: each hem arc
 // about a hip point is "dk2" long.

@@ -82,36 +82,12 @@ std::string seamsMatch(double back, double front, double share = kEasedShare) {
   return expectNear("back", back, front, share * front);
 }
 
-// The levels of a leg, named from the waist down, each below the last.
-std::string levelsInOrder(const Block& block, std::initializer_list<const wchar_t*> names) {
-  const wchar_t* last = nullptr;
-  for (const wchar_t* name : names) {
-    if (last && !(block.point(name).y < block.point(last).y))
-      return CString(name).toUtf8() + " does not lie below " + CString(last).toUtf8();
-    last = name;
-  }
-  return {};
-}
-
 // The waist of the pieces less their darts: never less than the body's
 // (half) waist, nor more than its ease above it; exactly that where the
 // darts take something in.
 std::string waistWithEase(double net, double darts, double halfWaist, double ease) {
   if (darts > 1e-9) return expectNear("the waist", net, halfWaist + ease, 1e-6);
   return expectWithin("the waist without darts", net, halfWaist, halfWaist + ease + 1e-6);
-}
-
-// A dart whose legs lie on a waist line: the leg towards the line's far end
-// lies that way from the other, or on it (a dart taking nothing in).
-struct Dart {
-  ZcGePoint3d near, far, lineStart, lineEnd;
-};
-
-std::string dartsOpen(std::initializer_list<Dart> darts) {
-  for (const Dart& d : darts)
-    if ((d.far - d.near).dotProduct(d.lineEnd - d.lineStart) < -1e-9)
-      return expectWithin("a dart's intake", -d.near.distanceTo(d.far), 0.0, INFINITY);
-  return {};
 }
 
 // ------------------------------------------------------------ Aldrich
@@ -129,8 +105,6 @@ constexpr BodyKey kAldrichBody[] = {
 };
 
 const Check kAldrichChecks[] = {
-    {"waist, hip, crotch, knee and hem levels in order",
-     [](const Block& b) { return levelsInOrder(b, {L"0", L"2", L"1", L"4", L"3"}); }},
     {"inside leg seams, front and back",
      [](const Block& b) { return seamsMatch(seam(b, {L"24", L"28"}), seam(b, {L"9", L"14"})); }},
     {"side seams, front and back",
@@ -173,8 +147,6 @@ bool viruraHipsAgree(const Block& b) {
 }
 
 const Check kViruraChecks[] = {
-    {"waist, hip, crotch, knee and hem levels in order",
-     [](const Block& b) { return levelsInOrder(b, {L"1", L"7", L"3", L"4", L"6", L"5"}); }},
     {"inside leg seams, front and back (the back shorter by its allowance)",
      [](const Block& b) {
        const double dk6 = b.measurements.hasValue(L"DK6") ? b.value(L"DK6") : b.value(L"dk6");
@@ -213,12 +185,7 @@ constexpr BodyKey kVedavezudazidBody[] = {
     {L"SN", Kind::Girth, nullptr, 1.0, Region::Lower},
 };
 
-const Check kWaistHipCrotchKneeHem{"waist, hip, crotch, knee and hem levels in order", [](const Block& b) {
-                                     return levelsInOrder(b, {L"T1", L"B", L"U", L"K", L"D"});
-                                   }};
-
 const Check kVedavezudazidChecks[] = {
-    kWaistHipCrotchKneeHem,
     {"inside leg seams, front and back",
      [](const Block& b) {
        return expectNear("back", seam(b, {L"U3", L"K5", L"D5"}), seam(b, {L"U1", L"K3", L"D3"}), 1e-6);
@@ -232,11 +199,6 @@ const Check kVedavezudazidChecks[] = {
        const double darts = b.distance(L"T3a", L"T3b") + b.distance(L"T9a", L"T9b");
        return waistWithEase(seam(b, {L"T4", L"T5"}) + seam(b, {L"T8", L"T7"}) - darts, darts,
                             b.value(L"ot") * 0.5, b.value(L"DK"));
-     }},
-    {"the darts open towards the side and the centre",
-     [](const Block& b) {
-       return dartsOpen({{b.point(L"T3b"), b.point(L"T3a"), b.point(L"T1"), b.point(L"T4")},
-                         {b.point(L"T9b"), b.point(L"T9a"), b.point(L"T7"), b.point(L"T8")}});
      }},
     {"the back crotch is longer than the front",
      [](const Block& b) {
@@ -257,7 +219,6 @@ constexpr Served kVedavezudazidServed{1.0, 1.15, 0.95, 1.1};
 
 
 const Check kJeansChecks[] = {
-    kWaistHipCrotchKneeHem,
     {"inside leg seams, front and back",
      [](const Block& b) {
        return expectNear("back", seam(b, {L"U3", L"K4", L"D4"}), seam(b, {L"U4", L"K3", L"D3"}), 1e-6);
@@ -268,10 +229,8 @@ const Check kJeansChecks[] = {
        return waistWithEase(seam(b, {L"T3", L"T4"}) + seam(b, {L"T4", L"T6"}) - dart, dart, b.value(L"ot") * 0.5,
                             Jeans_calculator::kWaistEase);
      }},
-    {"the yoke dart opens, and turning the yoke closes it",
+    {"turning the yoke closes its dart",
      [](const Block& b) {
-       const std::string open = dartsOpen({{b.point(L"T7l"), b.point(L"T7p"), b.point(L"T6"), b.point(L"T4")}});
-       if (!open.empty()) return open;
        return expectNear("T6r to T7p against T6 to T7l", b.distance(L"T6r", L"T7p"), b.distance(L"T6", L"T7l"), 1e-6);
      }},
     {"the back crotch is longer than the front",
@@ -308,8 +267,6 @@ constexpr BodyKey kLegginsBody[] = {
 };
 
 const Check kLegginsChecks[] = {
-    {"waist, hip, crotch, knee, calf and hem levels in order",
-     [](const Block& b) { return levelsInOrder(b, {L"1", L"7", L"2", L"3", L"6", L"5"}); }},
     {"inside leg seams, back and front",
      [](const Block& b) { return seamsMatch(seam(b, {L"13", L"16'"}), seam(b, {L"12", L"17'"}), kKnitEasedShare); }},
     {"the back crotch is longer than the front",

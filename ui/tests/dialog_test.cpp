@@ -279,6 +279,10 @@ TEST_F(GridDialog, AGridThatCannotBeBuiltSaysSoOnceWhenPlaced) {
       // one, and the skirt is drawn without its mark.
       {L"Skirt_Banana", {L"DS. = 400", L"obt = 1300"}, L"T47124: Skirt_Banana, L5, obt 1300, DS. 400"},
       {L"Skirt_Banana", {L"DS. = 300"}, L"T47124: Skirt_Banana, L5, DS. 300"},
+      // Drawn whole, but breaking a shape the method promises.
+      {L"BaseSkirt_Vedavezudazid", {L"dzt = 300"},
+       L"T47140: BaseSkirt_Vedavezudazid, its back dart ends below the hip line, dzt 300"},
+      {L"BaseSkirt_Virura", {L"uzp = 240"}, L"T47140: BaseSkirt_Virura, its front dart passes the centre front, uzp 240"},
   };
   install();
   ASSERT_TRUE(loadUi());
@@ -286,7 +290,9 @@ TEST_F(GridDialog, AGridThatCannotBeBuiltSaysSoOnceWhenPlaced) {
     const std::string what = CString(c.said).toUtf8();
     const std::size_t before = entities().size();
     const std::wstring printed = run(L"SelvarGrids", placing(c.className, c.rows));
-    EXPECT_EQ(occurrences(printed, L"\nT47121: ") + occurrences(printed, L"\nT47124: "), 1u)
+    EXPECT_EQ(occurrences(printed, L"\nT47121: ") + occurrences(printed, L"\nT47124: ") +
+                  occurrences(printed, L"\nT47140: "),
+              1u)
         << what << "\n" << CString(printed).toUtf8();
     EXPECT_NE(printed.find(L"\n" + std::wstring(c.said) + L"\n"), std::wstring::npos)
         << what << "\n" << CString(printed).toUtf8();
@@ -296,7 +302,7 @@ TEST_F(GridDialog, AGridThatCannotBeBuiltSaysSoOnceWhenPlaced) {
       ZcGiRecordingWorldDraw draw;
       grid->worldDraw(&draw);
       const std::wstring redrawn = zcCommandLineTake();
-      EXPECT_EQ(redrawn.find(L"T4712"), std::wstring::npos) << what;
+      EXPECT_EQ(redrawn.find(L"T471"), std::wstring::npos) << what;
       EXPECT_EQ(draw.rejectedCount(), 0u) << what;
       for (const ZcGiPrimitive& p : draw.primitives())
         for (const ZcGePoint3d& point : p.points)
@@ -332,6 +338,9 @@ TEST_F(GridDialog, TheReportIsInTheSessionsLanguage) {
             std::wstring::npos);
   EXPECT_NE(run(L"SelvarGrids", placing(L"Skirt_Banana", {L"DS. = 300"}))
                 .find(L"\nSiatka Skirt_Banana jest rysowana bez punktu L5 przy tych wymiarach: DS. 300.\n"),
+            std::wstring::npos);
+  EXPECT_NE(run(L"SelvarGrids", placing(L"BaseSkirt_Vedavezudazid", {L"TD = 150"}))
+                .find(L"\nSiatka BaseSkirt_Vedavezudazid jest rysowana, ale dół leży powyżej linii bioder: TD 150.\n"),
             std::wstring::npos);
   // A refused value too: the dialog's words and the rule's.
   const std::wstring refused = run(L"SelvarGrids", placing(L"BaseSkirt_Virura", {L"dzt = 1000", L"TD = 150"}));

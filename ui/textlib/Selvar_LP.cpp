@@ -67,6 +67,7 @@ constexpr UiTextRow kTexts[] = {
     {47123, L"%1: not changed: %2", L"%1: nie zmieniono: %2"},
     {47124, L"The grid %1 is drawn without its point %2 at these measurements: %3.",
      L"Siatka %1 jest rysowana bez punktu %2 przy tych wymiarach: %3."},
+    {47140, L"The grid %1 is drawn, but %2: %3.", L"Siatka %1 jest rysowana, ale %2: %3."},
 };
 
 }  // namespace

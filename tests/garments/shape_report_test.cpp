@@ -1,0 +1,183 @@
+// A grid that draws but breaks a shape its method promises (a dart past
+// the hip line, a hem above it) is never drawn in silence: the value that
+// makes it is refused by its rule where the rule can tell, else the grid's
+// report says what the block breaks and which value makes it, in the
+// session's language.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GridBuild.h"
+#include "MeasurementRules.h"
+#include "selftest/BlouseCases.h"
+#include "selftest/DressCases.h"
+#include "selftest/KimonoPrincesseCases.h"
+#include "selftest/ShirtCases.h"
+#include "selftest/SkirtCasesA.h"
+#include "selftest/SkirtCasesB.h"
+#include "selftest/TrouserCasesAldrichVirura.h"
+#include "selftest/TrouserCasesB.h"
+#include "tests/support/Garments.h"
+#include "tests/support/GridTesting.h"
+#include "zc/output.h"
+
+namespace {
+
+using garments::Garment;
+
+struct Edit {
+  const wchar_t* key;
+  double value;
+};
+
+// What the user is told of the edits of a grid: the last edit's rule
+// refuses it, or the grid is drawn but breaks a shape, or it cannot be
+// built from a value its rules refuse.
+enum class Said { kRefused, kDrawnBut, kNotBuilt };
+
+// The edits of a grid with the shipped values, in the palette's order (each
+// one the palette takes is set as the palette sets it, a method's
+// regrading included), and what is said: the rule's sentence, the shape the
+// report names, or the report's measurements.
+struct ShapeCase {
+  const char* garment;
+  std::vector<Edit> edits;
+  Said said;
+  const wchar_t* words;
+};
+
+std::string narrow(const std::wstring& text) { return CString(text).toUtf8(); }
+
+class ShapeReport : public ::testing::Test {
+ protected:
+  void SetUp() override { zcCommandLineTake(); }
+  void TearDown() override { zcCommandLineTake(); }
+  garments::Registered registered_;
+};
+
+// Each grid a user could make so, and was drawn without a word.
+TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
+  const ShapeCase cases[] = {
+      // Darts and the pleat past the hip line.
+      {"BaseSkirt_Virura", {{L"dzt", 300}}, Said::kRefused,
+       L"A back dart length is at most the hip depth (TB, 200 mm)."},
+      {"BaseSkirt_Vedavezudazid", {{L"dzt", 300}}, Said::kDrawnBut, L"its back dart ends below the hip line"},
+      {"BaseSkirt_Vedavezudazid", {{L"dzp", 300}}, Said::kDrawnBut, L"its front dart ends below the hip line"},
+      {"BaseSkirt_Apuzo", {{L"DD1", 300}}, Said::kRefused,
+       L"A back dart length is at most the hip depth (AB, 200 mm)."},
+      {"BaseSkirt_Apuzo", {{L"FF1", 590}}, Said::kRefused,
+       L"A back pleat length is at most the skirt length less the hip depth (AC - AB, 400 mm)."},
+      // A deeper hip line under a pleat its rule took: the pleat's rule now
+      // refuses the pleat.
+      {"BaseSkirt_Apuzo", {{L"FF1", 390}, {L"AB", 250}}, Said::kNotBuilt, L"FF1 390"},
+      // Hems above the hip line, the waist or the chest line.
+      {"BaseSkirt_Vedavezudazid", {{L"TD", 150}}, Said::kDrawnBut, L"its hem lies above the hip line"},
+      {"BaseSkirt_Ruzezaduv", {{L"ZW", 1200}, {L"ot", 520}, {L"ob", 620}, {L"dk1", -600}}, Said::kDrawnBut,
+       L"its hem lies above the hip line"},
+      {"DressBase", {{L"SD", 300}}, Said::kDrawnBut, L"its hem lies above the waist line"},
+      {"BlouseBase", {{L"DB", 200}}, Said::kDrawnBut, L"its hem lies above the chest line"},
+      {"ShirtBase", {{L"DB", 200}}, Said::kDrawnBut, L"its hem lies above the chest line"},
+      {"BlouseSimple", {{L"dK3", -200}}, Said::kRefused, L"A hem depth below the waist is a length from 0 to 1600 mm."},
+      // A dart past the centre front; the legs' levels and widths.
+      {"BaseSkirt_Virura", {{L"uzp", 240}}, Said::kDrawnBut, L"its front dart passes the centre front"},
+      {"BaseTrousers_Virura", {{L"WD", 450}}, Said::kDrawnBut,
+       L"the square part of its leg reaches above the knee line"},
+      {"BaseTrousers_Virura", {{L"MLK", -200}}, Said::kDrawnBut, L"its leg is wider at the knee than at the hip"},
+      {"BaseTrousers_Virura", {{L"MLK", 200}}, Said::kDrawnBut, L"the sides of its leg cross at the knee"},
+      {"BaseTrousers_Virura", {{L"MLT", 200}}, Said::kDrawnBut, L"its front waist shaping passes the centre front"},
+      {"Leggins", {{L"WD", 400}}, Said::kDrawnBut, L"its hem lies above the calf line"},
+      {"Leggins", {{L"Shrink", 0.9}}, Said::kDrawnBut, L"its hip line lies above the waist line"},
+      // A waist far over the hips.
+      {"BaseSkirt_Virura", {{L"ot", 1400}, {L"obt", 450}}, Said::kNotBuilt, L"obt 450, which makes swb -475"},
+      {"BaseSkirt_Vedavezudazid", {{L"ot", 1400}, {L"obt", 450}}, Said::kDrawnBut,
+       L"the legs of its front dart cross"},
+      {"BaseSkirt_Apuzo", {{L"ot", 1400}, {L"ob", 450}}, Said::kDrawnBut, L"its back and front overlap"},
+      {"BaseSkirt_Ruzezaduv", {{L"ot", 1400}, {L"ob", 450}}, Said::kDrawnBut,
+       L"its front waist reaches past the back dart"},
+  };
+  for (const ShapeCase& c : cases) {
+    const Edit& last = c.edits.back();
+    const std::string where = std::string(c.garment) + " " + narrow(last.key);
+    const Garment& g = garments::named(c.garment);
+    auto grid = garments::newGrid(g);
+    grid->setMeasurements(garments::shippedMeasurements(g));
+    std::wstring refusal;
+    for (const Edit& e : c.edits) {
+      const auto why = measurementRefusal(CString(c.garment).str(), e.key, e.value,
+                                          grid->gridCalculator()->getMeasurements());
+      if (&e != &last) {
+        ASSERT_FALSE(why) << where << ": " << narrow(*why);
+      }
+      if (why)
+        refusal = *why;
+      else
+        grid->setMeasurementValue(e.key, e.value);
+    }
+    const GridBuildReport report = grid->buildReport();
+    const std::wstring named = reportedMeasurementsText(report);
+    switch (c.said) {
+      case Said::kRefused:
+        EXPECT_EQ(narrow(refusal), narrow(c.words)) << where;
+        break;
+      case Said::kDrawnBut: {
+        EXPECT_EQ(refusal, L"") << where;
+        EXPECT_TRUE(report.drawnBut()) << where;
+        EXPECT_EQ(narrow(report.brokenText()), narrow(c.words)) << where;
+        // The value given is among those named (the tests' defaults are the
+        // family's built-in ones, which may differ in others too).
+        const std::wstring given = measurementsText({{last.key, last.value}});
+        EXPECT_NE(named.find(given), std::wstring::npos) << where << ": " << narrow(named);
+        break;
+      }
+      case Said::kNotBuilt:
+        EXPECT_FALSE(report.builds()) << where;
+        EXPECT_FALSE(report.drawnBut()) << where;
+        EXPECT_EQ(narrow(named), narrow(c.words)) << where;
+        break;
+    }
+  }
+}
+
+// The self-test's bodies are sound: every calculator case's block holds its
+// family's shapes, and every grid an entity case places builds.
+TEST_F(ShapeReport, NoSelfTestValueIsReported) {
+  const CalculatorCaseData* calculatorCases[] = {
+      &blouse_cases::t_blouse_simple_calculator,       &blouse_cases::t_blouse_base_calculator,
+      &blouse_cases::t_blouse_NoTuck_calculator,       &dress_cases::t_dress_base_calculator,
+      &kimono_princesse_cases::t_kimono_calculator,    &kimono_princesse_cases::t_blouse_Princesse_calculator,
+      &shirt_cases::t_shirt_base_calculator,           &skirt_cases::t_baseSkirt_Ignatowski_calculator,
+      &skirt_cases::t_bananaSkirt_calculator,          &skirt_cases::t_bellSkirt_calculator,
+      &trouser_cases::t_baseTViruraCalculator,         &trouser_cases::t_baseTAldrichCalculator,
+      &trouser_cases::t_baseTVedavezudazidCalculator,  &trouser_cases::t_LegginsCalculator,
+      &trouser_cases::t_Jeans_calculator,
+  };
+  for (const CalculatorCaseData* c : calculatorCases) {
+    std::unique_ptr<GridCalculator> calculator(c->calculator()());
+    const NamedPoints points = grid_testing::pointsOf(*calculator, grid_testing::caseMeasurements(c->family, c->fixedValues));
+    const ShapeCheck* broken = brokenShape(calculator->shapeChecks(), points);
+    EXPECT_EQ(broken, nullptr) << narrow(c->name) << ": " << (broken ? narrow(broken->broken.english) : "");
+  }
+  const EntityCaseData* entityCases[] = {
+      &blouse_cases::t_blouse_simple,        &blouse_cases::t_blouse_base,
+      &blouse_cases::t_blouse_NoTuck,        &dress_cases::t_dress_base,
+      &kimono_princesse_cases::t_kimono,     &kimono_princesse_cases::t_blouse_Princesse,
+      &shirt_cases::t_shirt_base,            &skirt_cases::t_addBaseSkirt,
+      &skirt_cases::t_addFullCircleSkirt,    &skirt_cases::t_addHalfCircleSkirt,
+      &skirt_cases::t_addQuarterCircleSkirt, &skirt_cases::t_addBaseSkirtIgnatowski,
+      &skirt_cases::t_addbananaSkirt,        &skirt_cases::t_addbellSkirt,
+      &trouser_cases::t_baseTVirura,         &trouser_cases::t_baseTAldrich,
+      &trouser_cases::t_AddLeggins,          &trouser_cases::t_addJeans,
+  };
+  for (const EntityCaseData* c : entityCases) {
+    const EntityRecipe recipe = c->entity();
+    std::unique_ptr<DynamicGridEnt> grid(static_cast<DynamicGridEnt*>(recipe.create()));
+    grid->setMeasurements(grid_testing::caseMeasurements(c->family, c->fixedValues));
+    grid->setBasePoint(c->basePoint);
+    const GridBuildReport report = grid->buildReport();
+    EXPECT_TRUE(report.builds()) << narrow(c->name) << ": " << narrow(report.brokenText()) << " "
+                                 << narrow(reportedMeasurementsText(report));
+  }
+}
+
+}  // namespace
