@@ -20,7 +20,8 @@ struct Palette {
 };
 
 // A Virura skirt in model space with its palette, created as the palette
-// creates a new grid.
+// creates a new grid and given every measurement a placed grid has (the
+// shipped values): a grid the report finds sound, as a user's is.
 Palette openPalette() {
   Palette p;
   if (!zcrxAppIsLoaded((kDist + L"/SelvarDB.zrx").c_str()))
@@ -38,8 +39,9 @@ Palette openPalette() {
   if (FAILED(base->SetObjectId(p.grid, model))) return p;
   base->QueryInterface(IID_IDispatch, p.dispatch.putVoid());
   p.dispatch->GetTypeInfo(0, 0, p.typeInfo.put());
-  const std::pair<const wchar_t*, double> measurements[] = {{L"ZWo", 1640}, {L"ot", 780}, {L"obt", 1040},
-                                                            {L"TB", 200},   {L"TD", 640}, {L"dk1", 10}};
+  const std::pair<const wchar_t*, double> measurements[] = {
+      {L"ZWo", 1640}, {L"ot", 780},  {L"obt", 1040}, {L"TB", 200}, {L"TD", 640},
+      {L"dzp", 60},   {L"uzp", 60},  {L"dzt", 140},  {L"dk1", 10}};
   for (const auto& [name, value] : measurements) zcDispatchPut(p.dispatch.get(), name, ZcVariant(value));
   return p;
 }

@@ -1,45 +1,68 @@
 #include "ShapeCheck.h"
 
+#include <cstddef>
+
 namespace {
 
 // Points built to coincide (a dart that takes nothing in) may stand a
 // rounding apart.
 constexpr double kLevelTolerance = 1e-9;
 
+// A check names its point, the point it is held to and, along a line, the
+// line's two ends; a check of another way names its point held to again.
+constexpr std::size_t kNamesPerCheck = 4;
+
+KeyView nameOf(const ShapeCheck& check, std::size_t i) {
+  const bool along = check.way == ShapeCheck::Way::kAlong;
+  switch (i) {
+    case 0: return check.point;
+    case 2: return along ? check.lineStart : check.from;
+    case 3: return along ? check.lineEnd : check.from;
+    default: return check.from;
+  }
+}
+
 // The point of that name, or null where the points hold none.
 const ZcGePoint3d* pointOf(const NamedPoints& points, const KeyView& name) {
-  const NamedPointLayout* layout = points.layout();
-  const int position = layout ? layout->find(name) : -1;
+  const int position = points.layout()->find(name);
   return position >= 0 ? points.pointAt(position) : nullptr;
 }
 
 }  // namespace
 
-bool ShapeCheck::holds(const NamedPoints& points) const {
-  const ZcGePoint3d* at = pointOf(points, point);
-  const ZcGePoint3d* origin = pointOf(points, from);
-  if (!at || !origin) return true;
-  const ZcGeVector3d offset = *at - *origin;
-  double beyond = 0.0;
-  switch (way) {
-    case Way::kUp: beyond = offset.y; break;
-    case Way::kDown: beyond = -offset.y; break;
-    case Way::kRight: beyond = offset.x; break;
-    case Way::kAlong: {
-      const ZcGePoint3d* start = pointOf(points, lineStart);
-      const ZcGePoint3d* end = pointOf(points, lineEnd);
-      if (!start || !end) return true;
-      const ZcGeVector3d line = *end - *start;
-      const double length = line.length();
-      beyond = length > 0.0 ? offset.dotProduct(line) / length : 0.0;
-      break;
-    }
-  }
-  return beyond >= -kLevelTolerance;
-}
-
 const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points) {
-  for (const ShapeCheck& check : checks)
-    if (!check.holds(points)) return &check;
+  const NamedPointLayout* layout = points.layout();
+  if (!layout || checks.empty()) return nullptr;
+  // A family's table is resolved to positions once, as its sketch's lines
+  // are: a report checks it at every edit.
+  const std::span<const int> positions =
+      layout->resolved(checks.data(), checks.size_bytes(), kNamesPerCheck * checks.size(),
+                       [checks](std::size_t i) { return nameOf(checks[i / kNamesPerCheck], i % kNamesPerCheck); });
+  for (std::size_t c = 0; c < checks.size(); ++c) {
+    const ShapeCheck& check = checks[c];
+    const int* position = positions.empty() ? nullptr : &positions[kNamesPerCheck * c];
+    const auto at = [&](std::size_t i) {
+      return position ? points.pointAt(position[i]) : pointOf(points, nameOf(check, i));
+    };
+    const ZcGePoint3d* point = at(0);
+    const ZcGePoint3d* from = at(1);
+    if (!point || !from) continue;
+    double beyond = 0.0;
+    switch (check.way) {
+      case ShapeCheck::Way::kUp: beyond = point->y - from->y; break;
+      case ShapeCheck::Way::kDown: beyond = from->y - point->y; break;
+      case ShapeCheck::Way::kRight: beyond = point->x - from->x; break;
+      case ShapeCheck::Way::kAlong: {
+        const ZcGePoint3d* start = at(2);
+        const ZcGePoint3d* end = at(3);
+        if (!start || !end) continue;
+        const ZcGeVector3d line = *end - *start;
+        const double length = line.length();
+        beyond = length > 0.0 ? (*point - *from).dotProduct(line) / length : 0.0;
+        break;
+      }
+    }
+    if (beyond < -kLevelTolerance) return &check;
+  }
   return nullptr;
 }

@@ -30,13 +30,11 @@ struct ShapeCheck {
   ShapeWords broken;
   KeyView lineStart = L"";
   KeyView lineEnd = L"";
-
-  // Whether the points hold it; a check whose points the block lacks does
-  // not apply (a block that lacks a point does not build at all).
-  bool holds(const NamedPoints& points) const;
 };
 
-// The first check of `checks` the points break, or null.
+// The first check of `checks` the points break, or null. A check whose
+// points the block lacks does not apply (a block that lacks a point does
+// not build at all).
 const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points);
 
 // The words of the shapes more than one garment promises.
