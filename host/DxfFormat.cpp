@@ -821,19 +821,25 @@ class DxfDrawingWriter {
     dictionary(handle, owner, entries);
   }
 
-  // The file's root dictionary with an "ACAD_GROUP" entry of `groups`
-  // (before its extended data).
+  // The file's root dictionary with an "ACAD_GROUP" entry of `groups`: its
+  // last entry, so that it is the one a reader takes and every handle
+  // before it keeps its key (after the last handle, or where there is
+  // none, before the extended data).
   void rootNamingGroups(const ZcDbKeptRecord& root, std::uint64_t groups) {
-    bool added = false;
-    for (const ZcDbKeptGroup& group : root) {
-      if (group.code >= kExtendedDataStart && !added) {
+    const auto isEntry = [](const ZcDbKeptGroup& g) { return g.code == 350 || g.code == 360; };
+    const auto lastEntry = std::find_if(root.rbegin(), root.rend(), isEntry);
+    const auto at = lastEntry != root.rend()
+                        ? lastEntry.base()
+                        : std::find_if(root.begin(), root.end(),
+                                       [](const ZcDbKeptGroup& g) { return g.code >= kExtendedDataStart; });
+    for (auto it = root.begin(); it != root.end(); ++it) {
+      if (it == at) {
         w_.group(3, "ACAD_GROUP");
         w_.handle(350, groups);
-        added = true;
       }
-      w_.group(group.code, group.value);
+      w_.group(it->code, it->value);
     }
-    if (!added) {
+    if (at == root.end()) {
       w_.group(3, "ACAD_GROUP");
       w_.handle(350, groups);
     }
@@ -863,7 +869,9 @@ class DxfDrawingWriter {
       bool groupsWritten = false;
       if (!keptRoot_) dictionary(rootDictionary_, 0, {{L"ACAD_GROUP", groups}});
       for (const ZcDbKeptRecord& record : kept_.objects) {
-        if (handleIn(record, 5) == groups && !groupsWritten) {
+        // The dictionary the reader took for the groups', not another
+        // record under its handle.
+        if (valueOf(record, 0) == "DICTIONARY" && handleIn(record, 5) == groups && !groupsWritten) {
           groupDictionary(groups, handleIn(record, 330));
           groupsWritten = true;
         } else if (&record == keptRoot_ && !rootNamesGroups_) {

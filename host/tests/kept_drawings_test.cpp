@@ -80,7 +80,10 @@ TEST_P(KeptDrawingTest, SavesTheSameFileAgainInEachFormat) {
 INSTANTIATE_TEST_SUITE_P(Files, KeptDrawingTest,
                          ::testing::Values("root-dictionary-without-groups.dxf", "line-with-extension-dictionary.dxf",
                                            "blocks-and-a-handle-twice.dxf", "block-table-head-without-handle.dxf",
-                                           "foreign-tables-blocks-and-attributes.dxf"),
+                                           "foreign-tables-blocks-and-attributes.dxf",
+                                           "root-dictionary-with-a-stray-group.dxf",
+                                           "group-dictionary-handle-on-another-record.dxf",
+                                           "root-dictionary-naming-itself-for-groups.dxf"),
                          [](const auto& param) {
                            std::string name;
                            for (const char* c = param.param; *c && *c != '.'; ++c)
