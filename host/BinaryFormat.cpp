@@ -7,6 +7,7 @@
 
 #include "Bytes.h"
 #include "Drawing.h"
+#include "DxfFormat.h"
 #include "DxfText.h"
 #include "ProxyEntity.h"
 #include "ProxyGraphics.h"
@@ -113,6 +114,11 @@ void writeKept(ByteWriter& w, const ZcDbKeptData& kept) {
     w.u64(handle);
     w.u64(owner);
   }
+  w.u32(static_cast<std::uint32_t>(kept.sections.size()));
+  for (const ZcDbKeptData::Section& section : kept.sections) {
+    w.text(section.after);
+    writeRecord(w, section.groups);
+  }
 }
 
 // Kept data reads back from DXF as it was: each record one of its kind,
@@ -212,10 +218,20 @@ bool soundKeptData(const ZcDbKeptData& kept, std::wstring& why) {
     for (const ZcDbKeptGroup& group : xdata)
       if (group.code < kExtendedDataStart || group.value.find('\n') != std::string::npos) return false;
   }
+  // A section goes back after the one it followed, under a name that DXF
+  // reads as no other, up to its end.
+  for (const ZcDbKeptData::Section& section : kept.sections) {
+    const ZcDbKeptRecord& groups = section.groups;
+    if (groups.size() < 2 || groups[0] != ZcDbKeptGroup{0, "SECTION"} || groups[1].code != 2 ||
+        isReadDxfSection(groups[1].value) || (!section.after.empty() && !isReadDxfSection(section.after)))
+      return false;
+    for (const ZcDbKeptGroup& group : groups)
+      if (group.value.find('\n') != std::string::npos || group == ZcDbKeptGroup{0, "ENDSEC"}) return false;
+  }
   return true;
 }
 
-void readKept(ByteReader& r, ZcDbKeptData& kept) {
+void readKept(ByteReader& r, ZcDbKeptData& kept, std::uint16_t version) {
   kept.header = readRecord(r);
   const std::uint32_t classes = r.count(4);
   for (std::uint32_t i = 0; i < classes && r.ok(); ++i) kept.classes.push_back(readRecord(r));
@@ -244,6 +260,12 @@ void readKept(ByteReader& r, ZcDbKeptData& kept) {
   for (std::uint32_t i = 0; i < owners && r.ok(); ++i) {
     const std::uint64_t handle = r.u64();
     kept.entityOwners[handle] = r.u64();
+  }
+  if (version < kGroupDataBinaryVersion) return;
+  const std::uint32_t sections = r.count(8);
+  for (std::uint32_t i = 0; i < sections && r.ok(); ++i) {
+    std::string after = r.text();
+    kept.sections.push_back({std::move(after), readRecord(r)});
   }
 }
 
@@ -390,6 +412,8 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
     w.text(utf8(group.description));
     w.u32(static_cast<std::uint32_t>(group.members.size()));
     for (std::uint64_t member : group.members) w.u64(member);
+    const auto data = db->keptData().groups.find(group.id.handle().value());
+    writeRecord(w, data != db->keptData().groups.end() ? data->second : ZcDbKeptRecord());
     if (!handOver(w.bytes(), out, error)) return false;
   }
   writeKept(w, db->keptData());
@@ -512,6 +536,14 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
         o.description = wide(r.text());
         const std::uint32_t n = r.count(8);
         for (std::uint32_t k = 0; k < n && r.ok(); ++k) o.members.push_back(r.u64());
+        if (version < kGroupDataBinaryVersion) break;
+        o.data.dxf = readRecord(r);
+        if (!r.ok() || o.data.dxf.empty()) break;
+        o.data.kind = Payload::Kind::kDxf;
+        if (const std::wstring why = groupDataFault(o.data.dxf); !why.empty()) {
+          error = L"it is damaged (group " + o.name + L": " + why + L")";
+          return false;
+        }
         break;
       }
       default:
@@ -521,7 +553,7 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
     read.objects.push_back(std::move(o));
   }
   if (version >= kKeptDataBinaryVersion) {
-    readKept(r, read.kept);
+    readKept(r, read.kept, version);
     std::wstring why;
     if (r.ok() && !soundKeptData(read.kept, why)) {
       error = why.empty() ? L"it is damaged (the data it keeps for other programs does not read)"

@@ -2,8 +2,9 @@
 // filer in a container of this host's own. It is not DWG.
 //
 // Layout (little-endian; a string is a uint32 byte count and UTF-8):
-//   magic "SDWG\r\n\x1a\n", format version (uint16, 2; 1 is read too: it has
-//   no kept data), flags (uint16, 0)
+//   magic "SDWG\r\n\x1a\n", format version (uint16, 3; 1 and 2 are read
+//   too: 1 has no kept data, 2 no group data and no sections), flags
+//   (uint16, 0)
 //   handle seed (uint64), current layer (string), current colour (uint32)
 //   class count (uint32), each class:
 //     name, parent, DXF name, application (strings), proxy flags, DWG
@@ -19,7 +20,7 @@
 //             proxy graphics (uint32 byte count and the bytes, see
 //             ProxyGraphics.h)
 //     group:  key, description, member count (uint32), member handles
-//             (uint64)
+//             (uint64), what else its DXF record held (a record, below)
 //   kept data (ZcDbKeptData; a record is a group count (uint32), then code
 //   (int16) and value (string) each):
 //     header (a record); class count (uint32), class records; table
@@ -28,7 +29,8 @@
 //     and end (records); object count (uint32), objects (records); entity
 //     order: count (uint32), handles (uint64); extended data: count
 //     (uint32), each: handle (uint64), a record; entity owners: count
-//     (uint32), each: handle and owner (uint64)
+//     (uint32), each: handle and owner (uint64); sections: count (uint32),
+//     each: the section before it (string), its groups (a record)
 //   CRC-32 (uint32) of every byte before it.
 // Kept data of a class no module provides goes back as it was read. The
 // platform's own entities (which the system only draws with) are not filed:
@@ -47,10 +49,13 @@
 namespace host {
 
 inline constexpr char kBinaryMagic[8] = {'S', 'D', 'W', 'G', '\r', '\n', '\x1a', '\n'};
-inline constexpr std::uint16_t kBinaryVersion = 2;
+inline constexpr std::uint16_t kBinaryVersion = 3;
 inline constexpr std::uint16_t kFirstBinaryVersion = 1;
 // The version from which a file carries the drawing's kept data.
 inline constexpr std::uint16_t kKeptDataBinaryVersion = 2;
+// The version from which a group carries what else its record held, and
+// the kept data the sections no reader reads.
+inline constexpr std::uint16_t kGroupDataBinaryVersion = 3;
 
 struct SaveSummary {
   std::size_t entities = 0;

@@ -70,6 +70,7 @@ class Builder {
       : image_(image), summary_(summary), error_(error), leftOut_(leftOut) {}
 
   DatabasePtr build(bool demandLoad) {
+    summary_.notes.insert(summary_.notes.end(), image_.notes.begin(), image_.notes.end());
     if (!validate()) return nullptr;
     if (demandLoad) loadModulesForClasses();
     db_.reset(new ZcDbDatabase(true, false));
@@ -132,6 +133,7 @@ class Builder {
       if (drawingHandle(handle) && drawingHandle(owner)) owners[drawingHandle(handle)] = drawingHandle(owner);
     kept.entityOwners = std::move(owners);
     for (auto& [handle, xdata] : extendedData_) kept.extendedData[handle] = std::move(xdata);
+    for (auto& [handle, data] : groupData_) kept.groups[handle] = std::move(data);
     // The drawing gives out no handle of a kept record.
     std::uint64_t last = 0;
     auto note = [&last](const ZcDbKeptRecord& record) {
@@ -367,6 +369,7 @@ class Builder {
     }
     group->close();
     pendingGroups_.push_back({id, &o});
+    if (o.data.kind == Payload::Kind::kDxf) groupData_[id.handle().value()] = o.data.dxf;
     return checkHandle(o, id);
   }
 
@@ -631,6 +634,7 @@ class Builder {
   std::vector<PendingGroup> pendingGroups_;
   ZcDbKeptRecord pendingExtendedData_;  // of the entity being made
   std::map<std::uint64_t, ZcDbKeptRecord> extendedData_;
+  std::map<std::uint64_t, ZcDbKeptRecord> groupData_;  // what else a group's record held
 };
 
 }  // namespace

@@ -78,7 +78,8 @@ struct ObjectRecord {
   std::wstring layer;
   Payload data;
   std::span<const std::uint8_t> proxyGraphics;  // in the image's pages
-  // Layers, blocks and groups (the group's key in the group dictionary).
+  // Layers, blocks and groups (the group's key in the group dictionary;
+  // `data` holds what else its record held, as groupDataFault describes).
   std::wstring name;
   ZcCmColor color;  // layers
   std::wstring description;
@@ -95,6 +96,9 @@ struct DrawingImage {
   // What the file held that the host makes no objects of, with the file's
   // handles (the builder moves it onto the drawing).
   ZcDbKeptData kept;
+  // What the reader says of the file's content at OPEN (a section it does
+  // not read).
+  std::vector<std::wstring> notes;
 
   DrawingImage() = default;
   DrawingImage(const DrawingImage&) = delete;

@@ -77,17 +77,35 @@ class DxfDrawingWriter {
     groups_ = groupsOf(db_);
     mapStructure();
     allocate();
+    unreadSections("");
     header();
+    unreadSections("HEADER");
     classes();
+    unreadSections("CLASSES");
     tables();
-    if (!handOver() || !blocks() || !entities()) return false;
+    unreadSections("TABLES");
+    if (!handOver() || !blocks()) return false;
+    unreadSections("BLOCKS");
+    if (!entities()) return false;
+    unreadSections("ENTITIES");
     objects();
+    unreadSections("OBJECTS");
     w_.group(0, "EOF");
     return handOver(true);
   }
 
  private:
   bool handOver(bool all = false) { return host::handOver(w_.text(), sink_, error_, all); }
+
+  // The file's sections that the host does not read, each after the one it
+  // followed there.
+  void unreadSections(std::string_view after) {
+    for (const ZcDbKeptData::Section& section : kept_.sections) {
+      if (section.after != after) continue;
+      raw(section.groups);
+      w_.group(0, "ENDSEC");
+    }
+  }
 
   std::uint64_t alloc() { return next_++; }
 
@@ -882,18 +900,37 @@ class DxfDrawingWriter {
       }
       if (!groupsWritten) groupDictionary(groups, keptRoot_ ? handleIn(*keptRoot_, 5) : rootDictionary_);
     }
-    for (const GroupInfo& group : groups_) {
-      w_.group(0, "GROUP");
-      w_.handle(5, out(group.id));
-      w_.handle(330, groups);
-      w_.group(100, "AcDbGroup");
-      w_.group(300, group.description);
-      // An anonymous group's key starts with '*'.
-      w_.integer(70, !group.key.empty() && group.key.front() == L'*' ? 1 : 0);
-      w_.integer(71, 1);
-      for (std::uint64_t member : group.members) w_.handle(340, member);
-    }
+    for (const GroupInfo& group : groups_) groupRecord(group, groups);
     w_.group(0, "ENDSEC");
+  }
+
+  // A group as the drawing has it, with what else its file's record held:
+  // its application groups before its owner, its flags (where it stated
+  // them) after its description, its extended data after its members.
+  void groupRecord(const GroupInfo& group, std::uint64_t dictionary) {
+    static const ZcDbKeptRecord kNothingKept;
+    const auto found = kept_.groups.find(group.id.handle().value());
+    const std::span<const ZcDbKeptGroup> kept(found != kept_.groups.end() ? found->second : kNothingKept);
+    const std::size_t lead = leadingApplicationGroups(kept);
+    const auto tail = std::find_if(kept.begin() + static_cast<std::ptrdiff_t>(lead), kept.end(),
+                                   [](const ZcDbKeptGroup& g) { return g.code >= kExtendedDataStart; });
+    const std::span<const ZcDbKeptGroup> middle(kept.begin() + static_cast<std::ptrdiff_t>(lead), tail);
+    const auto states = [&middle](int code) {
+      return std::any_of(middle.begin(), middle.end(), [code](const ZcDbKeptGroup& g) { return g.code == code; });
+    };
+    w_.group(0, "GROUP");
+    w_.handle(5, out(group.id));
+    for (const ZcDbKeptGroup& item : kept.first(lead)) w_.group(item.code, item.value);
+    w_.handle(330, dictionary);
+    w_.group(kSubclassMarker, kGroupSubclass);
+    w_.group(kGroupDescription, group.description);
+    // An anonymous group's key starts with '*'.
+    if (!states(kGroupUnnamedFlag))
+      w_.integer(kGroupUnnamedFlag, !group.key.empty() && group.key.front() == L'*' ? 1 : 0);
+    if (!states(kGroupSelectableFlag)) w_.integer(kGroupSelectableFlag, 1);
+    for (const ZcDbKeptGroup& item : middle) w_.group(item.code, item.value);
+    for (std::uint64_t member : group.members) w_.handle(kGroupMember, member);
+    for (const ZcDbKeptGroup& item : std::span<const ZcDbKeptGroup>(tail, kept.end())) w_.group(item.code, item.value);
   }
 
   const ZcDbDatabase* db_;
@@ -925,6 +962,10 @@ class DxfDrawingWriter {
 
 }  // namespace
 
+bool isReadDxfSection(std::string_view name) {
+  return std::any_of(std::begin(kDxfSections), std::end(kDxfSections), [&](const char* s) { return name == s; });
+}
+
 bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error) {
   if (!db) {
     error = L"there is no drawing";
@@ -948,6 +989,7 @@ class DxfDrawingReader {
   bool read() {
     if (g_.empty()) return fail(L"it is empty");
     bool ended = false;
+    std::string_view after;  // the last section read
     while (pos_ < g_.size()) {
       const DxfGroup& group = g_[pos_];
       if (group.code == 999) {  // a comment
@@ -971,8 +1013,9 @@ class DxfDrawingReader {
       else if (name == "BLOCKS") ok = blocks();
       else if (name == "ENTITIES") ok = entitySection();
       else if (name == "OBJECTS") ok = objects();
-      else ok = skipSection();
+      else ok = unreadSection(after);
       if (!ok) return false;
+      if (isReadDxfSection(name)) after = name;
     }
     if (!ended) return fail(L"it ends before its end marker (EOF): it is truncated");
     resolveGroups();
@@ -1017,8 +1060,16 @@ class DxfDrawingReader {
     return true;
   }
 
-  bool skipSection() {
+  // Kept as it is, from its start (its 0 and 2 groups, just read).
+  bool unreadSection(std::string_view after) {
+    const std::size_t start = pos_ - 2;
     while (pos_ < g_.size() && !atZero("ENDSEC")) ++pos_;
+    if (pos_ >= g_.size()) return endOfSection();
+    image_.kept.sections.push_back({std::string(after), keptRecord({g_.data() + start, pos_ - start})});
+    const std::string_view name = g_[start + 1].value;
+    if (name != kDxfPreviewSection)
+      image_.notes.push_back(L"section " + decodeDxfText(name) +
+                             L" is not one this host reads: it is kept unread and saved back as it was");
     return endOfSection();
   }
 
@@ -1219,6 +1270,45 @@ class DxfDrawingReader {
     return endOfSection();
   }
 
+  // The head of an entity's or a group's record, before its data: its
+  // handle, its owner (the first 330 group) and its application groups
+  // (102, which pair), into control_. The index of its first data group; 0
+  // with the error set.
+  std::size_t recordHead(std::span<const DxfGroup> items, std::uint64_t& handle, std::uint64_t& owner) {
+    control_.clear();
+    bool ownerSeen = false;
+    int depth = 0;
+    std::size_t i = 1;
+    for (; i < items.size(); ++i) {
+      const DxfGroup& group = items[i];
+      if (group.code == kApplicationGroup) {
+        if (!group.value.empty() && group.value.front() == '{') {
+          ++depth;
+        } else if (depth == 0) {
+          failAt(group, L"a 102 group that closes none");
+          return 0;
+        } else {
+          --depth;
+        }
+        control_.push_back(group);
+      } else if (depth > 0) {
+        control_.push_back(group);
+      } else if (group.code == 5) {
+        if (!handleOf(group, handle)) return 0;
+      } else if (group.code == 330 && !ownerSeen) {
+        if (!handleOf(group, owner)) return 0;
+        ownerSeen = true;
+      } else {
+        break;
+      }
+    }
+    if (depth > 0) {
+      failAt(items.front(), L"a 102 group that does not close");
+      return 0;
+    }
+    return i;
+  }
+
   // One entity: its handle and its block before its data go to the host;
   // the rest is the entity's data (from the first subclass marker on; in a
   // file without markers, from the first other group on), after its
@@ -1230,39 +1320,16 @@ class DxfDrawingReader {
     o.dxfName = decodeDxfText(start.value);
     if (o.dxfName.empty()) return failAt(start, L"an entity without its type");
     const std::span<const DxfGroup> items = record();
-    bool inData = false, inEntityPart = false, paperSpace = false, dwgData = false, ownerSeen = false;
-    int controlDepth = 0;
+    bool inEntityPart = false, paperSpace = false, dwgData = false;
     std::string& graphicsHex = graphicsHex_;
     std::string dwgHex;
     graphicsHex.clear();
     data_.clear();
-    control_.clear();
     std::optional<long long> graphicsSize, dwgSize;
-    for (std::size_t i = 1; i < items.size(); ++i) {
+    const std::size_t dataStart = recordHead(items, o.handle, o.owner);
+    if (dataStart == 0) return false;
+    for (std::size_t i = dataStart; i < items.size(); ++i) {
       const DxfGroup& group = items[i];
-      if (!inData) {
-        if (group.code == kApplicationGroup) {
-          if (!group.value.empty() && group.value.front() == '{') ++controlDepth;
-          else if (controlDepth == 0) return failAt(group, L"a 102 group that closes none");
-          else --controlDepth;
-          control_.push_back(group);
-          continue;
-        }
-        if (controlDepth > 0) {
-          control_.push_back(group);
-          continue;
-        }
-        if (group.code == 5) {
-          if (!handleOf(group, o.handle)) return false;
-          continue;
-        }
-        if (group.code == 330 && !ownerSeen) {
-          if (!handleOf(group, o.owner)) return false;
-          ownerSeen = true;
-          continue;
-        }
-        inData = true;
-      }
       if (group.code == 100) {
         inEntityPart = group.value == "AcDbEntity";
         dwgData = group.value.size() == std::wcslen(kDwgDataSubclass) &&
@@ -1290,7 +1357,6 @@ class DxfDrawingReader {
       }
       data_.push_back(group);
     }
-    if (controlDepth > 0) return failAt(start, L"a 102 group that does not close");
     bool ok = true;
     if (!graphicsHex.empty()) o.proxyGraphics = hexToBytes(graphicsHex, image_.pages, ok);
     if (!ok || (graphicsSize && static_cast<std::size_t>(*graphicsSize) != o.proxyGraphics.size()))
@@ -1346,6 +1412,10 @@ class DxfDrawingReader {
       if (start.code != 0) return failAt(start, L"an object was expected");
       const std::string_view type = start.value;
       const std::span<const DxfGroup> items = record();
+      if (type == "GROUP") {
+        if (!group(items)) return false;
+        continue;
+      }
       std::uint64_t handle = 0, owner = 0;
       bool ownerSeen = false;
       for (const DxfGroup& group : items) {
@@ -1355,10 +1425,8 @@ class DxfDrawingReader {
           ownerSeen = true;
         }
       }
-      if (type != "GROUP") {
-        fileOnly_.push_back(handle);
-        image_.kept.objects.push_back(keptRecord(items));
-      }
+      fileOnly_.push_back(handle);
+      image_.kept.objects.push_back(keptRecord(items));
       if (type == "DICTIONARY") {
         Dictionary d{handle, owner, {}};
         std::wstring key;
@@ -1371,22 +1439,43 @@ class DxfDrawingReader {
           }
         }
         dictionaries_.push_back(std::move(d));
-      } else if (type == "GROUP") {
-        ObjectRecord o;
-        o.kind = ObjectRecord::Kind::kGroup;
-        o.handle = handle;
-        for (const DxfGroup& group : items) {
-          if (group.code == 300) o.description = decodeDxfText(group.value);
-          if (group.code == 340) {
-            std::uint64_t member = 0;
-            if (!handleOf(group, member)) return false;
-            o.members.push_back(member);
-          }
-        }
-        image_.objects.push_back(std::move(o));
       }
     }
     return endOfSection();
+  }
+
+  // A group: its description and members; what else its record holds goes
+  // with it (groupDataFault says how).
+  bool group(std::span<const DxfGroup> items) {
+    ObjectRecord o;
+    o.kind = ObjectRecord::Kind::kGroup;
+    std::uint64_t owner = 0;
+    const std::size_t dataStart = recordHead(items, o.handle, owner);
+    if (dataStart == 0) return false;
+    std::vector<DxfItem>& kept = o.data.dxf;
+    for (const DxfGroup& group : control_) kept.push_back(item(group));
+    std::vector<DxfItem> extendedData;
+    bool marked = false, described = false;
+    for (const DxfGroup& group : items.subspan(dataStart)) {
+      if (group.code >= kExtendedDataStart) {
+        extendedData.push_back(item(group));
+      } else if (group.code == kGroupMember) {
+        std::uint64_t member = 0;
+        if (!handleOf(group, member)) return false;
+        o.members.push_back(member);
+      } else if (group.code == kSubclassMarker && group.value == kGroupSubclass && !marked) {
+        marked = true;
+      } else if (group.code == kGroupDescription && !described) {
+        o.description = decodeDxfText(group.value);
+        described = true;
+      } else {
+        kept.push_back(item(group));
+      }
+    }
+    kept.insert(kept.end(), extendedData.begin(), extendedData.end());
+    if (!kept.empty()) o.data.kind = Payload::Kind::kDxf;
+    image_.objects.push_back(std::move(o));
+    return true;
   }
 
   // The handle of a record that only the file has (a table, a block's

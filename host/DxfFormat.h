@@ -29,6 +29,9 @@
 // erased object's handle is not given out again, and a second round trip
 // writes the same file.
 //
+// A group's record keeps what else it held (its application groups, its
+// flags, its extended data: groupDataFault in DxfText.h).
+//
 // Kept data of a class no module provides goes back as it was read: its
 // DXF groups unchanged (its application groups, 102, such as its extension
 // dictionary and reactors, before its block's 330; an entity that its
@@ -47,6 +50,14 @@
 namespace host {
 
 inline constexpr const char* kDxfVersion = "AC1024";
+// The sections the host reads, in the order it writes them. Another (a
+// preview picture, another program's own) is kept unread (ZcDbKeptData's
+// sections) and written back after the one it followed.
+inline constexpr const char* kDxfSections[] = {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"};
+// The section of a preview picture, which holds nothing of the drawing: it
+// is kept unread without a note.
+inline constexpr const char* kDxfPreviewSection = "THUMBNAILIMAGE";
+bool isReadDxfSection(std::string_view name);
 inline constexpr const wchar_t* kDwgDataSubclass = L"ZcHostDwgData";
 
 // Into `sink` as it is encoded; false with a message as writeBinaryDrawing.

@@ -15,7 +15,6 @@ namespace host {
 namespace {
 
 constexpr std::size_t kBinaryChunk = 127;
-constexpr int kSubclassMarker = 100;
 constexpr int kPaperSpaceFlag = 67;
 constexpr int kProxyGraphicsLength = 92;
 constexpr int kProxyGraphicsData = 310;
@@ -133,6 +132,27 @@ std::wstring dxfDataFault(std::span<const DxfItem> items) {
                               item.code == kProxyGraphicsData)) {
       return L"its common data holds " + group() + L", which DXF would read as what the host places there";
     }
+  }
+  return {};
+}
+
+std::wstring groupDataFault(std::span<const DxfItem> items) {
+  constexpr int kRecordType = 0;
+  // Paired application groups at the start go back before the owner, where
+  // DXF reads them as they are.
+  const std::size_t start = leadingApplicationGroups(items);
+  bool extendedData = false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DxfItem& item = items[i];
+    const auto group = [&item] { return L"group " + std::to_wstring(item.code); };
+    if (item.code == kRecordType) return L"a group 0 inside its data, which would end it in DXF";
+    if (item.value.find('\n') != std::string::npos)
+      return group() + L" of its data holds a line break, which a DXF value cannot";
+    if (i < start) continue;
+    if (item.code == kGroupMember) return L"its data holds " + group() + L", which DXF would read as a member";
+    if (extendedData && item.code < kExtendedDataStart)
+      return group() + L" of its data follows its extended data, which DXF would read as extended data";
+    extendedData = item.code >= kExtendedDataStart;
   }
   return {};
 }

@@ -134,6 +134,22 @@ inline constexpr int kApplicationGroup = 102;
 std::size_t leadingApplicationGroups(std::span<const DxfItem> items);
 std::size_t leadingApplicationGroups(std::span<const DxfGroup> items);
 
+inline constexpr int kSubclassMarker = 100;
+
+// A group's record (GROUP): its subclass, its description, its flags (an
+// unnamed group, a selectable one) and each member's handle.
+inline constexpr const char* kGroupSubclass = "AcDbGroup";
+inline constexpr int kGroupDescription = 300;
+inline constexpr int kGroupUnnamedFlag = 70;
+inline constexpr int kGroupSelectableFlag = 71;
+inline constexpr int kGroupMember = 340;
+// What a group's record holds besides what the drawing's group states (all
+// but its type, handle, owner, first subclass marker, first description and
+// members) is kept with it as read: its application groups first, its
+// extended data last. Empty where a GROUP record written of it reads back
+// so, else what DXF would make of it.
+std::wstring groupDataFault(std::span<const DxfItem> items);
+
 std::vector<std::uint8_t> hexToBytes(std::string_view hex, bool& ok);
 // The same into the image's pages.
 std::span<const std::uint8_t> hexToBytes(std::string_view hex, ImagePages& pages, bool& ok);

@@ -2,8 +2,10 @@
 through OPEN, a grid placed, SAVE in both formats and OPEN of the binary
 file: header variables, tables, entities (type, handle, layer, geometry,
 the layout they lie on), block attributes and extended data, on kept
-entities and on a grid, read back by ezdxf equal and auditing clean, in
-several DXF versions; a saved file opened and saved again is the same."""
+entities and on a grid, a group's flags, extended data and extension
+dictionary, and a preview picture, read back by ezdxf equal and auditing
+clean, in several DXF versions; a saved file opened and saved again is the
+same."""
 
 import argparse
 import os
@@ -16,6 +18,7 @@ import ezdxf
 HOST_VARIABLES = {"$ACADVER", "$ACADMAINTVER", "$HANDSEED"}
 TABLES = ("layers", "linetypes", "styles", "dimstyles", "appids", "ucs", "views", "viewports", "block_records")
 APP = "SELVARTEST"
+THUMBNAIL = "  0\nSECTION\n  2\nTHUMBNAILIMAGE\n 90\n4\n310\n01020304\n  0\nENDSEC\n"
 
 failures = []
 
@@ -54,7 +57,20 @@ def make_drawing(version, path):
     # model's, the other in its own block.
     doc.layouts.get("Layout1").add_circle((100, 100), 20)
     doc.layouts.new("Arkusz A3").add_text("A3", dxfattribs={"height": 5}).set_placement((10, 10))
+    # A group as another program makes it: not selectable, with extended
+    # data and an extension dictionary.
+    group = doc.groups.new("SEAMS", description="seam lines", selectable=False)
+    group.extend([line, circle])
+    group.set_xdata(APP, [(1000, "group note")])
+    group.new_extension_dict().add_xrecord("GREC").reset([(1, "group record")])
     doc.saveas(path)
+    # A preview picture, which DXF puts after the objects.
+    with open(path, encoding="utf-8", newline="") as f:
+        text = f.read()
+    end = "  0\nEOF\n"
+    check(text.endswith(end), f"{path}: does not end as expected")
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(text[: -len(end)] + THUMBNAIL + end)
 
 
 def run_host(zchost, lines, work):
@@ -100,6 +116,20 @@ def entities(doc):
 def layouts_of(doc):
     """The layout each entity of a layout lies on, by handle."""
     return {entity.dxf.handle: name for name in doc.layouts.names() for entity in doc.layouts.get(name)}
+
+
+def groups_of(doc):
+    return {name: (group.dxf.description, group.dxf.selectable, group.dxf.unnamed,
+                   [entity.dxf.handle for entity in group], xdata_of(group), extension_dict_of(group))
+            for name, group in doc.groups}
+
+
+def sections_of(path):
+    """The names of a DXF file's sections in their order."""
+    with open(path, encoding="utf-8", newline="\n") as f:
+        lines = f.read().split("\n")
+    groups = [(lines[i].strip(), lines[i + 1].rstrip("\r")) for i in range(0, len(lines) - 1, 2)]
+    return [groups[i + 1][1] for i in range(len(groups) - 1) if groups[i] == ("0", "SECTION")]
 
 
 def header_of(path):
@@ -158,6 +188,10 @@ def compare(original_path, saved_path):
             check(attribs(record) == attribs(saved),
                   f"{where}: {table} {record.dxf.name}: {attribs(record)} became {attribs(saved)}")
             check(xdata_of(record) == xdata_of(saved), f"{where}: {table} {record.dxf.name} extended data")
+    check(groups_of(a) == groups_of(b), f"{where}: groups {groups_of(a)} became {groups_of(b)}")
+    if "THUMBNAILIMAGE" in sections_of(original_path):
+        check(sections_of(saved_path)[-1:] == ["THUMBNAILIMAGE"],
+              f"{where}: the preview picture is not the last section: {sections_of(saved_path)}")
     la, lb = layouts_of(a), layouts_of(b)
     for handle, name in la.items():
         check(lb.get(handle) == name, f"{where}: {handle} on layout {name!r} went to {lb.get(handle)!r}")

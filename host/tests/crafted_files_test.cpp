@@ -374,6 +374,42 @@ Check handlesBeyond(std::uint64_t handle) {
   return [handle](const ZcDbDatabase& db) { EXPECT_GT(db.handseed().value(), handle); };
 }
 
+// A binary drawing of one group (key KEPT) whose record held `data`
+// besides its description and members, and of the unread `sections`.
+std::string binaryWithGroupData(const ZcDbKeptRecord& data, std::vector<ZcDbKeptData::Section> sections = {}) {
+  ZcDbDatabase db;
+  ZcDbObjectId id;
+  ZcDbDictionary* dictionary = nullptr;
+  if (zcdbOpenObject(dictionary, db.groupDictionaryId(), ZcDb::kForWrite) == Zcad::eOk) {
+    auto* group = new ZcDbGroup(L"kept");
+    EXPECT_EQ(dictionary->setAt(L"KEPT", group, id), Zcad::eOk);
+    group->close();
+    dictionary->close();
+  }
+  if (!data.empty()) db.keptData().groups[id.handle().value()] = data;
+  db.keptData().sections = std::move(sections);
+  return binaryOf(db);
+}
+
+Check keptGroupDataIs(const ZcDbKeptRecord& data) {
+  return [data](const ZcDbDatabase& db) {
+    const std::vector<host::GroupInfo> groups = host::groupsOf(&db);
+    ASSERT_EQ(groups.size(), 1u);
+    const auto kept = db.keptData().groups.find(groups[0].id.handle().value());
+    ASSERT_NE(kept, db.keptData().groups.end());
+    EXPECT_EQ(kept->second, data);
+  };
+}
+
+Check keptSectionsAre(const std::vector<ZcDbKeptData::Section>& sections) {
+  return [sections](const ZcDbDatabase& db) { EXPECT_EQ(db.keptData().sections, sections); };
+}
+
+const ZcDbKeptRecord kGroupData = {{102, "{ACAD_REACTORS"}, {330, "C"}, {340, "2F"}, {1001, "X"}, {102, "}"},
+                                   {70, "0"}, {71, "0"}, {1001, "APP"}, {1000, "note"}};
+const std::vector<ZcDbKeptData::Section> kThumbnail = {
+    {"OBJECTS", {{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "4"}, {310, "01020304"}}}};
+
 enum class Verdict { kRefused, kOpens };
 
 struct CraftedFile {
@@ -468,6 +504,32 @@ const CraftedFile kCraftedFiles[] = {
     {"BinaryProxyDataStartingWithAHandle", DrawingFormat::kBinary,
      [] { return binaryWithKeptDxfData({{5, "ABC"}, {100, "AcDbEntity"}, {8, "0"}}); }, Verdict::kRefused,
      "its data starts with group 5", {}},
+    // A group's record keeps what else it held: a member or a group after
+    // its extended data would come back as a member or extended data.
+    {"BinaryGroupDataOfApplicationGroupsFlagsAndExtendedData", DrawingFormat::kBinary,
+     [] { return binaryWithGroupData(kGroupData); }, Verdict::kOpens, "", keptGroupDataIs(kGroupData)},
+    {"BinaryGroupDataHoldingAMember", DrawingFormat::kBinary,
+     [] { return binaryWithGroupData({{71, "0"}, {340, "2F"}}); }, Verdict::kRefused,
+     "group KEPT: its data holds group 340, which DXF would read as a member", {}},
+    {"BinaryGroupDataAfterItsExtendedData", DrawingFormat::kBinary,
+     [] { return binaryWithGroupData({{1001, "APP"}, {71, "0"}}); }, Verdict::kRefused,
+     "group KEPT: group 71 of its data follows its extended data", {}},
+    {"BinaryGroupDataHoldingAGroup0", DrawingFormat::kBinary, [] { return binaryWithGroupData({{0, "GROUP"}}); },
+     Verdict::kRefused, "group KEPT: a group 0 inside its data", {}},
+    // A section the reader does not read goes back under its name after the
+    // one it followed, whole: not under the name of one it reads, nor
+    // holding its end.
+    {"BinaryUnreadSection", DrawingFormat::kBinary, [] { return binaryWithGroupData({}, kThumbnail); },
+     Verdict::kOpens, "", keptSectionsAre(kThumbnail)},
+    {"BinaryUnreadSectionUnderTheNameOfARead", DrawingFormat::kBinary,
+     [] { return binaryWithGroupData({}, {{"", {{0, "SECTION"}, {2, "ENTITIES"}}}}); }, Verdict::kRefused,
+     "the data it keeps for other programs does not read", {}},
+    {"BinaryUnreadSectionHoldingItsEnd", DrawingFormat::kBinary,
+     [] { return binaryWithGroupData({}, {{"OBJECTS", {{0, "SECTION"}, {2, "X"}, {0, "ENDSEC"}}}}); },
+     Verdict::kRefused, "the data it keeps for other programs does not read", {}},
+    {"BinaryUnreadSectionAfterAnUnreadSection", DrawingFormat::kBinary,
+     [] { return binaryWithGroupData({}, {{"X", {{0, "SECTION"}, {2, "Y"}}}}); }, Verdict::kRefused,
+     "the data it keeps for other programs does not read", {}},
     // Paired application groups first go back before the owner, where DXF
     // reads them as the entity's own.
     {"BinaryProxyDataStartingWithApplicationGroups", DrawingFormat::kBinary,

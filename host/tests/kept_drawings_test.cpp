@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "BinaryFormat.h"
+#include "Bytes.h"
 #include "DrawingFiles.h"
 #include "HostTestSupport.h"
 #include "ProxyEntity.h"
@@ -81,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Files, KeptDrawingTest,
                          ::testing::Values("root-dictionary-without-groups.dxf", "line-with-extension-dictionary.dxf",
                                            "blocks-and-a-handle-twice.dxf", "block-table-head-without-handle.dxf",
                                            "foreign-tables-blocks-and-attributes.dxf",
+                                           "group-not-selectable-with-extension-dictionary.dxf",
+                                           "sections-the-reader-does-not-read.dxf",
                                            "root-dictionary-with-a-stray-group.dxf",
                                            "group-dictionary-handle-on-another-record.dxf",
                                            "root-dictionary-naming-itself-for-groups.dxf"),
@@ -144,6 +148,95 @@ TEST_F(KeptDrawingTest, ExtensionDictionaryAndReactorsOfAKeptEntityAreWrittenBac
       dictionary = dictionary || record.starts_with("0 DICTIONARY|5 30|330 2F|");
     EXPECT_TRUE(dictionary) << text;
     EXPECT_EQ(recordsOfType(text, "XRECORD").size(), 1u);
+  }
+}
+
+// A group keeps what its record holds besides its description and members
+// (its flags, extension dictionary, reactors and extended data), through
+// either format, in the places a DXF reader looks for them.
+TEST_F(KeptDrawingTest, GroupKeepsItsFlagsExtensionDictionaryAndExtendedData) {
+  host::DatabasePtr db = opened(dataFile("group-not-selectable-with-extension-dictionary.dxf"), DrawingFormat::kDxf);
+  ASSERT_TRUE(db);
+  const std::string group =
+      "0 GROUP|5 31|102 {ACAD_XDICTIONARY|360 32|102 }|102 {ACAD_REACTORS|330 C|102 }|330 C|100 AcDbGroup|"
+      "300 not selectable|70 0|71 0|340 2F|340 30|1001 GAPP|1000 group xdata|";
+  for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
+    SCOPED_TRACE(format == DrawingFormat::kDxf ? "through DXF" : "through binary");
+    host::DatabasePtr again = opened(hosttest::encoded(*db, format), format);
+    ASSERT_TRUE(again);
+    const std::vector<host::GroupInfo> groups = host::groupsOf(again.get());
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].key, L"NOSEL");
+    EXPECT_EQ(groups[0].description, L"not selectable");
+    EXPECT_EQ(groups[0].members, (std::vector<std::uint64_t>{0x2F, 0x30}));
+    const std::string text = hosttest::encoded(*again, DrawingFormat::kDxf);
+    EXPECT_EQ(recordsOfType(text, "GROUP"), std::vector<std::string>{group});
+    const std::vector<std::string> dictionaries = recordsOfType(text, "DICTIONARY");
+    EXPECT_TRUE(std::any_of(dictionaries.begin(), dictionaries.end(),
+                            [](const std::string& d) { return d.starts_with("0 DICTIONARY|5 32|330 31|"); }))
+        << text;
+    EXPECT_EQ(recordsOfType(text, "XRECORD").size(), 1u);
+  }
+}
+
+// A binary file of the version before groups kept more opens: its group
+// states the flags a new group has.
+TEST_F(KeptDrawingTest, GroupOfAnOlderBinaryFileOpens) {
+  host::ByteWriter w;
+  w.raw(host::kBinaryMagic, sizeof host::kBinaryMagic);
+  w.u16(host::kKeptDataBinaryVersion);
+  w.u16(0);
+  w.u64(0x40);  // handle seed
+  w.text("0");  // current layer
+  w.u32(ZcCmColor().color());
+  w.u32(0);  // classes
+  w.u32(1);  // objects: a group without members
+  w.u8(static_cast<std::uint8_t>(host::ObjectRecord::Kind::kGroup));
+  w.u64(0x31);
+  w.text("OLD");
+  w.text("from version 2");
+  w.u32(0);
+  w.u32(0);  // kept data: an empty header and no records of any kind
+  for (int i = 0; i < 7; ++i) w.u32(0);
+  std::string bytes(w.bytes().begin(), w.bytes().end());
+  const std::uint32_t crc = zcCrc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(crc >> (8 * i));
+  const host::DatabasePtr db = opened(bytes, DrawingFormat::kBinary);
+  ASSERT_TRUE(db);
+  const std::vector<host::GroupInfo> groups = host::groupsOf(db.get());
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].key, L"OLD");
+  EXPECT_EQ(recordsOfType(hosttest::encoded(*db, DrawingFormat::kDxf), "GROUP"),
+            std::vector<std::string>{"0 GROUP|5 31|330 3|100 AcDbGroup|300 from version 2|70 0|71 1|"});
+}
+
+// Sections the reader does not read are kept as they are and written back
+// after the section they followed (a preview picture after the objects,
+// where DXF puts it), through either format; OPEN names those that may hold
+// what a reader would take for the drawing's, a preview picture not.
+TEST_F(KeptDrawingTest, SectionsTheReaderDoesNotReadAreKeptAndNamed) {
+  host::OpenSummary summary;
+  std::wstring error;
+  const host::DatabasePtr db =
+      host::decodeDrawing(dataFile("sections-the-reader-does-not-read.dxf"), DrawingFormat::kDxf, summary, error);
+  ASSERT_TRUE(db) << host::utf8(error);
+  EXPECT_EQ(summary.notes, std::vector<std::wstring>{
+                               L"section ENTITIEX is not one this host reads: it is kept unread and saved back as it was"});
+  for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
+    SCOPED_TRACE(format == DrawingFormat::kDxf ? "through DXF" : "through binary");
+    host::DatabasePtr again = opened(hosttest::encoded(*db, format), format);
+    ASSERT_TRUE(again);
+    std::vector<std::string> sections;
+    for (const std::string& record : recordsOfType(hosttest::encoded(*again, DrawingFormat::kDxf), "SECTION"))
+      sections.push_back(record.substr(0, record.find('|', record.find('|') + 1) + 1));
+    EXPECT_EQ(sections, (std::vector<std::string>{"0 SECTION|2 HEADER|", "0 SECTION|2 CLASSES|", "0 SECTION|2 TABLES|",
+                                                  "0 SECTION|2 BLOCKS|", "0 SECTION|2 ENTITIES|",
+                                                  "0 SECTION|2 ENTITIEX|", "0 SECTION|2 OBJECTS|",
+                                                  "0 SECTION|2 THUMBNAILIMAGE|"}));
+    const std::string text = hosttest::encoded(*again, DrawingFormat::kDxf);
+    EXPECT_NE(text.find("  0\nSECTION\n  2\nENTITIEX\n  0\nLINE\n  5\n50\n100\nAcDbEntity\n"), std::string::npos);
+    EXPECT_NE(text.find("  0\nSECTION\n  2\nTHUMBNAILIMAGE\n 90\n4\n310\n01020304\n  0\nENDSEC\n  0\nEOF\n"),
+              std::string::npos);
   }
 }
 

@@ -528,10 +528,22 @@ struct ZcDbKeptData {
   // The owner a kept entity had in the file where that was an entity (an
   // attribute's block reference), by handle.
   std::map<std::uint64_t, std::uint64_t> entityOwners;
+  // What a group's record holds besides the group's key, description and
+  // members (its application groups, flags, extended data), by handle.
+  std::map<std::uint64_t, ZcDbKeptRecord> groups;
+  // A section no reader of the host reads (a preview picture, another
+  // program's own): its groups from its start up to its end, and the name
+  // of the section it followed ("" where it came first).
+  struct Section {
+    std::string after;
+    ZcDbKeptRecord groups;
+    friend bool operator==(const Section&, const Section&) = default;
+  };
+  std::vector<Section> sections;
 
   bool empty() const {
     return header.empty() && classes.empty() && tables.empty() && blocks.empty() && objects.empty() && entityOrder.empty() &&
-           extendedData.empty() && entityOwners.empty();
+           extendedData.empty() && entityOwners.empty() && groups.empty() && sections.empty();
   }
   friend bool operator==(const ZcDbKeptData&, const ZcDbKeptData&) = default;
 };
