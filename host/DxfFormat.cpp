@@ -155,17 +155,23 @@ class DxfDrawingWriter {
       if (valueOf(record, 0) != "DICTIONARY" || handleIn(record, 330) != 0) continue;
       keptRoot_ = &record;
       std::wstring key;
+      std::uint64_t entry = 0;
       for (const ZcDbKeptGroup& group : record) {
         if (group.code == 3) key = decodeDxfText(group.value);
-        if ((group.code != 350 && group.code != 360) || key != L"ACAD_GROUP") continue;
-        const std::uint64_t entry = parseHex(trimmed(group.value)).value_or(0);
-        rootNamesGroups_ = entry != 0 && entry != handleIn(record, 5);
-        if (rootNamesGroups_) structure_[db_->groupDictionaryId()] = entry;
+        if ((group.code == 350 || group.code == 360) && key == L"ACAD_GROUP")
+          entry = parseHex(trimmed(group.value)).value_or(0);
       }
+      rootNamesGroups_ = entry != 0 && entry != handleIn(record, 5);
+      if (rootNamesGroups_) structure_[db_->groupDictionaryId()] = entry;
       break;
     }
     for (auto it = structure_.begin(); it != structure_.end();)
       it = it->second == 0 ? structure_.erase(it) : std::next(it);
+    // A handle the file names without a record of it (a group dictionary
+    // it does not have) is given out with the structure, so the handle
+    // seed passes it, as it will when the file is read again.
+    for (const auto& [id, handle] : structure_)
+      if (handle >= next_ && handle < ZcDbDatabase::kMaxHandseed) next_ = handle + 1;
     if (kept_.empty()) return;
     for (ZcDbObjectId id : ids)
       if (!structure_.count(id)) structure_[id] = alloc();

@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Files, KeptDrawingTest,
                                            "sections-the-reader-does-not-read.dxf",
                                            "root-dictionary-with-a-stray-group.dxf",
                                            "group-dictionary-handle-on-another-record.dxf",
-                                           "root-dictionary-naming-itself-for-groups.dxf"),
+                                           "root-dictionary-naming-itself-for-groups.dxf",
+                                           "root-dictionary-naming-a-group-dictionary-it-lacks.dxf"),
                          [](const auto& param) {
                            std::string name;
                            for (const char* c = param.param; *c && *c != '.'; ++c)
