@@ -383,9 +383,15 @@ void showPalette(ZcDbObjectId id) {
       if (!askLine(L"New value: ", text)) break;
       ZcVariant value;
       std::wstring wrong;
-      if (!valueOf(w, *row, text, value, wrong) || FAILED(editRow(w, *row, value, wrong))) {
+      if (!valueOf(w, *row, text, value, wrong)) {
         zcutPrintf(said(L"%s: not changed: %s; it takes %s.\n", L"%s: nie zmieniono: %s; przyjmuje %s.\n").c_str(),
                    row->name.c_str(), wrong.c_str(), acceptedText(w, *row).c_str());
+        continue;
+      }
+      // A value read but refused: what the row takes would not help.
+      if (FAILED(editRow(w, *row, value, wrong))) {
+        zcutPrintf(said(L"%s: not changed: %s.\n", L"%s: nie zmieniono: %s.\n").c_str(), row->name.c_str(),
+                   wrong.c_str());
         continue;
       }
       w.base->OnModified();

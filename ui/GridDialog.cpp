@@ -1,7 +1,6 @@
 #include "GridDialog.h"
 
 #include <charconv>
-#include <cwctype>
 #include <string>
 
 #include "GridCatalogue.h"
@@ -23,16 +22,6 @@ class UiResources {
   UiResources(const UiResources&) = delete;
   UiResources& operator=(const UiResources&) = delete;
 };
-
-// A refusal as it goes on inside a line, as the property palette puts
-// the wrapper's sentence: its first letter small (a word in capitals
-// stays), its full stop left for the line's own.
-std::wstring refusalPhrase(std::wstring sentence) {
-  while (!sentence.empty() && (sentence.back() == L'.' || sentence.back() == L' ')) sentence.pop_back();
-  if (!sentence.empty() && std::iswupper(sentence[0]) && (sentence.size() == 1 || !std::iswupper(sentence[1])))
-    sentence[0] = static_cast<wchar_t>(std::towlower(sentence[0]));
-  return sentence + L".";
-}
 
 }  // namespace
 
@@ -65,12 +54,17 @@ BOOL UI_PropertiesProperty::TextToVar(const CString& text) {
   if (typed.Trim() == FormatProperty()) return TRUE;
   typed.Replace(L',', L'.');
   const COleVariant before = GetValue();
-  if (!CMFCPropertyGridProperty::TextToVar(typed)) return FALSE;
+  if (!CMFCPropertyGridProperty::TextToVar(typed)) {
+    // The palette's reason: what is wrong and what the row takes.
+    const CString shown = CString(text).Trim();
+    printUiMessage(ui_text::kValueRefused, {GetName(), uiMessage(ui_text::kNotANumber, {shown}).c_str()});
+    return FALSE;
+  }
   const auto* grid = dynamic_cast<const Grid_grid*>(GetWndList());
   const std::optional<std::wstring> why = grid ? grid->refusal(GetName(), heldValue()) : std::nullopt;
   if (!why) return TRUE;
   SetValue(before);
-  printUiMessage(ui_text::kValueRefused, {GetName(), refusalPhrase(*why).c_str()});
+  printUiMessage(ui_text::kValueRefused, {GetName(), (refusalPhrase(*why) + L".").c_str()});
   return FALSE;
 }
 

@@ -128,7 +128,7 @@ CString uiText(int number) {
   return text;
 }
 
-void printUiMessage(int number, std::initializer_list<const wchar_t*> arguments) {
+std::wstring uiMessage(int number, std::initializer_list<const wchar_t*> arguments) {
   const CString textOfNumber = uiText(number);
   const std::wstring_view text = textOfNumber.GetString();
   const std::vector<const wchar_t*> args(arguments);
@@ -151,7 +151,11 @@ void printUiMessage(int number, std::initializer_list<const wchar_t*> arguments)
     message += std::wstring(separator) + args[a];
     separator = L", ";
   }
-  zcutPrintf(L"\n%s\n", message.c_str());
+  return message;
+}
+
+void printUiMessage(int number, std::initializer_list<const wchar_t*> arguments) {
+  zcutPrintf(L"\n%s\n", uiMessage(number, arguments).c_str());
 }
 
 int ensureDatabaseLoaded(const CString& path, ZcRxDynamicLinker* linker, bool& loadedHere) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "zc/modules.h"
 #include "zc/string.h"
@@ -25,10 +26,12 @@ CString uiModuleFolder();
 // The text of that number from the text library; without the library (or
 // without its export) "#" and the number, so that every text stays distinct.
 CString uiText(int number);
-// Prints a message of the module on a line of its own: the text of that
-// number with "%1", "%2", ... replaced by the arguments (a text is never a
-// format); a text without those places (no library) is followed by the
-// arguments, so that nothing of the message is lost.
+// A message of the module: the text of that number with "%1", "%2", ...
+// replaced by the arguments (a text is never a format); a text without
+// those places (no library) is followed by the arguments, so that nothing
+// of the message is lost.
+std::wstring uiMessage(int number, std::initializer_list<const wchar_t*> arguments);
+// Prints `uiMessage` on a line of its own.
 void printUiMessage(int number, std::initializer_list<const wchar_t*> arguments);
 // This module's instance handle (its resources).
 HINSTANCE uiModuleInstance();

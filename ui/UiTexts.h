@@ -27,6 +27,7 @@ inline constexpr int kNoMeasurementsFromSection = 47122;  // %1 the class name, 
 inline constexpr int kValueRefused = 47123;       // %1 the key, %2 why its rule refuses the value
 inline constexpr int kGridPointLeftOut = 47124;   // %1 the class name, %2 the point, %3 the measurements
 inline constexpr int kGridDrawnBut = 47140;       // %1 the class name, %2 the shape it breaks, %3 the measurements
+inline constexpr int kNotANumber = 47150;         // %1 the text typed: why a row refuses it, after 47123
 // Garment names, 47011-47018, 47023-47027 and 47029-47036, are in the
 // garment catalogue.
 }  // namespace ui_text

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cwctype>
 #include <unordered_map>
 #include <vector>
 
@@ -352,14 +353,16 @@ std::wstring outOfPair(const MeasurementRule& rule, const MeasurementRule& other
   const std::wstring keys = std::wstring(otherKey) + (less ? L" - " + std::wstring(lessKey) : L"");
   const std::wstring held = L" (" + keys + L", " + numberText(otherValue) + L" mm).";
   if (polish) {
-    // Strictly shorter, or at most as long: "nie dłuższy niż".
+    // Strictly shorter, or at most as long: "nie może być dłuższy niż".
     const bool shorter = isLower == strict;
     const std::wstring comparative = polishComparative(shorter ? L"krótsz" : L"dłuższ", rule.gender);
     const std::wstring bound = std::wstring(other.polish) + (less ? L" minus " + std::wstring(less->polish) : L"");
-    return capitalised(rule.polish) + (strict ? L" jest " : L" nie jest ") + comparative + L" niż " + bound + held;
+    return capitalised(rule.polish) + (strict ? L" musi być " : L" nie może być ") + comparative + L" niż " + bound +
+           held;
   }
-  const wchar_t* relation = isLower ? (strict ? L" is shorter than the " : L" is at most the ")
-                                    : (strict ? L" is longer than the " : L" is at least the ");
+  // A requirement, not a statement: the value given breaks it.
+  const wchar_t* relation = isLower ? (strict ? L" must be shorter than the " : L" must be at most the ")
+                                    : (strict ? L" must be longer than the " : L" must be at least the ");
   const std::wstring bound = std::wstring(other.what) + (less ? L" less the " + std::wstring(less->what) : L"");
   return withArticle(rule.what, true) + relation + bound + held;
 }
@@ -425,4 +428,11 @@ std::optional<std::wstring> measurementRefusal(std::wstring_view className, std:
                      polishSession(), less, pair.less);
   }
   return std::nullopt;
+}
+
+std::wstring refusalPhrase(std::wstring sentence) {
+  while (!sentence.empty() && (sentence.back() == L'.' || sentence.back() == L' ')) sentence.pop_back();
+  if (!sentence.empty() && std::iswupper(sentence[0]) && (sentence.size() == 1 || !std::iswupper(sentence[1])))
+    sentence[0] = static_cast<wchar_t>(std::towlower(sentence[0]));
+  return sentence;
 }

@@ -70,6 +70,11 @@ inline std::optional<std::wstring> measurementRefusal(std::wstring_view classNam
   return measurementRefusal(className, key, value, [&all](std::wstring_view other) { return all.getValue(other); });
 }
 
+// A refusal as it goes on inside a sentence: its first letter small (a
+// word in capitals, a key, stays) and its full stop left for the
+// sentence's own.
+std::wstring refusalPhrase(std::wstring sentence);
+
 // Every measurement of `all` that the grid cannot be built from, in key
 // order, with why.
 inline std::vector<std::pair<CString, std::wstring>> measurementRefusals(std::wstring_view className,

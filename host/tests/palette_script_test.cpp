@@ -150,7 +150,8 @@ TEST_F(PaletteScriptTest, EveryGridsPaletteListsEditsRedrawsAndItsEditIsFiled) {
 
 // A user's answers as typed: a row that is not there is refused before a
 // value is asked for, so the script's next lines stay in step; every refused
-// value says what is wrong with it and what the row takes; a decimal comma
+// value says what is wrong with it, and a text that is no value what the
+// row takes (a number refused by its rule, its rule alone); a decimal comma
 // is a decimal point; a choice may be typed without Polish letters; the
 // title names the garment.
 TEST_F(PaletteScriptTest, RefusalsComeAtOnceAndInWordsAndNumbersTakeADecimalComma) {
@@ -165,7 +166,8 @@ TEST_F(PaletteScriptTest, RefusalsComeAtOnceAndInWordsAndNumbersTakeADecimalComm
                                   "\nBase Q\nNormal X\nBase\n"
                                   "ot\n640,5\nBase Y\n12,25\n"
                                   "FrontColor\n65536\nFrontColor\n2.5\nFrontColor\n-1\nFrontColor\nred\n"
-                                  "FrontColor\n256\nVisFront\n5\nVisFront\n1\nVisFront\npokaz\not\n-825\not\n1e999\not\n6 40\n\n"
+                                  "FrontColor\n256\nVisFront\n5\nVisFront\n1\nVisFront\npokaz\not\n-825\not\n1e999\not\n6 40\n"
+                                  "TD\n150\n\n"
                                   "PROPERTIES\n" + leggings + "\nShrink\n150\nShrink\n12,5\n\nENTITIES\n");
   EXPECT_NE(output.find("Properties of " + skirt + " (BaseSkirt_Virura):\n"), std::string::npos) << output;
   EXPECT_EQ(output.find("_Entity"), std::string::npos) << output;
@@ -187,11 +189,13 @@ TEST_F(PaletteScriptTest, RefusalsComeAtOnceAndInWordsAndNumbersTakeADecimalComm
       // A choice typed without its Polish letters.
       "New value: pokaz\n  VisFront           Pokaż [Pokaż|Ukryj]\n",
       // A body no one has: the rule's words, as the grid dialog gives them.
-      "ot: not changed: a waist girth is a length from 300 to 2500 mm; it takes a number",
+      "ot: not changed: a waist girth is a length from 300 to 2500 mm.\n",
       "ot: not changed: \"1e999\" is not a number; it takes a number, with a decimal point or comma (640.5 or 640,5).\n",
       "ot: not changed: \"6 40\" is not a number",
+      // A bound one key sets another, as a requirement.
+      "TD: not changed: a skirt length must be longer than the hip depth (TB, 200 mm).\n",
       // The wrapper's own refusal, in its words.
-      "Shrink: not changed: a shrink is a per cent from 0 to under 100; it takes a number",
+      "Shrink: not changed: a shrink is a per cent from 0 to under 100.\n",
       "New value: 12,5\n  Shrink             12.5\n",
       // The script went on in step: its last line is a command.
       "Command: ENTITIES\n",
@@ -214,8 +218,7 @@ TEST_F(PaletteScriptTest, RefusalsSpeakTheSessionsLanguage) {
                              "\not\n-5\not\nabc\nFrontColor\n300\nVisFront\n5\n\nQUIT\n";
   const std::string output = host(script, "pl");
   for (const char* text : {
-           "ot: nie zmieniono: obwód talii to długość od 300 do 2500 mm; przyjmuje liczbę, z kropką lub przecinkiem "
-           "dziesiętnym (640.5 lub 640,5).\n",
+           "ot: nie zmieniono: obwód talii to długość od 300 do 2500 mm.\n",
            "ot: nie zmieniono: \"abc\" nie jest liczbą; przyjmuje liczbę",
            "FrontColor: nie zmieniono: \"300\" jest poza zakresem; przyjmuje indeks koloru, liczbę całkowitą od 0 do "
            "256.\n",

@@ -181,7 +181,7 @@ TEST_F(GridDialog, RefusedValuesChangeNoRowAndSayWhy) {
   EXPECT_EQ(shrink->value, L"20");
   for (const wchar_t* line : {L"T47123: Shrink, a shrink is a per cent from 0 to under 100.\n",
                               L"T47123: ot, a waist girth is a length from 300 to 2500 mm.\n",
-                              L"T47123: ZUo, an inside leg is shorter than the outside leg (ZTv, 1060 mm).\n"})
+                              L"T47123: ZUo, an inside leg must be shorter than the outside leg (ZTv, 1060 mm).\n"})
     EXPECT_NE(printed.find(line), std::wstring::npos) << CString(line).toUtf8();
   const auto waistRefusals = [&] {
     std::size_t n = 0;
@@ -342,15 +342,21 @@ TEST_F(GridDialog, TheReportIsInTheSessionsLanguage) {
   EXPECT_NE(run(L"SelvarGrids", placing(L"BaseSkirt_Vedavezudazid", {L"TD = 150"}))
                 .find(L"\nSiatka BaseSkirt_Vedavezudazid jest rysowana, ale dół leży powyżej linii bioder: TD 150.\n"),
             std::wstring::npos);
-  // A refused value too: the dialog's words and the rule's.
-  const std::wstring refused = run(L"SelvarGrids", placing(L"BaseSkirt_Virura", {L"dzt = 1000", L"TD = 150"}));
+  // A refused value too: the dialog's words and the rule's; a text that is
+  // no number, the palette's reason.
+  const std::wstring refused =
+      run(L"SelvarGrids", placing(L"BaseSkirt_Virura", {L"dzt = 1000", L"TD = 150", L"ot = abc"}));
   for (const wchar_t* line : {L"\ndzt: nie zmieniono: długość zaszewki tyłu to długość od 0 do 400 mm.\n",
-                              L"\nTD: nie zmieniono: długość spódnicy jest dłuższa niż głębokość bioder (TB, 200 mm).\n"})
+                              L"\nTD: nie zmieniono: długość spódnicy musi być dłuższa niż głębokość bioder (TB, 200 mm).\n",
+                              L"\not: nie zmieniono: \"abc\" nie jest liczbą; przyjmuje liczbę, z kropką lub przecinkiem "
+                              L"dziesiętnym (640.5 lub 640,5).\n"})
     EXPECT_NE(refused.find(line), std::wstring::npos) << CString(refused).toUtf8();
   zcSetHostLanguage(L"");
-  EXPECT_NE(run(L"SelvarGrids", placing(L"BaseSkirt_Virura", {L"dzt = 1000"}))
-                .find(L"\ndzt: not changed: a back dart length is a length from 0 to 400 mm.\n"),
-            std::wstring::npos);
+  const std::wstring english = run(L"SelvarGrids", placing(L"BaseSkirt_Virura", {L"dzt = 1000", L"ot = 900mm"}));
+  for (const wchar_t* line : {L"\ndzt: not changed: a back dart length is a length from 0 to 400 mm.\n",
+                              L"\not: not changed: \"900mm\" is not a number; it takes a number, with a decimal point or "
+                              L"comma (640.5 or 640,5).\n"})
+    EXPECT_NE(english.find(line), std::wstring::npos) << CString(english).toUtf8();
 }
 
 // A garment whose defaults-file section gives no measurements says so in
