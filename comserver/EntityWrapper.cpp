@@ -35,13 +35,21 @@ constexpr const wchar_t* kLeftOutPolish = L"Siatka %s jest rysowana bez punktu %
 constexpr const wchar_t* kDrawnButEnglish = L"The grid %s is drawn, but %s: %s.\n";
 constexpr const wchar_t* kDrawnButPolish = L"Siatka %s jest rysowana, ale %s: %s.\n";
 
+// A grid drawn whole from values outside their rules (a stored drawing's)
+// says that, not that it cannot be built.
+constexpr const wchar_t* kOutsideRulesEnglish = L"The grid %s is drawn, but %s.\n";
+constexpr const wchar_t* kOutsideRulesPolish = L"Siatka %s jest rysowana, ale %s.\n";
+
 // Said once, as the user edits the grid; its redraws end a failure quietly.
 // The value is taken either way: a report that cannot be made says nothing.
 void reportIfNotBuilt(const DynamicGridEnt& grid) {
   try {
     const GridBuildReport report = grid.buildReport();
-    if (report.builds()) return;
     const wchar_t* className = grid.isA() ? grid.isA()->name() : L"";
+    if (report.drawnOutsideRules())
+      zcutPrintf(polishSession() ? kOutsideRulesPolish : kOutsideRulesEnglish, className,
+                 outsideRulesText(report).c_str());
+    if (report.builds()) return;
     const std::wstring named = reportedMeasurementsText(report);
     if (report.drawsAllBut())
       zcutPrintf(polishSession() ? kLeftOutPolish : kLeftOutEnglish, className, report.build.leftOut.GetString(),

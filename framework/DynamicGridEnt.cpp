@@ -338,30 +338,35 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   if (!calculator || !calculator->hasMeasurements()) return report;
   const Measurements& table = calculator->getMeasurements();
   // A value its rule refuses (one a stored drawing brought, which the
-  // dialog and the palette would not take) is no body to build from, even
-  // where the construction runs through.
+  // dialog and the palette would not take) is said as such; whether the
+  // grid is drawn is the build's to tell.
   const std::wstring_view className = isA() ? std::wstring_view(isA()->name()) : std::wstring_view();
   const RefusesValue refuses = [&](const CString& key, double value) {
     return measurementRefusal(className, key.GetString(), value, table).has_value();
   };
-  bool refused = false;
-  for (const wchar_t* key : family.filerKeys)
-    refused = refused || (table.hasValue(key) && refuses(key, table.getValue(key)));
-  report.build = probe(table);
-  if (refused) {
-    report.build.builds = false;
-    report.build.leftOut.Empty();  // not a grid to draw at all
-    report.build.broken = report.build.brokenPolish = nullptr;
+  // What the method made of a value the user gave, while both still stand.
+  const auto causeOf = [&](const MeasurementValue& m) -> const MeasurementCause* {
+    for (const MeasurementCause& c : made_)
+      if (c.made == m.key && c.madeValue == m.value && table.hasValue(c.given.key) &&
+          table.getValue(c.given.key) == c.given.value)
+        return &c;
+    return nullptr;
+  };
+  for (const wchar_t* key : family.filerKeys) {
+    if (!table.hasValue(key)) continue;
+    const MeasurementValue m{key, table.getValue(key)};
+    if (auto why = measurementRefusal(className, key, m.value, table)) {
+      const MeasurementCause* cause = causeOf(m);
+      report.outsideRules.push_back({m, std::move(*why), cause ? std::optional(cause->given) : std::nullopt});
+    }
   }
+  report.build = probe(table);
   if (report.build.builds) return report;
   report.measurements =
       measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family),
                                [&probe](const Measurements& trial) { return probe(trial).builds; }, refuses);
   for (const MeasurementValue& m : report.measurements)
-    for (const MeasurementCause& c : made_)
-      if (c.made == m.key && c.madeValue == m.value && table.hasValue(c.given.key) &&
-          table.getValue(c.given.key) == c.given.value)
-        report.causes.push_back(c);
+    if (const MeasurementCause* c = causeOf(m)) report.causes.push_back(*c);
   return report;
 }
 

@@ -8,10 +8,12 @@
 #include <charconv>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "MeasurementRules.h"
 #include "Measurements.h"
 #include "SessionLanguage.h"
 #include "zc/errors.h"
@@ -50,14 +52,27 @@ struct MeasurementCause {
   MeasurementValue given;
 };
 
+// A value the grid holds that its key's rule refuses, with the rule's
+// sentence.
+struct RefusedMeasurement {
+  MeasurementValue value;
+  std::wstring why;
+  // The value the user gave that the method made it of, while both stand.
+  std::optional<MeasurementValue> madeOf;
+};
+
 struct GridBuildReport {
   GridBuild build;
   // The measurements the grid cannot be built from; none when it builds.
   std::vector<MeasurementValue> measurements;
   // Of those, each one the method made of a value the user gave.
   std::vector<MeasurementCause> causes;
+  // The values the grid holds that their rules refuse (a stored drawing
+  // brought them, which the dialog and the palette would not take), built
+  // or not.
+  std::vector<RefusedMeasurement> outsideRules;
   bool builds() const { return build.builds; }
-  // Whether the grid drew all but `build.leftOut`, from values its rules take.
+  // Whether the grid drew all but `build.leftOut`.
   bool drawsAllBut() const { return !build.builds && !build.leftOut.IsEmpty(); }
   // Whether the grid drew all of itself, from values its rules take, but
   // breaks a shape its method promises.
@@ -68,6 +83,8 @@ struct GridBuildReport {
     if (!build.broken) return L"";
     return polishSession() ? build.brokenPolish : build.broken;
   }
+  // Whether the grid is drawn whole though values lie outside their rules.
+  bool drawnOutsideRules() const { return build.builds && !outsideRules.empty(); }
 };
 
 // "opx 692.9, SyTy 347": each key with the shortest decimal text that
@@ -123,6 +140,23 @@ inline std::wstring reportedMeasurementsText(const GridBuildReport& report) {
       text += also + measurementsText({report.measurements[j]});
       said[j] = true;
     }
+  }
+  return text;
+}
+
+// The report's values outside their rules, each with its rule's sentence
+// and the value given it was made of, in the session's language: "TD 1800
+// lies outside its rule: a skirt length is a length from 100 to 1600 mm",
+// "swb -80 (made of ot 1200) lies outside ...", joined by "; ".
+inline std::wstring outsideRulesText(const GridBuildReport& report) {
+  const bool polish = polishSession();
+  const wchar_t* outside = polish ? L" jest poza dopuszczalnym zakresem: " : L" lies outside its rule: ";
+  std::wstring text;
+  for (const RefusedMeasurement& r : report.outsideRules) {
+    if (!text.empty()) text += L"; ";
+    text += measurementsText({r.value});
+    if (r.madeOf) text += (polish ? L" (z " : L" (made of ") + measurementsText({*r.madeOf}) + L")";
+    text += outside + refusalPhrase(r.why);
   }
   return text;
 }

@@ -514,8 +514,9 @@ TEST_F(MeasurementPropertiesTest, RefusalsSpeakTheSessionsLanguage) {
 
 // An edit whose value the method regrades others from names the value the
 // user gave and what it made of them, for as long as both stand, in the
-// session's language.
-TEST_F(MeasurementPropertiesTest, AnEditTheGridCannotBeBuiltFromNamesTheValueGiven) {
+// session's language: a grid drawn whole says the value made lies outside
+// its rule, not that it cannot be built; one that breaks a shape says which.
+TEST_F(MeasurementPropertiesTest, AnEditSaysWhatItMadeOfTheGrid) {
   struct Step {
     const wchar_t* language;
     const wchar_t* property;
@@ -530,12 +531,15 @@ TEST_F(MeasurementPropertiesTest, AnEditTheGridCannotBeBuiltFromNamesTheValueGiv
        {{L"en", L"obt", 1040, nullptr},
         {L"en", L"dk1", 10, nullptr},
         {L"en", L"ot", 1200,
-         L"The grid BaseSkirt_Virura cannot be built from these measurements: ot 1200, which makes swb -80.\n"},
+         L"The grid BaseSkirt_Virura is drawn, but swb -80 (made of ot 1200) lies outside its rule: a side intake at "
+         L"the waist is a length from 0 to 300 mm.\n"},
         {L"pl", L"TD", 700,
-         L"Siatki BaseSkirt_Virura nie można zbudować z tych wymiarów: ot 1200, co daje swb -80.\n"},
+         L"Siatka BaseSkirt_Virura jest rysowana, ale swb -80 (z ot 1200) jest poza dopuszczalnym zakresem: wcięcie "
+         L"boku to długość od 0 do 300 mm.\n"},
         // Regraded again from the hips: the hips are what made it now.
         {L"en", L"obt", 1000,
-         L"The grid BaseSkirt_Virura cannot be built from these measurements: obt 1000, which makes swb -100.\n"}}},
+         L"The grid BaseSkirt_Virura is drawn, but swb -100 (made of obt 1000) lies outside its rule: a side intake "
+         L"at the waist is a length from 0 to 300 mm.\n"}}},
       // Drawn whole, but breaking a shape its method promises, which no
       // rule of one key can tell (the skirt has no hip depth to hold the
       // dart to).
@@ -571,6 +575,49 @@ TEST_F(MeasurementPropertiesTest, AnEditTheGridCannotBeBuiltFromNamesTheValueGiv
     }
   }
   zcSetHostLanguage(L"");
+}
+
+// A grid a drawing stored with a value now outside its rule draws as it
+// was; an edit of another key says what is true, in the session's
+// language: the value lies outside its rule, and the grid is drawn.
+TEST_F(MeasurementPropertiesTest, AStoredValueOutsideItsRuleIsSaidAsSuchBesideADrawnGrid) {
+  const WrapperDef& def = wrapperNamed(L"BaseSkirt_Virura");
+  const ZcDbObjectId id = addGrid(def.entityClass);
+  ZcDbObject* o = nullptr;
+  ASSERT_EQ(zcdbOpenObject(o, id, ZcDb::kForWrite, true), Zcad::eOk);
+  asDynamicGridEnt(o)->setMeasurement(L"TD", 1800);  // as a stored drawing brings it
+  o->close();
+  ZcComPtr<IDispatch> w = wrapper(def, id);
+  ASSERT_TRUE(w);
+  const struct {
+    const wchar_t* language;
+    double dzt;
+    const wchar_t* said;
+  } steps[] = {
+      {L"en", 150,
+       L"\nThe grid BaseSkirt_Virura is drawn, but TD 1800 lies outside its rule: a skirt length is a length from 100 "
+       L"to 1600 mm.\n"},
+      {L"pl", 160,
+       L"\nSiatka BaseSkirt_Virura jest rysowana, ale TD 1800 jest poza dopuszczalnym zakresem: długość spódnicy to "
+       L"długość od 100 do 1600 mm.\n"},
+  };
+  for (const auto& step : steps) {
+    zcSetHostLanguage(step.language);
+    zcCommandLineTake();
+    ASSERT_EQ(putDouble(w.get(), L"dzt", step.dzt), S_OK);
+    const std::wstring said = L"\n" + zcCommandLineTake();
+    EXPECT_NE(said.find(step.said), std::wstring::npos) << utf8(said);
+    EXPECT_EQ(said.find(L"cannot be built"), std::wstring::npos) << utf8(said);
+    EXPECT_EQ(said.find(L"nie można zbudować"), std::wstring::npos) << utf8(said);
+  }
+  zcSetHostLanguage(L"");
+  EXPECT_EQ(valueIn(measurementsOf(id), L"TD"), 1800.0);
+  withGrid(id, [](DynamicGridEnt* grid) {
+    const GridBuildReport report = grid->buildReport();
+    EXPECT_TRUE(report.builds());
+    ASSERT_EQ(report.outsideRules.size(), 1u);
+    EXPECT_EQ(report.outsideRules[0].value.key, CString(L"TD"));
+  });
 }
 
 // The palette and the grid dialog show a value in the same unit: the

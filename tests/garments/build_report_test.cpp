@@ -90,25 +90,26 @@ TEST(BananaMark, AMarkLeftOutIsReported) {
   for (int body = 0; body < 200; ++body) {
     const Measurements drawn = randomBody(shipped, random);
     const Drawn d = drawnAt(banana, drawn);
-    // A body its rules refuse is reported whatever the construction makes of it.
+    // A value its rules refuse is reported apart, whatever the construction
+    // makes of the body.
     const bool acceptable = measurementRefusals(L"Skirt_Banana", drawn).empty();
-    EXPECT_EQ(d.report.builds(), d.marked && acceptable) << "body " << body;
+    EXPECT_EQ(d.report.builds(), d.marked) << "body " << body;
+    EXPECT_EQ(d.report.outsideRules.empty(), acceptable) << "body " << body;
     if (!d.marked) {
       ++unmarked;
       EXPECT_EQ(d.report.build.step, L"L5") << "body " << body;
       // All but the mark is drawn: the report says the mark is what is left out.
-      EXPECT_EQ(d.report.drawsAllBut(), acceptable) << "body " << body;
-      if (acceptable) {
-        EXPECT_EQ(d.report.build.leftOut, L"L5") << "body " << body;
-      }
+      EXPECT_TRUE(d.report.drawsAllBut()) << "body " << body;
+      EXPECT_EQ(d.report.build.leftOut, L"L5") << "body " << body;
     }
   }
   EXPECT_GT(unmarked, 0) << "no body of the sample leaves the mark out";
 }
 
 // A value its rule refuses, as a stored drawing may bring (the dialog and
-// the palette would not take it), is what the report names, whether or not
-// the construction runs through it.
+// the palette would not take it), is what the report names: as a value
+// outside its rule whether or not the construction runs through it, and as
+// what the grid cannot be built from where it does not.
 TEST(BuildReport, NamesTheValuesTheRulesRefuse) {
   garments::Registered registered;
   const struct {
@@ -120,14 +121,19 @@ TEST(BuildReport, NamesTheValuesTheRulesRefuse) {
       {"BlouseBase", L"opx", 100, L"opx 100"},
       {"BaseSkirt_Virura", L"ot", -825, L"ot -825"},
       {"BaseSkirt_Virura", L"ot", 1e9, L"ot 1000000000"},
+      {"BaseSkirt_Virura", L"TD", 1800, L"TD 1800"},
   };
   for (const auto& c : cases) {
     const Garment& g = garments::named(c.garment);
     Measurements body = garments::shippedMeasurements(g);
     body.setValue(c.key, c.value);
     const Drawn d = drawnAt(g, body);
-    EXPECT_FALSE(d.report.builds()) << c.garment;
-    EXPECT_EQ(measurementsText(d.report.measurements), c.named) << c.garment;
+    ASSERT_EQ(d.report.outsideRules.size(), 1u) << c.garment;
+    EXPECT_EQ(measurementsText({d.report.outsideRules.front().value}), c.named) << c.garment;
+    EXPECT_FALSE(d.report.outsideRules.front().why.empty()) << c.garment;
+    if (!d.report.builds()) {
+      EXPECT_EQ(measurementsText(d.report.measurements), c.named) << c.garment;
+    }
   }
 }
 
