@@ -8,28 +8,30 @@
 #include "BaseTrousers_Aldrich_Measurements.h"
 #include "BaseTrousers_Vedavezudazid_Measurements.h"
 #include "BaseTrousers_Virura_Measurements.h"
+#include "BlouseBase_Measurements.h"
+#include "BlouseNoTuck_Measurements.h"
+#include "BlouseSimple_Measurements.h"
+#include "CircleSkirts_Measurements.h"
+#include "DressBase_Measurements.h"
 #include "Jeans_Measurements.h"
+#include "Kimono_Measurements.h"
 #include "Leggins_Measurements.h"
+#include "Princesse_Measurements.h"
+#include "ShirtBase_Measurements.h"
 #include "Skirt_Banana_Measurements.h"
 #include "Skirt_Bell_Measurements.h"
 
 namespace {
 
-// A garment read from its defaults-file section alone.
+// A circle skirt read from its defaults-file section: the database module
+// keeps no defaults for it, and its keys are the family's.
 constexpr FamilyData sectionOnly(const wchar_t* className, const wchar_t* section) {
-  return FamilyData{className, section, {}, {}, false, {}};
+  return FamilyData{className, section, {}, kCircleSkirtKeys, false, {}};
 }
 
 constexpr FamilyData kCircle = sectionOnly(L"FullCircle_Skirt", L"Skirt-Circle");
 constexpr FamilyData kHalfCircle = sectionOnly(L"HalfCircle_Skirt", L"Skirt-HalfCircle");
 constexpr FamilyData kQuarterCircle = sectionOnly(L"QuarterCircle_Skirt", L"Skirt-QuarterCircle");
-constexpr FamilyData kBlouseBase = sectionOnly(L"BlouseBase", L"BlouseBase-DedodaredVedavezudazid");
-constexpr FamilyData kBlouseSimple = sectionOnly(L"BlouseSimple", L"BlouseSimple-Ruzezaduv");
-constexpr FamilyData kKimono = sectionOnly(L"Kimono", L"Kimono");
-constexpr FamilyData kBlouseNoTuck = sectionOnly(L"BlouseNoTuck", L"Blouse-NoTuck");
-constexpr FamilyData kPrincesse = sectionOnly(L"Princesse", L"Blouse-Princesse");
-constexpr FamilyData kDressBase = sectionOnly(L"DressBase", L"DressBase-Virura");
-constexpr FamilyData kShirtBase = sectionOnly(L"ShirtBase", L"ShirtBase-Virura");
 
 constexpr PlacementKeyword kSkirtKeywords[] = {
     {L"wgVedavezudazida", L"BaseSkirt_Vedavezudazid", kBaseSkirtVedavezudazidFamily},
@@ -75,13 +77,13 @@ constexpr CatalogueEntry kEntries[] = {
     {kTrousersGroup, 9, 47013, L"BaseTrousers_Aldrich", kBaseTrousersAldrichFamily},
     {kTrousersGroup, 10, 47023, L"Leggins", kLegginsFamily},
     {kTrousersGroup, 13, 47029, L"Jeans", kJeansFamily},
-    {kTopsGroup, 14, 47030, L"BlouseBase", kBlouseBase},
-    {kTopsGroup, 15, 47031, L"BlouseSimple", kBlouseSimple},
-    {kTopsGroup, 18, 47032, L"DressBase", kDressBase},
-    {kTopsGroup, 16, 47033, L"ShirtBase", kShirtBase},
-    {kTopsGroup, 17, 47034, L"Kimono", kKimono},
-    {kTopsGroup, 19, 47035, L"BlouseNoTuck", kBlouseNoTuck},
-    {kTopsGroup, 20, 47036, L"Princesse", kPrincesse},
+    {kTopsGroup, 14, 47030, L"BlouseBase", kBlouseBaseFamily},
+    {kTopsGroup, 15, 47031, L"BlouseSimple", kBlouseSimpleFamily},
+    {kTopsGroup, 18, 47032, L"DressBase", kDressBaseFamily},
+    {kTopsGroup, 16, 47033, L"ShirtBase", kShirtBaseFamily},
+    {kTopsGroup, 17, 47034, L"Kimono", kKimonoFamily},
+    {kTopsGroup, 19, 47035, L"BlouseNoTuck", kBlouseNoTuckFamily},
+    {kTopsGroup, 20, 47036, L"Princesse", kPrincesseFamily},
 };
 
 }  // namespace

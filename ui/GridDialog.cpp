@@ -126,7 +126,41 @@ CMFCPropertyGridProperty* Grid_grid::measurementsGroup() const { return GetPrope
 void Grid_grid::OnPropertyChanged(CMFCPropertyGridProperty* row) {
   if (row && row == groupRow()) SendMessage(kGroupChosenMessage);
   else if (row && row == modelRow()) SendMessage(kModelChosenMessage);
+  else if (row && row->GetParent() == measurementsGroup() && row->GetValue().isDouble()) {
+    edits_.emplace_back(row->GetName(), static_cast<const UI_PropertiesProperty*>(row)->heldValue());
+    showGridOfEdits();
+  }
   UI_PropertiesGrid::OnPropertyChanged(row);
+}
+
+DynamicGridEnt* Grid_grid::gridOfEdits(StartingReading& reading, bool quiet) {
+  const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
+  if (!entry) return nullptr;
+  DynamicGridEnt* grid = createStartingGrid(entry->className, entry->family, reading, quiet);
+  try {
+    if (grid)
+      for (const auto& [key, value] : edits_) grid->setMeasurementValue(key, value);
+  } catch (...) {
+    delete grid;
+    return nullptr;
+  }
+  return grid;
+}
+
+void Grid_grid::showGridOfEdits() {
+  StartingReading reading;
+  DynamicGridEnt* grid = gridOfEdits(reading, true);
+  // Without the database module the rows keep what was typed; placing
+  // says what is missing.
+  if (!grid) return;
+  // Only what the method changed: a row keeps the text it was given.
+  CMFCPropertyGridProperty* group = measurementsGroup();
+  for (int i = 0; group && i < group->GetSubItemsCount(); ++i) {
+    auto* row = static_cast<UI_PropertiesProperty*>(group->GetSubItem(i));
+    const double held = grid->getMeasurement(row->GetName());
+    if (row->GetValue().isDouble() && held != row->heldValue()) row->SetValue(COleVariant(held * row->displayScale()));
+  }
+  delete grid;
 }
 
 void Grid_grid::fillModelCombo(int groupId) {
@@ -153,9 +187,10 @@ void Grid_grid::refreshMeasurements() {
     group->RemoveSubItem(row, TRUE);
   }
   group->Expand(FALSE);
+  edits_.clear();
   const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
   if (!entry) return;
-  addMeasurementRows(familyMeasurements(entry->family));
+  addMeasurementRows(startingMeasurements(entry->className, entry->family).table);
 }
 
 void Grid_grid::addMeasurementRows(const Measurements& measurements) {
@@ -197,15 +232,15 @@ std::optional<std::wstring> Grid_grid::refusal(const CString& key, double value)
 
 bool Grid_grid::garmentChosen() const { return findCatalogueEntry(selectedGroupId(), selectedModelId()) != nullptr; }
 
-DynamicGridEnt* Grid_grid::makeEntityFromGrid(const wchar_t** emptySection) {
-  if (emptySection) *emptySection = nullptr;
-  const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
-  if (!entry) return nullptr;
-  const wchar_t* section = nullptr;
-  DynamicGridEnt* grid = createStartingGrid(entry->className, entry->family, section);
-  if (emptySection) *emptySection = section;
-  // Key by key: the file's hidden values stay, the rows overwrite the rest.
-  if (grid) grid->setMeasurements(readMeasurementRows());
+DynamicGridEnt* Grid_grid::makeEntityFromGrid(StartingReading* reading) {
+  StartingReading read;
+  DynamicGridEnt* grid = gridOfEdits(read, false);
+  // What the file gave that the user has since changed is no longer the grid's.
+  if (grid)
+    std::erase_if(read.faults, [grid](const DefaultsFault& f) {
+      return f.kind != DefaultsFault::kUnknown && grid->getMeasurement(f.key) != f.taken;
+    });
+  if (reading) *reading = std::move(read);
   return grid;
 }
 
@@ -234,10 +269,10 @@ void SelvarGrids_dlg::onOkClicked() {
     zcutPrintf(L"%s\n", uiText(ui_text::kNoGarmentChosen).GetString());
     return;
   }
-  const wchar_t* emptySection = nullptr;
-  DynamicGridJig jig(grid_.makeEntityFromGrid(&emptySection));
+  StartingReading reading;
+  DynamicGridJig jig(grid_.makeEntityFromGrid(&reading));
   if (!jig.grid()) return;
-  jig.setSectionWithoutMeasurements(emptySection);
+  jig.setStartingReading(std::move(reading));
   BeginEditorCommand();
   jig.prepare(ZcGePoint3d::kOrigin);
   jig.place();

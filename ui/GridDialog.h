@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DynamicGridEnt.h"
+#include "GridPlacement.h"
 #include "Measurements.h"
 #include "zc/dialog.h"
 #include "zc/propgrid.h"
@@ -39,6 +40,7 @@ class UI_PropertiesProperty : public CMFCPropertyGridProperty {
   // What one unit the grid holds is shown as (100 for a per cent): the row
   // shows and takes the value as the property palette does.
   void setDisplayScale(double scale) { scale_ = scale; }
+  double displayScale() const { return scale_; }
   // The value in the units the grid holds.
   double heldValue() const { return GetValue().dblVal() / scale_; }
 
@@ -79,10 +81,10 @@ class Grid_grid : public UI_PropertiesGrid {
   // Whether a garment of the catalogue is chosen.
   bool garmentChosen() const;
   // A new grid of the chosen garment holding the rows' values, owned by
-  // the caller; null without a garment to place. `emptySection`, when
-  // given, is set to the garment's defaults-file section when that gave no
-  // measurements, else null.
-  DynamicGridEnt* makeEntityFromGrid(const wchar_t** emptySection = nullptr);
+  // the caller; null without a garment to place. `reading`, when given,
+  // tells what of the defaults file its placement says: what the rows
+  // still hold as the file left it.
+  DynamicGridEnt* makeEntityFromGrid(StartingReading* reading = nullptr);
   // The measurement rows as a table, in the units the grid holds.
   Measurements readMeasurementRows() const;
   // Why the chosen garment cannot take `value` (held units) as `key`, with
@@ -104,7 +106,15 @@ class Grid_grid : public UI_PropertiesGrid {
   void fillModelCombo(int groupId);
   void refreshMeasurements();
   void addMeasurementRows(const Measurements& measurements);
+  // A new grid of the chosen garment with the user's edits made on it in
+  // the order made, each as the palette makes it (a method regrades the
+  // values it makes of the one given).
+  DynamicGridEnt* gridOfEdits(StartingReading& reading, bool quiet);
+  // Each row shows the value the grid of the edits holds.
+  void showGridOfEdits();
 
+  // The measurement rows the user changed, in order.
+  std::vector<std::pair<CString, double>> edits_;
   int groupIndex_ = -1;
   int modelIndex_ = -1;
   int measurementsIndex_ = -1;

@@ -1,8 +1,10 @@
 #include "GridPlacement.h"
 
+#include <algorithm>
 #include <string>
 
 #include "INI.h"
+#include "MeasurementRules.h"
 #include "KWordSelector.h"
 #include "UiModule.h"
 #include "UiTexts.h"
@@ -13,11 +15,11 @@ ZcRxClass* gridClass(const wchar_t* className) {
   return classes ? ZcRxClass::cast(classes->at(className)) : nullptr;
 }
 
-DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measurements) {
+DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measurements, bool quiet) {
   ZcRxObject* object = nullptr;
   try {
     if (!gridClass(DynamicGridEnt::kRow.className)) {
-      printUiMessage(ui_text::kDatabaseModuleMissing, {kDatabaseModuleFileName});
+      if (!quiet) printUiMessage(ui_text::kDatabaseModuleMissing, {kDatabaseModuleFileName});
       return nullptr;
     }
     ZcRxClass* desc = gridClass(className);
@@ -25,24 +27,64 @@ DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measure
     DynamicGridEnt* grid = asDynamicGridEnt(object);
     if (!grid) {
       delete object;
-      printUiMessage(ui_text::kGridClassMissing, {className});
+      if (!quiet) printUiMessage(ui_text::kGridClassMissing, {className});
       return nullptr;
     }
     grid->setMeasurements(measurements);
     return grid;
   } catch (...) {
     delete object;
-    printUiMessage(ui_text::kGridNotCreated, {className});
+    if (!quiet) printUiMessage(ui_text::kGridNotCreated, {className});
     return nullptr;
   }
 }
 
-DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, const wchar_t*& emptySection) {
-  bool fromSection = true;
-  const Measurements starting = familyMeasurements(family, &fromSection);
-  emptySection = fromSection ? nullptr : family.section;
-  return createGrid(className, starting);
+DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, StartingReading& reading,
+                                   bool quiet) {
+  StartingMeasurements starting = startingMeasurements(className, family);
+  reading.section = family.section;
+  reading.emptySection = starting.fromSection ? nullptr : family.section;
+  reading.faults = std::move(starting.faults);
+  return createGrid(className, starting.table, quiet);
 }
+
+namespace {
+
+// "0 mm", "20 %": a value as the dialog shows it, in its unit; a hidden
+// value (no rule) as a bare number.
+std::wstring valueText(const wchar_t* className, const CString& key, double value) {
+  const MeasurementRule* rule = measurementRule(className, key.view());
+  const double shown = rule ? value * measurementDisplayScale(rule->kind) : value;
+  std::wstring text = measurementsText({{key, shown}});
+  text.erase(0, key.GetLength() + 1);  // the number alone
+  return rule ? text + L" " + measurementUnit(rule->kind) : text;
+}
+
+// Each fault of what the defaults file gave the grid, once, in words.
+void sayStartingFaults(const wchar_t* className, const wchar_t* section, const std::vector<DefaultsFault>& faults) {
+  const CString file = INI::moduleFolder() + INI::kConfigFolder + INI::kFileName;
+  for (const DefaultsFault& f : faults) {
+    const std::wstring taken = valueText(className, f.key, f.taken);
+    switch (f.kind) {
+      case DefaultsFault::kMissing:
+        printUiMessage(ui_text::kDefaultsKeyMissing, {className, f.key, taken.c_str(), section, file});
+        break;
+      case DefaultsFault::kUnknown:
+        printUiMessage(ui_text::kDefaultsKeyUnknown, {className, f.key, f.text, section, file});
+        break;
+      case DefaultsFault::kNotANumber:
+        printUiMessage(ui_text::kDefaultsNotANumber, {className, f.key, taken.c_str(), section, file, f.text});
+        break;
+      case DefaultsFault::kRefused:
+        printUiMessage(ui_text::kDefaultsRefused,
+                       {className, f.key, taken.c_str(), section, file,
+                        valueText(className, f.key, f.value).c_str(), refusalPhrase(f.why).c_str()});
+        break;
+    }
+  }
+}
+
+}  // namespace
 
 GridJig::~GridJig() { deleteGrid(); }
 
@@ -106,11 +148,21 @@ bool GridJig::place() {
   }
   if (placed) grid_ = nullptr;  // the drawing's now
   else deleteGrid();
-  // Why such a grid holds nothing of the user's, before what it cannot build.
-  if (placed && emptySection_) {
+  if (!placed) return false;
+  // Why such a grid holds nothing of the user's, or what of the file it
+  // did not take, before what it cannot build.
+  if (reading_.emptySection) {
     const CString file = INI::moduleFolder() + INI::kConfigFolder + INI::kFileName;
-    printUiMessage(ui_text::kNoMeasurementsFromSection, {className.c_str(), emptySection_, file.GetString()});
+    printUiMessage(ui_text::kNoMeasurementsFromSection, {className.c_str(), reading_.emptySection, file.GetString()});
   }
+  sayStartingFaults(className.c_str(), reading_.section, reading_.faults);
+  // A value the file's fault left is named there, once.
+  std::erase_if(report.outsideRules, [this](const RefusedMeasurement& r) {
+    return std::any_of(reading_.faults.begin(), reading_.faults.end(),
+                       [&r](const DefaultsFault& f) { return f.key == r.value.key; });
+  });
+  if (report.drawnOutsideRules())
+    printUiMessage(ui_text::kGridOutsideRules, {className.c_str(), outsideRulesText(report).c_str()});
   // Said once, as the grid is placed; its redraws end a failure quietly.
   if (placed && report.drawsAllBut())
     printUiMessage(ui_text::kGridPointLeftOut,
@@ -131,9 +183,9 @@ KeywordGridJig::KeywordGridJig(const PlacementCommand& command, const ZcGePoint3
     const int index = selector.indexOfKeyword(selector.chosenKeyword());
     if (index < 0 || index >= static_cast<int>(command.keywords.size())) return;
     const PlacementKeyword& row = command.keywords[static_cast<std::size_t>(index)];
-    const wchar_t* emptySection = nullptr;
-    setGrid(createStartingGrid(row.className, row.family, emptySection));
-    setSectionWithoutMeasurements(emptySection);
+    StartingReading reading;
+    setGrid(createStartingGrid(row.className, row.family, reading));
+    setStartingReading(std::move(reading));
     prepare(basePoint);
   } catch (...) {
     // Nothing is created; the destructor deletes a grid made before the throw.

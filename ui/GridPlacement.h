@@ -3,6 +3,8 @@
 // three keyword jigs first ask which grid to create.
 #pragma once
 
+#include <vector>
+
 #include "DynamicGridEnt.h"
 #include "GridCatalogue.h"
 #include "Measurements.h"
@@ -14,15 +16,23 @@
 ZcRxClass* gridClass(const wchar_t* className);
 
 // A new grid of that class holding the measurements, owned by the caller;
-// null, with one line on the command line, when the class (or the database
-// module) is not there. Never throws.
-DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measurements);
+// null, with one line on the command line unless `quiet`, when the class
+// (or the database module) is not there. Never throws.
+DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measurements, bool quiet = false);
 
-// A new grid of that class with the measurements its family starts with
-// (`familyMeasurements`); `emptySection` is set to the family's
-// defaults-file section where that gave none (said once the grid is
-// placed), else null.
-DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, const wchar_t*& emptySection);
+// What the defaults file gave a new grid that its placement says: the
+// section that gave nothing, or the faults of what it gave.
+struct StartingReading {
+  const wchar_t* section = nullptr;       // the family's section
+  const wchar_t* emptySection = nullptr;  // the same, where it gave no measurement
+  std::vector<DefaultsFault> faults;
+};
+
+// A new grid of that class with the measurements its family starts with,
+// held to its rules (`startingMeasurements`); `reading` tells what the
+// placement says of them.
+DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, StartingReading& reading,
+                                   bool quiet = false);
 
 class GridJig : public ZcEdJig {
  public:
@@ -45,9 +55,9 @@ class GridJig : public ZcEdJig {
   // Drags the grid; appends it on a normal end. Afterwards the jig holds no
   // grid: the drawing owns it, or it was deleted (once). True when placed.
   bool place();
-  // The defaults-file section that gave the grid no measurements, said once
-  // the grid is placed; null (the default) says nothing.
-  void setSectionWithoutMeasurements(const wchar_t* section) { emptySection_ = section; }
+  // What the defaults file gave the grid, said once the grid is placed;
+  // nothing by default.
+  void setStartingReading(StartingReading reading) { reading_ = std::move(reading); }
 
  protected:
   void setGrid(DynamicGridEnt* grid) { grid_ = grid; }
@@ -57,7 +67,7 @@ class GridJig : public ZcEdJig {
 
   ZcGePoint3d lastPoint_;
   DynamicGridEnt* grid_ = nullptr;
-  const wchar_t* emptySection_ = nullptr;
+  StartingReading reading_;
 };
 
 // Asks for a keyword of the command and creates that grid, prepared at the

@@ -28,6 +28,13 @@ inline constexpr int kValueRefused = 47123;       // %1 the key, %2 why its rule
 inline constexpr int kGridPointLeftOut = 47124;   // %1 the class name, %2 the point, %3 the measurements
 inline constexpr int kGridDrawnBut = 47140;       // %1 the class name, %2 the shape it breaks, %3 the measurements
 inline constexpr int kNotANumber = 47150;         // %1 the text typed: why a row refuses it, after 47123
+inline constexpr int kGridOutsideRules = 47151;   // %1 the class name, %2 the values and their rules
+// What the defaults file gave a grid placed: %1 the class name, %2 the key,
+// %3 what the grid takes instead, %4 the section, %5 the file, then:
+inline constexpr int kDefaultsKeyMissing = 47152;
+inline constexpr int kDefaultsKeyUnknown = 47153;  // %3 the value the file gives
+inline constexpr int kDefaultsNotANumber = 47154;  // %6 the text the file gives
+inline constexpr int kDefaultsRefused = 47155;     // %6 the value the file gives, %7 why its rule refuses it
 // Garment names, 47011-47018, 47023-47027 and 47029-47036, are in the
 // garment catalogue.
 }  // namespace ui_text

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Measurements.h"
 
@@ -45,3 +48,37 @@ struct FamilyData {
 // the section gave any measurement: false when the file, or the section, is
 // missing or holds no key (true for a family without a section).
 Measurements familyMeasurements(const FamilyData& family, bool* fromSection = nullptr);
+
+// What is wrong with what the defaults file gives a grid: said as the grid
+// is placed, as a value a user types is refused when typed.
+struct DefaultsFault {
+  enum Kind {
+    kMissing,     // a key of the family the section does not give
+    kUnknown,     // a key of the section the family does not have
+    kNotANumber,  // a value that is not a number alone ("6 cm")
+    kRefused,     // a number the key's rule refuses
+  };
+  Kind kind;
+  CString key;
+  CString text;       // the value as the file gives it
+  double value = 0;   // kRefused: the number given
+  double taken = 0;   // kMissing, kNotANumber, kRefused: what the grid takes instead
+  std::wstring why;   // kRefused: the rule's sentence
+};
+
+struct StartingMeasurements {
+  Measurements table;
+  // Whether the section gave any measurement (`familyMeasurements`).
+  bool fromSection = true;
+  // In the section's key order (unknown keys), then the family's.
+  std::vector<DefaultsFault> faults;
+};
+
+// `familyMeasurements` held to the rules of the grid class `className` (its
+// family's `filerKeys` are the keys it has): a key the section lacks, a key
+// the family does not have, a value that is not a number and one its rule
+// refuses are each a fault. No such value reaches the table: a key the
+// family does not have is left out, and any other key of a fault holds the
+// family's built-in value, else 0. Nothing is checked where the section
+// gave no measurement (said as such) or the family has no keys.
+StartingMeasurements startingMeasurements(std::wstring_view className, const FamilyData& family);

@@ -227,20 +227,39 @@ Measurements INI::readSection(const CString& name) const {
   return {};
 }
 
-double INI::toDouble(const CString& value) {
-  if (value.IsEmpty() || CString(kNumberStart).Find(value[0]) < 0) return 0.0;
+namespace {
+
+// The leading decimal number of the text and whether it is the whole text.
+std::optional<std::pair<double, bool>> leadingNumber(const CString& value) {
+  if (value.IsEmpty() || CString(kNumberStart).Find(value[0]) < 0) return std::nullopt;
   // The runtime's conversion takes the longest decimal number at the start;
   // only ASCII can belong to it.
   std::string narrow;
+  bool ascii = true;
   for (wchar_t ch : value.view()) {
-    if (ch > 0x7F) break;
+    if (ch > 0x7F) {
+      ascii = false;
+      break;
+    }
     narrow += static_cast<char>(ch == kDecimalComma ? kDecimalPoint : ch);
   }
   double result = 0.0;
   const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), result);
-  (void)end;
-  if (error != std::errc() || !std::isfinite(result)) return 0.0;
-  return result;
+  if (error != std::errc() || !std::isfinite(result)) return std::nullopt;
+  return std::pair{result, ascii && end == narrow.data() + narrow.size()};
+}
+
+}  // namespace
+
+double INI::toDouble(const CString& value) {
+  const auto number = leadingNumber(value);
+  return number ? number->first : 0.0;
+}
+
+std::optional<double> INI::toNumber(const CString& value) {
+  const auto number = leadingNumber(value);
+  if (!number || !number->second) return std::nullopt;
+  return number->first;
 }
 
 CString INI::moduleFolder() {

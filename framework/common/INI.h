@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Measurements.h"
@@ -58,6 +59,9 @@ class INI {
   // that does not start with a digit, ".", "," or "-", and for a number out
   // of the range of a double.
   static double toDouble(const CString& value);
+  // The value as a number where the whole text is one, as toDouble reads
+  // it ("6 cm" and "abc" are none); nothing else.
+  static std::optional<double> toNumber(const CString& value);
   // The folder of the loaded database module with "/" separators and a
   // trailing "/"; empty when the module is not loaded.
   static CString moduleFolder();

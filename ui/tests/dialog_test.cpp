@@ -76,8 +76,9 @@ TEST_F(GridDialog, EveryCatalogueEntryPlacesItsGridOrSaysItIsMissing) {
       const auto ids = entities();
       if (registered(entry.className)) {
         ASSERT_FALSE(keys.empty()) << "the shipped defaults have the section";
-        // Built from the shipped values: nothing to report.
-        EXPECT_EQ(printed.find(L"T47121"), std::wstring::npos) << CString(printed).toUtf8();
+        // Built from the shipped values, which the rules take: nothing to report.
+        for (const wchar_t* said : {L"T4712", L"#4712", L"T4714", L"#4714", L"T4715", L"#4715"})
+          EXPECT_EQ(printed.find(said), std::wstring::npos) << CString(printed).toUtf8();
         ASSERT_EQ(ids.size(), before + 1);
         withGrid(ids.back(), [&](const std::wstring& className, DynamicGridEnt* grid) {
           EXPECT_EQ(className, entry.className);
@@ -259,6 +260,65 @@ std::size_t occurrences(const std::wstring& text, const std::wstring& part) {
   return n;
 }
 
+// The dialog gives the grid the palette gives: each row changed is an edit
+// of the grid in the order made, as the palette makes it (the Virura skirt
+// regrades its intakes from the waist and hips), and the rows show what the
+// grid then holds.
+TEST_F(GridDialog, EditedRowsGiveThePalettesGrid) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const std::pair<const wchar_t*, int> edits[] = {{L"ot", 1027}, {L"obt", 1213}, {L"TB", 325}};
+  std::vector<std::wstring> rows;
+  for (const auto& [key, value] : edits) rows.push_back(std::wstring(key) + L" = " + number(value));
+  rows.push_back(L"show");
+  run(L"SelvarGrids", placing(L"BaseSkirt_Virura", rows));
+  run(L"SelvarGrids", placing(L"BaseSkirt_Virura", {}));
+  const auto ids = entities();
+  ASSERT_EQ(ids.size(), 2u);
+  // The second, placed with the defaults, edited as the palette edits it.
+  ZcDbEntity* entity = nullptr;
+  ASSERT_EQ(zcdbOpenObject(entity, ids[1], ZcDb::kForWrite), Zcad::eOk);
+  for (const auto& [key, value] : edits) asDynamicGridEnt(entity)->setMeasurementValue(key, value);
+  entity->close();
+  const std::pair<const wchar_t*, double> intakes[] = {{L"swb", 60}, {L"szt", 25}, {L"szp", 8}};
+  withGrid(ids[0], [&](const std::wstring&, DynamicGridEnt* placed) {
+    withGrid(ids[1], [&](const std::wstring&, DynamicGridEnt* edited) {
+      for (const wchar_t* key : entryOf(L"BaseSkirt_Virura").family.filerKeys)
+        EXPECT_EQ(placed->getMeasurement(key), edited->getMeasurement(key)) << CString(key).toUtf8();
+    });
+    for (const auto& [key, value] : intakes) EXPECT_EQ(placed->getMeasurement(key), value) << CString(key).toUtf8();
+  });
+  const auto shown = std::find_if(presenter.shows.begin(), presenter.shows.end(), [](const ShownDialog& d) {
+    return std::any_of(d.rows.begin(), d.rows.end(), [](const ShownRow& r) { return r.name == L"TB" && r.value == L"325"; });
+  });
+  ASSERT_NE(shown, presenter.shows.end());
+  for (const auto& [key, value] : intakes) {
+    const auto row = std::find_if(shown->rows.begin(), shown->rows.end(), [&](const ShownRow& r) { return r.name == key; });
+    ASSERT_NE(row, shown->rows.end()) << CString(key).toUtf8();
+    EXPECT_EQ(row->value, number(static_cast<int>(value))) << CString(key).toUtf8();
+  }
+  // A value the method makes outside its rule is said as the palette says
+  // it, beside a grid that is drawn.
+  const std::wstring said = run(L"SelvarGrids", placing(L"BaseSkirt_Virura", {L"ot = 1200"}));
+  EXPECT_EQ(occurrences(said, L"\nT47151: BaseSkirt_Virura, swb -80 (made of ot 1200) lies outside its rule: a side "
+                              L"intake at the waist is a length from 0 to 300 mm\n"),
+            1u)
+      << CString(said).toUtf8();
+  // A row the method does not change keeps the text given (7 % is not
+  // shown again as 0.07 times 100).
+  presenter.shows.clear();
+  run(L"SelvarGrids", placing(L"Leggins", {L"Shrink = 7", L"show"}));
+  const auto leggings = std::find_if(presenter.shows.rbegin(), presenter.shows.rend(), [](const ShownDialog& d) {
+    return std::any_of(d.rows.begin(), d.rows.end(), [](const ShownRow& r) { return r.name == L"Shrink"; });
+  });
+  ASSERT_NE(leggings, presenter.shows.rend());
+  for (const ShownRow& r : leggings->rows) {
+    if (r.name == L"Shrink") {
+      EXPECT_EQ(r.value, L"7");
+    }
+  }
+}
+
 // A grid that cannot be built from its measurements says so once, as it is
 // placed, naming the garment and the measurements; its redraws say nothing
 // more, and it draws nothing absurd.
@@ -375,8 +435,15 @@ TEST_F(GridDialog, ASectionWithoutMeasurementsIsSaidInTheSessionsLanguage) {
                               L": sekcja [Jeans] nie podaje żadnych.\n";
   EXPECT_EQ(occurrences(run(L"SelvarGrids", actions), polish), 1u);
   ASSERT_EQ(entities().size(), 2u);
-  // A garment whose section gives measurements says nothing of it.
-  EXPECT_EQ(run(L"SelvarGrids", placing(L"Kimono", {})).find(L"sekcja"), std::wstring::npos);
+  // A garment whose section gives measurements names each key it lacks
+  // instead, in the session's language too.
+  const std::wstring kimono = run(L"SelvarGrids", placing(L"Kimono", {}));
+  EXPECT_EQ(kimono.find(L"nie podaje żadnych"), std::wstring::npos);
+  EXPECT_EQ(occurrences(kimono, L"\nSiatka Kimono przyjmuje 0 mm jako opx: sekcja [Kimono] pliku wartości domyślnych " +
+                                    file.wstring() + L" nie podaje opx.\n"),
+            1u)
+      << CString(kimono).toUtf8();
+  EXPECT_EQ(occurrences(kimono, L"jako ZWo"), 0u);
 }
 
 struct BibliographyCase {

@@ -1,6 +1,7 @@
 // The three placement commands over every keyword: the grid created, its
 // measurements, its place, and nothing left behind when the drag does not
 // end with a pick.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -173,8 +174,8 @@ std::wstring replaced(std::wstring text, const std::wstring& from, const std::ws
 
 // A defaults file saved as UTF-8 without a byte-order mark gives its
 // measurements; a section that gives none is said once the grid is placed,
-// naming the grid, the section and the file. A section with some keys is
-// read as ever: the keys it lacks read as 0, without a word.
+// naming the grid, the section and the file. A section with some keys
+// gives those; the keys it lacks read as 0, each said on its own line.
 TEST_F(Placement, ADefaultsFileInUtf8ReadsAndASectionWithoutMeasurementsIsSaid) {
   install();
   ASSERT_TRUE(loadUi());
@@ -220,6 +221,82 @@ TEST_F(Placement, ADefaultsFileInUtf8ReadsAndASectionWithoutMeasurementsIsSaid) 
   // Cancelled, nothing is placed and nothing said.
   std::ofstream(file, std::ios::binary | std::ios::trunc) << "[Other]\n";
   EXPECT_EQ(run(L"SKIRT", {row.keyword, L"*Cancel*"}).find(L"T47122"), std::wstring::npos);
+}
+
+// What the defaults file gives a grid is held to the rules a typed value is
+// held to: a misspelt key, a key the section lacks, a value that is no
+// number alone and one its rule refuses are each said once as the grid is
+// placed, and none of them reaches the grid: it takes 0 (the family's
+// built-in value where it has one) and says so. The dialog shows the rows
+// the grid gets, and says what of the file its rows still hold.
+TEST_F(Placement, WhatTheDefaultsFileGivesIsHeldToTheRulesAndEachFaultSaidOnce) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  std::wstring text = shippedDefaults(file);
+  for (const auto& [from, to] : {std::pair<std::wstring, std::wstring>{L"TB = 200", L"Tb = 190"},
+                                 {L"dzp = 60", L"dzp = 6 cm"},
+                                 {L"TD = 640", L"TD = 1800"},
+                                 {L"Shrink = 0.2", L"Shrink = 20"}}) {
+    ASSERT_NE(text.find(from), std::wstring::npos) << CString(from).toUtf8();
+    text = replaced(text, from, to);
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << CString(text).toUtf8();
+  const std::wstring in = L", BaseSkirt-Virura, " + file.wstring();
+  const std::wstring faults[] = {
+      L"\nT47153: BaseSkirt_Virura, Tb, 190" + in + L"\n",
+      L"\nT47152: BaseSkirt_Virura, TB, 0 mm" + in + L"\n",
+      L"\nT47155: BaseSkirt_Virura, TD, 0 mm" + in + L", 1800 mm, a skirt length is a length from 100 to 1600 mm\n",
+      L"\nT47154: BaseSkirt_Virura, dzp, 0 mm" + in + L", 6 cm\n",
+  };
+  const PlacementKeyword& virura = skirtCommand().keywords[1];
+  ASSERT_EQ(std::wstring_view(virura.className), L"BaseSkirt_Virura");
+  const std::wstring printed = run(L"SKIRT", {virura.keyword, L"hover 5,5", L"10,10"});
+  for (const std::wstring& fault : faults)
+    EXPECT_EQ(occurrences(printed, fault), 1u) << CString(fault).toUtf8() << "\n" << CString(printed).toUtf8();
+  EXPECT_EQ(occurrences(printed, L"T4715"), 4u) << CString(printed).toUtf8();
+  ASSERT_EQ(entities().size(), 1u);
+  withGrid(entities().back(), [](const std::wstring&, DynamicGridEnt* grid) {
+    EXPECT_EQ(grid->getMeasurement(L"TB"), 0.0);
+    EXPECT_EQ(grid->getMeasurement(L"TD"), 0.0);
+    EXPECT_EQ(grid->getMeasurement(L"dzp"), 0.0);
+    EXPECT_EQ(grid->getMeasurement(L"Tb"), 0.0);
+    EXPECT_EQ(grid->getMeasurement(L"ot"), 780.0);
+  });
+  // A per cent in the unit the dialog shows it.
+  const PlacementKeyword* leggings = nullptr;
+  for (const PlacementKeyword& r : trousersCommand().keywords)
+    if (std::wstring_view(r.className) == L"Leggins") leggings = &r;
+  if (leggings) {
+    const std::wstring said = run(L"SelvarTrousers", {leggings->keyword, L"10,10"});
+    EXPECT_EQ(occurrences(said, L"\nT47155: Leggins, Shrink, 0 %, Leggins, " + file.wstring() +
+                                    L", 2000 %, a shrink is a per cent from 0 to under 100\n"),
+              1u)
+        << CString(said).toUtf8();
+    withGrid(entities().back(), [](const std::wstring&, DynamicGridEnt* grid) {
+      EXPECT_EQ(grid->getMeasurement(L"Shrink"), 0.0);
+    });
+  }
+  // The dialog: no row for the misspelt key, a row for the one it lacks;
+  // what the user typed over is no longer the file's to say.
+  const std::size_t before = entities().size();
+  const std::wstring dialog =
+      run(L"SelvarGrids", {L"1 = 1", L"2 = 2", L"TB = 190", L"TD = 640", L"show", L"click 1", L"20,20", L"cancel"});
+  ASSERT_EQ(entities().size(), before + 1);
+  const ShownDialog& shown = presenter.shows.back();
+  const auto rowNamed = [&shown](const wchar_t* name) {
+    return std::find_if(shown.rows.begin(), shown.rows.end(), [name](const ShownRow& r) { return r.name == name; });
+  };
+  EXPECT_EQ(rowNamed(L"Tb"), shown.rows.end());
+  ASSERT_NE(rowNamed(L"TB"), shown.rows.end());
+  EXPECT_EQ(rowNamed(L"TB")->value, L"190");
+  EXPECT_EQ(occurrences(dialog, faults[0]), 1u) << CString(dialog).toUtf8();
+  EXPECT_EQ(occurrences(dialog, faults[3]), 1u) << CString(dialog).toUtf8();
+  EXPECT_EQ(occurrences(dialog, L"T4715"), 2u) << CString(dialog).toUtf8();
+  withGrid(entities().back(), [](const std::wstring&, DynamicGridEnt* grid) {
+    EXPECT_EQ(grid->getMeasurement(L"TB"), 190.0);
+    EXPECT_EQ(grid->getMeasurement(L"TD"), 640.0);
+  });
 }
 
 // A grid a command places that cannot be built from its measurements (here
