@@ -354,8 +354,9 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   };
   for (const wchar_t* key : family.filerKeys) {
     if (!table.hasValue(key)) continue;
-    const MeasurementValue m{key, table.getValue(key)};
-    if (auto why = measurementRefusal(className, key, m.value, table)) {
+    const double value = table.getValue(key);
+    if (auto why = measurementRefusal(className, key, value, table)) {
+      const MeasurementValue m{key, value};
       const MeasurementCause* cause = causeOf(m);
       report.outsideRules.push_back({m, std::move(*why), cause ? std::optional(cause->given) : std::nullopt});
     }

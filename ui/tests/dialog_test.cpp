@@ -289,13 +289,16 @@ TEST_F(GridDialog, EditedRowsGiveThePalettesGrid) {
     for (const auto& [key, value] : intakes) EXPECT_EQ(placed->getMeasurement(key), value) << CString(key).toUtf8();
   });
   const auto shown = std::find_if(presenter.shows.begin(), presenter.shows.end(), [](const ShownDialog& d) {
-    return std::any_of(d.rows.begin(), d.rows.end(), [](const ShownRow& r) { return r.name == L"TB" && r.value == L"325"; });
+    return std::any_of(d.rows.begin(), d.rows.end(),
+                       [](const ShownRow& r) { return r.name == L"TB" && r.value == L"325"; });
   });
   ASSERT_NE(shown, presenter.shows.end());
-  for (const auto& [key, value] : intakes) {
-    const auto row = std::find_if(shown->rows.begin(), shown->rows.end(), [&](const ShownRow& r) { return r.name == key; });
+  for (const auto& intake : intakes) {
+    const wchar_t* key = intake.first;
+    const auto row =
+        std::find_if(shown->rows.begin(), shown->rows.end(), [key](const ShownRow& r) { return r.name == key; });
     ASSERT_NE(row, shown->rows.end()) << CString(key).toUtf8();
-    EXPECT_EQ(row->value, number(static_cast<int>(value))) << CString(key).toUtf8();
+    EXPECT_EQ(row->value, number(static_cast<int>(intake.second))) << CString(key).toUtf8();
   }
   // A value the method makes outside its rule is said as the palette says
   // it, beside a grid that is drawn.

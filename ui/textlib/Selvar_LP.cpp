@@ -75,9 +75,11 @@ constexpr UiTextRow kTexts[] = {
      L"Siatka %1 przyjmuje %3 jako %2: sekcja [%4] pliku wartości domyślnych %5 nie podaje %2."},
     {47153, L"The grid %1 has no measurement %2: no grid takes %2 = %3 from the section [%4] of the defaults file %5.",
      L"Siatka %1 nie ma wymiaru %2: żadna siatka nie przyjmuje %2 = %3 z sekcji [%4] pliku wartości domyślnych %5."},
-    {47154, L"The grid %1 takes %3 for %2: the section [%4] of the defaults file %5 gives \"%6\", which is not a number.",
+    {47154,
+     L"The grid %1 takes %3 for %2: the section [%4] of the defaults file %5 gives \"%6\", which is not a number.",
      L"Siatka %1 przyjmuje %3 jako %2: sekcja [%4] pliku wartości domyślnych %5 podaje \"%6\", co nie jest liczbą."},
-    {47155, L"The grid %1 takes %3 for %2: the section [%4] of the defaults file %5 gives %6, which its rule refuses: %7.",
+    {47155,
+     L"The grid %1 takes %3 for %2: the section [%4] of the defaults file %5 gives %6, which its rule refuses: %7.",
      L"Siatka %1 przyjmuje %3 jako %2: sekcja [%4] pliku wartości domyślnych %5 podaje %6, czego nie przyjmuje "
      L"reguła: %7."},
 };
