@@ -133,10 +133,10 @@ void Grid_grid::OnPropertyChanged(CMFCPropertyGridProperty* row) {
   UI_PropertiesGrid::OnPropertyChanged(row);
 }
 
-DynamicGridEnt* Grid_grid::gridOfEdits(StartingReading& reading, bool quiet) {
+DynamicGridEnt* Grid_grid::gridOfEdits(bool quiet) {
   const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
   if (!entry) return nullptr;
-  DynamicGridEnt* grid = createStartingGrid(entry->className, entry->family, reading, quiet);
+  DynamicGridEnt* grid = createGrid(entry->className, starting_.table, quiet);
   try {
     if (grid)
       for (const auto& [key, value] : edits_) grid->setMeasurementValue(key, value);
@@ -148,8 +148,7 @@ DynamicGridEnt* Grid_grid::gridOfEdits(StartingReading& reading, bool quiet) {
 }
 
 void Grid_grid::showGridOfEdits() {
-  StartingReading reading;
-  DynamicGridEnt* grid = gridOfEdits(reading, true);
+  DynamicGridEnt* grid = gridOfEdits(true);
   // Without the database module the rows keep what was typed; placing
   // says what is missing.
   if (!grid) return;
@@ -188,9 +187,11 @@ void Grid_grid::refreshMeasurements() {
   }
   group->Expand(FALSE);
   edits_.clear();
+  starting_ = {};
   const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
   if (!entry) return;
-  addMeasurementRows(startingMeasurements(entry->className, entry->family).table);
+  starting_ = startingMeasurements(entry->className, entry->family);
+  addMeasurementRows(starting_.table);
 }
 
 void Grid_grid::addMeasurementRows(const Measurements& measurements) {
@@ -233,14 +234,16 @@ std::optional<std::wstring> Grid_grid::refusal(const CString& key, double value)
 bool Grid_grid::garmentChosen() const { return findCatalogueEntry(selectedGroupId(), selectedModelId()) != nullptr; }
 
 DynamicGridEnt* Grid_grid::makeEntityFromGrid(StartingReading* reading) {
-  StartingReading read;
-  DynamicGridEnt* grid = gridOfEdits(read, false);
+  DynamicGridEnt* grid = gridOfEdits(false);
+  if (!grid || !reading) return grid;
+  const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
+  reading->section = entry->family.section;
+  reading->emptySection = starting_.fromSection ? nullptr : entry->family.section;
   // What the file gave that the user has since changed is no longer the grid's.
-  if (grid)
-    std::erase_if(read.faults, [grid](const DefaultsFault& f) {
-      return f.kind != DefaultsFault::kUnknown && grid->getMeasurement(f.key) != f.taken;
-    });
-  if (reading) *reading = std::move(read);
+  reading->faults = starting_.faults;
+  std::erase_if(reading->faults, [grid](const DefaultsFault& f) {
+    return f.kind != DefaultsFault::kUnknown && grid->getMeasurement(f.key) != f.taken;
+  });
   return grid;
 }
 

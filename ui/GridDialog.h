@@ -106,14 +106,17 @@ class Grid_grid : public UI_PropertiesGrid {
   void fillModelCombo(int groupId);
   void refreshMeasurements();
   void addMeasurementRows(const Measurements& measurements);
-  // A new grid of the chosen garment with the user's edits made on it in
-  // the order made, each as the palette makes it (a method regrades the
-  // values it makes of the one given).
-  DynamicGridEnt* gridOfEdits(StartingReading& reading, bool quiet);
+  // A new grid of the chosen garment, from the measurements its rows
+  // started with, with the user's edits made on it in the order made, each
+  // as the palette makes it (a method regrades the values it makes of the
+  // one given); null, said unless `quiet`, where it cannot be made.
+  DynamicGridEnt* gridOfEdits(bool quiet);
   // Each row shows the value the grid of the edits holds.
   void showGridOfEdits();
 
-  // The measurement rows the user changed, in order.
+  // What the rows started with, read from the defaults file as the garment
+  // was chosen, and the rows the user changed since, in order.
+  StartingMeasurements starting_;
   std::vector<std::pair<CString, double>> edits_;
   int groupIndex_ = -1;
   int modelIndex_ = -1;

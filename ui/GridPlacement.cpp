@@ -39,13 +39,12 @@ DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measure
   }
 }
 
-DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, StartingReading& reading,
-                                   bool quiet) {
+DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, StartingReading& reading) {
   StartingMeasurements starting = startingMeasurements(className, family);
   reading.section = family.section;
   reading.emptySection = starting.fromSection ? nullptr : family.section;
   reading.faults = std::move(starting.faults);
-  return createGrid(className, starting.table, quiet);
+  return createGrid(className, starting.table);
 }
 
 namespace {

@@ -31,8 +31,7 @@ struct StartingReading {
 // A new grid of that class with the measurements its family starts with,
 // held to its rules (`startingMeasurements`); `reading` tells what the
 // placement says of them.
-DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, StartingReading& reading,
-                                   bool quiet = false);
+DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, StartingReading& reading);
 
 class GridJig : public ZcEdJig {
  public:
