@@ -4,8 +4,8 @@
 #include <string>
 
 #include "INI.h"
-#include "MeasurementRules.h"
 #include "KWordSelector.h"
+#include "MeasurementRules.h"
 #include "UiModule.h"
 #include "UiTexts.h"
 #include "zc/output.h"
@@ -163,15 +163,15 @@ bool GridJig::place() {
   if (report.drawnOutsideRules())
     printUiMessage(ui_text::kGridOutsideRules, {className.c_str(), outsideRulesText(report).c_str()});
   // Said once, as the grid is placed; its redraws end a failure quietly.
-  if (placed && report.drawsAllBut())
+  if (report.drawsAllBut())
     printUiMessage(ui_text::kGridPointLeftOut,
                    {className.c_str(), report.build.leftOut.GetString(), reportedMeasurementsText(report).c_str()});
-  else if (placed && report.drawnBut())
+  else if (report.drawnBut())
     printUiMessage(ui_text::kGridDrawnBut,
                    {className.c_str(), report.brokenText(), reportedMeasurementsText(report).c_str()});
-  else if (placed && !report.builds())
+  else if (!report.builds())
     printUiMessage(ui_text::kGridNotBuilt, {className.c_str(), reportedMeasurementsText(report).c_str()});
-  return placed;
+  return true;
 }
 
 KeywordGridJig::KeywordGridJig(const PlacementCommand& command, const ZcGePoint3d& basePoint) {
