@@ -83,8 +83,9 @@ struct GridBuildReport {
     if (!build.broken) return L"";
     return polishSession() ? build.brokenPolish : build.broken;
   }
-  // Whether the grid is drawn whole though values lie outside their rules.
-  bool drawnOutsideRules() const { return build.builds && !outsideRules.empty(); }
+  // Whether the grid is drawn whole (breaking a shape or not) though values
+  // lie outside their rules.
+  bool drawnOutsideRules() const { return (build.builds || drawnBut()) && !outsideRules.empty(); }
 };
 
 // "opx 692.9, SyTy 347": each key with the shortest decimal text that

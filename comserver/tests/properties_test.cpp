@@ -585,7 +585,12 @@ TEST_F(MeasurementPropertiesTest, AStoredValueOutsideItsRuleIsSaidAsSuchBesideAD
   const ZcDbObjectId id = addGrid(def.entityClass);
   ZcDbObject* o = nullptr;
   ASSERT_EQ(zcdbOpenObject(o, id, ZcDb::kForWrite, true), Zcad::eOk);
-  asDynamicGridEnt(o)->setMeasurement(L"TD", 1800);  // as a stored drawing brings it
+  // A sound skirt but for its length, as a stored drawing brings it (the
+  // girths last: the method splits the intakes from them).
+  for (const auto& [key, value] : {std::pair<const wchar_t*, double>{L"ZWo", 1640}, {L"TB", 200}, {L"dzp", 60},
+                                   {L"uzp", 60}, {L"dzt", 140}, {L"dk1", 10}, {L"ot", 780}, {L"obt", 1040},
+                                   {L"TD", 1800}})
+    asDynamicGridEnt(o)->setMeasurement(key, value);
   o->close();
   ZcComPtr<IDispatch> w = wrapper(def, id);
   ASSERT_TRUE(w);

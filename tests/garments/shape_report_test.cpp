@@ -34,12 +34,13 @@ struct Edit {
 // What the user is told of the edits of a grid: the last edit's rule
 // refuses it, or the grid is drawn but breaks a shape, or it cannot be
 // built from a value its rules refuse.
-enum class Said { kRefused, kDrawnBut, kNotBuilt };
+enum class Said { kRefused, kDrawnBut, kNotBuilt, kOutsideRule };
 
 // The edits of a grid with the shipped values, in the palette's order (each
 // one the palette takes is set as the palette sets it, a method's
 // regrading included), and what is said: the rule's sentence, the shape the
-// report names, or the report's measurements.
+// report names, the report's measurements, or the value outside its rule
+// beside a grid that is drawn.
 struct ShapeCase {
   const char* garment;
   std::vector<Edit> edits;
@@ -61,16 +62,16 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
   const ShapeCase cases[] = {
       // Darts and the pleat past the hip line.
       {"BaseSkirt_Virura", {{L"dzt", 300}}, Said::kRefused,
-       L"A back dart length is at most the hip depth (TB, 200 mm)."},
+       L"A back dart length must be at most the hip depth (TB, 200 mm)."},
       {"BaseSkirt_Vedavezudazid", {{L"dzt", 300}}, Said::kDrawnBut, L"its back dart ends below the hip line"},
       {"BaseSkirt_Vedavezudazid", {{L"dzp", 300}}, Said::kDrawnBut, L"its front dart ends below the hip line"},
       {"BaseSkirt_Apuzo", {{L"DD1", 300}}, Said::kRefused,
-       L"A back dart length is at most the hip depth (AB, 200 mm)."},
+       L"A back dart length must be at most the hip depth (AB, 200 mm)."},
       {"BaseSkirt_Apuzo", {{L"FF1", 590}}, Said::kRefused,
-       L"A back pleat length is at most the skirt length less the hip depth (AC - AB, 400 mm)."},
+       L"A back pleat length must be at most the skirt length less the hip depth (AC - AB, 400 mm)."},
       // A deeper hip line under a pleat its rule took: the pleat's rule now
       // refuses the pleat.
-      {"BaseSkirt_Apuzo", {{L"FF1", 390}, {L"AB", 250}}, Said::kNotBuilt, L"FF1 390"},
+      {"BaseSkirt_Apuzo", {{L"FF1", 390}, {L"AB", 250}}, Said::kOutsideRule, L"FF1 390 lies outside its rule"},
       // Hems above the hip line, the waist or the chest line.
       {"BaseSkirt_Vedavezudazid", {{L"TD", 150}}, Said::kDrawnBut, L"its hem lies above the hip line"},
       {"BaseSkirt_Ruzezaduv", {{L"ZW", 1200}, {L"ot", 520}, {L"ob", 620}, {L"dk1", -600}}, Said::kDrawnBut,
@@ -89,7 +90,8 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
       {"Leggins", {{L"WD", 400}}, Said::kDrawnBut, L"its hem lies above the calf line"},
       {"Leggins", {{L"Shrink", 0.9}}, Said::kDrawnBut, L"its hip line lies above the waist line"},
       // A waist far over the hips.
-      {"BaseSkirt_Virura", {{L"ot", 1400}, {L"obt", 450}}, Said::kNotBuilt, L"obt 450, which makes swb -475"},
+      {"BaseSkirt_Virura", {{L"ot", 1400}, {L"obt", 450}}, Said::kOutsideRule,
+       L"swb -475 (made of obt 450) lies outside its rule"},
       {"BaseSkirt_Vedavezudazid", {{L"ot", 1400}, {L"obt", 450}}, Said::kDrawnBut,
        L"the legs of its front dart cross"},
       {"BaseSkirt_Apuzo", {{L"ot", 1400}, {L"ob", 450}}, Said::kDrawnBut, L"its back and front overlap"},
@@ -134,6 +136,12 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
         EXPECT_FALSE(report.builds()) << where;
         EXPECT_FALSE(report.drawnBut()) << where;
         EXPECT_EQ(narrow(named), narrow(c.words)) << where;
+        break;
+      case Said::kOutsideRule:
+        EXPECT_EQ(refusal, L"") << where;
+        EXPECT_TRUE(report.drawnOutsideRules()) << where;
+        EXPECT_NE(outsideRulesText(report).find(c.words), std::wstring::npos)
+            << where << ": " << narrow(outsideRulesText(report));
         break;
     }
   }
