@@ -119,8 +119,10 @@ def layouts_of(doc):
 
 
 def groups_of(doc):
+    # Sorted: the reader hands a group's members back in an order that
+    # follows the process's string hashing, not the file's.
     return {name: (group.dxf.description, group.dxf.selectable, group.dxf.unnamed,
-                   [entity.dxf.handle for entity in group], xdata_of(group), extension_dict_of(group))
+                   sorted(entity.dxf.handle for entity in group), xdata_of(group), extension_dict_of(group))
             for name, group in doc.groups}
 
 
