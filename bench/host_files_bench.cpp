@@ -28,13 +28,6 @@
 // drawings stay in the folder (gridsN.dxf, gridsN.sdwg), to profile the host
 // on them. --host runs another build's zchost (an install folder with its
 // modules beside it), to compare two builds on the same drawings.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -54,11 +47,10 @@
 #include "DynamicGridEnt.h"
 #include "FamilyData.h"
 #include "GridCatalogue.h"
+#include "HostProcess.h"
 #include "Text.h"
 #include "zc/db.h"
 #include "zc/modules.h"
-
-extern char** environ;
 
 namespace {
 
@@ -130,59 +122,28 @@ bool writeDrawings(int n, const std::vector<Garment>& garments, const fs::path& 
 
 // ---------------------------------------------------------------- a session
 
+// The host's session on pipes (the harness the host's tests drive it by),
+// timed command by command.
 class HostSession {
  public:
-  explicit HostSession(const std::string& program) {
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("-"), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    toHost_ = in[1];
-    fromHost_ = out[0];
-  }
-  ~HostSession() {
-    if (toHost_ >= 0) ::close(toHost_);
-    if (fromHost_ >= 0) ::close(fromHost_);
-    if (pid_ > 0 && !ended_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  HostSession(const HostSession&) = delete;
-  HostSession& operator=(const HostSession&) = delete;
+  explicit HostSession(const std::string& program) : host_(program, options()) {}
 
-  bool started() const { return pid_ > 0; }
-  pid_t pid() const { return pid_; }
+  bool started() const { return host_.started(); }
+  pid_t pid() const { return host_.pid(); }
+  hosttest::HostProcess& process() { return host_; }
   // What the host printed since the last command was sent.
-  const std::string& output() const { return seen_; }
+  std::string output() const { return host_.output.substr(std::min(sent_, host_.output.size())); }
 
   // Waits for the command prompt.
-  bool awaitPrompt() {
-    while (seen_.find(kPrompt) == std::string::npos) {
-      char buffer[65536];
-      const ssize_t got = ::read(fromHost_, buffer, sizeof buffer);
-      if (got <= 0) return false;
-      seen_.append(buffer, static_cast<std::size_t>(got));
-    }
-    return true;
-  }
+  bool awaitPrompt() { return host_.await(kPrompt); }
 
   // Sends the lines and waits for the next prompt; the seconds it took and
   // the processor seconds the host spent meanwhile (negative on failure).
   std::pair<double, double> run(const std::string& lines) {
-    seen_.clear();
+    sent_ = host_.output.size();
     const double cpuBefore = cpuSeconds();
     const Clock::time_point start = Clock::now();
-    if (::write(toHost_, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size()) || !awaitPrompt())
-      return {-1, -1};
+    if (!host_.send(lines) || !awaitPrompt()) return {-1, -1};
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     return {wall, cpuSeconds() - cpuBefore};
   }
@@ -190,7 +151,7 @@ class HostSession {
   // The processor time of the host so far ("/proc/<pid>/schedstat": its
   // first number, in nanoseconds; the host runs one thread).
   double cpuSeconds() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/schedstat");
+    std::ifstream stat("/proc/" + std::to_string(pid()) + "/schedstat");
     double nanoseconds = 0;
     stat >> nanoseconds;
     return nanoseconds * 1e-9;
@@ -199,18 +160,14 @@ class HostSession {
   // Ends the session; the peak resident memory in bytes.
   double quit() {
     run("QUIT\n");
-    ::close(toHost_);
-    toHost_ = -1;
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid_, &status, 0, &usage);
-    ended_ = true;
-    return static_cast<double>(usage.ru_maxrss) * 1024.0;
+    host_.closeInput();
+    host_.wait();
+    return static_cast<double>(host_.usage().ru_maxrss) * 1024.0;
   }
 
   // Sets the peak resident memory back to what the host holds now.
   bool resetPeak() const {
-    std::ofstream clear("/proc/" + std::to_string(pid_) + "/clear_refs");
+    std::ofstream clear("/proc/" + std::to_string(pid()) + "/clear_refs");
     clear << "5\n";
     clear.flush();
     return static_cast<bool>(clear);
@@ -218,7 +175,7 @@ class HostSession {
 
   // A field of /proc/<pid>/status in bytes ("VmRSS", "VmHWM").
   double memory(const char* field) const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::ifstream status("/proc/" + std::to_string(pid()) + "/status");
     std::string line;
     const std::string key = std::string(field) + ":";
     while (std::getline(status, line))
@@ -227,10 +184,14 @@ class HostSession {
   }
 
  private:
-  pid_t pid_ = -1;
-  int toHost_ = -1, fromHost_ = -1;
-  bool ended_ = false;
-  std::string seen_;
+  static hosttest::HostProcess::Options options() {
+    hosttest::HostProcess::Options options;
+    options.errorsWithOutput = true;
+    return options;
+  }
+
+  hosttest::HostProcess host_;
+  std::size_t sent_ = 0;
 };
 
 // ---------------------------------------------------------------- figures

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "HostProcess.h"
 #include "zc/modules.h"
 #include "zc/rx.h"
 
@@ -531,26 +532,54 @@ TEST_F(ScriptTest, AFailedOpenAfterTheModulesChangedKeepsTheDrawing) {
   }
 }
 
-// Memory runs out at every step of OPEN and UNLOAD: at limits between where
-// the session starts and where it opens (or carries over) a drawing of
-// 1,000 grids, chosen by a search. Whatever fails, the drawing with its
-// unsaved change (a moved grid) is still there for SAVE, byte for byte as
-// it stands without a limit, or the failure is said; nothing is called
-// damaged and nothing ends the session.
+// The address space a process has mapped, in KiB (0 when unknown).
+std::size_t mappedKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmSize:")) return std::stoul(line.substr(7));
+  return 0;
+}
+
+using hosttest::HostProcess;
+
+// zchost reading typed input from a pipe the test writes, as from a fifo,
+// in the test's folder, its output and its standard error on pipes of their
+// own, until the test ends it: with a signal, by closing its input, or by
+// no longer reading. `ignored`: signals it finds ignored, as under nohup.
+HostProcess::Options typedInput(const fs::path& folder, const std::vector<int>& ignored = {}) {
+  HostProcess::Options options;
+  options.folder = folder.string();
+  options.ignoredSignals = ignored;
+  return options;
+}
+
+// Memory runs out at every step of OPEN and UNLOAD of a drawing of 2,000
+// grids: once a session has opened a drawing and moved a grid of it (an
+// unsaved change), its address space is held to what it has mapped then and
+// a little more, from nothing more up to what the step takes (found by a
+// search). The limits count from what the session holds, so that where its
+// address space lies and what else the machine runs change nothing. Whatever
+// fails (the step, SAVE after it, the command line), the drawing with its
+// unsaved change is still there for SAVE, byte for byte as it stands
+// without a limit, or the failure is said; nothing is called damaged and
+// nothing ends the session.
 TEST_F(ScriptTest, RunningOutOfMemoryLosesNoDrawing) {
   NEEDS_THE_SKIRT_SAMPLE();
-  const std::string sample = std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt " + kDist + " 1000";
+  const std::string sample = std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt " + kDist + " 2000";
   ASSERT_EQ(std::system(sample.c_str()), 0);
   const std::string move = "MOVE\nlast\n0,0\n1,1\n";
   const struct {
     const char* name;
     const char* opened;     // the drawing the change is made to
-    const char* moved;      // said once it is made
     std::string step;       // what runs short of memory
     const char* done;       // said when the step went through
+    const char* failed;     // said when it did not
   } steps[] = {
-      {"OPEN", "skirt.sdwg", "Entity 7 moved.", "OPEN\nskirts.sdwg\n", "Opened skirts.sdwg: 1000 entities."},
-      {"UNLOAD", "skirts.sdwg", "Entity 3EE moved.", "UNLOAD\nSelvarDB.zrx\n", "Unloaded SelvarDB.zrx."},
+      {"OPEN", "skirt.sdwg", "OPEN\nskirts.sdwg\n", "Opened skirts.sdwg: 2000 entities.",
+       "Cannot open skirts.sdwg: out of memory. The drawing is unchanged."},
+      {"UNLOAD", "skirts.sdwg", "UNLOAD\nSelvarDB.zrx\n", "Unloaded SelvarDB.zrx.",
+       "Cannot unload SelvarDB.zrx: the drawing cannot be carried over without it (out of memory). It stays loaded; "
+       "the drawing is unchanged."},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
@@ -560,34 +589,47 @@ TEST_F(ScriptTest, RunningOutOfMemoryLosesNoDrawing) {
     }
     const std::string changed = "OPEN\n" + std::string(step.opened) + "\n" + move;
     ASSERT_EQ(host(changed + "SAVE\nkept.sdwg\n").status, 0);
-    const std::string script = changed + step.step + "SAVE\nafter.sdwg\n";
-    ASSERT_EQ(host(script).status, 0);
+    ASSERT_EQ(host(changed + step.step + "SAVE\nafter.sdwg\n").status, 0);
     // A drawing carried over without its module is written as it was read.
     const std::string done = file("after.sdwg"), kept = file("kept.sdwg");
     ASSERT_NE(kept, file(step.opened));
+    // The step and SAVE, with the address space held to `kiB` more than
+    // the session has mapped once the change is made.
     auto run = [&](std::size_t kiB) {
       std::error_code ignored;
       fs::remove(path("after.sdwg"), ignored);
-      Session limited;
-      limited.memoryKiB = kiB;
-      return host(script, limited);
-    };
-    // The least memory that is enough, to half a MiB.
-    auto least = [&](std::size_t low, std::size_t high, const char* said) {
-      while (high - low > 512) {
-        const std::size_t middle = (low + high) / 2;
-        (run(middle).output.find(said) != std::string::npos ? high : low) = middle;
+      HostRun r;
+      HostProcess session(ZCHOST_PROGRAM, typedInput(dir_));
+      if (!session.started() || !session.send(changed) || !session.await(" moved.") || !session.await("Command: ")) {
+        r.output = session.output;
+        return r;
       }
-      return high;
+      const rlim_t bytes = static_cast<rlim_t>(mappedKiB(session.pid()) + kiB) * 1024;
+      const rlimit limit{bytes, bytes};
+      EXPECT_EQ(::prlimit(session.pid(), RLIMIT_AS, &limit, nullptr), 0);
+      session.send(step.step + "SAVE\nafter.sdwg\nQUIT\n");
+      session.closeInput();
+      const int status = session.wait();
+      r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      r.output = session.output + session.errors;
+      return r;
     };
-    const std::size_t through = least(0, std::size_t{1} << 16, step.done);
-    const std::size_t reached = least(through / 3, through, step.moved);
-    ASSERT_LT(reached, through);
+    // The least memory the step takes, to half a MiB.
+    std::size_t low = 0, high = std::size_t{1} << 18;
+    ASSERT_NE(run(high).output.find(step.done), std::string::npos);
+    while (high - low > 512) {
+      const std::size_t middle = (low + high) / 2;
+      (run(middle).output.find(step.done) != std::string::npos ? high : low) = middle;
+    }
+    // The limit half way leaves the command line room to grow its heap by
+    // a huge page (2 MiB, as the heap grows) and is short of the step by as
+    // much again: there at least, the step is what runs out.
+    ASSERT_GE(high, 3u * 2048);
     constexpr int kLimits = 6;
     int failuresSaid = 0;
     for (int i = 0; i <= kLimits; ++i) {
-      const std::size_t kiB = reached + (through - reached) * i / kLimits;
-      SCOPED_TRACE("ulimit -v " + std::to_string(kiB));
+      const std::size_t kiB = high * i / kLimits;
+      SCOPED_TRACE("limit " + std::to_string(kiB) + " KiB more");
       const HostRun r = run(kiB);
       // A SAVE that did not write its file says so in the status.
       EXPECT_EQ(r.status, r.output.find("Cannot save after.sdwg") == std::string::npos ? 0 : 4) << r.output;
@@ -596,15 +638,15 @@ TEST_F(ScriptTest, RunningOutOfMemoryLosesNoDrawing) {
       const std::string after = file("after.sdwg");
       if (r.output.find(step.done) != std::string::npos) {
         EXPECT_EQ(after, done);
-      } else if (r.output.find(step.moved) != std::string::npos) {
-        ++failuresSaid;
-        EXPECT_OUTPUT(r, "out of memory");
-        EXPECT_TRUE(std::regex_search(r.output, std::regex("[Tt]he drawing is unchanged\\."))) << r.output;
-        if (after.empty()) {
-          EXPECT_OUTPUT(r, "Cannot save after.sdwg: out of memory.");
-        } else {
-          EXPECT_EQ(after, kept);
-        }
+        continue;
+      }
+      // The step, or what came before it, ran out: the drawing is as it was.
+      EXPECT_OUTPUT(r, "out of memory");
+      if (r.output.find(step.failed) != std::string::npos) ++failuresSaid;
+      if (after.empty()) {
+        EXPECT_OUTPUT(r, "Cannot save after.sdwg: out of memory.");
+      } else {
+        EXPECT_EQ(after, kept);
       }
     }
     EXPECT_GT(failuresSaid, 0);
@@ -995,95 +1037,6 @@ TEST_F(ScriptTest, TypedInputThatEndsWithUnsavedChangesLeavesARecoveryFile) {
   EXPECT_EQ(folderListing(dir_), before);
 }
 
-// zchost reading typed input from a pipe the test writes, as from a fifo,
-// its output and its standard error on pipes of their own, until the test
-// ends it: with a signal, by closing its input, or by no longer reading.
-class PipedHost {
- public:
-  // `environment`: "NAME=value" set, "NAME" unset; `pipeSignal` as the
-  // host finds SIGPIPE.
-  explicit PipedHost(const fs::path& folder, const std::vector<std::string>& environment = {},
-                     void (*pipeSignal)(int) = SIG_DFL) {
-    int in[2], out[2], err[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], STDIN_FILENO);
-      ::dup2(out[1], STDOUT_FILENO);
-      ::dup2(err[1], STDERR_FILENO);
-      for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-      std::signal(SIGPIPE, pipeSignal);
-      for (const std::string& setting : environment) {
-        const std::size_t equals = setting.find('=');
-        if (equals == std::string::npos) ::unsetenv(setting.c_str());
-        else ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
-      }
-      if (::chdir(folder.c_str()) == 0) ::execl(ZCHOST_PROGRAM, ZCHOST_PROGRAM, "-", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    ::close(err[1]);
-    input_ = in[1];
-    output_ = out[0];
-    error_ = err[0];
-  }
-  ~PipedHost() {
-    for (int fd : {input_, output_, error_})
-      if (fd >= 0) ::close(fd);
-    if (pid_ > 0 && status_ < 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  PipedHost(const PipedHost&) = delete;
-  PipedHost& operator=(const PipedHost&) = delete;
-
-  bool started() const { return pid_ > 0; }
-  pid_t pid() const { return pid_; }
-
-  void send(const std::string& lines) {
-    ASSERT_EQ(::write(input_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-  }
-  // Reads the output until `text` has come (false: it ended first).
-  bool await(const std::string& text) {
-    while (output.find(text) == std::string::npos)
-      if (!readMore(output_, output)) return false;
-    return true;
-  }
-  void closeInput() { ::close(std::exchange(input_, -1)); }
-  // As a reader that has had enough goes away.
-  void stopReading() { ::close(std::exchange(output_, -1)); }
-
-  // Its wait status, once it ended.
-  int wait() {
-    if (output_ >= 0)
-      while (readMore(output_, output)) {
-      }
-    while (readMore(error_, errors)) {
-    }
-    ::waitpid(pid_, &status_, 0);
-    return status_;
-  }
-  // What it wrote, on standard output and on standard error.
-  std::string output, errors;
-
- private:
-  static bool readMore(int fd, std::string& into) {
-    char buffer[4096];
-    ssize_t n;
-    do n = ::read(fd, buffer, sizeof buffer);
-    while (n < 0 && errno == EINTR);
-    if (n <= 0) return false;
-    into.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int input_ = -1, output_ = -1, error_ = -1;
-  int status_ = -1;
-};
-
 bool endedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
 
 class SignalTest : public ScriptTest {
@@ -1100,8 +1053,8 @@ class SignalTest : public ScriptTest {
 
   // A change to the sample drawing, made: the host waits for the next
   // command.
-  void change(PipedHost& host) {
-    host.send("OPEN\nsample.sdwg\nERASE\nLast\n");
+  void change(HostProcess& host) {
+    ASSERT_TRUE(host.send("OPEN\nsample.sdwg\nERASE\nLast\n"));
     ASSERT_TRUE(host.await("Erased entity")) << host.output;
     ASSERT_TRUE(host.await("Command: ")) << host.output;
   }
@@ -1131,7 +1084,7 @@ TEST_F(SignalTest, EndingTheSessionKeepsItsUnsavedChanges) {
     const std::string name = signal == SIGTERM ? "SIGTERM" : "SIGHUP";
     SCOPED_TRACE(name);
     {
-      PipedHost changed(dir_);
+      HostProcess changed(ZCHOST_PROGRAM, typedInput(dir_));
       ASSERT_TRUE(changed.started());
       change(changed);
       ::kill(changed.pid(), signal);
@@ -1144,9 +1097,9 @@ TEST_F(SignalTest, EndingTheSessionKeepsItsUnsavedChanges) {
       expectChangedDrawing(recovered);
       fs::remove(recovered);
     }
-    PipedHost unchanged(dir_);
+    HostProcess unchanged(ZCHOST_PROGRAM, typedInput(dir_));
     ASSERT_TRUE(unchanged.started());
-    unchanged.send("OPEN\nsample.sdwg\n");
+    ASSERT_TRUE(unchanged.send("OPEN\nsample.sdwg\n"));
     ASSERT_TRUE(unchanged.await("Opened sample.sdwg")) << unchanged.output;
     ::kill(unchanged.pid(), signal);
     EXPECT_TRUE(endedBy(unchanged.wait(), signal)) << unchanged.output;
@@ -1161,7 +1114,7 @@ TEST_F(SignalTest, EndingTheSessionKeepsItsUnsavedChanges) {
 TEST_F(SignalTest, OutputWithoutAReaderEndsTheSessionKeepingItsChanges) {
   for (const bool ignored : {false, true}) {
     SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE caught");
-    PipedHost piped(dir_, {}, ignored ? SIG_IGN : SIG_DFL);
+    HostProcess piped(ZCHOST_PROGRAM, typedInput(dir_, ignored ? std::vector<int>{SIGPIPE} : std::vector<int>{}));
     ASSERT_TRUE(piped.started());
     change(piped);
     piped.stopReading();
@@ -1211,14 +1164,6 @@ TEST_F(SignalTest, ComingWhileTheHostWorksItWaitsForTheWorkToBeDone) {
   }
 }
 
-// The address space a process has mapped, in KiB (0 when unknown).
-std::size_t mappedKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmSize:")) return std::stoul(line.substr(7));
-  return 0;
-}
-
 // The recovery file is written as SAVE writes a drawing, a chunk at a time,
 // and read back the same way: held, once the drawing is open and changed,
 // to a little more address space than SAVE of it takes (a large drawing),
@@ -1238,7 +1183,7 @@ TEST_F(SignalTest, WhereverSaveSucceedsSoDoesTheRecoveryFile) {
       std::error_code ignored;
       fs::remove(path(name), ignored);
     }
-    PipedHost host(dir_);
+    HostProcess host(ZCHOST_PROGRAM, typedInput(dir_));
     if (!host.started()) return std::string();
     host.send("OPEN\nskirts.sdwg\nMOVE\nlast\n0,0\n1,1\n");
     if (!host.await(" moved.") || !host.await("Command: ")) return host.output;
