@@ -11,7 +11,11 @@
 // and, in a session of its own, five OPENs of the binary drawing one after
 // the other, with each one's time and its own peak resident memory (the
 // kernel's high-water mark, set back before each): the old drawing's memory
-// must not raise the peak of the OPENs after it.
+// must not raise the peak of the OPENs after it. Then, in sessions that open
+// the binary drawing and move a grid of it (a change no file holds), the
+// time from SIGTERM until the host ended by it, its recovery file written:
+// at the prompt, half way through an OPEN, half way through an UNLOAD of
+// the grids' module, and with its output full (a listing nobody reads).
 // The resident memory of the host holding the drawing, after its first
 // OPEN, after the second (a session of OPENs only) and at the end, and the
 // session's peak, come from /proc and wait4. Per grid it is counted above
@@ -28,6 +32,10 @@
 // drawings stay in the folder (gridsN.dxf, gridsN.sdwg), to profile the host
 // on them. --host runs another build's zchost (an install folder with its
 // modules beside it), to compare two builds on the same drawings.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +46,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -215,21 +224,37 @@ enum Figure {
   kPeak,
   kRepeatedOpen,
   kRepeatedOpenPeak = kRepeatedOpen + kRepeatedOpens,
-  kFigureCount = kRepeatedOpenPeak + kRepeatedOpens,
+  kTermAtPrompt = kRepeatedOpenPeak + kRepeatedOpens,
+  kTermInOpen,
+  kTermInUnload,
+  kTermOutputBlocked,
+  kFigureCount,
 };
 constexpr const char* kFigureNames[kFigureCount] = {
     "first OPEN dxf",   "  processor",      "OPEN dxf",     "  processor",     "SAVE dxf",
     "  processor",      "SAVE binary",      "  processor",  "OPEN binary",     "  processor",
     "KB/grid 1st OPEN", "KB/grid 2nd OPEN", "KB/grid held", "KB/grid vs empty", "empty host MB",   "one-off MB",
     "peak memory MB",   "OPEN 1 of 5",      "OPEN 2 of 5",  "OPEN 3 of 5",     "OPEN 4 of 5",
-    "OPEN 5 of 5",      "peak MB OPEN 1",   "peak MB OPEN 2", "peak MB OPEN 3", "peak MB OPEN 4", "peak MB OPEN 5"};
+    "OPEN 5 of 5",      "peak MB OPEN 1",   "peak MB OPEN 2", "peak MB OPEN 3", "peak MB OPEN 4", "peak MB OPEN 5",
+    "TERM at prompt",   "TERM in OPEN",     "TERM in UNLOAD", "TERM, output full"};
+
+// How long an ending signal may take to end the host before the figure
+// says it did not.
+constexpr std::chrono::seconds kEndingLimit{60};
+// What such a figure holds when the host did not end within the limit, or
+// ended otherwise than by the signal or without a recovery file (the
+// unsaved change lost).
+constexpr double kNotEnded = -1;
+constexpr double kEndedLosing = -2;
 
 std::string figureText(Figure f, double value) {
   char text[32];
   if (f == kHeldPerGrid || f == kHeldAfterFirstOpen || f == kHeldAfterSecondOpen || f == kHeldAboveEmpty)
     std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
-  else if (f == kPeak || f == kEmptyHost || f == kOneOffCost || f >= kRepeatedOpenPeak)
+  else if (f == kPeak || f == kEmptyHost || f == kOneOffCost || (f >= kRepeatedOpenPeak && f < kTermAtPrompt))
     std::snprintf(text, sizeof text, "%.1f", value / (1024.0 * 1024.0));
+  else if (value == kNotEnded) std::snprintf(text, sizeof text, "> %lld s", static_cast<long long>(kEndingLimit.count()));
+  else if (value == kEndedLosing) std::snprintf(text, sizeof text, "lost");
   else std::snprintf(text, sizeof text, "%.0f ms", value * 1000.0);
   return text;
 }
@@ -321,6 +346,98 @@ bool runRepeatedOpens(const std::string& program, const fs::path& stem, double (
   return true;
 }
 
+// Whether the process is asleep (in a call that waits), as /proc says.
+bool asleep(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t name = line.rfind(')');
+  return name != std::string::npos && line.compare(name, 4, ") S ") == 0;
+}
+
+// Sends SIGTERM to the host: the seconds until it ended, or what went
+// wrong. The recovery file is then removed.
+double secondsToEnd(HostSession& host, const fs::path& stem) {
+  const Clock::time_point sent = Clock::now();
+  ::kill(host.pid(), SIGTERM);
+  const bool ended = host.process().endsWithin(kEndingLimit);
+  const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
+  if (!ended) return kNotEnded;
+  const int status = host.process().wait();
+  const fs::path recovered = stem.string() + ".recovered-1.sdwg";
+  const bool kept = fs::exists(recovered);
+  std::error_code ignored;
+  fs::remove(recovered, ignored);
+  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM || !kept) {
+    std::fprintf(stderr, "SIGTERM did not end the host keeping its drawing:\n%s\n", host.output().c_str());
+    return kEndedLosing;
+  }
+  return seconds;
+}
+
+// The time from SIGTERM to the end of a host holding the drawing with an
+// unsaved change (it writes the recovery file): at the prompt, half way
+// through an OPEN (as long as the first OPEN took), half way through an
+// UNLOAD of the grids' module (as long as one took in a session before)
+// and with its output full (a listing of the drawing nobody reads).
+bool runEndingSignals(const std::string& program, const fs::path& stem, double (&figures)[kFigureCount]) {
+  const std::string binary = stem.string() + ".sdwg";
+  const std::string change = "MOVE\nlast\n0,0\n1,1\n";
+  // Each session opens the drawing (timed) and changes it.
+  auto changed = [&](HostSession& host, double& opening) {
+    if (!host.started() || !host.awaitPrompt()) return false;
+    opening = host.run("OPEN\n" + binary + "\n").first;
+    return opening >= 0 && host.output().find("Opened ") != std::string::npos && host.run(change).first >= 0;
+  };
+  double opening = 0;
+  {
+    HostSession host(program);
+    if (!changed(host, opening)) return false;
+    figures[kTermAtPrompt] = secondsToEnd(host, stem);
+  }
+  {
+    HostSession host(program);
+    if (!changed(host, opening)) return false;
+    host.process().send("OPEN\n" + binary + "\n");
+    host.process().await(binary + "\n");  // the answer said: OPEN works on it
+    std::this_thread::sleep_for(std::chrono::duration<double>(opening / 2));
+    figures[kTermInOpen] = secondsToEnd(host, stem);
+  }
+  double unloading = 0;
+  {
+    HostSession host(program);
+    if (!changed(host, opening)) return false;
+    unloading = host.run("UNLOAD\nSelvarDB.zrx\n").first;
+    if (unloading < 0 || host.output().find("Unloaded ") == std::string::npos) {
+      std::fprintf(stderr, "UNLOAD failed:\n%s\n", host.output().c_str());
+      return false;
+    }
+    host.quit();
+  }
+  {
+    HostSession host(program);
+    if (!changed(host, opening)) return false;
+    host.process().send("UNLOAD\nSelvarDB.zrx\n");
+    host.process().await("SelvarDB.zrx\n");
+    std::this_thread::sleep_for(std::chrono::duration<double>(unloading / 2));
+    figures[kTermInUnload] = secondsToEnd(host, stem);
+  }
+  {
+    HostSession host(program);
+    if (!changed(host, opening)) return false;
+    host.process().send("ENTITIES\n");
+    // Not read: once its pipe is full and the host asleep, it waits on it.
+    const int fd = host.process().outputFd();
+    const int capacity = ::fcntl(fd, F_GETPIPE_SZ);
+    for (int held = 0; held < capacity - 4096 || !asleep(host.pid());) {
+      if (::ioctl(fd, FIONREAD, &held) != 0) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    figures[kTermOutputBlocked] = secondsToEnd(host, stem);
+  }
+  return true;
+}
+
 std::vector<int> numbersOf(const std::string& list) {
   std::vector<int> numbers;
   std::stringstream in(list);
@@ -367,7 +484,8 @@ int main(int argc, char** argv) {
     std::vector<double> samples[kFigureCount];
     for (int r = 0; r < repeats; ++r) {
       double figures[kFigureCount] = {};
-      if (!runSession(program, stem, n, folder, figures) || !runRepeatedOpens(program, stem, figures)) {
+      if (!runSession(program, stem, n, folder, figures) || !runRepeatedOpens(program, stem, figures) ||
+          !runEndingSignals(program, stem, figures)) {
         status = 1;
         break;
       }

@@ -9,6 +9,7 @@
 #include "Drawing.h"
 #include "DxfFormat.h"
 #include "DxfText.h"
+#include "EndingSignals.h"
 #include "ProxyEntity.h"
 #include "ProxyGraphics.h"
 #include "Text.h"
@@ -333,6 +334,7 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
   std::unordered_map<const ZcRxClass*, ClassNames> names;
   for (const BlockInfo& block : blocks) {
     const bool written = forEachEntity(block.id, [&](ZcDbObjectId id) {
+      stopIfEnding();
       Opened<ZcDbEntity> entity;
       const Zcad::ErrorStatus opened = entity.open(id, ZcDb::kForRead);
       if (opened != Zcad::eOk) {
@@ -469,6 +471,7 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
   // in its pages, and at 100,000 grids every step takes fresh pages.
   read.objects.reserve(std::min<std::size_t>(objectCount, r.left() / kSmallestEntity));
   for (std::uint32_t i = 0; i < objectCount && r.ok(); ++i) {
+    stopIfEnding();
     ObjectRecord o;
     const std::uint8_t kind = r.u8();
     o.handle = r.u64();

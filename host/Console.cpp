@@ -1,8 +1,13 @@
 #include "Console.h"
 
+#include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <istream>
@@ -15,27 +20,123 @@
 
 namespace host {
 
+// Standard output or standard error, written so that an ending signal
+// never waits on it. A pipe or a terminal is written through a description
+// of its own that does not block (one made non-blocking would be so for
+// every process sharing it, a shell too), a socket with calls that do not
+// block; anything else (a file) after asking whether it takes bytes.
+class ConsoleOutput::Channel {
+ public:
+  enum class Written { kAll, kGone, kGivenUp, kFailed };
+
+  explicit Channel(int fd) : fd_(fd) {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return;
+    if (S_ISSOCK(st.st_mode)) {
+      socket_ = true;
+    } else if (S_ISFIFO(st.st_mode) || (S_ISCHR(st.st_mode) && ::isatty(fd_))) {
+      // Fails for a pipe whose reader is gone: a write then says so.
+      own_ = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+  }
+  ~Channel() {
+    if (own_ >= 0) ::close(own_);
+  }
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+
+  // kGone: its reader is gone (EPIPE); kGivenUp: it took no more once an
+  // ending signal had come.
+  Written write(std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+      ssize_t n;
+      if (socket_) {
+        n = ::send(fd_, p, left, MSG_DONTWAIT);
+        if (n < 0 && errno == ENOTSOCK) {
+          socket_ = false;
+          continue;
+        }
+      } else if (own_ >= 0) {
+        n = ::write(own_, p, left);
+      } else {
+        // No more than a pipe takes at once whenever it has room.
+        if (!takesMore()) return Written::kGivenUp;
+        n = ::write(fd_, p, std::min<std::size_t>(left, PIPE_BUF));
+      }
+      if (n > 0) {
+        p += n;
+        left -= static_cast<std::size_t>(n);
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        if (!takesMore()) return Written::kGivenUp;
+      } else {
+        return n < 0 && errno == EPIPE ? Written::kGone : Written::kFailed;
+      }
+    }
+    return Written::kAll;
+  }
+
+ private:
+  // Waits until it takes bytes, or says whether it does at once once an
+  // ending signal has come.
+  bool takesMore() const {
+    for (;;) {
+      const bool ending = endingSignal() != 0;
+      pollfd ready[] = {{fd_, POLLOUT, 0}, {endingSignalFd(), POLLIN, 0}};
+      const int polled = ::poll(ready, ending || ready[1].fd < 0 ? 1 : 2, ending ? 0 : -1);
+      if (polled < 0 && errno != EINTR) return true;  // the write says what is wrong
+      if (polled > 0 && ready[0].revents != 0) return true;
+      if (ending) return false;
+    }
+  }
+
+  int fd_;
+  int own_ = -1;
+  bool socket_ = false;
+};
+
+ConsoleOutput::ConsoleOutput() = default;
+
+ConsoleOutput::~ConsoleOutput() = default;
+
 void ConsoleOutput::install() {
   zcCommandLineSetListener([this](const std::wstring& text) { write(text); });
 }
 
-void ConsoleOutput::write(const std::wstring& text) {
-  const std::string bytes = utf8(text);
+void ConsoleOutput::send(std::string_view bytes) {
+  if (!out_) {
+    out_ = std::make_unique<Channel>(STDOUT_FILENO);
+    err_ = std::make_unique<Channel>(STDERR_FILENO);
+  }
   if (!broken_) {
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-    if ((std::fflush(stdout) != 0 || !written) && errno == EPIPE) {
-      // Nobody reads on: the session ends, and what is said after this
-      // that matters goes to standard error.
-      broken_ = true;
-      noteOutputBroken();
+    switch (out_->write(bytes)) {
+      case Channel::Written::kGone:
+        // Nobody reads on: the session ends, and what is said after this
+        // that matters goes to standard error.
+        broken_ = true;
+        noteOutputBroken();
+        break;
+      case Channel::Written::kGivenUp:
+        broken_ = true;
+        break;
+      case Channel::Written::kAll:
+      case Channel::Written::kFailed:
+        break;
     }
   }
-  if (broken_ && toStandardError_) std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  if (broken_ && toStandardError_) err_->write(bytes);
+}
+
+void ConsoleOutput::write(const std::wstring& text) {
+  const std::string bytes = utf8(text);
+  send(bytes);
   const std::size_t end = bytes.rfind('\n');
   if (end == std::string::npos) openLine_ += bytes;
   else openLine_ = bytes.substr(end + 1);
 }
+
+void ConsoleOutput::writeBytes(std::string_view bytes) { send(bytes); }
 
 ConsoleOutput& consoleOutput() {
   static ConsoleOutput output;

@@ -3,28 +3,48 @@
 // (with line editing and history), from standard input, or from a script.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
 // Prints the command line's output; remembers the line being written, which
-// the terminal shows again as its prompt.
+// the terminal shows again as its prompt. It waits while the output takes
+// no more (its reader reads slowly, a terminal is paused), but never once an
+// ending signal has come (EndingSignals.h): the program then writes what the
+// output takes at once and gives up on the rest.
 class ConsoleOutput {
  public:
+  ConsoleOutput();
+  ~ConsoleOutput();
+  ConsoleOutput(const ConsoleOutput&) = delete;
+  ConsoleOutput& operator=(const ConsoleOutput&) = delete;
+
   void install();
   void write(const std::wstring& text);
+  // Bytes that are not the session's text (a terminal's carriage return),
+  // written as the text is.
+  void writeBytes(std::string_view bytes);
   const std::string& openLine() const { return openLine_; }
   void lineEnded() { openLine_.clear(); }
-  // Whether standard output lost its reader: nothing more goes there.
+  // Whether nothing more goes to standard output: its reader is gone, or
+  // it took no more once an ending signal had come.
   bool broken() const { return broken_; }
-  // From now on, with standard output broken, to standard error instead.
+  // From now on, what standard output does not take (broken) goes to
+  // standard error instead.
   void fallBackToStandardError() { toStandardError_ = true; }
 
+  class Channel;
+
  private:
+  void send(std::string_view bytes);
+
   std::string openLine_;
   bool broken_ = false;
   bool toStandardError_ = false;
+  std::unique_ptr<Channel> out_, err_;
 };
 
 ConsoleOutput& consoleOutput();

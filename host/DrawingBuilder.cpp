@@ -8,6 +8,7 @@
 
 #include "Drawing.h"
 #include "DxfText.h"
+#include "EndingSignals.h"
 #include "ProxyEntity.h"
 #include "Text.h"
 #include "zc/modules.h"
@@ -80,6 +81,7 @@ class Builder {
     if (!preserve_ && image_.handseed > db_->handseed().value() && image_.handseed <= ZcDbDatabase::kMaxHandseed)
       db_->setHandseed(ZcDbHandle(image_.handseed));
     for (ObjectRecord* o : order) {
+      stopIfEnding();
       // Handles are sparse: a gap in the file's handles costs nothing.
       if (preserve_) db_->setHandseed(ZcDbHandle(o->handle));
       if (!create(*o)) return nullptr;

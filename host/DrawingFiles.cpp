@@ -21,6 +21,7 @@
 #include "BinaryFormat.h"
 #include "Drawing.h"
 #include "DxfFormat.h"
+#include "EndingSignals.h"
 #include "Text.h"
 #include "UnsavedChanges.h"
 #include "zc/doc.h"
@@ -742,6 +743,9 @@ namespace {
 // until the new one stands. Null with a message.
 DatabasePtr drawingOfFile(const std::wstring& path, OpenSummary& summary, std::wstring& error, struct stat& read) {
   try {
+    // Built beside the open drawing: a signal that ends the session stops
+    // it, and the open drawing is what the session keeps.
+    const StoppableWork stoppable;
     DrawingImage image;
     {
       std::string bytes;
@@ -790,6 +794,9 @@ bool carryDrawingOver(const std::wstring& leavingModule, OpenSummary& summary, s
   try {
     DatabasePtr db;
     {
+      // The drawing stays until the new one is whole: a signal that ends
+      // the session may stop this.
+      const StoppableWork stoppable;
       std::string bytes;
       StringSink sink(bytes);
       SaveSummary written;

@@ -12,6 +12,7 @@
 
 #include "Drawing.h"
 #include "DxfText.h"
+#include "EndingSignals.h"
 #include "ProxyEntity.h"
 #include "ProxyGraphics.h"
 #include "Text.h"
@@ -1320,6 +1321,7 @@ class DxfDrawingReader {
   // file without markers, from the first other group on), after its
   // application groups (102, before its data), which pair.
   bool entity(std::uint64_t blockOwner) {
+    stopIfEnding();
     const DxfGroup& start = g_[pos_];
     ObjectRecord o;
     o.kind = ObjectRecord::Kind::kEntity;

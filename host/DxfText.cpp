@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "DxfFormat.h"
+#include "EndingSignals.h"
 #include "Text.h"
 
 namespace host {
@@ -337,7 +338,10 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
   // A group is two lines: one allocation for them all.
   groups.reserve(groups.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
   std::string_view codeLine, valueLine;
+  // Now and then: a signal that ends the session may stop a long read.
+  constexpr std::size_t kGroupsBetweenLooks = std::size_t{1} << 16;
   while (nextLine(codeLine)) {
+    if (groups.size() % kGroupsBetweenLooks == 0) stopIfEnding();
     if (trimmed(codeLine).empty() && pos >= text.size()) break;  // a final blank line
     const auto code = parseInteger(codeLine, -32768, 32767);
     if (!code) {

@@ -191,7 +191,7 @@ bool keepUnsavedChangesAtEnd(int signal) {
     error = zcedExceptionText();
   }
   const std::wstring ended =
-      signal ? L"The session ended on " + std::wstring(endingSignalName(signal)) : std::wstring(L"The input ended");
+      signal ? L"The session ended on " + endingSignalName(signal) : std::wstring(L"The input ended");
   if (saved)
     zcutPrintf(L"%s with unsaved changes: the drawing is saved as %s.\n", ended.c_str(), written.c_str());
   else

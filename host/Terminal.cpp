@@ -89,6 +89,18 @@ Terminal::Terminal() {
     std::setlocale(LC_CTYPE, "C.UTF-8");
   rl_catch_signals = 0;
   rl_getc_function = readKey;
+  // What readline writes (the prompt, the typed line, its terminal's
+  // settings) goes out as the program's output does: a terminal paused
+  // with Ctrl-S keeps it waiting, but not once a signal ends the session.
+  static cookie_io_functions_t toConsole{};
+  toConsole.write = [](void*, const char* bytes, std::size_t size) -> ssize_t {
+    consoleOutput().writeBytes(std::string_view(bytes, size));
+    return static_cast<ssize_t>(size);
+  };
+  if (FILE* out = ::fopencookie(nullptr, "w", toConsole)) {
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    rl_outstream = out;
+  }
   using_history();
   stifle_history(kHistoryLength);
   const std::string path = historyPath();
@@ -109,8 +121,7 @@ std::optional<std::wstring> Terminal::readLine() {
   // The prompt is on the screen already; readline writes it again over it so
   // that it knows where the answer starts.
   const std::string prompt = consoleOutput().openLine();
-  std::fputs("\r", stdout);
-  std::fflush(stdout);
+  consoleOutput().writeBytes("\r");
   gInterrupted = 0;
   gEscaped = false;
   gLineDone = false;
@@ -147,7 +158,7 @@ std::optional<std::wstring> Terminal::readLine() {
   if (interrupted || ended) {
     rl_free_line_state();
     rl_callback_sigcleanup();
-    std::fputs("\n", stdout);
+    consoleOutput().writeBytes("\n");
   }
   removeHandler();
   consoleOutput().lineEnded();

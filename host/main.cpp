@@ -70,9 +70,11 @@ int main(int argc, char** argv) {
   // QUIT does.
   const bool typed = script.empty() || script == "-";
   const bool atTerminal = script.empty() && ::isatty(STDIN_FILENO);
-  // Ended from outside (SIGTERM, SIGHUP, a reader of the output gone), a
-  // session ends as at the end of its input, what is not saved kept.
-  host::catchEndingSignals(!atTerminal);
+  // Ended from outside (SIGTERM, SIGINT, SIGHUP, a reader of the output
+  // gone...), a session ends as at the end of its input, what is not saved
+  // kept. At the terminal Ctrl-C cancels what is asked, and a hang-up ends
+  // the input.
+  host::catchEndingSignals(atTerminal);
   host::consoleOutput().install();
   host::registerHostCommands();
   host::registerDrawingFileReader();
@@ -117,11 +119,13 @@ int main(int argc, char** argv) {
   // saved is kept (a script's too, which did not end where its author
   // chose), then the program ends by the signal. Else input that stopped
   // at a command that gave up ends as input that ran out does: typed
-  // changes go to a recovery file, a script's are said to be lost; the
+  // changes go to a recovery file, a script's are said to be not kept; the
   // status says it stopped.
   int status = host::scriptStopped() ? kExitScriptStopped : 0;
   if (const int signal = host::endingSignal()) {
-    if (host::consoleOutput().broken()) host::consoleOutput().fallBackToStandardError();
+    // What the output no longer takes (its reader gone, or it would keep
+    // the program waiting) goes to standard error.
+    host::consoleOutput().fallBackToStandardError();
     if (!discardAgreed && !host::quitRequested()) host::keepUnsavedChangesAtEnd(signal);
   } else if (typed && !discardAgreed && !host::quitRequested() && host::keepUnsavedChangesAtEnd()) {
     if (!status) status = kExitEndedUnsaved;

@@ -1,11 +1,12 @@
-"""zchost typed at a terminal (a pseudo-terminal): Escape cancels what is
-asked, and OPEN, QUIT and Ctrl-D ask before unsaved changes are lost (the
-input ending at the question, or a signal ending the session, keeps them in
-a recovery file); the self-test, which leaves the drawing as it found it,
-leaves none."""
+"""zchost typed at a terminal (a pseudo-terminal): Escape and Ctrl-C cancel
+what is asked, and OPEN, QUIT and Ctrl-D ask before unsaved changes are lost
+(the input ending at the question, or a signal ending the session, Ctrl-\\
+too, also while the terminal is paused, keeps them in a recovery file); the
+self-test, which leaves the drawing as it found it, leaves none."""
 import argparse
 import os
 import pty
+import resource
 import select
 import shutil
 import signal
@@ -24,6 +25,7 @@ class Session:
             os.chdir(folder)
             os.environ["HOME"] = folder  # the history file goes there
             os.environ["TERM"] = "dumb"
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT dumps none
             os.execv(program, [program] if modules else [program, "--no-modules"])
         self.seen = ""
 
@@ -53,6 +55,19 @@ class Session:
     def answer(self, prompt, keys):
         self.expect(prompt)
         self.send(keys)
+
+    def status_unread(self):
+        """The status, the terminal not read meanwhile (as one paused does
+        not take output)."""
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                return os.waitstatus_to_exitcode(status)
+            time.sleep(0.05)
+        os.kill(self.pid, 9)
+        os.waitpid(self.pid, 0)
+        return None
 
     def status(self):
         deadline = time.monotonic() + TIMEOUT
@@ -110,6 +125,10 @@ def main():
         s.answer("Command: ", "LIST\r")
         s.answer("Select entity (handle or Last): ", "\x1b")
         s.expect("*Cancel*")
+        # So does Ctrl-C, and the session goes on.
+        s.answer("Command: ", "LIST\r")
+        s.answer("Select entity (handle or Last): ", "\x03")
+        s.expect("*Cancel*")
         s.answer("Command: ", "ERASE\r")
         s.answer("Select entity (handle or Last): ", "8\r")
         s.expect("Erased entity 8.")
@@ -162,6 +181,27 @@ def main():
         status = s.status()
         if status != -signal.SIGTERM or not os.path.isfile(recovered):
             raise AssertionError("zchost ended with %d on SIGTERM" % status)
+
+        # Ctrl-\ (SIGQUIT) at the prompt too, by its own signal.
+        s = erasing_session(args.zchost, folder)
+        s.answer("Command: ", "\x1c")
+        recovered = os.path.join(folder, "sample.recovered-4.sdwg")
+        s.expect("The session ended on SIGQUIT with unsaved changes: the drawing is saved as %s." % recovered)
+        status = s.status()
+        if status != -signal.SIGQUIT or not os.path.isfile(recovered):
+            raise AssertionError("zchost ended with %d on Ctrl-\\" % status)
+
+        # A terminal paused with Ctrl-S, which takes no more output (here
+        # the echo of what is typed), does not keep a signal waiting.
+        s = erasing_session(args.zchost, folder)
+        s.expect("Command: ")
+        s.send("\x13")
+        s.send("ENTITIES\r")
+        os.kill(s.pid, signal.SIGTERM)
+        status = s.status_unread()
+        recovered = os.path.join(folder, "sample.recovered-5.sdwg")
+        if status != -signal.SIGTERM or not os.path.isfile(recovered):
+            raise AssertionError("zchost ended with %s on SIGTERM at a paused terminal" % status)
 
         # The self-test builds and erases its grids in the drawing, and
         # leaves it as it found it: nothing to lose.

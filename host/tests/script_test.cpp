@@ -3,7 +3,9 @@
 // the program (every file it saves is the file it read, byte for byte),
 // damaged and truncated files, the view, cancel and the end of input.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1076,12 +1078,23 @@ class SignalTest : public ScriptTest {
   void (*previous_)(int) = SIG_DFL;
 };
 
-// A signal that ends the session while the host waits for its next line
+// Every signal whose default action ends the program and that a user or a
+// supervisor sends, with the name the host gives it.
+const std::vector<std::pair<int, std::string>>& endingSignals() {
+  static const std::vector<std::pair<int, std::string>> signals = {
+      {SIGTERM, "SIGTERM"},     {SIGHUP, "SIGHUP"},       {SIGINT, "SIGINT"},         {SIGQUIT, "SIGQUIT"},
+      {SIGPIPE, "SIGPIPE"},     {SIGALRM, "SIGALRM"},     {SIGUSR1, "SIGUSR1"},       {SIGUSR2, "SIGUSR2"},
+      {SIGXCPU, "SIGXCPU"},     {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},       {SIGPOLL, "SIGPOLL"},
+      {SIGPWR, "SIGPWR"},       {SIGSTKFLT, "SIGSTKFLT"}, {SIGRTMIN, "SIGRTMIN"},     {SIGRTMIN + 1, "SIGRTMIN+1"},
+      {SIGRTMAX - 1, "SIGRTMAX-1"}, {SIGRTMAX, "SIGRTMAX"}};
+  return signals;
+}
+
+// Any signal that ends the session while the host waits for its next line
 // keeps the changes as the end of input would, says where, and ends the
 // host by that signal; with nothing to keep it only ends it.
 TEST_F(SignalTest, EndingTheSessionKeepsItsUnsavedChanges) {
-  for (const int signal : {SIGTERM, SIGHUP}) {
-    const std::string name = signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+  for (const auto& [signal, name] : endingSignals()) {
     SCOPED_TRACE(name);
     {
       HostProcess changed(ZCHOST_PROGRAM, typedInput(dir_));
@@ -1108,6 +1121,66 @@ TEST_F(SignalTest, EndingTheSessionKeepsItsUnsavedChanges) {
   }
 }
 
+// A signal that comes ignored (as under nohup) stays ignored: the session
+// goes on, and ends as its input does.
+TEST_F(SignalTest, ASignalThatComesIgnoredStaysIgnored) {
+  const std::vector<int> ignored = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1};
+  HostProcess host(ZCHOST_PROGRAM, typedInput(dir_, ignored));
+  ASSERT_TRUE(host.started());
+  change(host);
+  // Each is discarded as it is sent.
+  for (const int signal : ignored) ASSERT_EQ(::kill(host.pid(), signal), 0);
+  ASSERT_TRUE(host.send("ENTITIES\n"));
+  ASSERT_TRUE(host.await("Model space: 2 entities.")) << host.output;
+  host.closeInput();
+  const int status = host.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << host.output;
+  EXPECT_OUTPUT(host, "The input ended with unsaved changes: the drawing is saved as ");
+  EXPECT_EQ(recoveryFiles(dir_).size(), 1u);
+}
+
+// Whether the process is asleep (in a call that waits), as /proc says.
+bool asleep(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t name = line.rfind(')');
+  return name != std::string::npos && line.compare(name, 4, ") S ") == 0;
+}
+
+// A signal that ends the session while its output takes no more (its
+// reader stopped reading, as a terminal paused with Ctrl-S does) ends it
+// at once: the host stops waiting on the output, keeps the changes, and
+// says so on standard error.
+TEST_F(SignalTest, ASignalDoesNotWaitOnOutputNobodyReads) {
+  HostProcess host(ZCHOST_PROGRAM, typedInput(dir_));
+  ASSERT_TRUE(host.started());
+  change(host);
+  // Far more output than the pipe holds, which the test does not read: once
+  // the pipe is nearly full and the host asleep, it waits on its output
+  // (all its input came at once and it has not answered the half of it).
+  std::string listings;
+  for (int i = 0; i < 4000; ++i) listings += "ENTITIES\n";
+  ASSERT_TRUE(host.send(listings));
+  const int capacity = ::fcntl(host.outputFd(), F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  for (int held = 0; held < capacity - 4096 || !asleep(host.pid());) {
+    ASSERT_EQ(::ioctl(host.outputFd(), FIONREAD, &held), 0);
+    ::usleep(1000);
+  }
+  ASSERT_EQ(::kill(host.pid(), SIGTERM), 0);
+  // Without the output read meanwhile: it is what the host would wait on.
+  ASSERT_TRUE(host.endsWithin(std::chrono::seconds(60))) << "still waiting on its output";
+  EXPECT_TRUE(endedBy(host.wait(), SIGTERM));
+  const std::vector<std::string> kept = recoveryFiles(dir_);
+  ASSERT_EQ(kept.size(), 1u) << host.errors;
+  const std::string recovered = path(kept[0].c_str()).string();
+  EXPECT_EQ(host.errors,
+            "The session ended on SIGTERM with unsaved changes: the drawing is saved as " + recovered + ".\n");
+  EXPECT_LT(occurrences(host.output, "Model space: 2 entities."), 4000);
+  expectChangedDrawing(recovered);
+}
+
 // A reader of the output that goes away (as `zchost | head -c 1` does)
 // ends the session as SIGPIPE does, whether that signal comes to the host
 // or is ignored: the changes are kept, and said on standard error.
@@ -1130,12 +1203,14 @@ TEST_F(SignalTest, OutputWithoutAReaderEndsTheSessionKeepingItsChanges) {
   }
 }
 
+bool straceIsThere() { return std::system("command -v strace > /dev/null 2>&1") == 0; }
+
 // A signal that comes while a command runs (here as SAVE syncs the file it
 // could not write) ends the session once the command is done, a script
 // file's too, which did not end where its author chose; one that comes as
-// the recovery file is written, once or again, leaves it whole.
+// the recovery file is written, once or again, any of them, leaves it whole.
 TEST_F(SignalTest, ComingWhileTheHostWorksItWaitsForTheWorkToBeDone) {
-  if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  if (!straceIsThere()) GTEST_SKIP() << "strace is not installed";
   const std::string changes = "OPEN\nsample.sdwg\nERASE\nLast\n";
   const struct {
     const char* name;
@@ -1143,10 +1218,13 @@ TEST_F(SignalTest, ComingWhileTheHostWorksItWaitsForTheWorkToBeDone) {
     bool standardInput;
     const char* injected;  // at fsync
     const char* ended;
+    int signal;
   } cases[] = {
       {"in a command of a script", changes + "SAVE\nsaved.sdwg\nERASE\nLast\n", false, "error=EIO:signal=TERM:when=1",
-       "The session ended on SIGTERM"},
-      {"as the recovery file is written", changes, true, "signal=TERM", "The input ended"},
+       "The session ended on SIGTERM", SIGTERM},
+      {"as the recovery file is written", changes, true, "signal=TERM", "The input ended", SIGTERM},
+      {"SIGINT as the recovery file is written", changes, true, "signal=INT", "The input ended", SIGINT},
+      {"SIGQUIT as the recovery file is written", changes, true, "signal=QUIT", "The input ended", SIGQUIT},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1154,12 +1232,84 @@ TEST_F(SignalTest, ComingWhileTheHostWorksItWaitsForTheWorkToBeDone) {
     session.standardInput = c.standardInput;
     session.shell = std::string("strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:") + c.injected + " env";
     const HostRun run = host(c.script, session);
-    EXPECT_EQ(run.status, 128 + SIGTERM) << run.output;  // as strace ends when its program is ended
+    EXPECT_EQ(run.status, 128 + c.signal) << run.output;  // as strace ends when its program is ended
     const std::string recovered = path("sample.recovered-1.sdwg").string();
     EXPECT_OUTPUT(run, std::string(c.ended) + " with unsaved changes: the drawing is saved as " + recovered + ".\n");
     EXPECT_EQ(occurrences(run.output, "Erased entity"), 1) << run.output;
     expectChangedDrawing(recovered);
     EXPECT_EQ(recoveryFiles(dir_), std::vector<std::string>{"sample.recovered-1.sdwg"});
+    fs::remove(recovered);
+  }
+}
+
+// The process a program started (its only child), once it runs.
+pid_t onlyChildOf(pid_t parent) {
+  std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+  pid_t child = -1;
+  children >> child;
+  return child;
+}
+
+// SIGINT (Ctrl-C in the terminal of `cat s.scr - | zchost -`) as SIGTERM's
+// recovery file is written, at every sync of it: the file is written whole
+// all the same, and the program ends by SIGTERM, the first.
+TEST_F(SignalTest, AnotherSignalAsTheRecoveryFileIsWrittenLeavesItWhole) {
+  if (!straceIsThere()) GTEST_SKIP() << "strace is not installed";
+  HostProcess::Options traced = typedInput(dir_);
+  traced.arguments = {"-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:signal=INT",
+                      ZCHOST_PROGRAM, "-"};
+  HostProcess strace("/usr/bin/strace", traced);
+  ASSERT_TRUE(strace.started());
+  change(strace);
+  const pid_t host = onlyChildOf(strace.pid());
+  ASSERT_GT(host, 0);
+  ASSERT_EQ(::kill(host, SIGTERM), 0);
+  const int status = strace.wait();
+  // strace ends as its program did.
+  EXPECT_TRUE(endedBy(status, SIGTERM) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM)) << status;
+  const std::string recovered = path("sample.recovered-1.sdwg").string();
+  EXPECT_OUTPUT(strace, "The session ended on SIGTERM with unsaved changes: the drawing is saved as " + recovered +
+                            ".\n");
+  expectChangedDrawing(recovered);
+}
+
+// A signal that comes while OPEN reads a drawing stops it, so does one that
+// comes while UNLOAD carries the drawing over without its module's code:
+// each is work that loses nothing when stopped (the new drawing is built
+// beside the open one), and the open drawing, with its unsaved change, is
+// what the session keeps, at once. The signal comes as the command first
+// touches the file or the module (strace puts it there).
+TEST_F(SignalTest, ComingDuringOpenOrUnloadItStopsThemAndKeepsTheDrawing) {
+  if (!straceIsThere()) GTEST_SKIP() << "strace is not installed";
+  NEEDS_THE_SKIRT_SAMPLE();
+  const std::string moved = "OPEN\nskirt.sdwg\nMOVE\nlast\n0,0\n1,1\n";
+  ASSERT_EQ(host(moved + "SAVE\nkept.sdwg\n").status, 0);
+  const std::string kept = file("kept.sdwg");
+  const struct {
+    const char* name;
+    std::string step;
+    std::string touched;    // where the signal comes
+    const char* syscalls;   // at which
+    const char* stopped;
+  } steps[] = {
+      {"OPEN", "OPEN\nsample.dxf\n", path("sample.dxf").string(), "all",
+       "Cannot open sample.dxf: stopped by SIGTERM. The drawing is unchanged."},
+      {"UNLOAD", "UNLOAD\nSelvarDB.zrx\n", kDist + "/SelvarDB.zrx", "readlink",
+       "Cannot unload SelvarDB.zrx: the drawing cannot be carried over without it (stopped by SIGTERM). It stays "
+       "loaded; the drawing is unchanged."},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    Session session;
+    session.shell = "strace -f -qq -o /dev/null -P '" + step.touched + "' -e trace=" + step.syscalls +
+                    " -e inject=" + step.syscalls + ":signal=TERM:when=1 env";
+    const HostRun run = host(moved + step.step + "ENTITIES\n", session);
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.output;
+    EXPECT_OUTPUT(run, step.stopped);
+    EXPECT_NO_OUTPUT(run, "Model space");
+    const std::string recovered = path("skirt.recovered-1.sdwg").string();
+    EXPECT_OUTPUT(run, "The session ended on SIGTERM with unsaved changes: the drawing is saved as " + recovered + ".");
+    EXPECT_TRUE(file("skirt.recovered-1.sdwg") == kept) << run.output;
     fs::remove(recovered);
   }
 }
