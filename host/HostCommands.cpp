@@ -175,8 +175,8 @@ bool mayDiscardChanges() {
   return false;
 }
 
-bool keepUnsavedChangesAtEnd(int signal) {
-  if (!currentDrawing() || !drawingHasUnsavedChanges()) return false;
+ChangesAtEnd keepUnsavedChangesAtEnd(int signal) {
+  if (!currentDrawing() || !drawingHasUnsavedChanges()) return ChangesAtEnd::kNone;
   std::wstring written, error;
   bool saved = false;
   try {
@@ -198,7 +198,7 @@ bool keepUnsavedChangesAtEnd(int signal) {
     zcutPrintf(L"%s with unsaved changes, and they are lost: the drawing cannot be saved (%s).\n", ended.c_str(),
                error.c_str());
   zcCommandLineTake();
-  return true;
+  return saved ? ChangesAtEnd::kKept : ChangesAtEnd::kLost;
 }
 
 bool sayFilesNotSaved() {

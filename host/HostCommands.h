@@ -38,10 +38,16 @@ void setInteractiveSession(bool interactive);
 // script).
 bool mayDiscardChanges();
 
+// What became of the drawing's unsaved changes as the session ended.
+enum class ChangesAtEnd {
+  kNone,     // it had none
+  kKept,     // in a recovery file
+  kLost,     // no folder took the recovery file
+};
 // When the drawing has changes that no file has: writes it to a recovery
-// file (DrawingFiles.h) and says where, or that it cannot; true then.
+// file (DrawingFiles.h) and says where, or that it cannot and why.
 // `signal`: the session ends on that signal instead of at the end of input.
-bool keepUnsavedChangesAtEnd(int signal = 0);
+ChangesAtEnd keepUnsavedChangesAtEnd(int signal = 0);
 // A script file that ends (without QUIT) where the drawing has unsaved
 // changes: its author chose to end there, and the output says what became
 // of them.

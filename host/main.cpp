@@ -26,11 +26,14 @@ namespace {
 // The program's exit statuses besides 0.
 constexpr int kExitScriptStopped = 1;
 constexpr int kExitUsage = 2;
-// The input ended with changes no file had (they went to a recovery file,
-// or were lost: the output says which).
+// The input ended with changes no file had: they are in a recovery file
+// (the output names it).
 constexpr int kExitEndedUnsaved = 3;
 // A SAVE of the script did not write its file (the last line names it).
 constexpr int kExitNotSaved = 4;
+// The input ended with changes no file had, and no folder took the
+// recovery file: they are lost (the output says why).
+constexpr int kExitChangesLost = 5;
 
 constexpr const char* kUsage =
     "usage: zchost [--no-modules] [script]\n"
@@ -120,15 +123,25 @@ int main(int argc, char** argv) {
   // chose), then the program ends by the signal. Else input that stopped
   // at a command that gave up ends as input that ran out does: typed
   // changes go to a recovery file, a script's are said to be not kept; the
-  // status says it stopped.
+  // status says it stopped. Changes that no folder took are lost, which
+  // the status says before anything else.
   int status = host::scriptStopped() ? kExitScriptStopped : 0;
   if (const int signal = host::endingSignal()) {
     // What the output no longer takes (its reader gone, or it would keep
     // the program waiting) goes to standard error.
     host::consoleOutput().fallBackToStandardError();
     if (!discardAgreed && !host::quitRequested()) host::keepUnsavedChangesAtEnd(signal);
-  } else if (typed && !discardAgreed && !host::quitRequested() && host::keepUnsavedChangesAtEnd()) {
-    if (!status) status = kExitEndedUnsaved;
+  } else if (typed && !discardAgreed && !host::quitRequested()) {
+    switch (host::keepUnsavedChangesAtEnd()) {
+      case host::ChangesAtEnd::kKept:
+        if (!status) status = kExitEndedUnsaved;
+        break;
+      case host::ChangesAtEnd::kLost:
+        status = kExitChangesLost;
+        break;
+      case host::ChangesAtEnd::kNone:
+        break;
+    }
   } else if (!typed && !host::quitRequested()) {
     host::sayChangesNotKeptAtScriptEnd();
   }

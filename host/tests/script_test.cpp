@@ -1039,6 +1039,30 @@ TEST_F(ScriptTest, TypedInputThatEndsWithUnsavedChangesLeavesARecoveryFile) {
   EXPECT_EQ(folderListing(dir_), before);
 }
 
+// Typed input that ends with changes that no folder takes (every sync of
+// the recovery file fails) ends with a status of its own, 5, where one whose
+// recovery file is written ends with 3: a script or a supervisor tells
+// lost work from kept. Before anything else: also where the input stopped
+// at a command that gave up (else 1).
+TEST_F(ScriptTest, ChangesThatNoFolderTakesEndWithAStatusOfTheirOwn) {
+  if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  writeFile(path("script.txt"), "");
+  const std::vector<std::string> before = folderListing(dir_);
+  const std::string changes = "OPEN\nsample.sdwg\nERASE\nLast\n";
+  for (const std::string& script : {changes, changes + "LIST\nx\nx\nx\nx\nx\n"}) {
+    SCOPED_TRACE(script);
+    Session session;
+    session.standardInput = true;
+    session.shell = "strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:error=EIO env HOME='" + dir_.string() +
+                    "' TMPDIR='" + dir_.string() + "'";
+    const HostRun lost = host(script, session);
+    EXPECT_EQ(lost.status, 5) << lost.output;
+    EXPECT_OUTPUT(lost, "The input ended with unsaved changes, and they are lost: the drawing cannot be saved "
+                        "(Input/output error).\n");
+  }
+  EXPECT_EQ(folderListing(dir_), before);
+}
+
 bool endedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
 
 class SignalTest : public ScriptTest {
