@@ -34,7 +34,6 @@
 // modules beside it), to compare two builds on the same drawings.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -346,15 +345,6 @@ bool runRepeatedOpens(const std::string& program, const fs::path& stem, double (
   return true;
 }
 
-// Whether the process is asleep (in a call that waits), as /proc says.
-bool asleep(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t name = line.rfind(')');
-  return name != std::string::npos && line.compare(name, 4, ") S ") == 0;
-}
-
 // Sends SIGTERM to the host: the seconds until it ended, or what went
 // wrong. The recovery file is then removed.
 double secondsToEnd(HostSession& host, const fs::path& stem) {
@@ -427,12 +417,7 @@ bool runEndingSignals(const std::string& program, const fs::path& stem, double (
     if (!changed(host, opening)) return false;
     host.process().send("ENTITIES\n");
     // Not read: once its pipe is full and the host asleep, it waits on it.
-    const int fd = host.process().outputFd();
-    const int capacity = ::fcntl(fd, F_GETPIPE_SZ);
-    for (int held = 0; held < capacity - 4096 || !asleep(host.pid());) {
-      if (::ioctl(fd, FIONREAD, &held) != 0) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!host.process().waitUntilOutputHeld()) return false;
     figures[kTermOutputBlocked] = secondsToEnd(host, stem);
   }
   return true;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -140,6 +142,18 @@ class HostProcess {
   // The end of its output's pipe that the caller reads (to ask what the
   // pipe holds); -1 once it stopped reading.
   int outputFd() const { return output_; }
+  // Waits, reading nothing, until the output pipe is nearly full and the
+  // process asleep (in a call that waits, as /proc says): what a host whose
+  // reader stopped reading then waits on. False where the pipe tells nothing.
+  bool waitUntilOutputHeld() const {
+    const int capacity = ::fcntl(output_, F_GETPIPE_SZ);
+    if (capacity <= 0) return false;
+    for (int held = 0; held < capacity - 4096 || !asleep();) {
+      if (::ioctl(output_, FIONREAD, &held) != 0) return false;
+      ::usleep(1000);
+    }
+    return true;
+  }
   // Where the last await's text ended in the output.
   std::size_t awaited() const { return awaited_; }
   void closeInput() { closeAll({std::exchange(input_, -1)}); }
@@ -197,6 +211,14 @@ class HostProcess {
   std::string output, errors;
 
  private:
+  bool asleep() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name = line.rfind(')');
+    return name != std::string::npos && line.compare(name, 4, ") S ") == 0;
+  }
+
   static void closeAll(std::initializer_list<int> fds) {
     for (int fd : fds)
       if (fd >= 0) ::close(fd);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1163,15 +1162,6 @@ TEST_F(SignalTest, ASignalThatComesIgnoredStaysIgnored) {
   EXPECT_EQ(recoveryFiles(dir_).size(), 1u);
 }
 
-// Whether the process is asleep (in a call that waits), as /proc says.
-bool asleep(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t name = line.rfind(')');
-  return name != std::string::npos && line.compare(name, 4, ") S ") == 0;
-}
-
 // A signal that ends the session while its output takes no more (its
 // reader stopped reading, as a terminal paused with Ctrl-S does) ends it
 // at once: the host stops waiting on the output, keeps the changes, and
@@ -1186,12 +1176,7 @@ TEST_F(SignalTest, ASignalDoesNotWaitOnOutputNobodyReads) {
   std::string listings;
   for (int i = 0; i < 4000; ++i) listings += "ENTITIES\n";
   ASSERT_TRUE(host.send(listings));
-  const int capacity = ::fcntl(host.outputFd(), F_GETPIPE_SZ);
-  ASSERT_GT(capacity, 0);
-  for (int held = 0; held < capacity - 4096 || !asleep(host.pid());) {
-    ASSERT_EQ(::ioctl(host.outputFd(), FIONREAD, &held), 0);
-    ::usleep(1000);
-  }
+  ASSERT_TRUE(host.waitUntilOutputHeld());
   ASSERT_EQ(::kill(host.pid(), SIGTERM), 0);
   // Without the output read meanwhile: it is what the host would wait on.
   ASSERT_TRUE(host.endsWithin(std::chrono::seconds(60))) << "still waiting on its output";
