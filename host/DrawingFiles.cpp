@@ -73,9 +73,16 @@ void printOpenSummary(const std::wstring& path, const OpenSummary& summary) {
                counted(summary.proxies, L"entity", L"entities").c_str(), why.c_str());
   }
   if (summary.renumbered) zcutPrintf(L"The file's handles could not be kept: the entities have new handles.\n");
+  printOpenNotes(summary);
+}
+
+}  // namespace
+
+void printOpenNotes(const OpenSummary& summary) {
   for (const std::wstring& note : summary.notes) zcutPrintf(L"Note: %s.\n", note.c_str());
 }
 
+namespace {
 
 // The file a path names at last: a symbolic link is followed (each
 // relative link from its own folder), so that a save writes the link's

@@ -59,6 +59,8 @@ bool openDrawing(const std::wstring& path);
 // classes become proxies, drawn by their graphics, and no object of its
 // code stays. False with the reason, the drawing as it was.
 bool carryDrawingOver(const std::wstring& leavingModule, OpenSummary& summary, std::wstring& error);
+// What a build could not keep, one "Note:" line each, as OPEN says it.
+void printOpenNotes(const OpenSummary& summary);
 
 // The folder a path names its file in ("." for a bare name).
 std::string folderOf(const std::string& path);

@@ -309,9 +309,10 @@ void reviveProxies() {
   const KeptSavedState kept;
   OpenSummary summary;
   std::wstring error;
-  if (carryDrawingOver(L"", summary, error))
+  if (carryDrawingOver(L"", summary, error)) {
     zcutPrintf(L"Proxies whose class is registered again are its entities again.\n");
-  else
+    printOpenNotes(summary);
+  } else
     zcutPrintf(L"Proxies whose class is registered again stay proxies (%s).\n", error.c_str());
 }
 
@@ -348,6 +349,7 @@ void unloadCommand() {
   if (linker->unloadModule(name.c_str(), true, true)) {
     zcutPrintf(L"Unloaded %s.\n", name.c_str());
     printKeptAsProxies(summary);
+    printOpenNotes(summary);
   } else if (carried) {
     // It stayed (it refused, or locked itself meanwhile): its classes read
     // their proxies again.

@@ -170,6 +170,19 @@ TEST_F(ScriptTest, OpeningADrawingLoadsTheModuleOfItsClasses) {
   }
 }
 
+// What a module's class does not keep of a proxy it reads again is said as
+// OPEN says it, once.
+TEST_F(ScriptTest, AProxyReadAgainByItsClassSaysWhatTheClassDoesNotKeep) {
+  fs::copy_file(fs::path(HOST_TEST_DATA) / "grid-with-extension-dictionary.dxf", path("xdict.dxf"));
+  const std::string note = "Note: entity 40 (BASESKIRTVIRURA): its application groups (102) are not kept.\n";
+  const HostRun opened = host("OPEN\nxdict.dxf\n");
+  EXPECT_OUTPUT(opened, note);
+  const HostRun revived = host("OPEN\nxdict.dxf\nLOAD\n" + kDist + "/SelvarDB.zrx\nSAVE\nsaved.dxf\n", false);
+  EXPECT_EQ(revived.status, 0);
+  EXPECT_OUTPUT(revived, "Proxies whose class is registered again are its entities again.\n" + note);
+  EXPECT_EQ(occurrences(revived.output, "its application groups (102) are not kept"), 1) << revived.output;
+}
+
 TEST_F(ScriptTest, UnloadingAModuleKeepsItsEntitiesAsProxiesUntilItIsBack) {
   // The self-test leaves erased entities of the module behind; then the
   // sample's bare grid is one of the module's entities.
