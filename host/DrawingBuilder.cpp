@@ -5,6 +5,7 @@
 #include <map>
 #include <new>
 #include <set>
+#include <unordered_map>
 
 #include "Drawing.h"
 #include "DxfText.h"
@@ -72,7 +73,7 @@ class Builder {
 
   DatabasePtr build(bool demandLoad) {
     summary_.notes.insert(summary_.notes.end(), image_.notes.begin(), image_.notes.end());
-    if (!validate()) return nullptr;
+    if (!ownersOntoRecords() || !validate()) return nullptr;
     if (demandLoad) loadModulesForClasses();
     db_.reset(new ZcDbDatabase(true, false));
     if (!mapStructure()) return nullptr;
@@ -96,8 +97,7 @@ class Builder {
     }
     // The handles the drawing gave out before it was saved stay given.
     if (preserve_ && image_.handseed > db_->handseed().value()) db_->setHandseed(ZcDbHandle(image_.handseed));
-    if (!finish()) return nullptr;
-    keep();
+    if (!finish() || !keep()) return nullptr;
     // What is kept is written back under the names it was read by.
     std::wstring why;
     if (!classesKeepTheirNames(customClassesOf(db_.get()), why)) {
@@ -113,29 +113,44 @@ class Builder {
     return false;
   }
 
-  // The file's handle of an object as the drawing has it.
-  std::uint64_t drawingHandle(std::uint64_t handle) const {
-    if (preserve_) return handle;
-    const auto found = ids_.find(handle);
-    return found != ids_.end() ? found->second.handle().value() : 0;
+  // An entity's owner that is an entity goes with its record: the binary
+  // format states it by handle, which must then name one entity.
+  bool ownersOntoRecords() {
+    std::map<std::uint64_t, std::uint64_t>& owners = image_.kept.entityOwners;
+    if (owners.empty()) return true;
+    std::set<std::uint64_t> seen;
+    for (ObjectRecord& o : image_.objects) {
+      if (o.kind != ObjectRecord::Kind::kEntity) continue;
+      const auto owner = owners.find(o.handle);
+      if (owner == owners.end()) continue;
+      if (!seen.insert(o.handle).second)
+        return fail(L"it is damaged (handle " + hexTextW(o.handle) + L" is used twice, and an entity of it belongs to "
+                    L"entity " + hexTextW(owner->second) + L")");
+      o.entityOwner = owner->second;
+    }
+    owners.clear();
+    return true;
   }
 
   // What the file keeps goes onto the drawing, under the drawing's handles.
   // The entities' order is kept only where it is not the drawing's own.
-  void keep() {
+  bool keep() {
     ZcDbKeptData& kept = image_.kept;
     std::vector<std::uint64_t> order;
-    order.reserve(kept.entityOrder.size());
-    for (std::uint64_t h : kept.entityOrder)
-      if (const std::uint64_t at = drawingHandle(h)) order.push_back(at);
+    std::map<std::uint64_t, std::uint64_t> owners;
+    if (preserve_) {
+      order = std::move(kept.entityOrder);
+      for (const ObjectRecord& o : image_.objects)
+        if (o.kind == ObjectRecord::Kind::kEntity && o.entityOwner) owners[o.handle] = o.entityOwner;
+    } else if (!renumberedEntities(order, owners)) {
+      return false;
+    }
     if (std::is_sorted(order.begin(), order.end())) order.clear();
     kept.entityOrder = std::move(order);
-    std::map<std::uint64_t, std::uint64_t> owners;
-    for (const auto& [handle, owner] : kept.entityOwners)
-      if (drawingHandle(handle) && drawingHandle(owner)) owners[drawingHandle(handle)] = drawingHandle(owner);
     kept.entityOwners = std::move(owners);
     for (auto& [handle, xdata] : extendedData_) kept.extendedData[handle] = std::move(xdata);
     for (auto& [handle, data] : groupData_) kept.groups[handle] = std::move(data);
+    if (!preserve_ && !followRenumbering(kept)) return false;
     // The drawing gives out no handle of a kept record.
     std::uint64_t last = 0;
     auto note = [&last](const ZcDbKeptRecord& record) {
@@ -156,6 +171,119 @@ class Builder {
     for (const ZcDbKeptRecord& record : kept.objects) note(record);
     if (last >= db_->handseed().value() && last < ZcDbDatabase::kMaxHandseed) db_->setHandseed(ZcDbHandle(last + 1));
     db_->setKeptData(std::move(kept));
+    return true;
+  }
+
+  // The order, the entity owners and the extended data of renumbered
+  // entities. A handle may stand for several entities: the file's order
+  // names them in the order of their records; an owner, or an entity with
+  // extended data of its own, must be one entity.
+  bool renumberedEntities(std::vector<std::uint64_t>& order, std::map<std::uint64_t, std::uint64_t>& owners) {
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> made;
+    for (const ObjectRecord& o : image_.objects)
+      if (o.kind == ObjectRecord::Kind::kEntity)
+        if (const auto found = renumbered_.find(&o); found != renumbered_.end())
+          made[o.handle].push_back(found->second);
+    std::unordered_map<std::uint64_t, std::size_t> taken;
+    order.reserve(image_.kept.entityOrder.size());
+    for (std::uint64_t h : image_.kept.entityOrder) {
+      const auto found = made.find(h);
+      if (found == made.end()) continue;
+      std::size_t& next = taken[h];
+      if (next < found->second.size()) order.push_back(found->second[next++]);
+    }
+    for (const ObjectRecord& o : image_.objects) {
+      if (o.kind != ObjectRecord::Kind::kEntity || !o.entityOwner) continue;
+      const auto self = renumbered_.find(&o);
+      const auto owner = made.find(o.entityOwner);
+      if (self == renumbered_.end() || owner == made.end()) continue;
+      if (owner->second.size() > 1)
+        return fail(L"it is damaged (entity " + hexTextW(o.handle) + L" belongs to entity " +
+                    hexTextW(o.entityOwner) + L", a handle that " + std::to_wstring(owner->second.size()) +
+                    L" entities have)");
+      owners[self->second] = owner->second.front();
+    }
+    // The extended data the binary format keeps by handle.
+    std::map<std::uint64_t, ZcDbKeptRecord> extendedData;
+    for (auto& [handle, xdata] : image_.kept.extendedData) {
+      const auto found = made.find(handle);
+      if (found == made.end()) continue;
+      if (found->second.size() > 1)
+        return fail(L"it is damaged (handle " + hexTextW(handle) + L" is used twice, and the extended data of an "
+                    L"entity of it is kept apart)");
+      extendedData[found->second.front()] = std::move(xdata);
+    }
+    image_.kept.extendedData = std::move(extendedData);
+    return true;
+  }
+
+  // The kept records' references to renumbered objects name their new
+  // handles. A handle of several objects (the file's records, the drawing's
+  // structure, which keeps the file's handles, or a kept record) names none
+  // of them for sure: a reference to it refuses the file, but for one among
+  // extended data, which stays.
+  bool followRenumbering(ZcDbKeptData& kept) {
+    std::unordered_map<std::uint64_t, std::uint64_t> renumbered;
+    std::set<std::uint64_t> several;
+    for (const auto& [record, handle] : renumbered_)
+      if (!renumbered.emplace(record->handle, handle).second) several.insert(record->handle);
+    auto alsoKept = [&](std::uint64_t h) {
+      if (renumbered.count(h)) several.insert(h);
+    };
+    for (const ObjectRecord& o : image_.objects)
+      if (isStructure(o)) alsoKept(o.handle);
+    auto keptHandle = [&](const ZcDbKeptRecord& record) {
+      for (const ZcDbKeptGroup& group : record)
+        if (group.code == 5 || group.code == 105) {
+          if (const auto h = parseHex(trimmed(group.value))) alsoKept(*h);
+          break;
+        }
+    };
+    for (const ZcDbKeptData::Table& table : kept.tables) {
+      keptHandle(table.head);
+      // The drawing's layers and blocks are written over these.
+      const std::string_view type = keptValue(table.head, 2);
+      if (type != "LAYER" && type != "BLOCK_RECORD")
+        for (const ZcDbKeptRecord& record : table.records) keptHandle(record);
+    }
+    for (const ZcDbKeptData::Block& block : kept.blocks) {
+      keptHandle(block.begin);
+      keptHandle(block.end);
+    }
+    for (const ZcDbKeptRecord& record : kept.objects) keptHandle(record);
+    if (renumbered.empty()) return true;
+    bool sure = true;
+    auto follow = [&](auto& groups) {
+      for (auto& group : groups) {
+        if (!sure || !isHandleReference(group.code)) continue;
+        const auto h = parseHex(trimmed(group.value));
+        const auto found = h ? renumbered.find(*h) : renumbered.end();
+        if (found == renumbered.end()) continue;
+        if (!several.count(*h)) {
+          group.value = hexText(found->second);
+        } else if (group.code < kExtendedDataStart) {
+          // Extended data's handles are the application's to keep up.
+          sure = fail(L"it is damaged (handle " + hexTextW(*h) + L" is used twice, and a record of the file names it)");
+          return;
+        }
+      }
+    };
+    follow(kept.header);
+    for (ZcDbKeptData::Table& table : kept.tables) {
+      follow(table.head);
+      for (ZcDbKeptRecord& record : table.records) follow(record);
+    }
+    for (ZcDbKeptData::Block& block : kept.blocks) {
+      follow(block.begin);
+      follow(block.end);
+    }
+    for (ZcDbKeptRecord& record : kept.objects) follow(record);
+    for (auto& [handle, xdata] : kept.extendedData) follow(xdata);
+    for (const ZcDbObjectId id : keptProxies_) {
+      Opened<HostProxyEntity> proxy;
+      if (proxy.open(id, ZcDb::kForWrite) == Zcad::eOk) follow(proxy->dxfItems());
+    }
+    return sure;
   }
 
   bool isStructure(const ObjectRecord& o) const {
@@ -183,9 +311,8 @@ class Builder {
     for (const ObjectRecord& o : image_.objects) {
       if (o.kind != ObjectRecord::Kind::kEntity) continue;
       // An owner that is no block must be an entity of the file.
-      if (const auto owner = image_.kept.entityOwners.find(o.handle);
-          owner != image_.kept.entityOwners.end() && !entities.count(owner->second))
-        return fail(L"it is damaged (" + entityName(o) + L" belongs to block " + hexTextW(owner->second) +
+      if (o.entityOwner && !entities.count(o.entityOwner))
+        return fail(L"it is damaged (" + entityName(o) + L" belongs to block " + hexTextW(o.entityOwner) +
                     L", which the file does not have)");
       if (o.owner != 0 && !blockHandles_.count(o.owner))
         return fail(L"it is damaged (" + entityName(o) + L" belongs to block " + hexTextW(o.owner) +
@@ -309,6 +436,7 @@ class Builder {
     if (preserve_ && id.handle().value() != o.handle)
       return fail(L"object " + hexTextW(o.handle) + L" did not get its handle back");
     ids_[o.handle] = id;
+    if (!preserve_) renumbered_[&o] = id.handle().value();
     return true;
   }
 
@@ -563,6 +691,9 @@ class Builder {
       delete entity;
       return fail(entityName(o) + L" cannot be added to its block");
     }
+    if (!preserve_)
+      if (const HostProxyEntity* proxy = HostProxyEntity::cast(entity); proxy && !proxy->data().dxf.empty())
+        keptProxies_.push_back(id);
     entity->close();
     if (!pendingExtendedData_.empty()) extendedData_[id.handle().value()] = std::move(pendingExtendedData_);
     pendingExtendedData_.clear();
@@ -632,6 +763,10 @@ class Builder {
   ZcDbObjectId modelSpace_;
   std::set<std::uint64_t> blockHandles_;
   std::map<std::uint64_t, ZcDbObjectId> ids_;
+  // Renumbered: each record's new handle (several records may have had one
+  // handle), and the proxies whose kept data may name some.
+  std::unordered_map<const ObjectRecord*, std::uint64_t> renumbered_;
+  std::vector<ZcDbObjectId> keptProxies_;
   std::vector<PendingLayer> pendingLayers_;
   std::vector<PendingGroup> pendingGroups_;
   ZcDbKeptRecord pendingExtendedData_;  // of the entity being made

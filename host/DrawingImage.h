@@ -70,6 +70,9 @@ struct ObjectRecord {
   Kind kind = Kind::kEntity;
   std::uint64_t handle = 0;
   std::uint64_t owner = 0;  // an entity's block
+  // An entity's owner where that is an entity of the file (an attribute's
+  // block reference), by the file's handle.
+  std::uint64_t entityOwner = 0;
 
   // Entities: the class by name (DWG) or by DXF name (DXF), the layer the
   // file names, the filed data and the proxy graphics.

@@ -53,11 +53,7 @@ bool isHostVariable(std::string_view name) {
 }
 
 // The value of a record's first group of `code`, empty without one.
-std::string_view valueOf(const ZcDbKeptRecord& record, int code) {
-  for (const ZcDbKeptGroup& group : record)
-    if (group.code == code) return group.value;
-  return {};
-}
+std::string_view valueOf(const ZcDbKeptRecord& record, int code) { return keptValue(record, code); }
 
 std::uint64_t handleIn(const ZcDbKeptRecord& record, int code) {
   return parseHex(trimmed(valueOf(record, code))).value_or(0);
@@ -1259,6 +1255,7 @@ class DxfDrawingReader {
       if (owner == 0)
         return failAt(begin.front(), L"block \"" + name +
                                          L"\" has no block record (blocks of DXF R12 and older are not read)");
+      run_ = {};
       while (pos_ < g_.size() && !atZero("ENDBLK") && !atZero("ENDSEC")) {
         if (!entity(owner)) return false;
       }
@@ -1272,6 +1269,7 @@ class DxfDrawingReader {
   }
 
   bool entitySection() {
+    run_ = {};
     while (pos_ < g_.size() && !atZero("ENDSEC"))
       if (!entity(0)) return false;
     return endOfSection();
@@ -1334,10 +1332,12 @@ class DxfDrawingReader {
     graphicsHex.clear();
     data_.clear();
     std::optional<long long> graphicsSize, dwgSize;
+    std::string_view attributesFollow;
     const std::size_t dataStart = recordHead(items, o.handle, o.owner);
     if (dataStart == 0) return false;
     for (std::size_t i = dataStart; i < items.size(); ++i) {
       const DxfGroup& group = items[i];
+      if (group.code == kAttributesFollow) attributesFollow = group.value;
       if (group.code == 100) {
         inEntityPart = group.value == "AcDbEntity";
         dwgData = group.value.size() == std::wcslen(kDwgDataSubclass) &&
@@ -1384,7 +1384,7 @@ class DxfDrawingReader {
     // An entity owned by another (an attribute by its block reference)
     // lies in that one's block.
     if (o.owner != 0 && !blockHandles_.empty() && !blockHandles_.count(o.owner)) {
-      image_.kept.entityOwners[o.handle] = o.owner;
+      o.entityOwner = o.owner;
       o.owner = 0;
     }
     if (o.owner == 0) o.owner = blockOwner;
@@ -1392,6 +1392,16 @@ class DxfDrawingReader {
       const auto found = blockRecords_.find(foldedCase(paperSpace ? L"*Paper_Space" : L"*Model_Space"));
       if (found != blockRecords_.end()) o.owner = found->second;
     }
+    // Written back in this order, which other readers would refuse; and
+    // they take an owner's attributes or vertices into its block.
+    const bool member = run_.open();
+    if (!run_.next(start.value, attributesFollow))
+      return failAt(start, L"entity " + hexTextW(o.handle) + L" (" + o.dxfName + L") stands where " +
+                               run_.expected() + L" must");
+    if (member && o.owner != runBlock_)
+      return failAt(start, L"entity " + hexTextW(o.handle) + L" (" + o.dxfName +
+                               L") lies in another block or space than the owner it follows");
+    if (!member) runBlock_ = o.owner;
     image_.kept.entityOrder.push_back(o.handle);
     image_.objects.push_back(std::move(o));
     return true;
@@ -1552,6 +1562,8 @@ class DxfDrawingReader {
   // An entity's groups and graphics on their way to the pages, reused.
   std::vector<DxfGroup> data_, control_;
   std::string graphicsHex_;
+  DxfEntityRun run_;  // of the section or block being read
+  std::uint64_t runBlock_ = 0;  // of the owner whose members run
 };
 
 }  // namespace

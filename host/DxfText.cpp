@@ -103,6 +103,37 @@ bool isDxfPointCode(int code) {
          (code >= 1010 && code <= 1013);
 }
 
+bool isHandleReference(int code) {
+  return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481 ||
+         code == 1005;
+}
+
+std::string_view keptValue(const ZcDbKeptRecord& record, int code) {
+  for (const ZcDbKeptGroup& group : record)
+    if (group.code == code) return group.value;
+  return {};
+}
+
+bool DxfEntityRun::next(std::string_view type, std::string_view attributesFollow) {
+  if (!member_.empty()) {
+    if (type == "SEQEND") owner_ = member_ = {};
+    return type == "SEQEND" || type == member_;
+  }
+  if (type == "POLYLINE") {
+    owner_ = "POLYLINE";
+    member_ = "VERTEX";
+  } else if (type == "INSERT" && parseInteger(trimmed(attributesFollow), -32768, 32767).value_or(0) != 0) {
+    owner_ = "INSERT";
+    member_ = "ATTRIB";
+  }
+  return true;
+}
+
+std::wstring DxfEntityRun::expected() const {
+  return (member_ == "ATTRIB" ? L"an " : L"a ") + wide(member_) + L" or the SEQEND of the " + wide(owner_) +
+         L" before it";
+}
+
 std::optional<int> layerColorIndexOf(std::string_view value) {
   constexpr long long kLargestIndex = 255;
   const auto index = parseInteger(value, -kLargestIndex, kLargestIndex);

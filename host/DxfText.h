@@ -32,6 +32,11 @@ bool isEntityTypeName(std::wstring_view name);
 std::string dxfRealText(double value, int precision = -1);
 // Whether `code` is the x group of a point (its y and z follow at +10, +20).
 bool isDxfPointCode(int code);
+// Whether group `code` names another object by its handle (owners,
+// pointers, a handle among extended data).
+bool isHandleReference(int code);
+// The value of a kept record's first group of `code`, empty without one.
+std::string_view keptValue(const ZcDbKeptRecord& record, int code);
 // A LAYER record's colour index (group 62) as read: 1-255, negative for a
 // layer that is off; nothing for a value that is none of these.
 std::optional<int> layerColorIndexOf(std::string_view value);
@@ -149,6 +154,24 @@ inline constexpr int kGroupMember = 340;
 // extended data last. Empty where a GROUP record written of it reads back
 // so, else what DXF would make of it.
 std::wstring groupDataFault(std::span<const DxfItem> items);
+
+// The entities that hang on another in a run of entities (the ENTITIES
+// section, a block): a block reference whose attributes follow (group 66
+// not 0) takes only attributes up to its SEQEND, a POLYLINE only vertices.
+// DXF readers take the run so, and refuse another entity in between.
+inline constexpr int kAttributesFollow = 66;
+class DxfEntityRun {
+ public:
+  // The next entity of the run; false where it cannot stand there.
+  bool next(std::string_view type, std::string_view attributesFollow);
+  // What was expected where `next` gave false.
+  std::wstring expected() const;
+  // Whether an owner's members run (the next entity is one, or its SEQEND).
+  bool open() const { return !member_.empty(); }
+
+ private:
+  std::string_view owner_, member_;  // while an owner's members run
+};
 
 std::vector<std::uint8_t> hexToBytes(std::string_view hex, bool& ok);
 // The same into the image's pages.

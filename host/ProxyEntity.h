@@ -25,6 +25,12 @@ class HostProxyEntity : public ZcDbEntity {
   const ClassRecord& originalClass() const { return original_; }
   const std::vector<ClassRecord>& ancestors() const { return ancestors_; }
   const Payload& data() const { return data_; }
+  // Its kept DXF groups, open for write: the handles they name follow a
+  // renumbering.
+  std::vector<DxfItem>& dxfItems() {
+    assertWriteEnabled();
+    return data_.dxf;
+  }
   const std::vector<std::uint8_t>& graphics() const { return graphics_; }
   // The DXF name the entity is written under: its class record's, or the
   // spelling the entity had where that differs in letter case only.

@@ -5,7 +5,8 @@ the layout they lie on), block attributes and extended data, on kept
 entities and on a grid, a group's flags, extended data and extension
 dictionary, and a preview picture, read back by ezdxf equal and auditing
 clean, in several DXF versions; a saved file opened and saved again is the
-same."""
+same. The host's saves of files whose handles it renumbers read in ezdxf
+too."""
 
 import argparse
 import os
@@ -255,10 +256,33 @@ def round_trip(zchost, work, version):
               f"{version}: {path} differs from {saved}:\n{out}")
 
 
+def saves_of_odd_files(zchost, work, data):
+    """Files whose handles the host renumbers: the save reads in ezdxf, each
+    entity in the layout it had, a layout's block record where it names it."""
+    for name, layouts in (("paper-space-circle-sharing-a-seqends-handle.dxf", {"CIRCLE": "Layout1"}),
+                          ("circle-sharing-the-handle-of-a-seqend.dxf", {"CIRCLE": "Model"}),
+                          ("layout-of-a-renumbered-block.dxf", {})):
+        saved = os.path.join(work, "saved-" + name)
+        out = run_host(zchost, ["OPEN", os.path.join(data, name), "SAVE", saved], work)
+        check(os.path.exists(saved), f"{name}: not saved:\n{out}")
+        if not os.path.exists(saved):
+            continue
+        try:
+            doc = ezdxf.readfile(saved)
+        except Exception as error:  # what the reader refuses, named
+            check(False, f"{name}: ezdxf refuses the save: {error!r}")
+            continue
+        for layout in doc.layouts:
+            for entity in layout:
+                want = layouts.get(entity.dxftype())
+                check(want in (None, layout.name), f"{name}: {entity.dxftype()} on {layout.name!r}, not {want!r}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zchost", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--data", required=True)
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     for name in os.listdir(args.work):
@@ -273,6 +297,7 @@ def main():
     doc.saveas(old)
     out = run_host(args.zchost, ["OPEN", old], args.work)
     check("has no block record" in out, f"R12: not refused as it should be:\n{out}")
+    saves_of_odd_files(args.zchost, args.work, args.data)
     for failure in failures:
         print("FAIL:", failure)
     print(f"{len(failures)} failures")

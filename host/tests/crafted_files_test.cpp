@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include "Bytes.h"
 #include "DrawingFiles.h"
@@ -370,6 +372,48 @@ Check keptAsTheTestGrid(std::uint64_t handle) {
   };
 }
 
+// The types of the proxies of each space, model space's first, in the
+// order a save writes them; an entity owned by another is marked by its
+// owner's type ("SEQEND<INSERT").
+Check spacesHold(std::vector<std::string> model, std::vector<std::string> paper) {
+  return [model, paper](const ZcDbDatabase& db) {
+    const std::map<std::uint64_t, std::uint64_t>& owners = db.keptData().entityOwners;
+    auto typeOf = [&db](std::uint64_t handle) {
+      ZcDbObjectId id;
+      host::Opened<ZcDbEntity> entity;
+      if (db.getZcDbObjectId(id, ZcDbHandle(handle)) != Zcad::eOk || entity.open(id, ZcDb::kForRead) != Zcad::eOk)
+        return std::string("?");
+      const auto* proxy = host::HostProxyEntity::cast(entity.get());
+      return proxy ? host::utf8(proxy->dxfName()) : host::utf8(entity->isA()->name());
+    };
+    std::vector<std::string> spaces[2];
+    for (const host::BlockInfo& block : host::blocksOf(&db)) {
+      if (!block.isModelSpace && !block.isPaperSpace) continue;
+      std::vector<std::uint64_t> handles;
+      for (ZcDbObjectId id : host::entitiesOf(block.id)) handles.push_back(id.handle().value());
+      // In the file's order where the drawing keeps one.
+      const std::vector<std::uint64_t>& order = db.keptData().entityOrder;
+      std::stable_sort(handles.begin(), handles.end(), [&order](std::uint64_t a, std::uint64_t b) {
+        return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
+      });
+      for (std::uint64_t handle : handles) {
+        const auto owner = owners.find(handle);
+        spaces[block.isPaperSpace].push_back(typeOf(handle) + (owner != owners.end() ? "<" + typeOf(owner->second) : ""));
+      }
+    }
+    EXPECT_EQ(spaces[0], model);
+    EXPECT_EQ(spaces[1], paper);
+  };
+}
+
+// Entities of the ENTITIES section, model space's and paper space's, for
+// a file with block records of both.
+std::string spacesDxf(const std::string& entities) {
+  return "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  0\nBLOCK_RECORD\n  5\n1F\n  2\n*Model_Space\n"
+         "  0\nBLOCK_RECORD\n  5\n1B\n  2\n*Paper_Space\n  0\nENDTAB\n  0\nENDSEC\n"
+         "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+}
+
 Check handlesBeyond(std::uint64_t handle) {
   return [handle](const ZcDbDatabase& db) { EXPECT_GT(db.handseed().value(), handle); };
 }
@@ -705,6 +749,46 @@ const CraftedFile kCraftedFiles[] = {
      [] { return dxf("  9\n$HANDSEED\n  5\n80\n", kGridClass, kGrid); }, Verdict::kOpens, "", handlesBeyond(0x7F)},
     {"DxfHandleSeedNotAHandle", DrawingFormat::kDxf,
      [] { return dxf("  9\n$HANDSEED\n  5\nXYZ\n", kGridClass, kGrid); }, Verdict::kRefused, "not a handle", {}},
+    // A handle twice: renumbered, each entity keeps its space, its place
+    // and its owner.
+    {"DxfPaperSpaceCircleSharingTheHandleOfASeqend", DrawingFormat::kDxf,
+     [] {
+       return spacesDxf("  0\nINSERT\n  5\n45\n 66\n1\n  0\nSEQEND\n  5\n47\n330\n45\n"
+                        "  0\nCIRCLE\n  5\n47\n330\n1B\n");
+     },
+     Verdict::kOpens, "", spacesHold({"INSERT", "SEQEND<INSERT"}, {"CIRCLE"})},
+    {"DxfCircleAfterAGridSharingTheHandleOfASeqend", DrawingFormat::kDxf,
+     [] {
+       return dxf("", kGridClass,
+                  "  0\nINSERT\n  5\n45\n 66\n1\n  0\nSEQEND\n  5\n47\n" + gridAt("0") + "  0\nCIRCLE\n  5\n47\n");
+     },
+     Verdict::kOpens, "", spacesHold({"INSERT", "SEQEND", "HostTestGrid", "CIRCLE"}, {})},
+    // Other readers take an owner's attributes or vertices up to its SEQEND.
+    {"DxfEntityBetweenABlockReferenceAndItsSeqend", DrawingFormat::kDxf,
+     [] { return dxf("", "", "  0\nINSERT\n  5\n45\n 66\n1\n  0\nCIRCLE\n  5\n46\n  0\nSEQEND\n  5\n47\n"); },
+     Verdict::kRefused, "entity 46 (CIRCLE) stands where an ATTRIB or the SEQEND of the INSERT before it must", {}},
+    {"DxfEntityAmongTheVerticesOfAPolyline", DrawingFormat::kDxf,
+     [] {
+       return dxf("", "", "  0\nPOLYLINE\n  5\n45\n  0\nVERTEX\n  5\n46\n  0\nATTRIB\n  5\n47\n  0\nSEQEND\n  5\n48\n");
+     },
+     Verdict::kRefused, "entity 47 (ATTRIB) stands where a VERTEX or the SEQEND of the POLYLINE before it must", {}},
+    {"DxfEntityAfterABlockReferenceWithoutAttributes", DrawingFormat::kDxf,
+     [] { return spacesDxf("  0\nINSERT\n  5\n45\n 66\n0\n  0\nCIRCLE\n  5\n46\n"); }, Verdict::kOpens, "",
+     spacesHold({"INSERT", "CIRCLE"}, {})},
+    // Whose is the SEQEND, or what does the dictionary belong to, where two
+    // entities share the handle it names?
+    {"DxfSeqendOfAHandleOfTwoEntities", DrawingFormat::kDxf,
+     [] {
+       return spacesDxf("  0\nINSERT\n  5\n45\n  0\nINSERT\n  5\n45\n 66\n1\n  0\nSEQEND\n  5\n47\n330\n45\n");
+     },
+     Verdict::kRefused, "entity 47 belongs to entity 45, a handle that 2 entities have", {}},
+    {"DxfDictionaryOfAHandleOfTwoEntities", DrawingFormat::kDxf,
+     [] {
+       std::string text = spacesDxf("  0\nLINE\n  5\n45\n  0\nLINE\n  5\n45\n");
+       return text.insert(text.rfind("  0\nEOF"), "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\n60\n330\n45\n"
+                                                  "100\nAcDbDictionary\n  0\nENDSEC\n");
+     },
+     Verdict::kRefused, "handle 45 is used twice, and a record of the file names it", {}},
     {"DxfGridErasedLast", DrawingFormat::kDxf, [] { return drawingWithErasedGrid(DrawingFormat::kDxf); },
      Verdict::kOpens, "", [](const ZcDbDatabase& db) { handlesBeyond(gErasedHandle)(db); }},
     {"BinaryGridErasedLast", DrawingFormat::kBinary, [] { return drawingWithErasedGrid(DrawingFormat::kBinary); },

@@ -88,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Files, KeptDrawingTest,
                                            "root-dictionary-with-a-stray-group.dxf",
                                            "group-dictionary-handle-on-another-record.dxf",
                                            "root-dictionary-naming-itself-for-groups.dxf",
-                                           "root-dictionary-naming-a-group-dictionary-it-lacks.dxf"),
+                                           "root-dictionary-naming-a-group-dictionary-it-lacks.dxf",
+                                           "paper-space-circle-sharing-a-seqends-handle.dxf",
+                                           "circle-sharing-the-handle-of-a-seqend.dxf",
+                                           "layout-of-a-renumbered-block.dxf"),
                          [](const auto& param) {
                            std::string name;
                            for (const char* c = param.param; *c && *c != '.'; ++c)
@@ -314,6 +317,33 @@ TEST_F(KeptDrawingTest, TableHeadWithoutAHandleGetsTheOneItsRecordsName) {
   ASSERT_EQ(blockRecords.size(), 3u);
   for (const std::string& record : blockRecords)
     EXPECT_NE(record.find("|330 " + handle + "|"), std::string::npos) << record << " / table " << handle;
+}
+
+// The file's handles below a new drawing's own are renumbered: a kept
+// layout names its block record by the handle that record has now.
+TEST_F(KeptDrawingTest, KeptRecordsNameRenumberedObjectsByTheirNewHandles) {
+  host::OpenSummary summary;
+  std::wstring error;
+  const host::DatabasePtr db =
+      host::decodeDrawing(dataFile("layout-of-a-renumbered-block.dxf"), DrawingFormat::kDxf, summary, error);
+  ASSERT_TRUE(db) << host::utf8(error);
+  EXPECT_TRUE(summary.renumbered);
+  for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
+    SCOPED_TRACE(format == DrawingFormat::kDxf ? "through DXF" : "through binary");
+    const host::DatabasePtr again = opened(hosttest::encoded(*db, format), format);
+    ASSERT_TRUE(again);
+    const std::string text = hosttest::encoded(*again, DrawingFormat::kDxf);
+    std::string blockRecord;
+    for (const std::string& record : recordsOfType(text, "BLOCK_RECORD"))
+      if (record.find("|2 *Mhdel_Space|") != std::string::npos) blockRecord = record;
+    ASSERT_TRUE(blockRecord.starts_with("0 BLOCK_RECORD|5 ")) << blockRecord;
+    const std::string handle = blockRecord.substr(17, blockRecord.find('|', 17) - 17);
+    EXPECT_NE(handle, "4");
+    std::string model;
+    for (const std::string& record : recordsOfType(text, "LAYOUT"))
+      if (record.find("|1 Model|") != std::string::npos) model = record;
+    EXPECT_TRUE(model.ends_with("|330 " + handle + "|")) << model << " / block record " << handle;
+  }
 }
 
 }  // namespace
