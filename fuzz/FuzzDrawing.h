@@ -1,8 +1,14 @@
 // What the fuzz targets share: the database module loaded once (its grid
 // classes are what the readers make), and the round trip every input that
 // opens must survive: saved in both formats, each file opens again and
-// saves as the same file. A finding is reported and aborts the run, so that
-// libFuzzer keeps the input.
+// saves as the same file; every DXF saved, directly or through the binary
+// format, has the structure another program's reader needs (an owner's
+// attributes or vertices up to its SEQEND, no handle named that the file
+// lacks, where the input lacked none), and keeps what a DXF input had
+// unless OPEN named what it left: its records of every type, its 102
+// groups, its extended data's applications and its header variables. A
+// finding is reported and aborts the run, so that libFuzzer keeps the
+// input.
 #pragma once
 
 #include <dlfcn.h>
@@ -11,11 +17,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Drawing.h"
 #include "DrawingFiles.h"
+#include "DxfText.h"
 #include "Text.h"
 #include "zc/modules.h"
 #include "zc/output.h"
@@ -92,14 +101,136 @@ inline void saveAndReopen(const ZcDbDatabase& db) {
   zcCommandLineTake();  // what the module printed; the capture must not grow
 }
 
-// Opens the bytes as a drawing file; when they open, the round trip.
+// What a DXF file holds, counted.
+struct DxfCensus {
+  std::map<std::string, std::size_t> records;  // by type (their 0 group), a section's and a table's with its name
+  std::size_t applicationGroups = 0;           // 102
+  std::map<std::string, std::size_t> applications;  // of extended data (1001)
+  std::set<std::string> variables;                  // of the header
+  std::set<std::uint64_t> dangling;  // handles named that no record has
+  std::wstring runFault;             // an entity where a reader takes none
+};
+
+inline DxfCensus censusOf(const std::string& text) {
+  DxfCensus census;
+  std::vector<host::DxfGroup> groups;
+  std::wstring error;
+  if (!host::readDxfGroups(text, groups, error)) {
+    census.runFault = L"its groups do not read: " + error;
+    return census;
+  }
+  std::set<std::uint64_t> defined, named;
+  std::string_view section;
+  host::DxfEntityRun run;
+  for (std::size_t i = 0; i < groups.size();) {
+    // One record: its 0 group and the groups up to the next.
+    const host::DxfGroup& start = groups[i];
+    std::size_t end = i + 1;
+    while (end < groups.size() && groups[end].code != 0) ++end;
+    std::string_view attributesFollow;
+    bool handleSeen = false;
+    for (std::size_t k = i; k < end; ++k) {
+      const host::DxfGroup& g = groups[k];
+      if (g.code == host::kApplicationGroup) ++census.applicationGroups;
+      if (g.code == 1001) ++census.applications[std::string(g.value)];
+      if (section == "HEADER") {
+        if (g.code == 9) census.variables.insert(std::string(g.value));
+        continue;
+      }
+      if (g.code == host::kAttributesFollow) attributesFollow = g.value;
+      const auto handle = host::parseHex(host::trimmed(g.value));
+      if ((g.code == 5 || g.code == 105) && !handleSeen && handle) {
+        defined.insert(*handle);
+        handleSeen = true;
+      } else if (host::isHandleReference(g.code) && g.code < 1000 && handle && *handle != 0) {
+        named.insert(*handle);
+      }
+    }
+    if (start.code == 0) {
+      // A section or a table by its name too.
+      std::string type(start.value);
+      if ((type == "SECTION" || type == "TABLE") && i + 1 < end && groups[i + 1].code == 2)
+        type += " " + std::string(groups[i + 1].value);
+      ++census.records[type];
+      if (start.value == "SECTION" && i + 1 < end && groups[i + 1].code == 2) {
+        section = groups[i + 1].value;
+        run = {};
+      } else if (start.value == "BLOCK" || start.value == "ENDBLK") {
+        run = {};
+      } else if ((section == "ENTITIES" || section == "BLOCKS") && start.value != "ENDSEC" &&
+                 census.runFault.empty() && !run.next(start.value, attributesFollow)) {
+        census.runFault = L"line " + std::to_wstring(start.line) + L": " + host::wide(start.value) +
+                          L" where " + run.expected() + L" must stand";
+      }
+    }
+    i = end;
+  }
+  for (std::uint64_t handle : named)
+    if (!defined.count(handle)) census.dangling.insert(handle);
+  return census;
+}
+
+// A saved DXF: its structure, and what it keeps of the input's (`input`
+// null where the input was no DXF, `counted` where OPEN named nothing).
+inline void checkSavedDxf(const std::string& saved, const wchar_t* how, const DxfCensus* input, bool counted) {
+  const DxfCensus out = censusOf(saved);
+  const std::wstring where = std::wstring(how) + L": ";
+  if (!out.runFault.empty()) finding("a saved DXF that another program's reader refuses", where + out.runFault);
+  if (!input) return;
+  for (std::uint64_t handle : out.dangling)
+    if (!input->dangling.count(handle))
+      finding("a saved DXF names a handle that it lacks", where + host::hexTextW(handle));
+  if (!counted) return;
+  for (const auto& [type, n] : input->records)
+    if (out.records.count(type) == 0 || out.records.at(type) < n)
+      finding("OPEN dropped records without a word", where + host::wide(type));
+  if (out.applicationGroups < input->applicationGroups)
+    finding("OPEN dropped 102 groups without a word", where + std::to_wstring(input->applicationGroups) + L" became " +
+                                                          std::to_wstring(out.applicationGroups));
+  for (const auto& [app, n] : input->applications)
+    if (out.applications.count(app) == 0 || out.applications.at(app) < n)
+      finding("OPEN dropped extended data without a word", where + host::wide(app));
+  for (const std::string& variable : input->variables)
+    if (!out.variables.count(variable))
+      finding("OPEN dropped a header variable without a word", where + host::wide(variable));
+}
+
+// The drawing saved as DXF, directly and through the binary format.
+inline void checkDxfSaves(const ZcDbDatabase& db, const DxfCensus* input, bool counted) {
+  std::string saved, binary;
+  host::SaveSummary summary;
+  std::wstring error;
+  if (!host::encodeDrawing(&db, host::DrawingFormat::kDxf, saved, summary, error))
+    finding("a drawing that opened does not save", L"DXF: " + error);
+  checkSavedDxf(saved, L"DXF", input, counted);
+  if (!host::encodeDrawing(&db, host::DrawingFormat::kBinary, binary, summary, error))
+    finding("a drawing that opened does not save", L"binary: " + error);
+  host::OpenSummary again;
+  const host::DatabasePtr crossed = host::decodeDrawing(binary, host::DrawingFormat::kBinary, again, error, false);
+  if (!crossed) finding("a saved drawing does not open again", L"binary: " + error);
+  saved.clear();
+  if (!host::encodeDrawing(crossed.get(), host::DrawingFormat::kDxf, saved, summary, error))
+    finding("a reopened drawing does not save", L"binary to DXF: " + error);
+  checkSavedDxf(saved, L"through the binary format", input, counted);
+}
+
+// Opens the bytes as a drawing file; when they open, the round trip and
+// the checks of what it saves as DXF.
 inline void openSaveAndReopen(const std::uint8_t* data, std::size_t size, host::DrawingFormat format) {
   loadModuleOnce();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   host::OpenSummary summary;
   std::wstring error;
   const host::DatabasePtr db = host::decodeDrawing(bytes, format, summary, error, false);
-  if (db) saveAndReopen(*db);
+  if (db) {
+    saveAndReopen(*db);
+    if (format == host::DrawingFormat::kDxf) {
+      const DxfCensus input = censusOf(bytes);
+      checkDxfSaves(*db, &input, summary.notes.empty());
+    } else {
+      checkDxfSaves(*db, nullptr, false);
+    }
+  }
   zcCommandLineTake();
 }
 
