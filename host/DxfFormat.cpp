@@ -1259,6 +1259,7 @@ class DxfDrawingReader {
       while (pos_ < g_.size() && !atZero("ENDBLK") && !atZero("ENDSEC")) {
         if (!entity(owner)) return false;
       }
+      if (!runEnded()) return false;
       if (!atZero("ENDBLK")) return truncatedOr(L"a block without its end");
       const std::span<const DxfGroup> end = record();
       if (!noteFileOnly(end)) return false;
@@ -1272,7 +1273,15 @@ class DxfDrawingReader {
     run_ = {};
     while (pos_ < g_.size() && !atZero("ENDSEC"))
       if (!entity(0)) return false;
-    return endOfSection();
+    return runEnded() && endOfSection();
+  }
+
+  // An owner's members end with its SEQEND: the entities after it in the
+  // file may be written elsewhere (another space's), which would join them.
+  bool runEnded() {
+    if (!run_.open()) return true;
+    return failAt(g_[std::min(pos_, g_.size() - 1)],
+                  L"entity " + hexTextW(runOwner_) + L" (" + wide(run_.owner()) + L") has no SEQEND");
   }
 
   // The head of an entity's or a group's record, before its data: its
@@ -1401,7 +1410,10 @@ class DxfDrawingReader {
     if (member && o.owner != runBlock_)
       return failAt(start, L"entity " + hexTextW(o.handle) + L" (" + o.dxfName +
                                L") lies in another block or space than the owner it follows");
-    if (!member) runBlock_ = o.owner;
+    if (!member) {
+      runBlock_ = o.owner;
+      runOwner_ = o.handle;
+    }
     image_.kept.entityOrder.push_back(o.handle);
     image_.objects.push_back(std::move(o));
     return true;
@@ -1563,7 +1575,7 @@ class DxfDrawingReader {
   std::vector<DxfGroup> data_, control_;
   std::string graphicsHex_;
   DxfEntityRun run_;  // of the section or block being read
-  std::uint64_t runBlock_ = 0;  // of the owner whose members run
+  std::uint64_t runBlock_ = 0, runOwner_ = 0;  // of the owner whose members run
 };
 
 }  // namespace

@@ -168,6 +168,7 @@ class DxfEntityRun {
   std::wstring expected() const;
   // Whether an owner's members run (the next entity is one, or its SEQEND).
   bool open() const { return !member_.empty(); }
+  std::string_view owner() const { return owner_; }
 
  private:
   std::string_view owner_, member_;  // while an owner's members run

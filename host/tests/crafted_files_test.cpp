@@ -372,6 +372,51 @@ Check keptAsTheTestGrid(std::uint64_t handle) {
   };
 }
 
+// A binary drawing of a grid with extended data and a kept attribute of it,
+// the grid's handle made 1 throughout (its checksum made again): below a
+// new drawing's own handles, so that the drawing is renumbered. With
+// `shared`, a second attribute has the first's handle.
+std::uint64_t gAttributeHandle = 0;
+
+std::string binaryOfRenumberedGrid(bool shared) {
+  ZcDbDatabase db;
+  const std::uint64_t grid = hosttest::appendGrid(db, hosttest::kSampleGrids[1]).handle().value();
+  host::ClassRecord attribute;
+  attribute.dxfName = L"ATTRIB";
+  for (int i = 0; i < (shared ? 2 : 1); ++i) append(db, new host::HostProxyEntity(attribute, {}, keptDxfData(), {}));
+  const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(db));
+  gAttributeHandle = ids.at(1).handle().value();
+  ZcDbKeptData& kept = db.keptData();
+  kept.extendedData[grid] = {{1001, "SOMEAPP"}, {1000, "note"}};
+  kept.entityOwners[gAttributeHandle] = grid;
+  std::string bytes = binaryOf(db);
+  auto replaced = [&bytes](std::uint64_t from, std::uint64_t to) {
+    std::string a(8, '\0'), b(8, '\0');
+    for (int i = 0; i < 8; ++i) {
+      a[static_cast<std::size_t>(i)] = static_cast<char>(from >> (8 * i));
+      b[static_cast<std::size_t>(i)] = static_cast<char>(to >> (8 * i));
+    }
+    for (std::size_t at = bytes.find(a); at != std::string::npos; at = bytes.find(a, at + 8)) bytes.replace(at, 8, b);
+  };
+  replaced(grid, 1);
+  if (shared) replaced(ids.at(2).handle().value(), gAttributeHandle);
+  const std::size_t body = bytes.size() - 4;
+  const std::uint32_t crc = zcCrc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), body);
+  for (int i = 0; i < 4; ++i) bytes[body + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i));
+  return bytes;
+}
+
+// Renumbered, the grid keeps its extended data and its attribute.
+void renumberedGridKeepsWhatIsKeptOfIt(const ZcDbDatabase& db) {
+  const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(db));
+  ASSERT_EQ(ids.size(), 2u);
+  const std::uint64_t grid = ids[0].handle().value();
+  EXPECT_NE(grid, 1u);
+  EXPECT_EQ(db.keptData().extendedData,
+            (std::map<std::uint64_t, ZcDbKeptRecord>{{grid, {{1001, "SOMEAPP"}, {1000, "note"}}}}));
+  EXPECT_EQ(db.keptData().entityOwners, (std::map<std::uint64_t, std::uint64_t>{{ids[1].handle().value(), grid}}));
+}
+
 // The types of the proxies of each space, model space's first, in the
 // order a save writes them; an entity owned by another is marked by its
 // owner's type ("SEQEND<INSERT").
@@ -772,11 +817,22 @@ const CraftedFile kCraftedFiles[] = {
        return dxf("", "", "  0\nPOLYLINE\n  5\n45\n  0\nVERTEX\n  5\n46\n  0\nATTRIB\n  5\n47\n  0\nSEQEND\n  5\n48\n");
      },
      Verdict::kRefused, "entity 47 (ATTRIB) stands where a VERTEX or the SEQEND of the POLYLINE before it must", {}},
+    // Written back, model space's go before paper space's.
+    {"DxfBlockReferenceWithoutItsSeqend", DrawingFormat::kDxf,
+     [] {
+       return spacesDxf("  0\nCIRCLE\n  5\n44\n330\n1B\n  0\nINSERT\n  5\n45\n 66\n1\n  0\nATTRIB\n  5\n46\n");
+     },
+     Verdict::kRefused, "entity 45 (INSERT) has no SEQEND", {}},
     {"DxfEntityAfterABlockReferenceWithoutAttributes", DrawingFormat::kDxf,
      [] { return spacesDxf("  0\nINSERT\n  5\n45\n 66\n0\n  0\nCIRCLE\n  5\n46\n"); }, Verdict::kOpens, "",
      spacesHold({"INSERT", "CIRCLE"}, {})},
     // Whose is the SEQEND, or what does the dictionary belong to, where two
     // entities share the handle it names?
+    {"DxfAttributeInAnotherSpaceThanItsBlockReference", DrawingFormat::kDxf,
+     [] {
+       return spacesDxf("  0\nINSERT\n  5\n45\n 66\n1\n  0\nATTRIB\n  5\n46\n100\nAcDbEntity\n 67\n1\n  0\nSEQEND\n  5\n47\n");
+     },
+     Verdict::kRefused, "entity 46 (ATTRIB) lies in another block or space than the owner it follows", {}},
     {"DxfSeqendOfAHandleOfTwoEntities", DrawingFormat::kDxf,
      [] {
        return spacesDxf("  0\nINSERT\n  5\n45\n  0\nINSERT\n  5\n45\n 66\n1\n  0\nSEQEND\n  5\n47\n330\n45\n");
@@ -789,6 +845,10 @@ const CraftedFile kCraftedFiles[] = {
                                                   "100\nAcDbDictionary\n  0\nENDSEC\n");
      },
      Verdict::kRefused, "handle 45 is used twice, and a record of the file names it", {}},
+    {"BinaryRenumberedGridWithExtendedDataAndAnAttribute", DrawingFormat::kBinary,
+     [] { return binaryOfRenumberedGrid(false); }, Verdict::kOpens, "", renumberedGridKeepsWhatIsKeptOfIt},
+    {"BinaryAttributeOfAHandleOfTwoEntities", DrawingFormat::kBinary, [] { return binaryOfRenumberedGrid(true); },
+     Verdict::kRefused, "is used twice, and an entity of it belongs to entity 1", {}},
     {"DxfGridErasedLast", DrawingFormat::kDxf, [] { return drawingWithErasedGrid(DrawingFormat::kDxf); },
      Verdict::kOpens, "", [](const ZcDbDatabase& db) { handlesBeyond(gErasedHandle)(db); }},
     {"BinaryGridErasedLast", DrawingFormat::kBinary, [] { return drawingWithErasedGrid(DrawingFormat::kBinary); },
