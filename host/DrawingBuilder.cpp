@@ -140,8 +140,9 @@ class Builder {
     std::map<std::uint64_t, std::uint64_t> owners;
     if (preserve_) {
       order = std::move(kept.entityOrder);
-      for (const ObjectRecord& o : image_.objects)
-        if (o.kind == ObjectRecord::Kind::kEntity && o.entityOwner) owners[o.handle] = o.entityOwner;
+      if (entityOwners_)
+        for (const ObjectRecord& o : image_.objects)
+          if (o.kind == ObjectRecord::Kind::kEntity && o.entityOwner) owners[o.handle] = o.entityOwner;
     } else if (!renumberedEntities(order, owners)) {
       return false;
     }
@@ -311,6 +312,7 @@ class Builder {
     for (const ObjectRecord& o : image_.objects) {
       if (o.kind != ObjectRecord::Kind::kEntity) continue;
       // An owner that is no block must be an entity of the file.
+      entityOwners_ = entityOwners_ || o.entityOwner;
       if (o.entityOwner && !entities.count(o.entityOwner))
         return fail(L"it is damaged (" + entityName(o) + L" belongs to block " + hexTextW(o.entityOwner) +
                     L", which the file does not have)");
@@ -760,6 +762,7 @@ class Builder {
   const ClassFilter& leftOut_;
   DatabasePtr db_;
   bool preserve_ = true;
+  bool entityOwners_ = false;  // some entity's owner is an entity
   ZcDbObjectId modelSpace_;
   std::set<std::uint64_t> blockHandles_;
   std::map<std::uint64_t, ZcDbObjectId> ids_;

@@ -261,7 +261,8 @@ def saves_of_odd_files(zchost, work, data):
     entity in the layout it had, a layout's block record where it names it."""
     for name, layouts in (("paper-space-circle-sharing-a-seqends-handle.dxf", {"CIRCLE": "Layout1"}),
                           ("circle-sharing-the-handle-of-a-seqend.dxf", {"CIRCLE": "Model"}),
-                          ("layout-of-a-renumbered-block.dxf", {})):
+                          ("layout-of-a-renumbered-block.dxf", {}),
+                          ("blocks-and-a-handle-twice.dxf", {"CIRCLE": "Layout1", "LINE": "Model"})):
         saved = os.path.join(work, "saved-" + name)
         out = run_host(zchost, ["OPEN", os.path.join(data, name), "SAVE", saved], work)
         check(os.path.exists(saved), f"{name}: not saved:\n{out}")
