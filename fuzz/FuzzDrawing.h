@@ -103,8 +103,11 @@ inline void saveAndReopen(const ZcDbDatabase& db) {
 
 // What a DXF file holds, counted.
 struct DxfCensus {
-  std::map<std::string, std::size_t> records;  // by type (their 0 group), a section's and a table's with its name
-  std::size_t applicationGroups = 0;           // 102
+  // Outside the header, by type (their 0 group); sections and tables by
+  // their names, once each (a file's two of one name are one), their ends
+  // not.
+  std::map<std::string, std::size_t> records;
+  std::size_t applicationGroups = 0;                // 102
   std::map<std::string, std::size_t> applications;  // of extended data (1001)
   std::set<std::string> variables;                  // of the header
   std::set<std::uint64_t> dangling;  // handles named that no record has
@@ -127,6 +130,17 @@ inline DxfCensus censusOf(const std::string& text) {
     const host::DxfGroup& start = groups[i];
     std::size_t end = i + 1;
     while (end < groups.size() && groups[end].code != 0) ++end;
+    const std::string_view name = i + 1 < end && groups[i + 1].code == 2 ? groups[i + 1].value : std::string_view();
+    if (start.code == 0 && start.value == "SECTION") {
+      section = name;
+      run = {};
+      census.records["SECTION " + std::string(name)] = 1;
+    } else if (start.code == 0 && start.value == "TABLE") {
+      census.records["TABLE " + std::string(name)] = 1;
+    } else if (start.code == 0 && section != "HEADER" && start.value != "ENDSEC" && start.value != "ENDTAB" &&
+               start.value != "EOF") {
+      ++census.records[std::string(start.value)];
+    }
     std::string_view attributesFollow;
     bool handleSeen = false;
     for (std::size_t k = i; k < end; ++k) {
@@ -142,25 +156,17 @@ inline DxfCensus censusOf(const std::string& text) {
       if ((g.code == 5 || g.code == 105) && !handleSeen && handle) {
         defined.insert(*handle);
         handleSeen = true;
-      } else if (host::isHandleReference(g.code) && g.code < 1000 && handle && *handle != 0) {
+      } else if (host::isHandleReference(g.code) && g.code < host::kExtendedDataStart && handle && *handle != 0) {
         named.insert(*handle);
       }
     }
-    if (start.code == 0) {
-      // A section or a table by its name too.
-      std::string type(start.value);
-      if ((type == "SECTION" || type == "TABLE") && i + 1 < end && groups[i + 1].code == 2)
-        type += " " + std::string(groups[i + 1].value);
-      ++census.records[type];
-      if (start.value == "SECTION" && i + 1 < end && groups[i + 1].code == 2) {
-        section = groups[i + 1].value;
+    if (start.code == 0 && (section == "ENTITIES" || section == "BLOCKS")) {
+      if (start.value == "BLOCK" || start.value == "ENDBLK") {
         run = {};
-      } else if (start.value == "BLOCK" || start.value == "ENDBLK") {
-        run = {};
-      } else if ((section == "ENTITIES" || section == "BLOCKS") && start.value != "ENDSEC" &&
-                 census.runFault.empty() && !run.next(start.value, attributesFollow)) {
-        census.runFault = L"line " + std::to_wstring(start.line) + L": " + host::wide(start.value) +
-                          L" where " + run.expected() + L" must stand";
+      } else if (start.value != "SECTION" && start.value != "ENDSEC" && census.runFault.empty() &&
+                 !run.next(start.value, attributesFollow)) {
+        census.runFault = L"line " + std::to_wstring(start.line) + L": " + host::wide(start.value) + L" where " +
+                          run.expected() + L" must stand";
       }
     }
     i = end;
