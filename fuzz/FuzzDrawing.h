@@ -135,7 +135,7 @@ inline DxfCensus censusOf(const std::string& text) {
       section = name;
       run = {};
       census.records["SECTION " + std::string(name)] = 1;
-    } else if (start.code == 0 && start.value == "TABLE") {
+    } else if (start.code == 0 && start.value == "TABLE" && section != "HEADER") {
       census.records["TABLE " + std::string(name)] = 1;
     } else if (start.code == 0 && section != "HEADER" && start.value != "ENDSEC" && start.value != "ENDTAB" &&
                start.value != "EOF") {
