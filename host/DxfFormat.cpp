@@ -281,6 +281,9 @@ class DxfDrawingWriter {
       std::set<std::string_view> written;
       bool skipping = false;
       for (const ZcDbKeptGroup& group : kept_.header) {
+        // A host variable's values end at the next variable, or at a record
+        // the header took in, which is kept.
+        if (group.code == 0) skipping = false;
         if (group.code == 9) {
           skipping = isHostVariable(group.value);
           if (skipping && written.insert(group.value).second) hostVariable(group.value);

@@ -346,4 +346,20 @@ TEST_F(KeptDrawingTest, KeptRecordsNameRenumberedObjectsByTheirNewHandles) {
   }
 }
 
+// What a header took in after one of the host's variables (a record of a
+// section whose start was lost) is written back; only the variable's own
+// value is the host's.
+TEST_F(KeptDrawingTest, RecordsAHeaderTookInAfterAHostVariableAreKept) {
+  const std::string text =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$CLAYER\n  8\nOLD\n  0\nCLASS\n  1\nKEPTX\n  9\n$USERI1\n 70\n4\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  const host::DatabasePtr db = opened(text, DrawingFormat::kDxf);
+  ASSERT_TRUE(db);
+  const std::string saved = hosttest::encoded(*db, DrawingFormat::kDxf);
+  EXPECT_NE(saved.find("  9\n$CLAYER\n  8\n0\n  0\nCLASS\n  1\nKEPTX\n  9\n$USERI1\n"), std::string::npos) << saved;
+  const host::DatabasePtr again = opened(saved, DrawingFormat::kDxf);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(hosttest::encoded(*again, DrawingFormat::kDxf) == saved);
+}
+
 }  // namespace
