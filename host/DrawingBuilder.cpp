@@ -297,6 +297,12 @@ class Builder {
   bool validate() {
     std::set<std::wstring> layers, blocks;
     for (const ObjectRecord& o : image_.objects) {
+      // A name holding a NUL character would be cut short, and its kept
+      // record be another's.
+      if ((o.kind == ObjectRecord::Kind::kLayer || o.kind == ObjectRecord::Kind::kBlock) &&
+          o.name.find(L'\0') != std::wstring::npos)
+        return fail(L"it is damaged (" + std::wstring(o.kind == ObjectRecord::Kind::kLayer ? L"layer" : L"block") +
+                    L" \"" + o.name.substr(0, o.name.find(L'\0')) + L"\" has a name holding a NUL character)");
       if (o.kind == ObjectRecord::Kind::kLayer) {
         if (o.name.empty() || !layers.insert(foldedCase(o.name)).second)
           return fail(L"it is damaged (layer \"" + o.name + L"\" is empty or twice)");

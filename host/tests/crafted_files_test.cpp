@@ -758,6 +758,13 @@ const CraftedFile kCraftedFiles[] = {
        return binaryWithColors(&byBlock, nullptr);
      },
      Verdict::kRefused, "colour", {}},
+    // Made under the name cut short, the layer would lose its kept record.
+    {"DxfLayerNameHoldingANul", DrawingFormat::kDxf,
+     [] {
+       return std::string("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  5\n40\n  2\nCU\0T\n 62\n1\n"
+                          "1001\nAPP\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n", 114);
+     },
+     Verdict::kRefused, "layer \"CU\" has a name holding a NUL character", {}},
     {"DxfLayerColourByBlock", DrawingFormat::kDxf,
      [] {
        return "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  5\n40\n  2\nKolor\n 62\n0\n"
