@@ -252,6 +252,11 @@ class Builder {
       keptHandle(block.end);
     }
     for (const ZcDbKeptRecord& record : kept.objects) keptHandle(record);
+    // A section kept unread holds records of its own.
+    for (const ZcDbKeptData::Section& section : kept.sections)
+      for (const ZcDbKeptGroup& group : section.groups)
+        if (group.code == 5 || group.code == 105)
+          if (const auto h = parseHex(trimmed(group.value))) alsoKept(*h);
     if (renumbered.empty()) return true;
     bool sure = true;
     auto follow = [&](auto& groups) {
@@ -280,6 +285,8 @@ class Builder {
     }
     for (ZcDbKeptRecord& record : kept.objects) follow(record);
     for (auto& [handle, xdata] : kept.extendedData) follow(xdata);
+    for (auto& [handle, data] : kept.groups) follow(data);
+    for (ZcDbKeptData::Section& section : kept.sections) follow(section.groups);
     for (const ZcDbObjectId id : keptProxies_) {
       Opened<HostProxyEntity> proxy;
       if (proxy.open(id, ZcDb::kForWrite) == Zcad::eOk) follow(proxy->dxfItems());

@@ -362,4 +362,25 @@ TEST_F(KeptDrawingTest, RecordsAHeaderTookInAfterAHostVariableAreKept) {
   EXPECT_TRUE(hosttest::encoded(*again, DrawingFormat::kDxf) == saved);
 }
 
+// A section the host keeps unread names a renumbered block record by its
+// new handle too.
+TEST_F(KeptDrawingTest, ASectionKeptUnreadNamesRenumberedObjectsByTheirNewHandles) {
+  const std::string text =
+      "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n  0\nBLOCK_RECORD\n  5\n4\n330\n1\n"
+      "  2\nNOTCH\n  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nFOREIGN\n  0\nTHING\n  5\n90\n330\n4\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  const host::DatabasePtr db = opened(text, DrawingFormat::kDxf);
+  ASSERT_TRUE(db);
+  const std::string saved = hosttest::encoded(*db, DrawingFormat::kDxf);
+  std::string blockRecord;
+  for (const std::string& record : recordsOfType(saved, "BLOCK_RECORD"))
+    if (record.find("|2 NOTCH|") != std::string::npos) blockRecord = record;
+  ASSERT_TRUE(blockRecord.starts_with("0 BLOCK_RECORD|5 ")) << blockRecord;
+  const std::string handle = blockRecord.substr(17, blockRecord.find('|', 17) - 17);
+  EXPECT_NE(handle, "4");
+  const std::vector<std::string> things = recordsOfType(saved, "THING");
+  ASSERT_EQ(things.size(), 1u) << saved;
+  EXPECT_EQ(things[0], "0 THING|5 90|330 " + handle + "|");
+}
+
 }  // namespace
