@@ -181,7 +181,10 @@ inline DxfCensus censusOf(const std::string& text) {
 inline void checkSavedDxf(const std::string& saved, const wchar_t* how, const DxfCensus* input, bool counted) {
   const DxfCensus out = censusOf(saved);
   const std::wstring where = std::wstring(how) + L": ";
-  if (!out.runFault.empty()) finding("a saved DXF that another program's reader refuses", where + out.runFault);
+  // A fault of the input's own may stand where the host keeps what it
+  // does not read.
+  if (!out.runFault.empty() && (!input || input->runFault.empty()))
+    finding("a saved DXF that another program's reader refuses", where + out.runFault);
   if (!input) return;
   for (std::uint64_t handle : out.dangling)
     if (!input->dangling.count(handle))
