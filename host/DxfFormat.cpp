@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Drawing.h"
 #include "DxfText.h"
@@ -1258,6 +1259,12 @@ class DxfDrawingReader {
       if (owner == 0)
         return failAt(begin.front(), L"block \"" + name +
                                          L"\" has no block record (blocks of DXF R12 and older are not read)");
+      // A drawing holds one block of a record: a second definition's
+      // entities join the first's, and its own BLOCK and ENDBLK go.
+      if (!definedBlocks_.insert(owner).second)
+        image_.notes.push_back(L"block \"" + name +
+                               L"\" is defined twice: the entities of both are kept in one block, under the first's"
+                               L" BLOCK and ENDBLK");
       run_ = {};
       while (pos_ < g_.size() && !atZero("ENDBLK") && !atZero("ENDSEC")) {
         if (!entity(owner)) return false;
@@ -1572,6 +1579,8 @@ class DxfDrawingReader {
   std::size_t pos_ = 0;
   std::map<std::wstring, std::uint64_t> blockRecords_;
   std::set<std::uint64_t> blockHandles_;
+  // The block records whose BLOCK has come, in either BLOCKS section.
+  std::unordered_set<std::uint64_t> definedBlocks_;
   std::vector<Dictionary> dictionaries_;
   std::vector<std::uint64_t> fileOnly_;
   // An entity's groups and graphics on their way to the pages, reused.

@@ -214,6 +214,23 @@ TEST_F(KeptDrawingTest, GroupOfAnOlderBinaryFileOpens) {
             std::vector<std::string>{"0 GROUP|5 31|330 3|100 AcDbGroup|300 from version 2|70 0|71 1|"});
 }
 
+// A file that defines its blocks twice (here in two BLOCKS sections) keeps
+// one block a record: OPEN names each block whose second definition's
+// records it lets go.
+TEST_F(KeptDrawingTest, ABlockDefinedTwiceIsNamed) {
+  host::OpenSummary summary;
+  std::wstring error;
+  const host::DatabasePtr db = host::decodeDrawing(dataFile("foreign-tables-blocks-and-attributes.dxf"),
+                                                   DrawingFormat::kDxf, summary, error);
+  ASSERT_TRUE(db) << host::utf8(error);
+  std::vector<std::wstring> expected;
+  for (const wchar_t* name : {L"*Model_Space", L"*Paper_Space", L"NOTCH", L"*Paper_Space0"})
+    expected.push_back(L"block \"" + std::wstring(name) +
+                       L"\" is defined twice: the entities of both are kept in one block, under the first's BLOCK"
+                       L" and ENDBLK");
+  EXPECT_EQ(summary.notes, expected);
+}
+
 // Sections the reader does not read are kept as they are and written back
 // after the section they followed (a preview picture after the objects,
 // where DXF puts it), through either format; OPEN names those that may hold
