@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, address and undefined-
 # behaviour sanitizers) into build-fuzz/ and runs each from the seed corpus
-# in fuzz/corpus/ for the given number of seconds (default 30: CI's smoke).
-# A longer run, e.g. an hour each:   scripts/fuzz.sh 3600
+# in fuzz/corpus/.
+# Without an argument, CI's smoke: each target runs its seeds and then a
+# fixed count of inputs made from them from a fixed random seed, into a
+# corpus that starts empty, so that it gives the same answer every run,
+# whatever the load (a run of a fixed time tries more inputs on a quiet
+# machine than on a busy one, and can find what it found on neither).
+# A search for new faults, e.g. an hour each:   scripts/fuzz.sh 3600
 # What a run finds is left in build-fuzz/findings/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-seconds="${1:-30}"
+seconds="${1:-}"
+smoke_inputs=10000
 build="$root/build-fuzz"
 bash "$root/scripts/setup.sh"
 launcher=()
@@ -19,11 +25,19 @@ export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 failed=0
 for t in "${targets[@]}"; do
   seeds="$root/fuzz/corpus/${t%_reader}"
-  work="$build/corpus/$t"
   findings="$build/findings/$t"
+  if [ -n "$seconds" ]; then
+    work="$build/corpus/$t"
+    budget=(-max_total_time="$seconds")
+    echo "fuzzing $t for $seconds s"
+  else
+    work="$build/smoke/$t"
+    rm -rf "$work"
+    budget=(-seed=1 -runs="$smoke_inputs")
+    echo "fuzzing $t: $smoke_inputs inputs from seed 1"
+  fi
   mkdir -p "$work" "$findings"
-  echo "fuzzing $t for $seconds s"
-  if ! "$build/fuzz/${t}_fuzz" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=30 \
+  if ! "$build/fuzz/${t}_fuzz" "${budget[@]}" -max_len=65536 -rss_limit_mb=4096 -timeout=30 \
       -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$seeds" > "$build/$t.log" 2>&1; then
     echo "FAILED: $t (see $build/$t.log and $findings/)"
     tail -n 40 "$build/$t.log"

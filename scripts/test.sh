@@ -6,6 +6,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/build.sh" -DSELVAR_TESTS=ON -DSELVAR_BENCHMARKS=ON
 fuzz_status=0
-bash "$root/scripts/fuzz.sh" 30 || fuzz_status=$?
+bash "$root/scripts/fuzz.sh" || fuzz_status=$?
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 exit "$fuzz_status"
