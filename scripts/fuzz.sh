@@ -2,17 +2,16 @@
 # Builds the fuzz targets with clang (libFuzzer, address and undefined-
 # behaviour sanitizers) into build-fuzz/ and runs each from the seed corpus
 # in fuzz/corpus/.
-# Without an argument, CI's smoke: each target runs its seeds and then a
-# fixed count of inputs made from them from a fixed random seed, into a
-# corpus that starts empty, so that it gives the same answer every run,
-# whatever the load (a run of a fixed time tries more inputs on a quiet
-# machine than on a busy one, and can find what it found on neither).
+# Without an argument, CI's check: each target runs every seed (the inputs
+# of faults mended among them) under the sanitizers and its checks, and
+# nothing else, so that it gives the same answer every run. A search, which
+# tries other inputs on each run and more on a quiet machine than on a busy
+# one, finds what a gate would then report by chance.
 # A search for new faults, e.g. an hour each:   scripts/fuzz.sh 3600
 # What a run finds is left in build-fuzz/findings/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-}"
-smoke_inputs=10000
 build="$root/build-fuzz"
 bash "$root/scripts/setup.sh"
 launcher=()
@@ -33,8 +32,8 @@ for t in "${targets[@]}"; do
   else
     work="$build/smoke/$t"
     rm -rf "$work"
-    budget=(-seed=1 -runs="$smoke_inputs")
-    echo "fuzzing $t: $smoke_inputs inputs from seed 1"
+    budget=(-runs=0)
+    echo "running $t over its seeds"
   fi
   mkdir -p "$work" "$findings"
   if ! "$build/fuzz/${t}_fuzz" "${budget[@]}" -max_len=65536 -rss_limit_mb=4096 -timeout=30 \

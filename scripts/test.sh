@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the readers under the fuzzer for a
-# short smoke from the seed corpus, then the test suite (whose summary ends
+# Builds everything and runs every test: the readers under the sanitizers
+# over their fuzz seeds, then the test suite (whose summary ends
 # the output).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
