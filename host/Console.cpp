@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,11 +21,16 @@
 
 namespace host {
 
+// Linux's memory devices: /dev/null, /dev/zero, /dev/full...
+constexpr unsigned kMemoryDevicesMajor = 1;
+
 // Standard output or standard error, written so that an ending signal
-// never waits on it. A pipe or a terminal is written through a description
-// of its own that does not block (one made non-blocking would be so for
-// every process sharing it, a shell too), a socket with calls that do not
-// block; anything else (a file) after asking whether it takes bytes.
+// never waits on it. What never keeps a writer waiting (a file, a disk,
+// /dev/null) is written as it is, asking nothing first: a line costs one
+// call. A pipe or a terminal is written through a description of its own
+// that does not block (one made non-blocking would be so for every process
+// sharing it, a shell too), a socket with calls that do not block; any
+// other device after asking whether it takes bytes.
 class ConsoleOutput::Channel {
  public:
   enum class Written { kAll, kGone, kGivenUp, kFailed };
@@ -33,10 +39,14 @@ class ConsoleOutput::Channel {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return;
     if (S_ISSOCK(st.st_mode)) {
-      socket_ = true;
+      way_ = Way::kSocket;
     } else if (S_ISFIFO(st.st_mode) || (S_ISCHR(st.st_mode) && ::isatty(fd_))) {
       // Fails for a pipe whose reader is gone: a write then says so.
       own_ = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (own_ >= 0) way_ = Way::kOwnDescription;
+    } else if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode) ||
+               (S_ISCHR(st.st_mode) && ::major(st.st_rdev) == kMemoryDevicesMajor)) {
+      way_ = Way::kAsIs;
     }
   }
   ~Channel() {
@@ -51,19 +61,26 @@ class ConsoleOutput::Channel {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-      ssize_t n;
-      if (socket_) {
-        n = ::send(fd_, p, left, MSG_DONTWAIT);
-        if (n < 0 && errno == ENOTSOCK) {
-          socket_ = false;
-          continue;
-        }
-      } else if (own_ >= 0) {
-        n = ::write(own_, p, left);
-      } else {
-        // No more than a pipe takes at once whenever it has room.
-        if (!takesMore()) return Written::kGivenUp;
-        n = ::write(fd_, p, std::min<std::size_t>(left, PIPE_BUF));
+      ssize_t n = -1;
+      switch (way_) {
+        case Way::kSocket:
+          n = ::send(fd_, p, left, MSG_DONTWAIT);
+          if (n < 0 && errno == ENOTSOCK) {
+            way_ = Way::kAsking;
+            continue;
+          }
+          break;
+        case Way::kOwnDescription:
+          n = ::write(own_, p, left);
+          break;
+        case Way::kAsIs:
+          n = ::write(fd_, p, left);
+          break;
+        case Way::kAsking:
+          // No more than a pipe takes at once whenever it has room.
+          if (!takesMore()) return Written::kGivenUp;
+          n = ::write(fd_, p, std::min<std::size_t>(left, PIPE_BUF));
+          break;
       }
       if (n > 0) {
         p += n;
@@ -91,9 +108,11 @@ class ConsoleOutput::Channel {
     }
   }
 
+  enum class Way { kAsIs, kSocket, kOwnDescription, kAsking };
+
   int fd_;
   int own_ = -1;
-  bool socket_ = false;
+  Way way_ = Way::kAsking;
 };
 
 ConsoleOutput::ConsoleOutput() = default;

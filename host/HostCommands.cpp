@@ -221,9 +221,11 @@ bool sayFilesNotSaved() {
   return true;
 }
 
-void sayChangesNotKeptAtScriptEnd() {
-  if (currentDrawing() && drawingHasUnsavedChanges())
-    zcutPrintf(L"The script ended with the drawing's changes unsaved; they are not kept.\n");
+void sayChangesNotKeptAtEnd() {
+  // At the terminal QUIT asked before it let them go.
+  if ((gQuit && gInteractive) || !currentDrawing() || !drawingHasUnsavedChanges()) return;
+  const wchar_t* ended = gQuit ? L"QUIT ended the session" : L"The script ended";
+  zcutPrintf(L"%s with the drawing's changes unsaved; they are not kept.\n", ended);
 }
 
 namespace {

@@ -48,10 +48,10 @@ enum class ChangesAtEnd {
 // file (DrawingFiles.h) and says where, or that it cannot and why.
 // `signal`: the session ends on that signal instead of at the end of input.
 ChangesAtEnd keepUnsavedChangesAtEnd(int signal = 0);
-// A script file that ends (without QUIT) where the drawing has unsaved
-// changes: its author chose to end there, and the output says what became
-// of them.
-void sayChangesNotKeptAtScriptEnd();
+// A script file that ends, or a QUIT that asked nothing (in a script or on
+// standard input), where the drawing has unsaved changes: their author
+// chose to end there, and the output says what became of them.
+void sayChangesNotKeptAtEnd();
 
 // In a script (a file or standard input), names the files that a SAVE did
 // not write (it failed, or kept the file there) and those a VIEW kept, which

@@ -1,8 +1,10 @@
 // zchost: the stand-in CAD host a person or a script drives. It starts with
 // one empty drawing, loads the system's modules from its own folder, and
 // runs commands from the terminal, a script file or standard input.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -41,9 +43,28 @@ constexpr const char* kUsage =
     "                without one, commands come from the terminal or standard input\n"
     "  --no-modules  start without loading the modules beside the program\n";
 
+// A standard descriptor the program was started without (`zchost >&-`,
+// as some supervisors start programs) is held on /dev/null: else the next
+// descriptor the host opens (its signal pipe, a drawing file) takes its
+// number, and its output or its input would be that. Where there is no
+// /dev/null, on the root folder, which takes no bytes and gives none.
+void holdClosedStandardDescriptors() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int held = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (held < 0) held = ::open("/", O_RDONLY | O_DIRECTORY);
+    // The lowest free number, which is fd, as the ones below it are open.
+    if (held >= 0 && held != fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  holdClosedStandardDescriptors();
   // A write past the file-size limit fails (EFBIG) instead of killing the
   // program with the drawing: SAVE says so and the session goes on.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -124,13 +145,16 @@ int main(int argc, char** argv) {
   // at a command that gave up ends as input that ran out does: typed
   // changes go to a recovery file, a script's are said to be not kept; the
   // status says it stopped. Changes that no folder took are lost, which
-  // the status says before anything else.
+  // the status says before anything else. A QUIT that asked nothing (in a
+  // script, on standard input) lets them go, and says so as a script's end
+  // does.
   int status = host::scriptStopped() ? kExitScriptStopped : 0;
   if (const int signal = host::endingSignal()) {
     // What the output no longer takes (its reader gone, or it would keep
     // the program waiting) goes to standard error.
     host::consoleOutput().fallBackToStandardError();
-    if (!discardAgreed && !host::quitRequested()) host::keepUnsavedChangesAtEnd(signal);
+    if (host::quitRequested()) host::sayChangesNotKeptAtEnd();
+    else if (!discardAgreed) host::keepUnsavedChangesAtEnd(signal);
   } else if (typed && !discardAgreed && !host::quitRequested()) {
     switch (host::keepUnsavedChangesAtEnd()) {
       case host::ChangesAtEnd::kKept:
@@ -142,8 +166,8 @@ int main(int argc, char** argv) {
       case host::ChangesAtEnd::kNone:
         break;
     }
-  } else if (!typed && !host::quitRequested()) {
-    host::sayChangesNotKeptAtScriptEnd();
+  } else if (!discardAgreed) {
+    host::sayChangesNotKeptAtEnd();
   }
   // Said last, so that a script's caller finds it on the last line.
   if (host::sayFilesNotSaved() && status == 0) status = kExitNotSaved;

@@ -41,6 +41,8 @@ struct HostOptions {
   std::vector<int> ignoredSignals;
   // Its standard error on the pipe of its output, else on one of its own.
   bool errorsWithOutput = false;
+  // Standard descriptors it starts without, as `zchost >&-` starts it.
+  std::vector<int> closed;
 };
 
 class HostProcess {
@@ -76,6 +78,7 @@ class HostProcess {
       if (::dup2(in[0], STDIN_FILENO) < 0 || ::dup2(out[1], STDOUT_FILENO) < 0 ||
           ::dup2(options.errorsWithOutput ? out[1] : err[1], STDERR_FILENO) < 0)
         ::_exit(127);
+      for (int fd : options.closed) ::close(fd);
       struct sigaction action {};
       sigemptyset(&action.sa_mask);
       for (int signal = 1; signal < NSIG; ++signal) {

@@ -1028,25 +1028,29 @@ TEST_F(ScriptTest, TypedInputThatEndsWithUnsavedChangesLeavesARecoveryFile) {
   EXPECT_OUTPUT(stopped, "LIST was cancelled.\nThe input ended with unsaved changes: the drawing is saved as "
                          "drawing.recovered-2.sdwg.\n");
 
-  // A script file ends as its author wrote it, as QUIT does, and says that
-  // its changes are not kept; nothing to keep, or QUIT typed, ends with
-  // nothing written either.
+  // A script file ends as its author wrote it, as QUIT does (in a script or
+  // typed), and says that its changes are not kept; nothing to keep ends
+  // with nothing written or said either.
   const std::vector<std::string> before = folderListing(dir_);
-  const std::string notKept = "The script ended with the drawing's changes unsaved; they are not kept.";
+  const std::string notKept = " with the drawing's changes unsaved; they are not kept.\n";
   const struct {
     std::string script;
     bool standardInput;
-    bool said;
-  } ends[] = {{changes, false, true},
-              {changes + "SAVE\nsample.sdwg\n", false, false},
-              {changes + "QUIT\n", true, false},
-              {"OPEN\nsample.sdwg\n", true, false}};
+    const char* said;  // null: nothing
+  } ends[] = {{changes, false, "The script ended"},
+              {changes + "SAVE\nsample.sdwg\n", false, nullptr},
+              {changes + "QUIT\n", true, "QUIT ended the session"},
+              {changes + "QUIT\n", false, "QUIT ended the session"},
+              {changes + "SAVE\nsample.sdwg\nQUIT\n", false, nullptr},
+              {"OPEN\nsample.sdwg\nQUIT\n", true, nullptr},
+              {"OPEN\nsample.sdwg\n", true, nullptr}};
   for (const auto& end : ends) {
     SCOPED_TRACE(end.script);
     const HostRun run = host(end.script, true, "", "", end.standardInput);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NO_OUTPUT(run, "The input ended");
-    EXPECT_EQ(run.output.find(notKept) != std::string::npos, end.said) << run.output;
+    if (end.said) EXPECT_TRUE(run.output.ends_with("\n" + std::string(end.said) + notKept)) << run.output;
+    else EXPECT_NO_OUTPUT(run, notKept);
   }
   EXPECT_EQ(folderListing(dir_), before);
 }
@@ -1073,6 +1077,67 @@ TEST_F(ScriptTest, ChangesThatNoFolderTakesEndWithAStatusOfTheirOwn) {
                         "(Input/output error).\n");
   }
   EXPECT_EQ(folderListing(dir_), before);
+}
+
+// Started without a standard descriptor (`zchost s.scr >&-`, `zchost - <&-`,
+// as some supervisors start programs), the host runs as with it on
+// /dev/null: no descriptor of its own (its signal pipe) takes that number,
+// so that it neither writes into its own pipe, waiting for ever once the
+// pipe is full, nor waits to read from it.
+TEST_F(ScriptTest, StartedWithoutAStandardDescriptorItRunsToTheEnd) {
+  std::string script = "OPEN\nsample.sdwg\nERASE\nLast\n";
+  for (int i = 0; i < 1000; ++i) script += "HELP\n";  // far more than a pipe holds
+  writeFile(path("script.txt"), script + "SAVE\nsaved.sdwg\nQUIT\n");
+  const struct {
+    const char* name;
+    const char* argument;
+    int closed;
+    bool saves;
+  } cases[] = {
+      {"a script without standard output", "script.txt", STDOUT_FILENO, true},
+      {"standard input without it", "-", STDIN_FILENO, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostProcess::Options options;
+    options.arguments = {c.argument};
+    options.folder = dir_.string();
+    options.closed = {c.closed};
+    HostProcess run(ZCHOST_PROGRAM, options);
+    ASSERT_TRUE(run.started());
+    // The limit only keeps a host that waits for ever from holding the run.
+    ASSERT_TRUE(run.endsWithin(std::chrono::seconds(60))) << "still running";
+    const int status = run.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << run.errors;
+    EXPECT_EQ(fs::exists(path("saved.sdwg")), c.saves);
+    fs::remove(path("saved.sdwg"));
+  }
+}
+
+// Output to a file or to /dev/null, which never keeps a writer waiting, is
+// written without asking first whether it takes bytes (where an ending
+// signal could not stop the wait, a pipe's or a terminal's, it is asked):
+// a line costs one call, not two.
+TEST_F(ScriptTest, OutputThatNeverWaitsIsWrittenWithoutAsking) {
+  if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  std::string script;
+  for (int i = 0; i < 500; ++i) script += ";x\n";
+  writeFile(path("script.txt"), script);
+  for (const std::string output : {"out.txt", "/dev/null"}) {
+    SCOPED_TRACE(output);
+    const std::string command = "cd '" + dir_.string() + "' && strace -f -qq -o trace.txt -e trace=write,poll,ppoll '" +
+                                ZCHOST_PROGRAM + "' script.txt > " + output + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::istringstream trace(file("trace.txt"));
+    int writes = 0, polls = 0;
+    for (std::string line; std::getline(trace, line);) {
+      writes += line.find(" write(1,") != std::string::npos;
+      polls += line.find("poll(") != std::string::npos;
+    }
+    EXPECT_GE(writes, 500);
+    EXPECT_EQ(polls, 0);
+  }
+  EXPECT_EQ(occurrences(file("out.txt"), "Command: ;x\n"), 500);
 }
 
 bool endedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
