@@ -15,7 +15,9 @@
 // the binary drawing and move a grid of it (a change no file holds), the
 // time from SIGTERM until the host ended by it, its recovery file written:
 // at the prompt, half way through an OPEN, half way through an UNLOAD of
-// the grids' module, and with its output full (a listing nobody reads).
+// the grids' module, with its output full (a listing nobody reads), and
+// half way through a VIEW as PNG (its converter running), a VIEW as SVG
+// and a REGEN.
 // The resident memory of the host holding the drawing, after its first
 // OPEN, after the second (a session of OPENs only) and at the end, and the
 // session's peak, come from /proc and wait4. Per grid it is counted above
@@ -33,6 +35,7 @@
 // on them. --host runs another build's zchost (an install folder with its
 // modules beside it), to compare two builds on the same drawings.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -227,6 +230,9 @@ enum Figure {
   kTermInOpen,
   kTermInUnload,
   kTermOutputBlocked,
+  kTermInViewPng,
+  kTermInViewSvg,
+  kTermInRegen,
   kFigureCount,
 };
 constexpr const char* kFigureNames[kFigureCount] = {
@@ -235,7 +241,8 @@ constexpr const char* kFigureNames[kFigureCount] = {
     "KB/grid 1st OPEN", "KB/grid 2nd OPEN", "KB/grid held", "KB/grid vs empty", "empty host MB",   "one-off MB",
     "peak memory MB",   "OPEN 1 of 5",      "OPEN 2 of 5",  "OPEN 3 of 5",     "OPEN 4 of 5",
     "OPEN 5 of 5",      "peak MB OPEN 1",   "peak MB OPEN 2", "peak MB OPEN 3", "peak MB OPEN 4", "peak MB OPEN 5",
-    "TERM at prompt",   "TERM in OPEN",     "TERM in UNLOAD", "TERM, output full"};
+    "TERM at prompt",   "TERM in OPEN",     "TERM in UNLOAD", "TERM, output full", "TERM in VIEW png",
+    "TERM in VIEW svg", "TERM in REGEN"};
 
 // How long an ending signal may take to end the host before the figure
 // says it did not.
@@ -365,11 +372,28 @@ double secondsToEnd(HostSession& host, const fs::path& stem) {
   return seconds;
 }
 
+// Reads what the host writes, for `seconds`: a command that prints (REGEN)
+// goes on as with a reader.
+void readFor(hosttest::HostProcess& host, double seconds) {
+  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(seconds));
+  char buffer[65536];
+  for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+    pollfd ready{host.outputFd(), POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+    if (::poll(&ready, 1, static_cast<int>(std::max<long long>(left, 1))) > 0 &&
+        ::read(host.outputFd(), buffer, sizeof buffer) <= 0)
+      std::this_thread::sleep_until(end);
+  }
+}
+
 // The time from SIGTERM to the end of a host holding the drawing with an
 // unsaved change (it writes the recovery file): at the prompt, half way
 // through an OPEN (as long as the first OPEN took), half way through an
-// UNLOAD of the grids' module (as long as one took in a session before)
-// and with its output full (a listing of the drawing nobody reads).
+// UNLOAD of the grids' module (as long as one took in a session before),
+// with its output full (a listing of the drawing nobody reads), and half
+// way through a VIEW as PNG, a VIEW as SVG and a REGEN (as long as each
+// took in a session before).
 bool runEndingSignals(const std::string& program, const fs::path& stem, double (&figures)[kFigureCount]) {
   const std::string binary = stem.string() + ".sdwg";
   const std::string change = "MOVE\nlast\n0,0\n1,1\n";
@@ -419,6 +443,46 @@ bool runEndingSignals(const std::string& program, const fs::path& stem, double (
     // Not read: once its pipe is full and the host asleep, it waits on it.
     if (!host.process().waitUntilOutputHeld()) return false;
     figures[kTermOutputBlocked] = secondsToEnd(host, stem);
+  }
+  const fs::path folder = stem.parent_path();
+  const struct {
+    Figure figure;
+    std::string command, answer;
+  } works[] = {
+      {kTermInViewPng, "VIEW", (folder / "view.png").string()},
+      {kTermInViewSvg, "VIEW", (folder / "view.svg").string()},
+      {kTermInRegen, "REGEN", ""},
+  };
+  // Each written anew: a view there from before would be asked about.
+  const auto removeViews = [&folder] {
+    std::error_code ignored;
+    for (const char* name : {"view.png", "view.svg"}) fs::remove(folder / name, ignored);
+  };
+  double took[std::size(works)] = {};
+  {
+    HostSession host(program);
+    if (!changed(host, opening)) return false;
+    for (std::size_t i = 0; i < std::size(works); ++i) {
+      removeViews();
+      const std::string lines = works[i].command + "\n" + (works[i].answer.empty() ? "" : works[i].answer + "\n");
+      took[i] = host.run(lines).first;
+      if (took[i] < 0) {
+        std::fprintf(stderr, "%s failed:\n%s\n", works[i].command.c_str(), host.output().c_str());
+        return false;
+      }
+    }
+    removeViews();
+    host.quit();
+  }
+  for (std::size_t i = 0; i < std::size(works); ++i) {
+    HostSession host(program);
+    if (!changed(host, opening)) return false;
+    const std::string& last = works[i].answer.empty() ? works[i].command : works[i].answer;
+    host.process().send(works[i].command + "\n" + (works[i].answer.empty() ? "" : works[i].answer + "\n"));
+    host.process().await(last + "\n");
+    readFor(host.process(), took[i] / 2);
+    figures[works[i].figure] = secondsToEnd(host, stem);
+    removeViews();
   }
   return true;
 }

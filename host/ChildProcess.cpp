@@ -12,6 +12,8 @@
 #include <climits>
 #include <thread>
 
+#include "EndingSignals.h"
+
 extern char** environ;
 
 namespace host {
@@ -30,25 +32,30 @@ std::chrono::milliseconds timeLeft(Clock::time_point deadline) {
 
 // Between fork and exec only async-signal-safe calls: the child must not
 // outlive this process (it would be left running when the host is killed).
-[[noreturn]] void execChild(const char* program, char* const* argv, int output, pid_t parent) {
+[[noreturn]] void execChild(const char* program, char* const* argv, int input, int output, pid_t parent) {
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
-  const int devNull = ::open("/dev/null", O_WRONLY);
-  if (devNull < 0 || ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(devNull, STDERR_FILENO) < 0) ::_exit(127);
+  const int devNull = ::open("/dev/null", O_RDWR);
+  if (devNull < 0 || ::dup2(input >= 0 ? input : devNull, STDIN_FILENO) < 0 ||
+      ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(devNull, STDERR_FILENO) < 0)
+    ::_exit(127);
   ::execve(program, argv, environ);
   ::_exit(127);
 }
 
-// Reads the program's output until it closes it, a limit is passed or
-// reading fails.
+// Reads the program's output until it closes it, a limit is passed, an
+// ending signal comes or reading fails.
 RunOutcome readOutput(int fd, Clock::time_point deadline, std::size_t limit, std::string& out) {
   char buffer[65536];
   for (;;) {
+    // The signal's pipe stays readable once one came: none is missed
+    // between this look and the wait.
+    if (endingSignal()) return RunOutcome::kStopped;
     const std::chrono::milliseconds left = timeLeft(deadline);
     if (left.count() == 0) return RunOutcome::kTimedOut;
-    pollfd ready{fd, POLLIN, 0};
-    const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), INT_MAX)));
+    pollfd ready[2] = {{fd, POLLIN, 0}, {endingSignalFd(), POLLIN, 0}};
+    const int polled = ::poll(ready, 2, static_cast<int>(std::min<long long>(left.count(), INT_MAX)));
     if (polled < 0 && errno != EINTR) return RunOutcome::kFailed;
-    if (polled <= 0) continue;
+    if (polled <= 0 || ready[0].revents == 0) continue;
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n == 0) return RunOutcome::kDone;
     if (n < 0) {
@@ -60,8 +67,9 @@ RunOutcome readOutput(int fd, Clock::time_point deadline, std::size_t limit, std
   }
 }
 
-// Waits for the program to end: at most until the deadline, where it is
-// killed, unless it has been already. False when it was lost.
+// Waits for the program to end: at most until the deadline or an ending
+// signal, where it is killed, unless it has been already. False when it was
+// lost.
 bool reap(pid_t pid, Clock::time_point deadline, bool killed, RunOutcome& outcome, int& status) {
   for (;;) {
     const pid_t waited = ::waitpid(pid, &status, killed ? 0 : WNOHANG);
@@ -70,10 +78,10 @@ bool reap(pid_t pid, Clock::time_point deadline, bool killed, RunOutcome& outcom
       if (errno == EINTR) continue;
       return false;
     }
-    if (timeLeft(deadline).count() == 0) {
+    if (endingSignal() || timeLeft(deadline).count() == 0) {
       ::kill(pid, SIGKILL);
       killed = true;
-      outcome = RunOutcome::kTimedOut;
+      outcome = endingSignal() ? RunOutcome::kStopped : RunOutcome::kTimedOut;
       continue;
     }
     std::this_thread::sleep_for(std::min(kExitPoll, timeLeft(deadline)));
@@ -83,7 +91,7 @@ bool reap(pid_t pid, Clock::time_point deadline, bool killed, RunOutcome& outcom
 }  // namespace
 
 RunOutcome runProgram(const char* program, const char* name, const std::vector<std::string>& args,
-                      const RunLimits& limits, std::string& out) {
+                      const RunLimits& limits, std::string& out, int input) {
   out.clear();
   if (!program || ::access(program, X_OK) != 0) return RunOutcome::kNotStarted;
   std::vector<std::string> words = {name};
@@ -97,7 +105,7 @@ RunOutcome runProgram(const char* program, const char* name, const std::vector<s
   const pid_t parent = ::getpid();
   const Clock::time_point deadline = Clock::now() + limits.time;
   const pid_t pid = ::fork();
-  if (pid == 0) execChild(program, argv.data(), ends[1], parent);
+  if (pid == 0) execChild(program, argv.data(), input, ends[1], parent);
   ::close(ends[1]);
   if (pid < 0) {
     ::close(ends[0]);

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,18 +130,26 @@ bool sameFileUnchanged(const struct stat& st, const struct stat& was) {
          st.st_ctim.tv_nsec == was.st_ctim.tv_nsec;
 }
 
+// How long a lock on the folder that another program holds is waited for.
+// A host holds it for a check and a rename; one held longer is no host's
+// step (a program that locks the folder for its own ends, or a stopped one).
+constexpr std::chrono::seconds kForeignLockPatience{2};
+// How often the lock is tried meanwhile.
+constexpr std::chrono::milliseconds kLockRetry{10};
+
 // Held by a host while it checks the file at a name in the folder and puts
 // its own there, so that hosts saving into one folder at once each see what
 // the one before put there. The kernel lets go of it when the process ends,
 // however it ends. A folder that takes no lock (some network shares) is
-// written without.
+// written without; so is one another program holds locked past a short
+// while (which is said), or once an ending signal came: the file there is
+// still checked just before it is replaced, and SAVE never waits on
+// another program for good.
 class FolderLock {
  public:
   explicit FolderLock(const std::string& folder)
       : fd_(openNoInterrupt(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)) {
-    if (fd_ >= 0)
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-      }
+    if (fd_ >= 0 && !locked(folder)) ::close(std::exchange(fd_, -1));
   }
   ~FolderLock() {
     if (fd_ >= 0) ::close(fd_);
@@ -148,6 +158,27 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
+  bool locked(const std::string& folder) const {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + kForeignLockPatience;
+    for (;;) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+      if (errno != EWOULDBLOCK && errno != EINTR) return false;
+      // The signal's pipe stays readable once one came: none is missed
+      // between this look and the wait.
+      if (endingSignal()) return false;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) {
+        zcutPrintf(L"Another program holds the folder %s locked: the file is put in place without the lock, checked "
+                   L"just before, as in a folder that takes no lock.\n",
+                   wide(folder).c_str());
+        return false;
+      }
+      pollfd ending{endingSignalFd(), POLLIN, 0};
+      ::poll(&ending, 1, static_cast<int>(std::min(left, kLockRetry).count()));
+    }
+  }
+
   int fd_;
 };
 

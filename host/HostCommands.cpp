@@ -46,8 +46,8 @@ bool gScriptStopped = false;
 // what it did not ask for would run as commands.
 bool gCommandAbandoned = false;
 std::vector<std::wstring> gModulesSeen;
-// The files a SAVE was given and did not write, and those a VIEW kept
-// (the user did not agree to replace them), which no later SAVE or VIEW
+// The files a SAVE or a VIEW was given and did not write (it failed, or
+// the user did not agree to replace them), which no later SAVE or VIEW
 // wrote.
 struct FileNotWritten {
   std::wstring path;
@@ -407,16 +407,27 @@ void viewCommand() {
       theme = *named;
       continue;
     }
-    // A view that cannot be made names no file: the script's output says why.
-    const WriteOutcome outcome = writeView(path, theme, &mayReplace);
-    if (outcome != WriteOutcome::kFailed) noteFileOutcome(path, true, outcome == WriteOutcome::kKept);
+    noteFileOutcome(path, true, writeView(path, theme, &mayReplace) != WriteOutcome::kWritten);
     return;
   }
 }
 
 // ---------------------------------------------------------------- listing
 
-void entitiesCommand() {
+// A command that only reads the drawing (a listing, a redraw) stops once
+// an ending signal comes, wherever it is: it loses nothing, and the session
+// ends without waiting for it.
+void untilEnding(const wchar_t* command, const std::function<void()>& work) {
+  try {
+    const StoppableWork stoppable;
+    work();
+  } catch (const WorkStopped& stopped) {
+    if (!zcCommandLineAtLineStart()) zcutPrintf(L"\n");
+    zcutPrintf(L"%s %s.\n", command, wide(stopped.what()).c_str());
+  }
+}
+
+void listEntities() {
   for (const BlockInfo& block : blocksOf(currentDrawing())) {
     const std::vector<ZcDbObjectId> ids = entitiesOf(block.id);
     if (!block.isModelSpace && ids.empty()) continue;
@@ -425,6 +436,7 @@ void entitiesCommand() {
                                                     : L"Block " + block.name;
     zcutPrintf(L"%s: %s.\n", space.c_str(), counted(ids.size(), L"entity", L"entities").c_str());
     for (ZcDbObjectId id : ids) {
+      stopIfEnding();
       Opened<ZcDbEntity> entity;
       if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
       std::wstring cls = entity->isA() ? entity->isA()->name() : L"?";
@@ -437,6 +449,8 @@ void entitiesCommand() {
     }
   }
 }
+
+void entitiesCommand() { untilEnding(L"ENTITIES", &listEntities); }
 
 void listCommand() {
   Opened<ZcDbEntity> entity;
@@ -701,13 +715,14 @@ void explodeCommand() {
              counted(static_cast<std::size_t>(added), L"entity", L"entities").c_str());
 }
 
-void regenCommand() {
+void regenerate() {
   const std::vector<EntityDrawing> drawings = drawModelSpace(currentDrawing());
   static const wchar_t* const kKinds[][2] = {{L"polyline", L"polylines"}, {L"arc", L"arcs"},
                                               {L"circle", L"circles"},     {L"text", L"texts"},
                                               {L"elliptical arc", L"elliptical arcs"}, {L"spline", L"splines"}};
   std::size_t total = 0, rejected = 0;
   for (const EntityDrawing& d : drawings) {
+    stopIfEnding();
     std::size_t counts[6] = {};
     for (const ZcGiPrimitive& p : d.primitives) ++counts[p.kind];
     std::wstring detail;
@@ -727,6 +742,8 @@ void regenCommand() {
   if (rejected) zcutPrintf(L", %d rejected", static_cast<int>(rejected));
   zcutPrintf(L".\n");
 }
+
+void regenCommand() { untilEnding(L"REGEN", &regenerate); }
 
 // ---------------------------------------------------------------- help and quit
 

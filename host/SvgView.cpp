@@ -1,17 +1,22 @@
 #include "SvgView.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 #include "ChildProcess.h"
 #include "Drawing.h"
 #include "DrawingFiles.h"
+#include "EndingSignals.h"
 #include "PdfUserUnit.h"
 #include "Text.h"
 #include "UnsavedChanges.h"
@@ -41,6 +46,9 @@ constexpr double kPngSize = 1600.0;  // pixels along the longer side
 // What the converter may take before it is stopped.
 constexpr std::chrono::seconds kConverterTimeLimit{60};
 constexpr std::size_t kConverterOutputLimit = std::size_t{256} << 20;
+// A view is written this much at a time, so that an ending signal stops a
+// large one between two pieces.
+constexpr std::size_t kWritePiece = std::size_t{1} << 20;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kPdfUnitsPerInch = 72.0;
 // A page side in millimetres at one default PDF user unit.
@@ -317,6 +325,7 @@ std::vector<EntityDrawing> drawModelSpace(const ZcDbDatabase* db, ZcGiRegenType 
   for (const BlockInfo& block : blocksOf(db)) {
     if (!block.isModelSpace) continue;
     for (ZcDbObjectId id : entitiesOf(block.id)) {
+      stopIfEnding();
       Opened<ZcDbEntity> entity;
       if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) continue;
       drawings.push_back(drawEntity(*entity.get(), regenType));
@@ -341,8 +350,10 @@ void ViewBounds::add(double x, double y) {
 
 ViewBounds boundsOf(const std::vector<EntityDrawing>& drawings) {
   ViewBounds bounds;
-  for (const EntityDrawing& d : drawings)
+  for (const EntityDrawing& d : drawings) {
+    stopIfEnding();
     for (const ZcGiPrimitive& p : d.primitives) addBounds(p, bounds);
+  }
   return bounds;
 }
 
@@ -407,6 +418,7 @@ std::string svgOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme, c
   svg += "<rect x=\"" + number(page.left) + "\" y=\"" + number(page.top) + "\" width=\"" + number(page.width) +
          "\" height=\"" + number(page.height) + "\" fill=\"" + rgbText(palette.background) + "\"/>\n";
   for (const EntityDrawing& d : drawings) {
+    stopIfEnding();
     writing = &d;
     svg += "<g data-handle=\"" + hexText(d.handle) + "\" data-class=\"" + escaped(d.className) +
            "\" fill=\"none\" stroke-width=\"" + number(page.lineWidth) +
@@ -448,22 +460,81 @@ const char* pngConverterPath() { return ZCHOST_RSVG_CONVERT; }
 
 namespace {
 
-// Runs the converter on an SVG file and takes what it writes to its
+// Bytes handed on a piece at a time, an ending signal stopping them
+// between two.
+bool takeInPieces(ByteSink& sink, const std::string& bytes, std::wstring& error) {
+  for (std::size_t at = 0; at < bytes.size(); at += kWritePiece) {
+    stopIfEnding();
+    if (!sink.take(bytes.data() + at, std::min(kWritePiece, bytes.size() - at), error)) return false;
+  }
+  return true;
+}
+
+// The SVG that the converter reads as its standard input: a file without a
+// name (in memory, else unnamed in the view's folder), which nothing
+// outlives, however the host ends.
+class UnnamedFile final : public ByteSink {
+ public:
+  explicit UnnamedFile(const std::string& folder) : fd_(::memfd_create("zchost-view.svg", MFD_CLOEXEC)) {
+    if (fd_ < 0) fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ < 0) reason_ = wide(std::strerror(errno));
+  }
+  ~UnnamedFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  UnnamedFile(const UnnamedFile&) = delete;
+  UnnamedFile& operator=(const UnnamedFile&) = delete;
+
+  bool made(std::wstring& error) const {
+    if (fd_ < 0) error = L"no file can be made for rsvg-convert to read (" + reason_ + L")";
+    return fd_ >= 0;
+  }
+  int fd() const { return fd_; }
+  bool take(const void* data, std::size_t size, std::wstring& error) override {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+      const ssize_t n = ::write(fd_, p, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = L"the SVG for rsvg-convert cannot be written (" +
+                (n < 0 ? wide(std::strerror(errno)) : std::wstring(L"nothing was written")) + L")";
+        return false;
+      }
+      p += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  // Read from its start.
+  bool rewound(std::wstring& error) {
+    if (::lseek(fd_, 0, SEEK_SET) == 0) return true;
+    error = wide(std::strerror(errno));
+    return false;
+  }
+
+ private:
+  int fd_;
+  std::wstring reason_;
+};
+
+// Runs the converter on the SVG in `svg` and takes what it writes to its
 // standard output (its complaints are not ours to show); false with a
 // message.
-bool convert(const std::string& svgPath, const std::vector<std::string>& options, std::string& out,
-             std::wstring& error) {
+bool convert(int svg, const std::vector<std::string>& options, std::string& out, std::wstring& error) {
   const char* converter = pngConverterPath();
   if (::access(converter, X_OK) != 0) {
     error = L"PNG and PDF need " + wide(converter) + L" (Debian package librsvg2-bin), which is not installed";
     return false;
   }
-  std::vector<std::string> args = options;
-  args.push_back(svgPath);
-  switch (runProgram(converter, "rsvg-convert", args, {kConverterTimeLimit, kConverterOutputLimit}, out)) {
+  // With no file named, it reads its standard input.
+  switch (runProgram(converter, "rsvg-convert", options, {kConverterTimeLimit, kConverterOutputLimit}, out, svg)) {
     case RunOutcome::kDone:
       if (!out.empty()) return true;
       break;
+    case RunOutcome::kStopped:
+      stopIfEnding();
+      error = L"rsvg-convert was stopped";
+      return false;
     case RunOutcome::kNotStarted:
       error = L"rsvg-convert does not start";
       return false;
@@ -524,19 +595,10 @@ bool isWrittenView(const struct stat& st) {
   return std::any_of(views.begin(), views.end(), [&st](const NotedFile& view) { return view.isStill(st); });
 }
 
-}  // namespace
-
-WriteOutcome writeView(const std::wstring& path, ViewTheme theme, const ReplaceQuestion& mayReplace) {
-  const std::wstring ext = extensionOf(path);
-  if (ext != L".svg" && ext != L".png" && ext != L".pdf") {
-    zcutPrintf(L"Cannot write the view %s: name the file with .svg, .png or .pdf.\n", path.c_str());
-    return WriteOutcome::kFailed;
-  }
+// The view of a drawing to a file that may take it.
+WriteOutcome writeDrawnView(const std::wstring& path, const std::wstring& ext, ViewTheme theme,
+                            const ReplaceQuestion& mayReplace) {
   std::wstring error;
-  if (!viewTargetWritable(path, error)) {
-    zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
-    return WriteOutcome::kFailed;
-  }
   if (theme == ViewTheme::kByFile) theme = ext == L".pdf" ? ViewTheme::kPaper : ViewTheme::kScreen;
   const std::vector<EntityDrawing> drawings = drawModelSpace(currentDrawing());
   ViewPage page = pageOf(drawings, theme, ext == L".png" ? kPngSize : 0.0);
@@ -562,7 +624,7 @@ WriteOutcome writeView(const std::wstring& path, ViewTheme theme, const ReplaceQ
       page.height = shortest;
     }
   }
-  const std::optional<std::string> svg = svgOfPage(drawings, theme, page, userUnit, &error);
+  std::optional<std::string> svg = svgOfPage(drawings, theme, page, userUnit, &error);
   if (!svg) {
     zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
     return WriteOutcome::kFailed;
@@ -576,10 +638,9 @@ WriteOutcome writeView(const std::wstring& path, ViewTheme theme, const ReplaceQ
   std::size_t primitives = 0;
   for (const EntityDrawing& d : drawings) primitives += d.primitives.size();
   const FileContent svgContent = [&svg](ByteSink& sink, std::wstring& failure) {
-    return sink.take(svg->data(), svg->size(), failure);
+    return takeInPieces(sink, *svg, failure);
   };
-  // PNG and PDF are converted from the SVG written beside the view as a new
-  // file, which replaces none and goes once converted.
+  // PNG and PDF are converted from the SVG in a file without a name.
   const FileContent converted = [&](ByteSink& sink, std::wstring& failure) {
     std::vector<std::string> options = {"-f", "pdf"};
     if (ext == L".png") {
@@ -587,13 +648,16 @@ WriteOutcome writeView(const std::wstring& path, ViewTheme theme, const ReplaceQ
       const std::string dpi = realText(kPngSize * kMillimetresPerInch / std::max(page.width, page.height));
       options = {"-f", "png", "-d", dpi, "-p", dpi};
     }
-    const std::string name = utf8(path);
-    const auto svgNames = [&name](int i) { return name + ".zchost-" + std::to_string(i) + ".svg"; };
-    std::string svgPath, bytes;
-    if (!writeNewFile(folderOf(name), svgNames, svgContent, svgPath, failure)) return false;
-    const bool made = convert(svgPath, options, bytes, failure) && withScale(bytes, userUnit, failure);
-    std::remove(svgPath.c_str());
-    return made && sink.take(bytes.data(), bytes.size(), failure);
+    std::string bytes;
+    {
+      UnnamedFile svgFile(folderOf(utf8(path)));
+      if (!svgFile.made(failure) || !svgContent(svgFile, failure) || !svgFile.rewound(failure)) return false;
+      // The SVG is the converter's now: its memory goes back before the
+      // converter takes its own.
+      std::string().swap(*svg);
+      if (!convert(svgFile.fd(), options, bytes, failure)) return false;
+    }
+    return withScale(bytes, userUnit, failure) && takeInPieces(sink, bytes, failure);
   };
   struct stat written {};
   const WriteOutcome outcome =
@@ -610,6 +674,31 @@ WriteOutcome writeView(const std::wstring& path, ViewTheme theme, const ReplaceQ
   zcutPrintf(L"Wrote the view %s: %s, %s.\n", path.c_str(), counted(drawings.size(), L"entity", L"entities").c_str(),
              counted(primitives, L"primitive", L"primitives").c_str());
   return outcome;
+}
+
+}  // namespace
+
+WriteOutcome writeView(const std::wstring& path, ViewTheme theme, const ReplaceQuestion& mayReplace) {
+  const std::wstring ext = extensionOf(path);
+  if (ext != L".svg" && ext != L".png" && ext != L".pdf") {
+    zcutPrintf(L"Cannot write the view %s: name the file with .svg, .png or .pdf.\n", path.c_str());
+    return WriteOutcome::kFailed;
+  }
+  std::wstring error;
+  if (!viewTargetWritable(path, error)) {
+    zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
+    return WriteOutcome::kFailed;
+  }
+  try {
+    // A view changes nothing: an ending signal stops it anywhere (its
+    // converter killed, what it wrote gone), and the session ends without
+    // waiting for it.
+    const StoppableWork stoppable;
+    return writeDrawnView(path, ext, theme, mayReplace);
+  } catch (const WorkStopped& stopped) {
+    zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), wide(stopped.what()).c_str());
+    return WriteOutcome::kFailed;
+  }
 }
 
 }  // namespace host

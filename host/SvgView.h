@@ -65,7 +65,9 @@ const char* pngConverterPath();
 // failing, or stopped at its time or output limit). A file there that is not
 // a view this session wrote (as it was then) is replaced only when
 // `mayReplace` agrees, as SAVE replaces one (writeFileAsking); kKept when it
-// does not.
+// does not. An ending signal stops it wherever it is (kFailed, saying so):
+// the converter is killed, and nothing it wrote stays. The converter reads
+// the SVG from a file without a name, which nothing outlives.
 WriteOutcome writeView(const std::wstring& path, ViewTheme theme, const ReplaceQuestion& mayReplace);
 
 }  // namespace host

@@ -2,7 +2,14 @@
 // on test grids in the current drawing: they answer what the entity
 // operations answer.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+#include "EndingSignals.h"
 #include "HostCommands.h"
 #include "HostTestSupport.h"
 #include "Text.h"
@@ -166,6 +173,56 @@ TEST_F(HostCommandTest, FileAndModuleCommandsExplainWhatTheyRefuse) {
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_PRINTED(run(cases[i].first, cases[i].second), expected[i]);
   EXPECT_EQ(host::entitiesOf(hosttest::modelSpaceOf(*host::currentDrawing())).size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// A command that only reads the drawing (a listing, a redraw, a view)
+// stops at an ending signal wherever it is, says so, and writes nothing;
+// the drawing is as it was. In a process of its own, which the signal
+// would end: the signal has come as each command starts.
+TEST_F(HostCommandTest, CommandsThatReadTheDrawingStopAtAnEndingSignal) {
+  const std::string view = ::testing::TempDir() + "zchost-stopped-" + std::to_string(::getpid()) + ".svg";
+  const std::string before = hosttest::encoded(*host::currentDrawing(), host::DrawingFormat::kBinary);
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(report[0]);
+    host::catchEndingSignals(false);
+    ::raise(SIGTERM);
+    std::wstring printed = run(L"REGEN", {}) + run(L"ENTITIES", {}) + run(L"VIEW", {host::wide(view)});
+    const bool unchanged = hosttest::encoded(*host::currentDrawing(), host::DrawingFormat::kBinary) == before;
+    const std::string said = host::utf8(printed) + (unchanged ? "(unchanged)" : "(changed)");
+    for (std::size_t at = 0; at < said.size();) {
+      const ssize_t n = ::write(report[1], said.data() + at, said.size() - at);
+      if (n <= 0) ::_exit(1);
+      at += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    said.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(report[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(said.find("REGEN stopped by SIGTERM.\n"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Regenerated"), std::string::npos) << said;
+  EXPECT_NE(said.find("ENTITIES stopped by SIGTERM.\n"), std::string::npos) << said;
+  for (const std::wstring& handle : handles_) EXPECT_EQ(said.find("  " + host::utf8(handle) + " "), std::string::npos) << said;
+  EXPECT_NE(said.find("Cannot write the view " + view + ": stopped by SIGTERM.\n"), std::string::npos) << said;
+  EXPECT_NE(::access(view.c_str(), F_OK), 0);
+  EXPECT_TRUE(said.ends_with("(unchanged)")) << said;
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ struct FileSystem {
   // at that moment).
   std::string renamingTo;
   std::function<void()> whileRenaming;
-  // Written to when this process waits for a lock another holds.
+  // Written to once this process waits for a lock another holds, which it
+  // then waits for without end.
   int waitingReport = -1;
 };
 FileSystem gFileSystem;
@@ -165,12 +166,14 @@ int __wrap_rename(const char* oldPath, const char* newPath) {
 }
 
 int __wrap_flock(int fd, int operation) {
-  if (gFileSystem.waitingReport >= 0 && operation == LOCK_EX) {
-    if (__real_flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-    if (errno != EWOULDBLOCK) return -1;
-    (void)!::write(gFileSystem.waitingReport, "w", 1);
+  const int locked = __real_flock(fd, operation);
+  // Said as it begins to wait, and then it waits for the lock for as long
+  // as it takes, however slowly the holder goes on.
+  if (locked != 0 && errno == EWOULDBLOCK && gFileSystem.waitingReport >= 0) {
+    (void)!::write(std::exchange(gFileSystem.waitingReport, -1), "w", 1);
+    return __real_flock(fd, operation & ~LOCK_NB);
   }
-  return __real_flock(fd, operation);
+  return locked;
 }
 
 }  // extern "C"

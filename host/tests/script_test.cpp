@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -473,7 +474,9 @@ TEST_F(ScriptTest, MessagesSayWhatHappened) {
       "UNLOAD\nSelvar_Ui.zrx\nMODULES\nOPEN\nnotes.txt\nOPEN\nskirt.dxf\nGRIPS\nzz\nlast\nLIST\nlast\n"
       "ROTATE\nlast\n0,0\n90\nSCALE\nlast\n0,0\n-2\n2\nMIRROR\nlast\n0,0\n1,0\nMOVE\nlast\n0,0\n1,1\n"
       "GRIPMOVE\nlast\n0\n1e308,0\nGRIPMOVE\nlast\n0\n1e308,0\nVIEW\nviews.svg\nVIEW\nnowhere/view.svg\n");
-  EXPECT_EQ(run.status, 0);
+  // The two views it could not write.
+  EXPECT_EQ(run.status, 4);
+  EXPECT_TRUE(run.output.ends_with("\nThe view was not written to views.svg and nowhere/view.svg.\n")) << run.output;
   // The database module alone: the count in the singular.
   EXPECT_OUTPUT(run, "Command: MODULES\n1 module loaded.\n");
   EXPECT_OUTPUT(run, "Cannot open notes.txt: not a drawing file. The drawing is unchanged.\n");
@@ -898,6 +901,41 @@ TEST_F(ScriptTest, ASaveThatFailsKeepsTheSessionTheFileAndTheFolder) {
   EXPECT_OUTPUT(run, "Command: ENTITIES\nModel space: 3 entities.");
   EXPECT_EQ(file("sample.dxf"), dxf);
   EXPECT_EQ(folderListing(dir_), before);
+}
+
+// A VIEW that cannot write its file counts as a SAVE that cannot: the
+// script's status says so and its last line names the file, whatever kept
+// it from being written; a later VIEW that writes it answers for it.
+TEST_F(ScriptTest, AViewThatIsNotWrittenEndsTheScriptSayingSo) {
+  const bool converter = ::access(ZCHOST_PNG_CONVERTER, X_OK) == 0;
+  fs::create_directory(path("folder.svg"));
+  fs::create_symlink("/dev/null", path("null.svg"));
+  const struct {
+    const char* name;
+    std::string view;
+    const char* shell;
+    const char* why;
+  } cases[] = {
+      {"a missing folder", "nodir/v.svg", "", "there is no folder nodir"},
+      {"a folder in its place", "folder.svg", "", "it is a folder"},
+      {"a link to /dev/null", "null.svg", "", "it is not a file"},
+      {"a full disk", "v.svg", "ulimit -f 1;", "File too large"},
+      {"a full disk, PNG", "v.png", "ulimit -f 1;", converter ? "File too large" : "is not installed"},
+      {"a name without a view's extension", "v.txt", "", "name the file with .svg, .png or .pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HostRun run = host("OPEN\nsample.sdwg\nVIEW\n" + c.view + "\n", true, "", c.shell);
+    EXPECT_EQ(run.status, 4) << run.output;
+    EXPECT_OUTPUT(run, "Cannot write the view " + c.view + ": ");
+    EXPECT_OUTPUT(run, c.why);
+    EXPECT_TRUE(run.output.ends_with("\nThe view was not written to " + c.view + ".\n")) << run.output;
+  }
+  EXPECT_FALSE(fs::exists(path("v.svg")));
+  EXPECT_TRUE(fs::is_symlink(path("null.svg")));
+  const HostRun later = host("OPEN\nsample.sdwg\nVIEW\nnodir/v.svg\nVIEW\n./v.svg\nVIEW\nv.svg\n");
+  EXPECT_EQ(later.status, 4) << later.output;
+  EXPECT_TRUE(later.output.ends_with("\nThe view was not written to nodir/v.svg.\n")) << later.output;
 }
 
 // Killed as the whole file is written, before it is put in place: nothing
@@ -1398,6 +1436,129 @@ TEST_F(SignalTest, ComingDuringOpenOrUnloadItStopsThemAndKeepsTheDrawing) {
     EXPECT_OUTPUT(run, "The session ended on SIGTERM with unsaved changes: the drawing is saved as " + recovered + ".");
     EXPECT_TRUE(file("skirt.recovered-1.sdwg") == kept) << run.output;
     fs::remove(recovered);
+  }
+}
+
+// A signal that comes while VIEW writes a PNG or a PDF stops it: its
+// converter is ended, nothing of the view stays, and the open drawing,
+// with its unsaved change, is what the session keeps, at once. A host
+// killed there (kill -9) leaves nothing either: the SVG the converter reads
+// has no name. The signal comes as the host starts the converter (strace
+// puts it at the fork).
+TEST_F(SignalTest, ComingDuringAViewItStopsItAndLeavesNothing) {
+  if (!straceIsThere()) GTEST_SKIP() << "strace is not installed";
+  if (::access(ZCHOST_PNG_CONVERTER, X_OK) != 0) GTEST_SKIP() << "rsvg-convert is not installed";
+  writeFile(path("script.txt"), "");
+  const std::vector<std::string> before = folderListing(dir_);
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    for (const std::string view : {"v.png", "v.pdf"}) {
+      SCOPED_TRACE(view + (signal == SIGKILL ? " killed" : " ended"));
+      Session session;
+      session.shell = std::string("strace -f -qq -o /dev/null -e trace=clone,clone3 -e inject=clone,clone3:signal=") +
+                      (signal == SIGKILL ? "KILL" : "TERM") + ":when=1 env";
+      const HostRun run = host("OPEN\nsample.sdwg\nERASE\nLast\nVIEW\n" + view + "\nENTITIES\n", session);
+      EXPECT_EQ(run.status, 128 + signal) << run.output;  // as strace ends when its program is ended
+      EXPECT_NO_OUTPUT(run, "Wrote the view");
+      EXPECT_NO_OUTPUT(run, "Model space");
+      if (signal == SIGTERM) {
+        EXPECT_OUTPUT(run, "Cannot write the view " + view + ": stopped by SIGTERM.\n");
+        const std::string recovered = path("sample.recovered-1.sdwg").string();
+        EXPECT_OUTPUT(run, "The session ended on SIGTERM with unsaved changes: the drawing is saved as " + recovered +
+                               ".");
+        expectChangedDrawing(recovered);
+        fs::remove(recovered);
+      }
+      EXPECT_EQ(folderListing(dir_), before);
+    }
+  }
+}
+
+// Another program holding the target's folder locked, as `flock -x folder
+// command` does, until the test lets it go.
+class FolderLockHolder {
+ public:
+  explicit FolderLockHolder(const fs::path& folder) {
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release_, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(release_[1]);
+      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+      const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+      (void)!::write(ready[1], held ? "y" : "n", 1);
+      char byte;
+      while (::read(release_[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release_[0]);
+    char answer = 0;
+    while (::read(ready[0], &answer, 1) < 0 && errno == EINTR) {
+    }
+    ::close(ready[0]);
+    held_ = answer == 'y';
+  }
+  ~FolderLockHolder() {
+    if (release_[1] >= 0) ::close(release_[1]);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  FolderLockHolder(const FolderLockHolder&) = delete;
+  FolderLockHolder& operator=(const FolderLockHolder&) = delete;
+
+  bool held() const { return held_; }
+
+ private:
+  int release_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool held_ = false;
+};
+
+// SAVE into a folder another program holds locked waits for it a short
+// while, then says so and saves without the lock, checking the file there
+// just before it replaces it, as in a folder that takes no lock: it never
+// waits for good. An ending signal ends the wait at once: SAVE goes on,
+// and the session ends with its drawing saved. (The signal comes at the
+// host's first try of the lock: strace puts it there.)
+TEST_F(SignalTest, SaveWaitsForAnotherProgramsLockOnlyAShortWhile) {
+  const std::string holding = "Another program holds the folder . locked: the file is put in place without the "
+                              "lock, checked just before, as in a folder that takes no lock.\n";
+  const struct {
+    const char* name;
+    bool signalled;
+  } cases[] = {{"waiting", false}, {"an ending signal", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.signalled && !straceIsThere()) GTEST_SKIP() << "strace is not installed";
+    fs::remove(path("saved.sdwg"));
+    const FolderLockHolder holder(dir_);
+    ASSERT_TRUE(holder.held());
+    HostProcess::Options options = typedInput(dir_);
+    std::string program = ZCHOST_PROGRAM;
+    if (c.signalled) {
+      options.arguments = {"-f", "-qq", "-o", "/dev/null", "-e", "trace=flock", "-e", "inject=flock:signal=TERM:when=1",
+                           ZCHOST_PROGRAM, "-"};
+      program = "/usr/bin/strace";
+    }
+    HostProcess host(program, options);
+    ASSERT_TRUE(host.started());
+    change(host);
+    ASSERT_TRUE(host.send("SAVE\nsaved.sdwg\n"));
+    host.closeInput();
+    // Not the holder's end: it holds the lock until the host has ended.
+    ASSERT_TRUE(host.endsWithin(std::chrono::seconds(60))) << "still waiting for the lock";
+    const int status = host.wait();
+    EXPECT_OUTPUT(host, "Saved saved.sdwg: 2 entities");
+    if (c.signalled) {
+      EXPECT_TRUE(endedBy(status, SIGTERM) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM)) << status;
+      EXPECT_NO_OUTPUT(host, holding);
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << host.output;
+      EXPECT_OUTPUT(host, holding + "Saved saved.sdwg");
+    }
+    EXPECT_TRUE(recoveryFiles(dir_).empty()) << host.output;
+    expectChangedDrawing(path("saved.sdwg").string());
   }
 }
 
