@@ -125,20 +125,20 @@ const WordsCase kCases[] = {
      "SelvarGrids\n1 = 1\n2 = 10\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nDS\n300\n\n",
      {"New value: 300\nThe grid Skirt_Banana is drawn without its point L5 at these measurements: DS 300.\n"},
      {"DS. 300"}},
-    {"an Apuzo hip depth that leaves the pleat no room is refused as its own consequence",
+    {"an Apuzo hip depth or length that leaves the pleat no room is refused as its own consequence",
      {},
      "en",
-     "SelvarGrids\n1 = 1\n2 = 3\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nAB\n450\nAC\n390\n\n",
-     {"AB: not changed: a hip depth must be at most the skirt length less the back pleat length (AC - FF1, 400 "
+     "SelvarGrids\n1 = 1\n2 = 3\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nFF1\n350\nAB\n300\nAC\n500\n\n",
+     {"AB: not changed: a hip depth must be at most the skirt length less the back pleat length (AC - FF1, 250 "
       "mm).\n",
-      "AC: not changed: a skirt length must be at least the back pleat length plus the hip depth (FF1 + AB, 400 "
+      "AC: not changed: a skirt length must be at least the back pleat length plus the hip depth (FF1 + AB, 550 "
       "mm).\n"},
-     {"FF1 200", "lies outside its rule"}},
+     {"FF1 350 lies", "lies outside its rule"}},
     {"the dialog refuses an Apuzo hip depth that leaves the pleat no room",
      {},
      "en",
-     "SelvarGrids\n1 = 1\n2 = 3\nAB = 450\ncancel\n",
-     {"AB: not changed: a hip depth must be at most the skirt length less the back pleat length (AC - FF1, 400 "
+     "SelvarGrids\n1 = 1\n2 = 3\nFF1 = 350\nAB = 300\ncancel\n",
+     {"AB: not changed: a hip depth must be at most the skirt length less the back pleat length (AC - FF1, 250 "
       "mm).\n"},
      {"does not take"}},
     {"a shape the defaults file breaks names its cause",
