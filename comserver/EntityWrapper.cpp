@@ -47,6 +47,7 @@ constexpr const wchar_t* kOutsideRulesPolish = L"Siatka %s jest rysowana, ale %s
 void reportIfNotBuilt(const DynamicGridEnt& grid, std::span<const MeasurementProperty> rows) {
   try {
     const GridBuildReport report = grid.buildReport();
+    if (report.builds() && !report.drawnOutsideRules()) return;
     const wchar_t* className = grid.isA() ? grid.isA()->name() : L"";
     const KeyNaming naming = [rows](const CString& key) {
       for (const MeasurementProperty& row : rows)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MeasurementRules.h"
@@ -62,8 +63,9 @@ struct RefusedMeasurement {
 };
 
 struct GridBuildReport {
-  // The grid's class: its keys' rules give the unit each value is said in.
-  std::wstring className;
+  // The grid's class (its descriptor's name, which outlives the report):
+  // its keys' rules give the unit each value is said in.
+  std::wstring_view className;
   GridBuild build;
   // The measurements the grid cannot be built from; none when it builds.
   std::vector<MeasurementValue> measurements;
