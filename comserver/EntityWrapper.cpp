@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "DynamicGridEnt.h"
@@ -42,15 +43,22 @@ constexpr const wchar_t* kOutsideRulesPolish = L"Siatka %s jest rysowana, ale %s
 
 // Said once, as the user edits the grid; its redraws end a failure quietly.
 // The value is taken either way: a report that cannot be made says nothing.
-void reportIfNotBuilt(const DynamicGridEnt& grid) {
+// A key is named as the palette's row that shows it ("DS" for "DS.").
+void reportIfNotBuilt(const DynamicGridEnt& grid, std::span<const MeasurementProperty> rows) {
   try {
     const GridBuildReport report = grid.buildReport();
+    if (report.builds() && !report.drawnOutsideRules()) return;
     const wchar_t* className = grid.isA() ? grid.isA()->name() : L"";
+    const KeyNaming naming = [rows](const CString& key) {
+      for (const MeasurementProperty& row : rows)
+        if (key == row.entityKey()) return std::wstring(row.name);
+      return std::wstring(key.GetString());
+    };
     if (report.drawnOutsideRules())
       zcutPrintf(polishSession() ? kOutsideRulesPolish : kOutsideRulesEnglish, className,
-                 outsideRulesText(report).c_str());
+                 outsideRulesText(report, naming).c_str());
     if (report.builds()) return;
-    const std::wstring named = reportedMeasurementsText(report);
+    const std::wstring named = reportedMeasurementsText(report, naming);
     if (report.drawsAllBut())
       zcutPrintf(polishSession() ? kLeftOutPolish : kLeftOutEnglish, className, report.build.leftOut.GetString(),
                  named.c_str());
@@ -304,7 +312,7 @@ class CCoEntityTemplate final : public IZcadEntity,
     if (refusal) return fail(E_INVALIDARG, refusal->c_str());
     if (!entity.writable()) return fail(E_FAIL, kOpenFailed);
     e->setMeasurementValue(CString(key), value);
-    reportIfNotBuilt(*e);
+    reportIfNotBuilt(*e, def_.measurements);
     return ok();
   }
 

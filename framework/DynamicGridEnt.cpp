@@ -341,6 +341,7 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   // dialog and the palette would not take) is said as such; whether the
   // grid is drawn is the build's to tell.
   const std::wstring_view className = isA() ? std::wstring_view(isA()->name()) : std::wstring_view();
+  report.className = className;
   const RefusesValue refuses = [&](const CString& key, double value) {
     return measurementRefusal(className, key.GetString(), value, table).has_value();
   };
@@ -363,9 +364,23 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   }
   report.build = probe(table);
   if (report.build.builds) return report;
+  // Values across each rule's range, those the rule takes beside the
+  // grid's others: where the grid is the defaults file's, the values that
+  // alone keep it from building are its cause.
+  const TrialValues trials = [&](const CString& key) {
+    std::vector<double> taken;
+    const MeasurementRule* rule = measurementRule(className, key.view());
+    if (!rule) return taken;
+    constexpr int kSteps = 4;
+    for (int step = 0; step <= kSteps; ++step) {
+      const double value = rule->min + (rule->max - rule->min) * step / kSteps;
+      if (!measurementRefusal(className, key.view(), value, table)) taken.push_back(value);
+    }
+    return taken;
+  };
   report.measurements =
       measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family),
-                               [&probe](const Measurements& trial) { return probe(trial).builds; }, refuses);
+                               [&probe](const Measurements& trial) { return probe(trial).builds; }, refuses, trials);
   for (const MeasurementValue& m : report.measurements)
     if (const MeasurementCause* c = causeOf(m)) report.causes.push_back(*c);
   return report;

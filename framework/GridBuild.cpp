@@ -7,7 +7,8 @@
 
 std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
                                                        const Measurements& table, const Measurements& defaults,
-                                                       const BuildsFrom& builds, const RefusesValue& refuses) {
+                                                       const BuildsFrom& builds, const RefusesValue& refuses,
+                                                       const TrialValues& trials) {
   std::vector<MeasurementValue> values;
   for (const wchar_t* key : keys)
     if (table.hasValue(key)) values.push_back({key, table.getValue(key)});
@@ -26,6 +27,19 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
     if (builds(trial)) named.push_back(m);
   }
   if (!named.empty()) return named;
+  if (differing.empty() && trials) {
+    for (const MeasurementValue& m : values) {
+      Measurements trial = table;
+      for (const double other : trials(m.key)) {
+        if (other == m.value) continue;
+        trial.setValue(m.key, other);
+        if (!builds(trial)) continue;
+        named.push_back(m);
+        break;
+      }
+    }
+    if (!named.empty()) return named;
+  }
   if (!differing.empty()) return differing;
   return values;
 }

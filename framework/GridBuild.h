@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MeasurementRules.h"
@@ -62,6 +63,9 @@ struct RefusedMeasurement {
 };
 
 struct GridBuildReport {
+  // The grid's class (its descriptor's name, which outlives the report):
+  // its keys' rules give the unit each value is said in.
+  std::wstring_view className;
   GridBuild build;
   // The measurements the grid cannot be built from; none when it builds.
   std::vector<MeasurementValue> measurements;
@@ -83,9 +87,10 @@ struct GridBuildReport {
     if (!build.broken) return L"";
     return polishSession() ? build.brokenPolish : build.broken;
   }
-  // Whether the grid is drawn whole (breaking a shape or not) though values
-  // lie outside their rules.
-  bool drawnOutsideRules() const { return (build.builds || drawnBut()) && !outsideRules.empty(); }
+  // Whether the grid is drawn whole, breaking no shape, though values lie
+  // outside their rules. (A grid that is not drawn as it should be names
+  // them, each with its rule, as what it cannot be built from.)
+  bool drawnOutsideRules() const { return build.builds && !outsideRules.empty(); }
 };
 
 // "opx 692.9, SyTy 347": each key with the shortest decimal text that
@@ -103,11 +108,65 @@ inline std::wstring measurementsText(const std::vector<MeasurementValue>& measur
   return text;
 }
 
+// How a report names a key to its reader: the palette by its row ("DS" for
+// the key "DS."); empty: by the key, as the grid dialog's rows show it.
+using KeyNaming = std::function<std::wstring(const CString& key)>;
+
+// One measurement of a grid of `className` as its reader types it: named as
+// `naming` names it, the value in the unit of its key's rule ("Shrink 90 %"
+// for the fraction 0.9 the grid holds; "ot 1200").
+inline std::wstring measurementText(std::wstring_view className, const MeasurementValue& m,
+                                    const KeyNaming& naming = {}) {
+  const MeasurementRule* rule = className.empty() ? nullptr : measurementRule(className, m.key.view());
+  const double scale = rule ? measurementDisplayScale(rule->kind) : 1.0;
+  std::wstring text = naming ? naming(m.key) : std::wstring(m.key.GetString());
+  text += L' ';
+  if (scale == 1.0) {
+    const std::wstring both = measurementsText({m});
+    return text + both.substr(static_cast<std::size_t>(m.key.GetLength()) + 1);
+  }
+  // Scaled, the value loses its last bit or two (0.07 shows as 7, not
+  // 7.000000000000001); twelve figures are more than any value typed.
+  char digits[64];
+  constexpr int kFigures = 12;
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, m.value * scale, std::chars_format::general,
+                                       kFigures);
+  if (ec == std::errc()) text.append(digits, end);
+  return text + L' ' + measurementUnit(rule->kind);
+}
+
+inline std::wstring measurementsText(std::wstring_view className, const std::vector<MeasurementValue>& measurements,
+                                     const KeyNaming& naming = {}) {
+  std::wstring text;
+  for (const MeasurementValue& m : measurements) {
+    if (!text.empty()) text += L", ";
+    text += measurementText(className, m, naming);
+  }
+  return text;
+}
+
+// A value the report holds outside its rule, with the rule's sentence in
+// brackets: "TB 0 (a hip depth is a length from 80 to 400 mm)"; another
+// as `measurementText`.
+inline std::wstring measurementWithRuleText(const GridBuildReport& report, const MeasurementValue& m,
+                                            const KeyNaming& naming) {
+  std::wstring text = measurementText(report.className, m, naming);
+  for (const RefusedMeasurement& r : report.outsideRules)
+    if (r.value.key == m.key && r.value.value == m.value) return text + L" (" + refusalPhrase(r.why) + L")";
+  return text;
+}
+
 // The report's measurements, each one a method made of a value the user
 // gave named through that value, in the session's language: "ot 1200, which
-// makes swb -80", "ot 1200, co daje swb -80"; else as `measurementsText`.
-inline std::wstring reportedMeasurementsText(const GridBuildReport& report) {
-  if (report.causes.empty()) return measurementsText(report.measurements);
+// makes swb -80", "ot 1200, co daje swb -80"; a value outside its rule with
+// the rule's sentence: one sentence says the grid and why.
+inline std::wstring reportedMeasurementsText(const GridBuildReport& report, const KeyNaming& naming = {}) {
+  const auto one = [&](const MeasurementValue& m) { return measurementWithRuleText(report, m, naming); };
+  if (report.causes.empty()) {
+    std::wstring text;
+    for (const MeasurementValue& m : report.measurements) text += (text.empty() ? L"" : L", ") + one(m);
+    return text;
+  }
   const bool polish = polishSession();
   const wchar_t* makes = polish ? L", co daje " : L", which makes ";
   const wchar_t* also = polish ? L" i " : L" and ";
@@ -130,15 +189,15 @@ inline std::wstring reportedMeasurementsText(const GridBuildReport& report) {
       });
       if (given) continue;
       if (!text.empty()) text += L"; ";
-      text += measurementsText({m});
+      text += one(m);
       continue;
     }
     if (!text.empty()) text += L"; ";
-    text += measurementsText({cause->given}) + makes + measurementsText({m});
+    text += measurementText(report.className, cause->given, naming) + makes + one(m);
     for (std::size_t j = i + 1; j < report.measurements.size(); ++j) {
       const MeasurementCause* other = causeOf(report.measurements[j]);
       if (!other || other->given.key != cause->given.key) continue;
-      text += also + measurementsText({report.measurements[j]});
+      text += also + one(report.measurements[j]);
       said[j] = true;
     }
   }
@@ -149,14 +208,15 @@ inline std::wstring reportedMeasurementsText(const GridBuildReport& report) {
 // and the value given it was made of, in the session's language: "TD 1800
 // lies outside its rule: a skirt length is a length from 100 to 1600 mm",
 // "swb -80 (made of ot 1200) lies outside ...", joined by "; ".
-inline std::wstring outsideRulesText(const GridBuildReport& report) {
+inline std::wstring outsideRulesText(const GridBuildReport& report, const KeyNaming& naming = {}) {
   const bool polish = polishSession();
   const wchar_t* outside = polish ? L" jest poza dopuszczalnym zakresem: " : L" lies outside its rule: ";
   std::wstring text;
   for (const RefusedMeasurement& r : report.outsideRules) {
     if (!text.empty()) text += L"; ";
-    text += measurementsText({r.value});
-    if (r.madeOf) text += (polish ? L" (z " : L" (made of ") + measurementsText({*r.madeOf}) + L")";
+    text += measurementText(report.className, r.value, naming);
+    if (r.madeOf)
+      text += (polish ? L" (z " : L" (made of ") + measurementText(report.className, *r.madeOf, naming) + L")";
     text += outside + refusalPhrase(r.why);
   }
   return text;
@@ -166,18 +226,24 @@ inline std::wstring outsideRulesText(const GridBuildReport& report) {
 using BuildsFrom = std::function<bool(const Measurements&)>;
 // Whether a measurement's rule refuses that value.
 using RefusesValue = std::function<bool(const CString& key, double value)>;
+// Other values a measurement's rule takes, beside the table's own.
+using TrialValues = std::function<std::vector<double>(const CString& key)>;
 
 // The measurements of `keys` (the family's, in its order) a grid that does
 // not build from `table` cannot be built from:
 // 1. the values their rule refuses (`refuses`), where any;
 // 2. else each value that keeps the grid from building by itself: set back
 //    to its value in `defaults`, the grid builds;
-// 3. else every value that differs from `defaults` (together they do);
-// 4. else (the defaults themselves do not build) every value.
-// A key the table lacks is not named, nor one without a default in 2 and 3.
+// 3. else, where the table is the defaults themselves (the defaults file's
+//    values), each value that alone keeps it from building: set to another
+//    value its rule takes (`trials`), the grid builds;
+// 4. else every value that differs from `defaults` (together they do);
+// 5. else (the defaults themselves do not build) every value.
+// A key the table lacks is not named, nor one without a default in 2 and 4.
 std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
                                                        const Measurements& table, const Measurements& defaults,
-                                                       const BuildsFrom& builds, const RefusesValue& refuses = {});
+                                                       const BuildsFrom& builds, const RefusesValue& refuses = {},
+                                                       const TrialValues& trials = {});
 
 // A world draw that keeps nothing and counts the primitives a host could
 // not draw: any of whose points, sizes or directions is not finite. A grid

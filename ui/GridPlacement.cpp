@@ -50,16 +50,22 @@ DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& f
 namespace {
 
 // "0 mm", "20 %": a value as the dialog shows it, in its unit; a hidden
-// value (no rule) as a bare number.
-std::wstring valueText(const wchar_t* className, const CString& key, double value) {
+// value (no rule) as a bare number. As the defaults file holds it
+// (`kHeld`), a per cent is the fraction its reader typed there ("0.2").
+std::wstring valueText(const wchar_t* className, const CString& key, double value,
+                       MeasurementUnits units = MeasurementUnits::kTyped) {
   const MeasurementRule* rule = measurementRule(className, key.view());
-  const double shown = rule ? value * measurementDisplayScale(rule->kind) : value;
-  std::wstring text = measurementsText({{key, shown}});
-  text.erase(0, key.GetLength() + 1);  // the number alone
-  return rule ? text + L" " + measurementUnit(rule->kind) : text;
+  const bool asHeld = rule && units == MeasurementUnits::kHeld && rule->kind == MeasurementKind::kPerCent;
+  if (!rule || asHeld) return measurementText({}, {key, value}).substr(static_cast<std::size_t>(key.GetLength()) + 1);
+  const std::wstring text = measurementText(className, {key, value});
+  const std::wstring number = text.substr(static_cast<std::size_t>(key.GetLength()) + 1);
+  // A per cent comes with its sign already.
+  return rule->kind == MeasurementKind::kPerCent ? number : number + L" " + measurementUnit(rule->kind);
 }
 
-// Each fault of what the defaults file gave the grid, once, in words.
+// Each fault of what the defaults file gave the grid, once, in words: the
+// value the file gives as its reader typed it there, and the rule in the
+// same units.
 void sayStartingFaults(const wchar_t* className, const wchar_t* section, const std::vector<DefaultsFault>& faults) {
   const CString file = INI::moduleFolder() + INI::kConfigFolder + INI::kFileName;
   for (const DefaultsFault& f : faults) {
@@ -74,11 +80,20 @@ void sayStartingFaults(const wchar_t* className, const wchar_t* section, const s
       case DefaultsFault::kNotANumber:
         printUiMessage(ui_text::kDefaultsNotANumber, {className, f.key, taken.c_str(), section, file, f.text});
         break;
-      case DefaultsFault::kRefused:
+      case DefaultsFault::kRefused: {
+        const MeasurementRule* rule = measurementRule(className, f.key.view());
+        std::wstring why = f.why;
+        // A range refused, said in the file's units (a pair rule names
+        // lengths, the same in both).
+        if (rule && rule->kind == MeasurementKind::kPerCent)
+          why = measurementRefusal(className, f.key.view(), f.value, MeasurementLookup{}, MeasurementUnits::kHeld)
+                    .value_or(why);
         printUiMessage(ui_text::kDefaultsRefused,
                        {className, f.key, taken.c_str(), section, file,
-                        valueText(className, f.key, f.value).c_str(), refusalPhrase(f.why).c_str()});
+                        valueText(className, f.key, f.value, MeasurementUnits::kHeld).c_str(),
+                        refusalPhrase(why).c_str()});
         break;
+      }
     }
   }
 }

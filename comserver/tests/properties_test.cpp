@@ -625,6 +625,27 @@ TEST_F(MeasurementPropertiesTest, AStoredValueOutsideItsRuleIsSaidAsSuchBesideAD
   });
 }
 
+// A report names a value in the unit its reader types it in: a shrink a
+// stored drawing brought as the fraction 1 is the 100 % the palette shows.
+TEST_F(MeasurementPropertiesTest, AStoredShrinkIsSaidInPerCent) {
+  const WrapperDef& def = wrapperNamed(L"Leggins");
+  const ZcDbObjectId id = addGrid(def.entityClass);
+  ZcDbObject* o = nullptr;
+  ASSERT_EQ(zcdbOpenObject(o, id, ZcDb::kForWrite, true), Zcad::eOk);
+  asDynamicGridEnt(o)->setMeasurement(L"Shrink", 1.0);
+  o->close();
+  ZcComPtr<IDispatch> w = wrapper(def, id);
+  ASSERT_TRUE(w);
+  zcCommandLineTake();
+  ASSERT_EQ(putDouble(w.get(), L"DT", 25), S_OK);
+  const std::wstring said = zcCommandLineTake();
+  EXPECT_NE(said.find(L"Shrink 100 % "), std::wstring::npos) << utf8(said);
+  EXPECT_NE(said.find(L"a shrink is a per cent from 0 to under 100"), std::wstring::npos) << utf8(said);
+  EXPECT_EQ(said.find(L"Shrink 1 "), std::wstring::npos) << utf8(said);
+  EXPECT_EQ(said.find(L"Shrink 1,"), std::wstring::npos) << utf8(said);
+  EXPECT_EQ(said.find(L"Shrink 1."), std::wstring::npos) << utf8(said);
+}
+
 // The palette and the grid dialog show a value in the same unit: the
 // wrapper's scale is the one the key's rule gives.
 TEST_F(MeasurementPropertiesTest, EveryPropertyShowsItsKeyInTheUnitOfItsRule) {

@@ -271,7 +271,7 @@ struct PairRule {
   std::wstring_view upper;
   bool strict;
   // Where set, `lower` is held to `upper` less this key (a length between
-  // two lines); the pair then holds `lower` only.
+  // two lines), and each of the three to the other two.
   std::wstring_view less = {};
 };
 
@@ -319,17 +319,22 @@ std::wstring numberText(double value) {
   return ec == std::errc() ? std::wstring(text, end) : std::wstring(L"?");
 }
 
-// "a length from 300 to 2500 mm", "długość od 300 do 2500 mm".
-std::wstring rangeText(const MeasurementRule& rule, bool polish) {
-  const double scale = measurementDisplayScale(rule.kind);
+// "a length from 300 to 2500 mm", "długość od 300 do 2500 mm"; a per cent
+// as typed ("a per cent from 0 to under 100"), or as held, where the
+// reader types the fraction ("a fraction from 0 to under 1, 0.2 for 20 %").
+std::wstring rangeText(const MeasurementRule& rule, bool polish, MeasurementUnits units) {
   const bool perCent = rule.kind == K::kPerCent;
-  const std::wstring tail = perCent ? L"" : std::wstring(L" ") + measurementUnit(rule.kind);
+  const bool fraction = perCent && units == MeasurementUnits::kHeld;
+  const double scale = fraction ? 1.0 : measurementDisplayScale(rule.kind);
+  const std::wstring tail = fraction  ? (polish ? L", 0,2 oznacza 20 %" : L", 0.2 for 20 %")
+                            : perCent ? L""
+                                      : std::wstring(L" ") + measurementUnit(rule.kind);
   const std::wstring min = numberText(rule.min * scale), max = numberText(rule.max * scale);
-  if (polish)
-    return std::wstring(perCent ? L"procent" : L"długość") + L" od " + min + L" do " +
-           (rule.maxExcluded ? L"poniżej " : L"") + max + tail;
-  return std::wstring(perCent ? L"a per cent" : L"a length") + L" from " + min + L" to " +
-         (rule.maxExcluded ? L"under " : L"") + max + tail;
+  const wchar_t* what = fraction ? (polish ? L"ułamek" : L"a fraction")
+                        : perCent ? (polish ? L"procent" : L"a per cent")
+                                  : (polish ? L"długość" : L"a length");
+  if (polish) return std::wstring(what) + L" od " + min + L" do " + (rule.maxExcluded ? L"poniżej " : L"") + max + tail;
+  return std::wstring(what) + L" from " + min + L" to " + (rule.maxExcluded ? L"under " : L"") + max + tail;
 }
 
 // The comparative agreeing with the name: "krótszy", "krótsza", "krótsze".
@@ -338,33 +343,35 @@ std::wstring polishComparative(const wchar_t* stem, PolishGender gender) {
   return std::wstring(stem) + ending;
 }
 
-std::wstring outOfRange(const MeasurementRule& rule, bool polish) {
-  if (polish) return capitalised(rule.polish) + L" to " + rangeText(rule, true) + L".";
-  return withArticle(rule.what, true) + L" is " + rangeText(rule, false) + L".";
+std::wstring outOfRange(const MeasurementRule& rule, bool polish, MeasurementUnits units) {
+  if (polish) return capitalised(rule.polish) + L" to " + rangeText(rule, true, units) + L".";
+  return withArticle(rule.what, true) + L" is " + rangeText(rule, false, units) + L".";
 }
 
-// `rule`'s value held to `other`'s: below it where `isLower`, above it
-// else; `strict` as the pair has it.
-// `less`, where given, is taken off `other`: "the skirt length less the hip
-// depth (AC - AB, 390 mm)".
-std::wstring outOfPair(const MeasurementRule& rule, const MeasurementRule& other, bool isLower, bool strict,
-                       std::wstring_view otherKey, double otherValue, bool polish,
-                       const MeasurementRule* less = nullptr, std::wstring_view lessKey = {}) {
-  const std::wstring keys = std::wstring(otherKey) + (less ? L" - " + std::wstring(lessKey) : L"");
-  const std::wstring held = L" (" + keys + L", " + numberText(otherValue) + L" mm).";
+// What a value is held to: another key's value, or two keys' values taken
+// together ("AC - AB", "FF1 + AB").
+struct PairBound {
+  std::wstring keys;    // "TB", "AC - AB"
+  std::wstring what;    // "hip depth", "skirt length less the hip depth"
+  std::wstring polish;  // "głębokość bioder", "długość spódnicy minus głębokość bioder"
+  double value;
+};
+
+// `rule`'s value held to `bound`: below it where `isLower`, above it else;
+// `strict` as the pair has it.
+std::wstring outOfPair(const MeasurementRule& rule, bool isLower, bool strict, const PairBound& bound, bool polish) {
+  const std::wstring held = L" (" + bound.keys + L", " + numberText(bound.value) + L" mm).";
   if (polish) {
     // Strictly shorter, or at most as long: "nie może być dłuższy niż".
     const bool shorter = isLower == strict;
     const std::wstring comparative = polishComparative(shorter ? L"krótsz" : L"dłuższ", rule.gender);
-    const std::wstring bound = std::wstring(other.polish) + (less ? L" minus " + std::wstring(less->polish) : L"");
-    return capitalised(rule.polish) + (strict ? L" musi być " : L" nie może być ") + comparative + L" niż " + bound +
-           held;
+    return capitalised(rule.polish) + (strict ? L" musi być " : L" nie może być ") + comparative + L" niż " +
+           bound.polish + held;
   }
   // A requirement, not a statement: the value given breaks it.
   const wchar_t* relation = isLower ? (strict ? L" must be shorter than the " : L" must be at most the ")
                                     : (strict ? L" must be longer than the " : L" must be at least the ");
-  const std::wstring bound = std::wstring(other.what) + (less ? L" less the " + std::wstring(less->what) : L"");
-  return withArticle(rule.what, true) + relation + bound + held;
+  return withArticle(rule.what, true) + relation + bound.what + held;
 }
 
 }  // namespace
@@ -404,28 +411,53 @@ double measurementDisplayScale(MeasurementKind kind) { return kind == K::kPerCen
 const wchar_t* measurementUnit(MeasurementKind kind) { return kind == K::kPerCent ? L"%" : L"mm"; }
 
 std::optional<std::wstring> measurementRefusal(std::wstring_view className, std::wstring_view key, double value,
-                                               const MeasurementLookup& others) {
+                                               const MeasurementLookup& others, MeasurementUnits units) {
   const MeasurementRule* rule = measurementRule(className, key);
   if (!rule) return std::nullopt;
   if (!std::isfinite(value) || value < rule->min || value > rule->max || (rule->maxExcluded && value == rule->max))
-    return outOfRange(*rule, polishSession());
+    return outOfRange(*rule, polishSession(), units);
+  const auto valueOf = [&others](std::wstring_view other) { return others ? others(other) : 0.0; };
   for (const PairRule& pair : kPairRules) {
     const bool isLower = key == pair.lower;
-    if (!isLower && (key != pair.upper || !pair.less.empty())) continue;
-    const std::wstring_view otherKey = isLower ? pair.upper : pair.lower;
-    double other = others ? others(otherKey) : 0.0;
-    if (!(other > 0.0)) continue;
-    if (!pair.less.empty()) {
-      const double less = others ? others(pair.less) : 0.0;
-      if (!(less > 0.0)) continue;
-      other -= less;
+    const bool isUpper = key == pair.upper;
+    // Of a length between two lines (`lower` <= `upper` - `less`), `less`
+    // too is held: an edit of any of the three that breaks it is refused.
+    const bool isLess = !pair.less.empty() && key == pair.less;
+    if (!isLower && !isUpper && !isLess) continue;
+    // The other side, as the edited key is held to it.
+    double bound = 0.0;
+    const bool heldBelow = isLower || isLess;
+    if (pair.less.empty()) {
+      bound = valueOf(isLower ? pair.upper : pair.lower);
+      if (!(bound > 0.0)) continue;
+    } else {
+      const double lower = isLower ? 0.0 : valueOf(pair.lower);
+      const double upper = isUpper ? 0.0 : valueOf(pair.upper);
+      const double less = isLess ? 0.0 : valueOf(pair.less);
+      // The two keys besides the one edited.
+      if (!((isLower || lower > 0.0) && (isUpper || upper > 0.0) && (isLess || less > 0.0))) continue;
+      bound = isLower ? upper - less : isUpper ? lower + less : upper - lower;
     }
-    const bool holds = isLower ? (pair.strict ? value < other : value <= other)
-                               : (pair.strict ? value > other : value >= other);
+    const bool holds = heldBelow ? (pair.strict ? value < bound : value <= bound)
+                                 : (pair.strict ? value > bound : value >= bound);
     if (holds) continue;
-    const MeasurementRule* less = pair.less.empty() ? nullptr : measurementRule(className, pair.less);
-    return outOfPair(*rule, *measurementRule(className, otherKey), isLower, pair.strict, otherKey, other,
-                     polishSession(), less, pair.less);
+    const auto ruleOf = [&className](std::wstring_view k) { return measurementRule(className, k); };
+    PairBound said{{}, {}, {}, bound};
+    if (pair.less.empty()) {
+      const std::wstring_view otherKey = isLower ? pair.upper : pair.lower;
+      said.keys = otherKey;
+      said.what = ruleOf(otherKey)->what;
+      said.polish = ruleOf(otherKey)->polish;
+    } else {
+      // "AC - AB", "FF1 + AB", "AC - FF1".
+      const std::wstring_view first = isLower || isLess ? pair.upper : pair.lower;
+      const std::wstring_view second = isLower ? pair.less : isUpper ? pair.less : pair.lower;
+      const bool plus = isUpper;
+      said.keys = std::wstring(first) + (plus ? L" + " : L" - ") + std::wstring(second);
+      said.what = std::wstring(ruleOf(first)->what) + (plus ? L" plus the " : L" less the ") + ruleOf(second)->what;
+      said.polish = std::wstring(ruleOf(first)->polish) + (plus ? L" plus " : L" minus ") + ruleOf(second)->polish;
+    }
+    return outOfPair(*rule, heldBelow, pair.strict, said, polishSession());
   }
   return std::nullopt;
 }

@@ -53,6 +53,11 @@ double measurementDisplayScale(MeasurementKind kind);
 // The unit a user types the value in: "mm" or "%".
 const wchar_t* measurementUnit(MeasurementKind kind);
 
+// The units a refusal speaks in: those a user types in the dialog and the
+// palette (a per cent), or those the grid holds, which the defaults file
+// gives (a fraction).
+enum class MeasurementUnits { kTyped, kHeld };
+
 // Another measurement of the same grid by key; 0 for a key it does not hold.
 using MeasurementLookup = std::function<double(std::wstring_view key)>;
 
@@ -63,7 +68,8 @@ using MeasurementLookup = std::function<double(std::wstring_view key)>;
 // leg is shorter than the outside leg); a rule that names another key is
 // left out while that key is missing or not positive.
 std::optional<std::wstring> measurementRefusal(std::wstring_view className, std::wstring_view key, double value,
-                                               const MeasurementLookup& others);
+                                               const MeasurementLookup& others,
+                                               MeasurementUnits units = MeasurementUnits::kTyped);
 
 inline std::optional<std::wstring> measurementRefusal(std::wstring_view className, std::wstring_view key,
                                                       double value, const Measurements& all) {

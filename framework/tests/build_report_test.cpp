@@ -57,13 +57,27 @@ TEST(MeasurementsNotBuiltFrom, NamesWhatKeepsTheGridFromBuilding) {
     return t.getValue(L"a") < 10 && t.getValue(L"b") * t.getValue(L"c") <= 100;
   };
   const RefusesValue negative = [](const CString&, double value) { return value < 0; };
+  // Other values each rule takes: a from 0 to 20, b and c from 1 to 50.
+  const TrialValues trials = [](const CString& key) {
+    return key == L"a" ? std::vector<double>{0, 10, 20} : std::vector<double>{1, 25, 50};
+  };
   struct Case {
     const char* what;
     Measurements table;
     RefusesValue refuses;
     const wchar_t* expected;
+    const Measurements* ownDefaults = nullptr;  // the table itself where set
+    bool tried = false;
   };
+  // The defaults file's own values, which keep the grid from building.
+  const Measurements fromFile = tableOf({{L"a", 12}, {L"b", 20}, {L"c", 3}, {L"x", 4}});
+  const Measurements fileProduct = tableOf({{L"a", 1}, {L"b", 20}, {L"c", 20.5}, {L"x", 4}});
   const Case cases[] = {
+      // Values of the defaults file: each that alone keeps the grid from
+      // building is the cause; the others are not named.
+      {"the file's one cause", fromFile, {}, L"a 12", &fromFile, true},
+      {"either of two causes of the file", fileProduct, {}, L"c 20.5, b 20", &fileProduct, true},
+      {"the file's values, nothing tried", fromFile, {}, L"c 3, b 20, a 12, x 4", &fromFile, false},
       {"one value alone", tableOf({{L"a", 12}, {L"b", 2}, {L"c", 3}}), {}, L"a 12"},
       {"either of two set back builds", tableOf({{L"a", 1}, {L"b", 20}, {L"c", 20.5}}), {}, L"c 20.5, b 20"},
       {"two faults: none set back alone builds", tableOf({{L"a", 12}, {L"b", 20}, {L"c", 20.5}}), {},
@@ -78,7 +92,9 @@ TEST(MeasurementsNotBuiltFrom, NamesWhatKeepsTheGridFromBuilding) {
   // The family's keys in its order: the report names them so.
   constexpr const wchar_t* keys[] = {L"c", L"b", L"a", L"x"};
   for (const Case& c : cases)
-    EXPECT_EQ(measurementsText(measurementsNotBuiltFrom(keys, c.table, defaults, builds, c.refuses)), c.expected)
+    EXPECT_EQ(measurementsText(measurementsNotBuiltFrom(keys, c.table, c.ownDefaults ? *c.ownDefaults : defaults,
+                                                        builds, c.refuses, c.tried ? trials : TrialValues{})),
+              c.expected)
         << c.what;
 }
 
@@ -101,6 +117,29 @@ TEST(ReportedMeasurementsText, NamesWhatTheGivenValueMade) {
   zcSetHostLanguage(L"");
   report.causes.clear();
   EXPECT_EQ(reportedMeasurementsText(report), L"TD 150, ot 1200, swb -80, szp -5, szt 50");
+}
+
+// Each value as its reader types it: a per cent in per cent, a key by the
+// name the reader sees, a value outside its rule with the rule, in the
+// one sentence.
+TEST(ReportedMeasurementsText, SaysEachValueAsItsReaderTypesIt) {
+  GridBuildReport leggings;
+  leggings.className = L"Leggins";
+  leggings.measurements = {{L"Shrink", 0.9}, {L"ob.", 1000}};
+  EXPECT_EQ(reportedMeasurementsText(leggings), L"Shrink 90 %, ob. 1000");
+  leggings.measurements = {{L"Shrink", 0.07}};
+  EXPECT_EQ(reportedMeasurementsText(leggings), L"Shrink 7 %");
+  const KeyNaming palette = [](const CString& key) { return key == L"ob." ? std::wstring(L"ob") : key.str(); };
+  leggings.measurements = {{L"ob.", 1000}};
+  EXPECT_EQ(reportedMeasurementsText(leggings, palette), L"ob 1000");
+  leggings.outsideRules = {{{L"Shrink", 1.0}, L"A shrink is a per cent from 0 to under 100.", std::nullopt}};
+  EXPECT_EQ(outsideRulesText(leggings), L"Shrink 100 % lies outside its rule: a shrink is a per cent from 0 to under 100");
+
+  GridBuildReport skirt;
+  skirt.className = L"BaseSkirt_Virura";
+  skirt.measurements = {{L"TB", 0}};
+  skirt.outsideRules = {{{L"TB", 0}, L"A hip depth is a length from 80 to 400 mm.", std::nullopt}};
+  EXPECT_EQ(reportedMeasurementsText(skirt), L"TB 0 (a hip depth is a length from 80 to 400 mm)");
 }
 
 class BuildReportTest : public ::testing::Test {

@@ -156,12 +156,11 @@ def main():
     for path in (sample, saved):
         if os.path.exists(path):
             check_file(path)
-    # A real skirt grid, once the database module has the skirt families.
+    # A real skirt grid of the database module: a module that does not load
+    # fails the check.
     skirt = subprocess.run([args.sample_program, args.work, "--skirt", args.dist])
-    if skirt.returncode == 3:
-        print("the skirt families are not built yet: no skirt grid checked")
-    else:
-        check(skirt.returncode == 0, "the sample tool did not write the skirt drawing")
+    check(skirt.returncode == 0, "the sample tool did not write the skirt drawing")
+    if skirt.returncode == 0:
         skirt_saved = os.path.join(args.work, "skirt-saved-by-zchost.dxf")
         resave(args.zchost, os.path.join(args.work, "skirt.dxf"), skirt_saved)
         for path in (os.path.join(args.work, "skirt.dxf"), skirt_saved):

@@ -8,7 +8,8 @@
 //       skirt.dxf and skirt.sdwg: one grid of the database module's
 //       "BaseSkirt_Virura", created through its class descriptor with the
 //       defaults file's measurements, as the interface module creates one;
-//       exit code 3 when the module has no such class yet
+//       exit code 1, with the reason on standard error, when the module
+//       does not load or has no such class
 //   zchost_sample_drawing <folder> --skirt <module folder> <count>
 //       skirts.dxf and skirts.sdwg: as many such grids, side by side: a
 //       drawing large enough to run out of memory on
@@ -32,7 +33,9 @@
 
 namespace {
 
-constexpr int kNoSkirtClass = 3;
+// No skirt drawing: the module did not load or lacks the class. A test
+// that needs the drawing fails on it.
+constexpr int kNoSkirtClass = 1;
 constexpr std::uint32_t kCurrentRgb = 0x0A64C8;  // see check_dxf.py
 const ZcGePoint3d kSkirtBase(1.0 / 3.0, 250.0, 0.0);
 
@@ -53,9 +56,16 @@ bool writeBoth(const ZcDbDatabase& db, const std::string& folder, const char* st
 
 int writeSkirts(const std::string& folder, const std::string& moduleFolder, int count, const char* stem) {
   ZcRxDynamicLinker* linker = zcrxDynamicLinker();
-  if (!linker || !linker->loadModule(host::wide(moduleFolder + "/SelvarDB.zrx").c_str(), false)) return kNoSkirtClass;
+  const std::string module = moduleFolder + "/SelvarDB.zrx";
+  if (!linker || !linker->loadModule(host::wide(module).c_str(), false)) {
+    std::fprintf(stderr, "%s does not load\n", module.c_str());
+    return kNoSkirtClass;
+  }
   ZcRxClass* cls = host::registeredClass(L"BaseSkirt_Virura");
-  if (!cls) return kNoSkirtClass;
+  if (!cls) {
+    std::fprintf(stderr, "%s registers no class BaseSkirt_Virura\n", module.c_str());
+    return kNoSkirtClass;
+  }
   const Measurements measurements = INI().readSection(L"BaseSkirt-Virura");
   // The drawing goes before the module: its grids' code is the module's.
   bool written = false;
@@ -68,6 +78,7 @@ int writeSkirts(const std::string& folder, const std::string& moduleFolder, int 
       DynamicGridEnt* grid = asDynamicGridEnt(cls->create());
       if (!grid) {
         model->close();
+        std::fprintf(stderr, "BaseSkirt_Virura of %s creates no grid\n", module.c_str());
         return kNoSkirtClass;
       }
       grid->setMeasurements(measurements);

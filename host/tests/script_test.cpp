@@ -2,6 +2,7 @@
 // demand loading, unloading with the drawing kept, file round trips through
 // the program (every file it saves is the file it read, byte for byte),
 // damaged and truncated files, the view, cancel and the end of input.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -105,6 +106,16 @@ class ScriptTest : public ::testing::Test {
 #define EXPECT_NO_OUTPUT(run, text) EXPECT_EQ((run).output.find(text), std::string::npos) << (run).output
 
 const std::string kDist = ZCHOST_DIST;
+
+// The sample tool's skirt drawing in `folder`, of the database module in
+// `modules`: a module that does not load, or lacks the class, fails the
+// test that needs it, with the tool's reason.
+void makeSkirtSample(const std::string& folder, const std::string& modules) {
+  const std::string sample =
+      std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + folder + "' --skirt '" + modules + "' 2> '" + folder + "/sample.err'";
+  const int status = std::system(sample.c_str());
+  ASSERT_EQ(status, 0) << readFile(fs::path(folder) / "sample.err");
+}
 
 // How often `text` is in `output`.
 int occurrences(const std::string& output, const std::string& text) {
@@ -406,10 +417,8 @@ TEST_F(ScriptTest, ALineTooLongIsRefusedAndTheSessionGoesOn) {
 // both formats in the program unchanged, answers the entity commands and is
 // drawn in the view.
 TEST_F(ScriptTest, SkirtGridGoesThroughTheProgram) {
-  const std::string sample = std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt " + kDist;
-  const int status = std::system(sample.c_str());
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "the skirt families are not built yet";
-  ASSERT_EQ(status, 0);
+  makeSkirtSample(dir_.string(), kDist);
+  if (HasFatalFailure()) return;
 
   const HostRun run = host(
       "OPEN\nskirt.dxf\nSAVE\na.dxf\nSAVE\na.sdwg\nOPEN\na.sdwg\nSAVE\nc.dxf\n"
@@ -437,14 +446,25 @@ TEST_F(ScriptTest, SkirtGridGoesThroughTheProgram) {
     EXPECT_NE(svg.find(part), std::string::npos) << part;
 }
 
+// A test that needs the database module's skirt fails, with the tool's
+// reason, when the module does not load: never a skip that hides a broken
+// module.
+std::string noModules;
+TEST(SkirtSample, AModuleThatDoesNotLoadFailsTheTestThatNeedsIt) {
+  std::string pattern = (fs::temp_directory_path() / "zchost-no-module-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  noModules = pattern;
+  EXPECT_FATAL_FAILURE(makeSkirtSample(noModules, noModules), "SelvarDB.zrx does not load");
+  std::error_code ignored;
+  fs::remove_all(noModules, ignored);
+}
+
 // A drawing of the database module's grids loads the module when it is not
 // loaded: its demand-load entry, found by the module file the classes'
 // application names.
 TEST_F(ScriptTest, OpeningGridsLoadsTheirModule) {
-  const std::string sample = std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt " + kDist;
-  const int status = std::system(sample.c_str());
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "the skirt families are not built yet";
-  ASSERT_EQ(status, 0);
+  makeSkirtSample(dir_.string(), kDist);
+  if (HasFatalFailure()) return;
 
   const HostRun run = host("UNLOAD\nSelvarDB.zrx\nOPEN\nskirt.dxf\nENTITIES\n");
   EXPECT_EQ(run.status, 0);
@@ -457,13 +477,11 @@ TEST_F(ScriptTest, OpeningGridsLoadsTheirModule) {
 
 namespace {
 
-// A skirt grid of the database module beside the sample, or a skip.
-#define NEEDS_THE_SKIRT_SAMPLE()                                                                             \
-  do {                                                                                                       \
-    const std::string sample = std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt " + kDist; \
-    const int made = std::system(sample.c_str());                                                            \
-    if (WIFEXITED(made) && WEXITSTATUS(made) == 3) GTEST_SKIP() << "the skirt families are not built yet";   \
-    ASSERT_EQ(made, 0);                                                                                      \
+// A skirt grid of the database module beside the sample.
+#define NEEDS_THE_SKIRT_SAMPLE()              \
+  do {                                        \
+    makeSkirtSample(dir_.string(), kDist);    \
+    if (HasFatalFailure()) return;            \
   } while (false)
 
 TEST_F(ScriptTest, MessagesSayWhatHappened) {

@@ -69,9 +69,12 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
        L"A back dart length must be at most the hip depth (AB, 200 mm)."},
       {"BaseSkirt_Apuzo", {{L"FF1", 590}}, Said::kRefused,
        L"A back pleat length must be at most the skirt length less the hip depth (AC - AB, 400 mm)."},
-      // A deeper hip line under a pleat its rule took: the pleat's rule now
-      // refuses the pleat.
-      {"BaseSkirt_Apuzo", {{L"FF1", 390}, {L"AB", 250}}, Said::kOutsideRule, L"FF1 390 lies outside its rule"},
+      // A deeper hip line under a pleat its rule took: the edit that leaves
+      // the pleat no room is refused, as is a shorter skirt.
+      {"BaseSkirt_Apuzo", {{L"FF1", 390}, {L"AB", 250}}, Said::kRefused,
+       L"A hip depth must be at most the skirt length less the back pleat length (AC - FF1, 210 mm)."},
+      {"BaseSkirt_Apuzo", {{L"FF1", 390}, {L"AC", 550}}, Said::kRefused,
+       L"A skirt length must be at least the back pleat length plus the hip depth (FF1 + AB, 590 mm)."},
       // Hems above the hip line, the waist or the chest line.
       {"BaseSkirt_Vedavezudazid", {{L"TD", 150}}, Said::kDrawnBut, L"its hem lies above the hip line"},
       {"BaseSkirt_Ruzezaduv", {{L"ZW", 1200}, {L"ot", 520}, {L"ob", 620}, {L"dk1", -600}}, Said::kDrawnBut,
@@ -128,7 +131,8 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
         EXPECT_EQ(narrow(report.brokenText()), narrow(c.words)) << where;
         // The value given is among those named (the tests' defaults are the
         // family's built-in ones, which may differ in others too).
-        const std::wstring given = measurementsText({{last.key, last.value}});
+        // In the unit it was typed in (a shrink in per cent).
+        const std::wstring given = measurementText(CString(c.garment).str(), {last.key, last.value});
         EXPECT_NE(named.find(given), std::wstring::npos) << where << ": " << narrow(named);
         break;
       }

@@ -263,14 +263,15 @@ TEST_F(Placement, WhatTheDefaultsFileGivesIsHeldToTheRulesAndEachFaultSaidOnce) 
     EXPECT_EQ(grid->getMeasurement(L"Tb"), 0.0);
     EXPECT_EQ(grid->getMeasurement(L"ot"), 780.0);
   });
-  // A per cent in the unit the dialog shows it.
+  // The grid's per cent in the unit the dialog shows it; the file's
+  // fraction as the file gives it, with its rule in the same unit.
   const PlacementKeyword* leggings = nullptr;
   for (const PlacementKeyword& r : trousersCommand().keywords)
     if (std::wstring_view(r.className) == L"Leggins") leggings = &r;
   if (leggings) {
     const std::wstring said = run(L"SelvarTrousers", {leggings->keyword, L"10,10"});
     EXPECT_EQ(occurrences(said, L"\nT47155: Leggins, Shrink, 0 %, Leggins, " + file.wstring() +
-                                    L", 2000 %, a shrink is a per cent from 0 to under 100\n"),
+                                    L", 20, a shrink is a fraction from 0 to under 1, 0.2 for 20 %\n"),
               1u)
         << CString(said).toUtf8();
     withGrid(entities().back(), [](const std::wstring&, DynamicGridEnt* grid) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -26,6 +27,10 @@ const std::wstring& zcCommandLinePeek();
 // A listener that sees each printed text as it is printed (the host program
 // echoes it to the terminal); an empty function removes it.
 void zcCommandLineSetListener(std::function<void(const std::wstring&)> listener);
+
+// How many texts have been printed so far, taken or not: whether a call
+// printed anything.
+std::uint64_t zcCommandLinePrintedCount();
 
 // Whether the command line stands at the start of a line: nothing printed
 // yet, or the last text printed ended with "\n". A prompt starts on a new

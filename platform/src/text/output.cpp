@@ -1,5 +1,6 @@
 #include "zc/output.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "zc/format.h"
@@ -18,6 +19,11 @@ bool& atLineStart() {
   return start;
 }
 
+std::uint64_t& printedTexts() {
+  static std::uint64_t count = 0;
+  return count;
+}
+
 std::function<void(const std::wstring&)>& listener() {
   static std::function<void(const std::wstring&)> f;
   return f;
@@ -28,6 +34,7 @@ std::function<void(const std::wstring&)>& listener() {
 int zcutPrintfV(const wchar_t* format, va_list args) {
   const std::wstring text = zcFormatV(format, args);
   capture() += text;
+  if (!text.empty()) ++printedTexts();
   if (!text.empty()) atLineStart() = text.back() == L'\n';
   // A copy, so that a listener that replaces itself stays alive for this call.
   if (auto notify = listener()) notify(text);
@@ -49,5 +56,7 @@ const std::wstring& zcCommandLinePeek() { return capture(); }
 void zcCommandLineSetListener(std::function<void(const std::wstring&)> f) { listener() = std::move(f); }
 
 bool zcCommandLineAtLineStart() { return atLineStart(); }
+
+std::uint64_t zcCommandLinePrintedCount() { return printedTexts(); }
 
 void zcCommandLineLineEnded() { atLineStart() = true; }

@@ -7,6 +7,7 @@
 #include "zc/input.h"
 #include "zc/output.h"
 #include "zc/propgrid.h"
+#include "zc/shell.h"
 
 namespace {
 
@@ -18,8 +19,27 @@ constexpr int kPixelsPer4UnitsX = 6;
 constexpr int kPixelsPer8UnitsY = 13;
 
 constexpr const wchar_t* kActionPrompt = L"Dialog action: ";
-constexpr const wchar_t* kActionHelp =
-    L"Actions: show, click BUTTON, ROW = VALUE, cancel.";
+
+// The dialog's own answers, in the session's language (the host's setting):
+// English, and Polish for a session in Polish. The actions' words stay.
+struct HostText {
+  const wchar_t* english;
+  const wchar_t* polish;
+};
+constexpr HostText kActionHelp{L"Actions: show, click BUTTON, ROW = VALUE, cancel.",
+                               L"Czynności: show, click PRZYCISK, WIERSZ = WARTOŚĆ, cancel."};
+constexpr HostText kNoButton{L"No button %s.\n", L"Nie ma przycisku %s.\n"};
+constexpr HostText kNoRow{L"No row %s.\n", L"Nie ma wiersza %s.\n"};
+constexpr HostText kNotTaken{L"The row %s does not take %s.\n", L"Wiersz %s nie przyjmuje %s.\n"};
+constexpr HostText kAmbiguous{L"The row %s has more than one option beginning %s.\n",
+                              L"Wiersz %s ma więcej niż jedną opcję zaczynającą się od %s.\n"};
+constexpr HostText kTooMany{L"Too many invalid answers; cancelled.\n", L"Zbyt wiele błędnych odpowiedzi; anulowano.\n"};
+
+const wchar_t* text(const HostText& t) {
+  const std::wstring language = zcHostLanguage();
+  const bool polish = language.size() >= 2 && zcNamesEqualNoCase(std::wstring_view(language).substr(0, 2), L"pl");
+  return polish ? t.polish : t.english;
+}
 
 std::wstring trimmed(std::wstring_view s) {
   while (!s.empty() && std::iswspace(s.front())) s.remove_prefix(1);
@@ -250,7 +270,7 @@ void CDialog::runLoop() {
       wrong = 0;
       show = true;
     } else if (++wrong >= ZCED_MAX_ATTEMPTS) {
-      zcutPrintf(L"Too many invalid answers; cancelled.\n");
+      zcutPrintf(text(kTooMany));
       EndDialog(IDCANCEL);
     }
   }
@@ -273,12 +293,12 @@ bool CDialog::perform(const std::wstring& action) {
         return true;
       }
     }
-    zcutPrintf(L"No button %s.\n", rest.c_str());
+    zcutPrintf(text(kNoButton), rest.c_str());
     return false;
   }
   const std::size_t equals = rest.find(L'=');
   if (equals == std::wstring::npos) {
-    zcutPrintf(L"%s\n", kActionHelp);
+    zcutPrintf(L"%s\n", text(kActionHelp));
     return false;
   }
   if (!takeWord(rest, L"choose")) takeWord(rest, L"edit");
@@ -303,6 +323,9 @@ bool CDialog::perform(const std::wstring& action) {
     }
     if (!row) continue;
     bool taken = false;
+    // A row that says why it refuses a value has given the refusal: one
+    // refusal, one line.
+    const std::uint64_t printedBefore = zcCommandLinePrintedCount();
     if (row->GetOptionCount() > 0) {
       const int option = findOption(*row, value);
       if (option >= 0) {
@@ -310,16 +333,17 @@ bool CDialog::perform(const std::wstring& action) {
       } else if (row->IsAllowEdit()) {
         taken = grid->userEdit(row, value);
       } else if (option == kAmbiguousOption) {
-        zcutPrintf(L"The row %s has more than one option beginning %s.\n", row->GetName(), value.c_str());
+        zcutPrintf(text(kAmbiguous), row->GetName(), value.c_str());
         return false;
       }
     } else {
       taken = grid->userEdit(row, value);
     }
-    if (!taken) zcutPrintf(L"The row %s does not take %s.\n", row->GetName(), value.c_str());
+    if (!taken && zcCommandLinePrintedCount() == printedBefore)
+      zcutPrintf(text(kNotTaken), row->GetName(), value.c_str());
     return taken;
   }
-  zcutPrintf(L"No row %s.\n", rowName.c_str());
+  zcutPrintf(text(kNoRow), rowName.c_str());
   return false;
 }
 

@@ -1,0 +1,184 @@
+// The grid report's own words, end to end: the real zchost loads the
+// modules from a copy of the install whose defaults file a case may change,
+// places grids by command and by the grid dialog, edits them in the
+// property palette, and each message names what the reader typed, as they
+// typed it, once, in the session's language.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDist = ZCHOST_DIST;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An ASCII text as the defaults file holds it (UTF-16LE).
+std::string utf16(const std::string& ascii) {
+  std::string bytes;
+  for (char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+struct FileEdit {
+  const char* from;
+  const char* to;
+};
+
+struct WordsCase {
+  const char* name;
+  std::vector<FileEdit> edits;  // of the defaults file
+  const char* language;
+  const char* script;                 // after the modules are loaded
+  std::vector<const char*> said;      // each once, in this order
+  std::vector<const char*> unsaid;    // none of them anywhere
+};
+
+class ReportWords : public ::testing::Test {
+ protected:
+  // A fresh copy for each case.
+  void install() {
+    std::string pattern = (fs::temp_directory_path() / "zchost-words-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    for (const char* name : {"SelvarDB.zrx", "Selvar_Ui.zrx", "SelvarDBCom.dll", "Selvar_LP.dll"})
+      fs::copy_file(kDist / name, dir_ / name);
+    fs::copy(kDist / "Config", dir_ / "Config", fs::copy_options::recursive);
+  }
+  void TearDown() override { removeCopy(); }
+  void removeCopy() {
+    std::error_code ignored;
+    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+    dir_.clear();
+  }
+  void editDefaults(const std::vector<FileEdit>& edits) {
+    const fs::path file = dir_ / "Config" / "SelvarDefaults.ini";
+    std::string bytes = readFile(file);
+    for (const FileEdit& e : edits) {
+      const std::string from = utf16(e.from);
+      const std::size_t at = bytes.find(from);
+      ASSERT_NE(at, std::string::npos) << e.from;
+      bytes.replace(at, from.size(), utf16(e.to));
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  // The modules of the copy, loaded by the session: the interface module
+  // has its database module and the palette's server come from its folder.
+  std::string host(const std::string& script, const std::string& language) {
+    std::ofstream(dir_ / "script.txt") << "LOAD\nSelvar_Ui.zrx\n" << script << "QUIT\n";
+    const std::string command = "cd '" + dir_.string() + "' && ZCHOST_LANGUAGE='" + language + "' '" +
+                                ZCHOST_PROGRAM + "' --no-modules script.txt 2>&1";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[4096];
+      std::size_t n = 0;
+      while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+      ::pclose(pipe);
+    }
+    return output;
+  }
+
+  fs::path dir_;
+};
+
+// Each placement goes by the dialog (group, model, Place, the pick, then
+// the dialog is closed) or by command, then the palette edits the grid.
+const WordsCase kCases[] = {
+    {"a shrink typed in per cent is told in per cent",
+     {},
+     "en",
+     "SelvarGrids\n1 = 2\n2 = 4\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nShrink\n90\n\n",
+     {"New value: 90\nThe grid Leggins ", "Shrink 90 %"},
+     {"Shrink 0.9", "0.9."}},
+    {"a shrink the defaults file gives is told as the file gives it, with its rule in the file's unit",
+     {{"Shrink = 0.2", "Shrink = 20"}},
+     "en",
+     "SelvarGrids\n1 = 2\n2 = 4\nclick Place\n0,0\ncancel\n",
+     {"gives 20, which its rule refuses: a shrink is a fraction from 0 to under 1, 0.2 for 20 %."},
+     {"2000"}},
+    {"the banana skirt names its length as its palette row",
+     {},
+     "en",
+     "SelvarGrids\n1 = 1\n2 = 10\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nDS\n300\n\n",
+     {"New value: 300\nThe grid Skirt_Banana is drawn without its point L5 at these measurements: DS 300.\n"},
+     {"DS. 300"}},
+    {"an Apuzo hip depth or length that leaves the pleat no room is refused as its own consequence",
+     {},
+     "en",
+     "SelvarGrids\n1 = 1\n2 = 3\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nFF1\n350\nAB\n300\nAC\n500\n\n",
+     {"AB: not changed: a hip depth must be at most the skirt length less the back pleat length (AC - FF1, 250 "
+      "mm).\n",
+      "AC: not changed: a skirt length must be at least the back pleat length plus the hip depth (FF1 + AB, 550 "
+      "mm).\n"},
+     {"FF1 350 lies", "lies outside its rule"}},
+    {"the dialog refuses an Apuzo hip depth that leaves the pleat no room",
+     {},
+     "en",
+     "SelvarGrids\n1 = 1\n2 = 3\nFF1 = 350\nAB = 300\ncancel\n",
+     {"AB: not changed: a hip depth must be at most the skirt length less the back pleat length (AC - FF1, 250 "
+      "mm).\n"},
+     {"does not take"}},
+    {"a shape the defaults file breaks names its cause",
+     {{"TD = 650", "TD = 150"}},
+     "en",
+     "SKIRT\nwgVedavezudazida\n0,0\n",
+     {"The grid BaseSkirt_Vedavezudazid is drawn, but its hem lies above the hip line: ", "TD 150"},
+     {"ot 780", "obt 1040", "dzp 90", "dkB 10"}},
+    {"one edit, one sentence: a value the rules refuse that breaks a shape",
+     {{"TB = 200", "Tb = 190"}},
+     "en",
+     "SKIRT\nwgViruraa\n0,0\nPROPERTIES\nLast\not\n700\n\n",
+     {"New value: 700\nThe grid BaseSkirt_Virura is drawn, but its front dart ends below the hip line: TB 0 (a hip "
+      "depth is a length from 80 to 400 mm).\n"},
+     {"TB 0 lies outside its rule"}},
+    {"the dialog refuses in one line in the session's language",
+     {},
+     "pl",
+     "SelvarGrids\n1 = 1\n2 = 2\nTD = 150\nclick Place\ncancel\n",
+     {"TD: nie zmieniono: długość spódnicy musi być dłuższa niż głębokość bioder (TB, 200 mm).\n",
+      "Nie ma przycisku Place.\n"},
+     {"does not take", "No button", "nie przyjmuje"}},
+};
+
+TEST_F(ReportWords, EachMessageNamesWhatWasTypedAsItWasTypedOnce) {
+  for (const WordsCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    install();
+    editDefaults(c.edits);
+    const std::string output = host(c.script, c.language);
+    std::size_t at = 0;
+    for (const char* text : c.said) {
+      const std::size_t found = output.find(text, at);
+      EXPECT_NE(found, std::string::npos) << text << "\n--- output ---\n" << output;
+      EXPECT_EQ(occurrences(output, text), 1u) << text << "\n--- output ---\n" << output;
+      if (found != std::string::npos) at = found;
+    }
+    for (const char* text : c.unsaid) EXPECT_EQ(output.find(text), std::string::npos) << text << "\n" << output;
+    removeCopy();
+  }
+}
+
+}  // namespace
