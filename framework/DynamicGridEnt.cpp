@@ -325,6 +325,9 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
         build.broken = broken->broken.english;
         build.brokenPolish = broken->broken.polish;
       }
+    // Only a report compares builds that fail.
+    if (!build.builds || draw.notFiniteCount() != 0)
+      build.computed = pointsDigest({points.asArrayPtr(), static_cast<std::size_t>(points.length())});
   }
   if (draw.notFiniteCount() != 0) build.builds = false;
   if (build.builds || draw.notFiniteCount() != 0) build.leftOut.Empty();
@@ -363,9 +366,20 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   }
   report.build = probe(table);
   if (report.build.builds) return report;
+  // A key is named only where a user sees it and the method reads it: given
+  // another value, the grid computes otherwise (the Virura skirt never
+  // reads the height its palette shows).
+  const NameableKey nameable = [&](const CString& key) {
+    if (!measurementRule(className, key.GetString())) return false;
+    const double value = table.getValue(key);
+    Measurements trial = table;
+    trial.setValue(key, value == 0.0 ? kOtherValue : value * kOtherScale);
+    return !probe(trial).sameAs(report.build);
+  };
   report.measurements =
       measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family),
-                               [&probe](const Measurements& trial) { return probe(trial).builds; }, refuses);
+                               [&probe](const Measurements& trial) { return probe(trial).builds; }, refuses,
+                               nameable);
   for (const MeasurementValue& m : report.measurements)
     if (const MeasurementCause* c = causeOf(m)) report.causes.push_back(*c);
   return report;

@@ -1,5 +1,6 @@
 #include "GridBuild.h"
 
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -7,15 +8,20 @@
 
 std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
                                                        const Measurements& table, const Measurements& defaults,
-                                                       const BuildsFrom& builds, const RefusesValue& refuses) {
+                                                       const BuildsFrom& builds, const RefusesValue& refuses,
+                                                       const NameableKey& nameable) {
   std::vector<MeasurementValue> values;
   for (const wchar_t* key : keys)
     if (table.hasValue(key)) values.push_back({key, table.getValue(key)});
+  const auto nameableOf = [&nameable](std::vector<MeasurementValue> found) {
+    if (nameable) std::erase_if(found, [&nameable](const MeasurementValue& m) { return !nameable(m.key); });
+    return found;
+  };
   std::vector<MeasurementValue> named;
   if (refuses)
     for (const MeasurementValue& m : values)
       if (refuses(m.key, m.value)) named.push_back(m);
-  if (!named.empty()) return named;
+  if (named = nameableOf(std::move(named)); !named.empty()) return named;
 
   std::vector<MeasurementValue> differing;
   for (const MeasurementValue& m : values)
@@ -25,9 +31,26 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
     trial.setValue(m.key, defaults.getValue(m.key));
     if (builds(trial)) named.push_back(m);
   }
-  if (!named.empty()) return named;
-  if (!differing.empty()) return differing;
+  if (named = nameableOf(std::move(named)); !named.empty()) return named;
+  if (named = nameableOf(std::move(differing)); !named.empty()) return named;
+  std::vector<MeasurementValue> every;
+  for (const wchar_t* key : keys) every.push_back({key, table.getValue(key)});
+  if (named = nameableOf(std::move(every)); !named.empty()) return named;
   return values;
+}
+
+std::uint64_t pointsDigest(std::span<const ZcGePoint3d> points) {
+  // FNV-1a over the coordinates' bits.
+  std::uint64_t digest = 14695981039346656037ull;
+  const auto add = [&digest](double value) {
+    digest = (digest ^ std::bit_cast<std::uint64_t>(value)) * 1099511628211ull;
+  };
+  for (const ZcGePoint3d& p : points) {
+    add(p.x);
+    add(p.y);
+    add(p.z);
+  }
+  return digest ^ points.size();
 }
 
 namespace {

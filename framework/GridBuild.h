@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,7 +38,18 @@ struct GridBuild {
   // none or is not drawn at all.
   const wchar_t* broken = nullptr;
   const wchar_t* brokenPolish = nullptr;
+  // A digest of the points computed, where it does not build: two builds
+  // that fail alike and compute the same points are one.
+  std::uint64_t computed = 0;
+
+  bool sameAs(const GridBuild& other) const {
+    return builds == other.builds && status == other.status && step == other.step && leftOut == other.leftOut &&
+           broken == other.broken && computed == other.computed;
+  }
 };
+
+// What a table of computed points holds, bit for bit, in its order.
+std::uint64_t pointsDigest(std::span<const ZcGePoint3d> points);
 
 struct MeasurementValue {
   CString key;
@@ -166,6 +178,12 @@ inline std::wstring outsideRulesText(const GridBuildReport& report) {
 using BuildsFrom = std::function<bool(const Measurements&)>;
 // Whether a measurement's rule refuses that value.
 using RefusesValue = std::function<bool(const CString& key, double value)>;
+// Whether a report may name that key (a user sees it, the method reads it).
+using NameableKey = std::function<bool(const CString& key)>;
+// What a key is set to, to see whether the method reads it: its value
+// times the scale, or the value where it holds 0.
+inline constexpr double kOtherScale = 1.25;
+inline constexpr double kOtherValue = 100.0;
 
 // The measurements of `keys` (the family's, in its order) a grid that does
 // not build from `table` cannot be built from:
@@ -173,11 +191,16 @@ using RefusesValue = std::function<bool(const CString& key, double value)>;
 // 2. else each value that keeps the grid from building by itself: set back
 //    to its value in `defaults`, the grid builds;
 // 3. else every value that differs from `defaults` (together they do);
-// 4. else (the defaults themselves do not build) every value.
-// A key the table lacks is not named, nor one without a default in 2 and 3.
+// 4. else (the defaults themselves do not build) every value, a key the
+//    table lacks as the 0 the method reads.
+// A key the table lacks is not named in 1 to 3, nor one without a default
+// in 2 and 3. Of each step, only the keys `nameable` takes are named; a step
+// that names none of them gives way to the next. Where no step names any,
+// every value the table holds is named (never none where it holds some).
 std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
                                                        const Measurements& table, const Measurements& defaults,
-                                                       const BuildsFrom& builds, const RefusesValue& refuses = {});
+                                                       const BuildsFrom& builds, const RefusesValue& refuses = {},
+                                                       const NameableKey& nameable = {});
 
 // A world draw that keeps nothing and counts the primitives a host could
 // not draw: any of whose points, sizes or directions is not finite. A grid

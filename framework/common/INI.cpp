@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Printer.h"
 #include "UI_Path.h"
@@ -71,10 +72,15 @@ LastRead& lastRead() {
   return last;
 }
 
+// White space around a key or a value is not part of it: a line ending
+// "\r\r\n" (which an earlier release read) leaves a carriage return, and an
+// editor may leave a no-break space.
+constexpr const wchar_t* kLineBlanks = L" \t\n\r\v\f\u00A0";
+
 std::wstring_view trimmed(std::wstring_view s) {
-  const size_t first = s.find_first_not_of(kTokenBlanks);
+  const size_t first = s.find_first_not_of(kLineBlanks);
   if (first == std::wstring_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kTokenBlanks) - first + 1);
+  return s.substr(first, s.find_last_not_of(kLineBlanks) - first + 1);
 }
 
 // The first two runs between "=" signs of a key line, each trimmed; false
@@ -99,11 +105,12 @@ bool keyAndValue(std::wstring_view line, std::wstring_view& key, std::wstring_vi
 
 }  // namespace
 
-void INI::Parsed::add(INISection section) {
+void INI::Parsed::add(INISection section, std::vector<INIKeyLine> keyLines) {
   Measurements table;
   for (const auto& [key, value] : section) table.setValue(key, toDouble(value));
   sections.push_back(std::move(section));
   tables.push_back(std::move(table));
+  lines.push_back(std::move(keyLines));
 }
 
 void INI::load(const CString& filePath) {
@@ -180,6 +187,7 @@ void INI::load(const CString& filePath) {
 std::shared_ptr<const INI::Parsed> INI::interpret(std::wstring_view text) {
   auto parsed = std::make_shared<Parsed>();
   std::optional<INISection> open;
+  std::vector<INIKeyLine> openLines;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find(L'\n', start);
@@ -192,7 +200,7 @@ std::shared_ptr<const INI::Parsed> INI::interpret(std::wstring_view text) {
     const size_t headerOpen = line.find(kHeaderOpen);
     const size_t headerClose = line.find(kHeaderClose);
     if (headerOpen != std::wstring_view::npos && headerClose != std::wstring_view::npos && headerClose > headerOpen) {
-      if (open) parsed->add(std::move(*open));
+      if (open) parsed->add(std::move(*open), std::exchange(openLines, {}));
       open = INISection{};
       (*open)[kNameKey] = CString(line.substr(headerOpen + 1, headerClose - headerOpen - 1));
       continue;
@@ -200,9 +208,11 @@ std::shared_ptr<const INI::Parsed> INI::interpret(std::wstring_view text) {
     const size_t separator = line.find(kKeySeparator);
     if (separator == std::wstring_view::npos || separator == 0 || !open) continue;
     std::wstring_view key, value;
-    if (keyAndValue(line, key, value)) (*open)[CString(key)] = CString(value);
+    if (!keyAndValue(line, key, value)) continue;
+    (*open)[CString(key)] = CString(value);
+    openLines.push_back({CString(key), CString(value)});
   }
-  if (open) parsed->add(std::move(*open));
+  if (open) parsed->add(std::move(*open), std::move(openLines));
   return parsed;
 }
 
@@ -210,8 +220,8 @@ INI INI::sections(const CString& name) const {
   INI found{Empty{}};
   found.path_ = path_;
   auto subset = std::make_shared<Parsed>();
-  for (const INISection& s : sections_->sections)
-    if (sameSectionName(s, name)) subset->add(s);
+  for (size_t i = 0; i < sections_->sections.size(); ++i)
+    if (sameSectionName(sections_->sections[i], name)) subset->add(sections_->sections[i], sections_->lines[i]);
   found.sections_ = std::move(subset);
   return found;
 }
@@ -225,6 +235,12 @@ Measurements INI::readSection(const CString& name) const {
   for (size_t i = 0; i < sections_->sections.size(); ++i)
     if (sameSectionName(sections_->sections[i], name)) return sections_->tables[i];
   return {};
+}
+
+const std::vector<INIKeyLine>* INI::keyLines(const CString& name) const {
+  for (size_t i = 0; i < sections_->sections.size(); ++i)
+    if (sameSectionName(sections_->sections[i], name)) return &sections_->lines[i];
+  return nullptr;
 }
 
 namespace {

@@ -20,6 +20,13 @@
 // INI::kNameKey.
 using INISection = std::map<CString, CString, OrdinalLess>;
 
+// A key line of a section as written (trimmed), in the file's order: a key
+// given twice, or in two letter cases, has a line for each.
+struct INIKeyLine {
+  CString key;
+  CString value;
+};
+
 class INI {
  public:
   static constexpr const wchar_t* kFileName = L"SelvarDefaults.ini";
@@ -50,6 +57,9 @@ class INI {
   // The first section of that name (letter case ignored), every entry
   // converted by toDouble, "__NAME" included; empty when none matches.
   Measurements readSection(const CString& name) const;
+  // The key lines of the first section of that name (letter case ignored),
+  // in the file's order; null when none matches.
+  const std::vector<INIKeyLine>* keyLines(const CString& name) const;
   const CString& path() const { return path_; }
   // True when both hold the very same reading of a file (an unchanged file
   // is read once).
@@ -75,7 +85,8 @@ class INI {
   struct Parsed {
     std::vector<INISection> sections;
     std::vector<Measurements> tables;
-    void add(INISection section);
+    std::vector<std::vector<INIKeyLine>> lines;
+    void add(INISection section, std::vector<INIKeyLine> keyLines);
   };
   void load(const CString& filePath);
   static std::shared_ptr<const Parsed> interpret(std::wstring_view text);

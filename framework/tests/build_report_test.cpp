@@ -82,6 +82,34 @@ TEST(MeasurementsNotBuiltFrom, NamesWhatKeepsTheGridFromBuilding) {
         << c.what;
 }
 
+// Only keys a report may name (a user sees them, the method reads them) are
+// named: a step that names none of them gives way to the next, the last
+// naming a key the table lacks as the 0 the method reads; where none may be
+// named, every value is, never none.
+TEST(MeasurementsNotBuiltFrom, NamesOnlyWhatItMayNameAndNeverNone) {
+  const Measurements defaults = tableOf({{L"a", 1}, {L"b", 2}, {L"c", 3}});
+  const BuildsFrom builds = [](const Measurements& t) { return t.getValue(L"a") < 10; };
+  const NameableKey notA = [](const CString& key) { return key != L"a"; };
+  const NameableKey none = [](const CString&) { return false; };
+  struct Case {
+    const char* what;
+    Measurements table;
+    NameableKey nameable;
+    const wchar_t* expected;
+  };
+  const Case cases[] = {
+      {"the value that breaks it may not be named", tableOf({{L"a", 12}, {L"b", 2}, {L"c", 3}}), notA,
+       L"c 3, b 2, x 0"},
+      {"a key the table lacks, as 0", tableOf({{L"a", 12}, {L"b", 2}}), notA, L"c 0, b 2, x 0"},
+      {"none may be named", tableOf({{L"a", 12}, {L"b", 2}, {L"c", 3}}), none, L"c 3, b 2, a 12"},
+      {"all may be", tableOf({{L"a", 12}, {L"b", 2}, {L"c", 3}}), {}, L"a 12"},
+  };
+  constexpr const wchar_t* keys[] = {L"c", L"b", L"a", L"x"};
+  for (const Case& c : cases)
+    EXPECT_EQ(measurementsText(measurementsNotBuiltFrom(keys, c.table, defaults, builds, {}, c.nameable)), c.expected)
+        << c.what;
+}
+
 TEST(MeasurementsNotBuiltFrom, ValuesReadBackExactly) {
   EXPECT_EQ(measurementsText({{L"opx", 692.9}, {L"SyTy", 347}, {L"d", 0.1 + 0.2}, {L"big", 1e9}}),
             L"opx 692.9, SyTy 347, d 0.30000000000000004, big 1000000000");
