@@ -369,8 +369,10 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   // A key is named only where a user sees it and the method reads it: given
   // another value, the grid computes otherwise (the Virura skirt never
   // reads the height its palette shows).
-  const NameableKey nameable = [&](const CString& key) {
-    if (!measurementRule(className, key.GetString())) return false;
+  const NameableKey shown = [&](const CString& key) {
+    return measurementRule(className, key.GetString()) != nullptr;
+  };
+  const NameableKey reads = [&](const CString& key) {
     const double value = table.getValue(key);
     Measurements trial = table;
     trial.setValue(key, value == 0.0 ? kOtherValue : value * kOtherScale);
@@ -378,8 +380,8 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   };
   report.measurements =
       measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family),
-                               [&probe](const Measurements& trial) { return probe(trial).builds; }, refuses,
-                               nameable);
+                               [&probe](const Measurements& trial) { return probe(trial).builds; }, refuses, shown,
+                               reads);
   for (const MeasurementValue& m : report.measurements)
     if (const MeasurementCause* c = causeOf(m)) report.causes.push_back(*c);
   return report;

@@ -9,19 +9,20 @@
 std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
                                                        const Measurements& table, const Measurements& defaults,
                                                        const BuildsFrom& builds, const RefusesValue& refuses,
-                                                       const NameableKey& nameable) {
+                                                       const NameableKey& shown, const NameableKey& reads) {
   std::vector<MeasurementValue> values;
   for (const wchar_t* key : keys)
     if (table.hasValue(key)) values.push_back({key, table.getValue(key)});
-  const auto nameableOf = [&nameable](std::vector<MeasurementValue> found) {
-    if (nameable) std::erase_if(found, [&nameable](const MeasurementValue& m) { return !nameable(m.key); });
+  const auto only = [](const NameableKey& takes, std::vector<MeasurementValue> found) {
+    if (takes) std::erase_if(found, [&takes](const MeasurementValue& m) { return !takes(m.key); });
     return found;
   };
+  const auto nameable = [&](std::vector<MeasurementValue> found) { return only(reads, only(shown, std::move(found))); };
   std::vector<MeasurementValue> named;
   if (refuses)
     for (const MeasurementValue& m : values)
       if (refuses(m.key, m.value)) named.push_back(m);
-  if (named = nameableOf(std::move(named)); !named.empty()) return named;
+  if (named = nameable(std::move(named)); !named.empty()) return named;
 
   std::vector<MeasurementValue> differing;
   for (const MeasurementValue& m : values)
@@ -31,11 +32,11 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
     trial.setValue(m.key, defaults.getValue(m.key));
     if (builds(trial)) named.push_back(m);
   }
-  if (named = nameableOf(std::move(named)); !named.empty()) return named;
-  if (named = nameableOf(std::move(differing)); !named.empty()) return named;
-  std::vector<MeasurementValue> every;
-  for (const wchar_t* key : keys) every.push_back({key, table.getValue(key)});
-  if (named = nameableOf(std::move(every)); !named.empty()) return named;
+  // A value that builds the grid when set back is read, whatever another
+  // value of it computes.
+  if (named = only(shown, std::move(named)); !named.empty()) return named;
+  if (named = nameable(std::move(differing)); !named.empty()) return named;
+  if (named = nameable(values); !named.empty()) return named;
   return values;
 }
 

@@ -178,11 +178,12 @@ inline std::wstring outsideRulesText(const GridBuildReport& report) {
 using BuildsFrom = std::function<bool(const Measurements&)>;
 // Whether a measurement's rule refuses that value.
 using RefusesValue = std::function<bool(const CString& key, double value)>;
-// Whether a report may name that key (a user sees it, the method reads it).
+// Whether a report may name that key (a user sees it; the method reads it).
 using NameableKey = std::function<bool(const CString& key)>;
 // What a key is set to, to see whether the method reads it: its value
-// times the scale, or the value where it holds 0.
-inline constexpr double kOtherScale = 1.25;
+// times the scale (never past the largest double), or the value where it
+// holds 0.
+inline constexpr double kOtherScale = 0.75;
 inline constexpr double kOtherValue = 100.0;
 
 // The measurements of `keys` (the family's, in its order) a grid that does
@@ -191,16 +192,17 @@ inline constexpr double kOtherValue = 100.0;
 // 2. else each value that keeps the grid from building by itself: set back
 //    to its value in `defaults`, the grid builds;
 // 3. else every value that differs from `defaults` (together they do);
-// 4. else (the defaults themselves do not build) every value, a key the
-//    table lacks as the 0 the method reads.
-// A key the table lacks is not named in 1 to 3, nor one without a default
-// in 2 and 3. Of each step, only the keys `nameable` takes are named; a step
-// that names none of them gives way to the next. Where no step names any,
-// every value the table holds is named (never none where it holds some).
+// 4. else (the defaults themselves do not build) every value.
+// A key the table lacks is not named, nor one without a default in 2 and 3.
+// Of each step, only keys `shown` takes (a user sees them) are named, and
+// but in 2 (where setting the value back shows it is read), only keys
+// `reads` takes (the method reads them); a step that names none gives way to
+// the next. Where no step names any, every value is named (never none where
+// the table holds some).
 std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
                                                        const Measurements& table, const Measurements& defaults,
                                                        const BuildsFrom& builds, const RefusesValue& refuses = {},
-                                                       const NameableKey& nameable = {});
+                                                       const NameableKey& shown = {}, const NameableKey& reads = {});
 
 // A world draw that keeps nothing and counts the primitives a host could
 // not draw: any of whose points, sizes or directions is not finite. A grid
