@@ -171,7 +171,7 @@ TEST(BuildReport, NamesOnlyValuesThePaletteShowsAndTheMethodReads) {
   const std::wstring named = measurementsText(d.report.measurements);
   EXPECT_FALSE(named.empty());
   EXPECT_EQ(named.find(L"ZWo"), std::wstring::npos) << CString(named).toUtf8();
-  EXPECT_NE(named.find(L"ot 0"), std::wstring::npos) << CString(named).toUtf8();
+  EXPECT_NE(named.find(L"TB 0"), std::wstring::npos) << CString(named).toUtf8();
 }
 
 }  // namespace
