@@ -17,7 +17,8 @@ struct Made {
   INI reading;
   Measurements table;
   bool fromSection = true;
-  bool sectionFound = true;
+  // The section's key lines, in the file's order; nothing when it is missing.
+  std::optional<std::vector<INIKeyLine>> lines;
   // The starting measurements of each grid class asked for, checked
   // against its rules, in the session language their sentences are in.
   struct Checked {
@@ -56,12 +57,12 @@ Made& madeFor(const FamilyData& family) {
   const INI reader;
   auto found = made.find(&family);
   if (found != made.end() && found->second.reading.sharesReadingWith(reader)) return found->second;
-  Made fresh{reader, {}, true, true, {}};
+  Made fresh{reader, {}, true, {}, {}};
   for (const MeasurementDefault& entry : family.builtins) fresh.table.addValue(entry.key, entry.value);
   fresh.fromSection = !family.section;  // no section to miss
   if (family.section) {
-    const std::vector<INIKeyLine>* lines = reader.keyLines(family.section);
-    fresh.sectionFound = lines != nullptr;
+    fresh.lines = reader.keyLines(family.section);
+    const std::optional<std::vector<INIKeyLine>>& lines = fresh.lines;
     if (lines) {
       // The section's own name is no measurement, but the table holds it.
       fresh.table.setValue(INI::kNameKey, reader.readSection(family.section).getValue(INI::kNameKey));
@@ -95,9 +96,9 @@ StartingMeasurements checkedStart(std::wstring_view className, const FamilyData&
   StartingMeasurements start;
   start.table = made.table;
   start.fromSection = made.fromSection;
-  start.sectionFound = made.sectionFound;
+  start.sectionFound = !family.section || made.lines.has_value();
   if (!family.section || family.filerKeys.empty()) return start;
-  const std::vector<INIKeyLine>* lines = made.reading.keyLines(family.section);
+  const std::optional<std::vector<INIKeyLine>>& lines = made.lines;
   if (!lines || lines->empty()) {
     // Said as the section's fault, once; the grid still holds every key,
     // so that the dialog shows it and a report can name it.
