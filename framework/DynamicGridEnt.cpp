@@ -325,6 +325,9 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
         build.broken = broken->broken.english;
         build.brokenPolish = broken->broken.polish;
       }
+    // Only a report compares builds that fail.
+    if (!build.builds || draw.notFiniteCount() != 0)
+      build.computed = pointsDigest({points.asArrayPtr(), static_cast<std::size_t>(points.length())});
   }
   if (draw.notFiniteCount() != 0) build.builds = false;
   if (build.builds || draw.notFiniteCount() != 0) build.leftOut.Empty();
@@ -378,9 +381,22 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
     }
     return taken;
   };
+  // A key is named only where a user sees it and the method reads it: given
+  // another value, the grid computes otherwise (the Virura skirt never
+  // reads the height its palette shows).
+  const NameableKey shown = [&](const CString& key) {
+    return measurementRule(className, key.GetString()) != nullptr;
+  };
+  const NameableKey reads = [&](const CString& key) {
+    const double value = table.getValue(key);
+    Measurements trial = table;
+    trial.setValue(key, value == 0.0 ? kOtherValue : value * kOtherScale);
+    return !probe(trial).sameAs(report.build);
+  };
   report.measurements =
       measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family),
-                               [&probe](const Measurements& trial) { return probe(trial).builds; }, refuses, trials);
+                               [&probe](const Measurements& trial) { return probe(trial).builds; }, refuses, shown,
+                               reads, trials);
   for (const MeasurementValue& m : report.measurements)
     if (const MeasurementCause* c = causeOf(m)) report.causes.push_back(*c);
   return report;

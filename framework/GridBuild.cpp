@@ -1,5 +1,6 @@
 #include "GridBuild.h"
 
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -8,15 +9,21 @@
 std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
                                                        const Measurements& table, const Measurements& defaults,
                                                        const BuildsFrom& builds, const RefusesValue& refuses,
+                                                       const NameableKey& shown, const NameableKey& reads,
                                                        const TrialValues& trials) {
   std::vector<MeasurementValue> values;
   for (const wchar_t* key : keys)
     if (table.hasValue(key)) values.push_back({key, table.getValue(key)});
+  const auto only = [](const NameableKey& takes, std::vector<MeasurementValue> found) {
+    if (takes) std::erase_if(found, [&takes](const MeasurementValue& m) { return !takes(m.key); });
+    return found;
+  };
+  const auto nameable = [&](std::vector<MeasurementValue> found) { return only(reads, only(shown, std::move(found))); };
   std::vector<MeasurementValue> named;
   if (refuses)
     for (const MeasurementValue& m : values)
       if (refuses(m.key, m.value)) named.push_back(m);
-  if (!named.empty()) return named;
+  if (named = nameable(std::move(named)); !named.empty()) return named;
 
   std::vector<MeasurementValue> differing;
   for (const MeasurementValue& m : values)
@@ -26,7 +33,9 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
     trial.setValue(m.key, defaults.getValue(m.key));
     if (builds(trial)) named.push_back(m);
   }
-  if (!named.empty()) return named;
+  // A value that builds the grid when set back is read, whatever another
+  // value of it computes.
+  if (named = only(shown, std::move(named)); !named.empty()) return named;
   if (differing.empty() && trials) {
     for (const MeasurementValue& m : values) {
       Measurements trial = table;
@@ -38,10 +47,25 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
         break;
       }
     }
-    if (!named.empty()) return named;
+    if (named = only(shown, std::move(named)); !named.empty()) return named;
   }
-  if (!differing.empty()) return differing;
+  if (named = nameable(std::move(differing)); !named.empty()) return named;
+  if (named = nameable(values); !named.empty()) return named;
   return values;
+}
+
+std::uint64_t pointsDigest(std::span<const ZcGePoint3d> points) {
+  // FNV-1a over the coordinates' bits.
+  std::uint64_t digest = 14695981039346656037ull;
+  const auto add = [&digest](double value) {
+    digest = (digest ^ std::bit_cast<std::uint64_t>(value)) * 1099511628211ull;
+  };
+  for (const ZcGePoint3d& p : points) {
+    add(p.x);
+    add(p.y);
+    add(p.z);
+  }
+  return digest ^ points.size();
 }
 
 namespace {

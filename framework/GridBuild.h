@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +39,18 @@ struct GridBuild {
   // none or is not drawn at all.
   const wchar_t* broken = nullptr;
   const wchar_t* brokenPolish = nullptr;
+  // A digest of the points computed, where it does not build: two builds
+  // that fail alike and compute the same points are one.
+  std::uint64_t computed = 0;
+
+  bool sameAs(const GridBuild& other) const {
+    return builds == other.builds && status == other.status && step == other.step && leftOut == other.leftOut &&
+           broken == other.broken && computed == other.computed;
+  }
 };
+
+// What a table of computed points holds, bit for bit, in its order.
+std::uint64_t pointsDigest(std::span<const ZcGePoint3d> points);
 
 struct MeasurementValue {
   CString key;
@@ -228,6 +240,13 @@ using BuildsFrom = std::function<bool(const Measurements&)>;
 using RefusesValue = std::function<bool(const CString& key, double value)>;
 // Other values a measurement's rule takes, beside the table's own.
 using TrialValues = std::function<std::vector<double>(const CString& key)>;
+// Whether a report may name that key (a user sees it; the method reads it).
+using NameableKey = std::function<bool(const CString& key)>;
+// What a key is set to, to see whether the method reads it: its value
+// times the scale (never past the largest double), or the value where it
+// holds 0.
+inline constexpr double kOtherScale = 0.75;
+inline constexpr double kOtherValue = 100.0;
 
 // The measurements of `keys` (the family's, in its order) a grid that does
 // not build from `table` cannot be built from:
@@ -240,9 +259,15 @@ using TrialValues = std::function<std::vector<double>(const CString& key)>;
 // 4. else every value that differs from `defaults` (together they do);
 // 5. else (the defaults themselves do not build) every value.
 // A key the table lacks is not named, nor one without a default in 2 and 4.
+// Of each step, only keys `shown` takes (a user sees them) are named, and
+// but in 2 and 3 (where another value shows it is read), only keys `reads`
+// takes (the method reads them); a step that names none gives way to the
+// next. Where no step names any, every value is named (never none where
+// the table holds some).
 std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* const> keys,
                                                        const Measurements& table, const Measurements& defaults,
                                                        const BuildsFrom& builds, const RefusesValue& refuses = {},
+                                                       const NameableKey& shown = {}, const NameableKey& reads = {},
                                                        const TrialValues& trials = {});
 
 // A world draw that keeps nothing and counts the primitives a host could

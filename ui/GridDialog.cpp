@@ -237,10 +237,8 @@ DynamicGridEnt* Grid_grid::makeEntityFromGrid(StartingReading* reading) {
   DynamicGridEnt* grid = gridOfEdits(false);
   if (!grid || !reading) return grid;
   const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
-  reading->section = entry->family.section;
-  reading->emptySection = starting_.fromSection ? nullptr : entry->family.section;
+  *reading = startingReading(entry->family, starting_);
   // What the file gave that the user has since changed is no longer the grid's.
-  reading->faults = starting_.faults;
   std::erase_if(reading->faults, [grid](const DefaultsFault& f) {
     return f.kind != DefaultsFault::kUnknown && grid->getMeasurement(f.key) != f.taken;
   });

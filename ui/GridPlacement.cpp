@@ -39,11 +39,18 @@ DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measure
   }
 }
 
-DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, StartingReading& reading) {
-  StartingMeasurements starting = startingMeasurements(className, family);
+StartingReading startingReading(const FamilyData& family, const StartingMeasurements& starting) {
+  StartingReading reading;
   reading.section = family.section;
   reading.emptySection = starting.fromSection ? nullptr : family.section;
-  reading.faults = std::move(starting.faults);
+  reading.sectionMissing = !starting.sectionFound;
+  reading.faults = starting.faults;
+  return reading;
+}
+
+DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, StartingReading& reading) {
+  const StartingMeasurements starting = startingMeasurements(className, family);
+  reading = startingReading(family, starting);
   return createGrid(className, starting.table);
 }
 
@@ -67,6 +74,7 @@ std::wstring valueText(const wchar_t* className, const CString& key, double valu
 // value the file gives as its reader typed it there, and the rule in the
 // same units.
 void sayStartingFaults(const wchar_t* className, const wchar_t* section, const std::vector<DefaultsFault>& faults) {
+  if (faults.empty()) return;
   const CString file = INI::moduleFolder() + INI::kConfigFolder + INI::kFileName;
   for (const DefaultsFault& f : faults) {
     const std::wstring taken = valueText(className, f.key, f.taken);
@@ -94,6 +102,10 @@ void sayStartingFaults(const wchar_t* className, const wchar_t* section, const s
                         refusalPhrase(why).c_str()});
         break;
       }
+      case DefaultsFault::kRepeated:
+        printUiMessage(ui_text::kDefaultsKeyRepeated,
+                       {className, f.key, taken.c_str(), section, file, f.text, f.earlier});
+        break;
     }
   }
 }
@@ -167,13 +179,17 @@ bool GridJig::place() {
   // did not take, before what it cannot build.
   if (reading_.emptySection) {
     const CString file = INI::moduleFolder() + INI::kConfigFolder + INI::kFileName;
-    printUiMessage(ui_text::kNoMeasurementsFromSection, {className.c_str(), reading_.emptySection, file.GetString()});
+    printUiMessage(reading_.sectionMissing ? ui_text::kNoSectionInDefaults : ui_text::kNoMeasurementsFromSection,
+                   {className.c_str(), reading_.emptySection, file.GetString()});
   }
   sayStartingFaults(className.c_str(), reading_.section, reading_.faults);
-  // A value the file's fault left is named there, once.
+  // A value the file's fault left is named there, once; where the section
+  // gave nothing, that is said of every value.
   std::erase_if(report.outsideRules, [this](const RefusedMeasurement& r) {
-    return std::any_of(reading_.faults.begin(), reading_.faults.end(),
-                       [&r](const DefaultsFault& f) { return f.key == r.value.key; });
+    return reading_.emptySection ||
+           std::any_of(reading_.faults.begin(), reading_.faults.end(), [&r](const DefaultsFault& f) {
+             return f.kind != DefaultsFault::kRepeated && f.key == r.value.key;
+           });
   });
   if (report.drawnOutsideRules())
     printUiMessage(ui_text::kGridOutsideRules, {className.c_str(), outsideRulesText(report).c_str()});

@@ -25,8 +25,12 @@ DynamicGridEnt* createGrid(const wchar_t* className, const Measurements& measure
 struct StartingReading {
   const wchar_t* section = nullptr;       // the family's section
   const wchar_t* emptySection = nullptr;  // the same, where it gave no measurement
+  bool sectionMissing = false;            // the file has no such section
   std::vector<DefaultsFault> faults;
 };
+
+// What the placement says of a grid starting from `starting`.
+StartingReading startingReading(const FamilyData& family, const StartingMeasurements& starting);
 
 // A new grid of that class with the measurements its family starts with,
 // held to its rules (`startingMeasurements`); `reading` tells what the

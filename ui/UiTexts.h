@@ -35,6 +35,9 @@ inline constexpr int kDefaultsKeyMissing = 47152;
 inline constexpr int kDefaultsKeyUnknown = 47153;  // %3 the value the file gives
 inline constexpr int kDefaultsNotANumber = 47154;  // %6 the text the file gives
 inline constexpr int kDefaultsRefused = 47155;     // %6 the value the file gives, %7 why its rule refuses it
+inline constexpr int kDefaultsKeyRepeated = 47160; // %6 the last value given, %7 the ones before it
+// %1 the class name, %2 the section, %3 the file
+inline constexpr int kNoSectionInDefaults = 47161;
 // Garment names, 47011-47018, 47023-47027 and 47029-47036, are in the
 // garment catalogue.
 }  // namespace ui_text

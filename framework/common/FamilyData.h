@@ -44,9 +44,12 @@ struct FamilyData {
 };
 
 // The family's built-in defaults with its defaults-file section merged over
-// them (the file is read afresh). `fromSection`, when given, tells whether
-// the section gave any measurement: false when the file, or the section, is
-// missing or holds no key (true for a family without a section).
+// them, each key of the section read as the family spells it, whatever its
+// letter case (as the palette reads a row's name), and a key given twice
+// taking its last value. Made once per reading of the defaults file.
+// `fromSection`, when given, tells whether the section gave any
+// measurement: false when the file, or the section, is missing or holds no
+// key (true for a family without a section).
 Measurements familyMeasurements(const FamilyData& family, bool* fromSection = nullptr);
 
 // What is wrong with what the defaults file gives a grid: said as the grid
@@ -57,28 +60,39 @@ struct DefaultsFault {
     kUnknown,     // a key of the section the family does not have
     kNotANumber,  // a value that is not a number alone ("6 cm")
     kRefused,     // a number the key's rule refuses
+    kRepeated,    // a key the section gives more than once: the last is taken
   };
   Kind kind;
   CString key;
-  CString text;       // the value as the file gives it
+  CString text;       // the value as the file gives it (kRepeated: its last)
   double value = 0;   // kRefused: the number given
-  double taken = 0;   // kMissing, kNotANumber, kRefused: what the grid takes instead
+  double taken = 0;   // what the grid takes for the key
   std::wstring why;   // kRefused: the rule's sentence
+  CString earlier;    // kRepeated: the values given before the last, joined by ", "
 };
 
 struct StartingMeasurements {
   Measurements table;
   // Whether the section gave any measurement (`familyMeasurements`).
   bool fromSection = true;
-  // In the section's key order (unknown keys), then the family's.
+  // Whether the defaults file has the section at all (false: it is missing,
+  // or its name misspelt).
+  bool sectionFound = true;
+  // In the order the section gives the keys, then the missing ones in the
+  // family's order.
   std::vector<DefaultsFault> faults;
 };
 
 // `familyMeasurements` held to the rules of the grid class `className` (its
-// family's `filerKeys` are the keys it has): a key the section lacks, a key
-// the family does not have, a value that is not a number and one its rule
-// refuses are each a fault. No such value reaches the table: a key the
-// family does not have is left out, and any other key of a fault holds the
-// family's built-in value, else 0. Nothing is checked where the section
-// gave no measurement (said as such) or the family has no keys.
+// family's `filerKeys` are the keys it has), as the dialog applies rows:
+// each key in the order the section gives it, checked against the values
+// taken before it. A key the section lacks, a key the family does not
+// have, a key given twice, a value that is not a number and one its rule
+// refuses are each a fault. A value's own fault refuses that value alone:
+// no refused value reaches the table, nor is any other value checked
+// against it. A key the family does not have is left out, and any other key
+// of a fault holds the family's built-in value, else 0. Where the section
+// is missing or gives no measurement (said as such) every key of the family
+// holds its built-in value, else 0. Made once per reading of the defaults
+// file (and session language, which the rules' sentences are in).
 StartingMeasurements startingMeasurements(std::wstring_view className, const FamilyData& family);

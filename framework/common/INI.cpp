@@ -1,12 +1,14 @@
 #include "INI.h"
 
 #include <charconv>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Printer.h"
 #include "UI_Path.h"
@@ -71,10 +73,15 @@ LastRead& lastRead() {
   return last;
 }
 
+// White space around a key or a value is not part of it: a line ending
+// "\r\r\n" (which an earlier release read) leaves a carriage return, and an
+// editor may leave a no-break space.
+constexpr const wchar_t* kLineBlanks = L" \t\n\r\v\f\u00A0";
+
 std::wstring_view trimmed(std::wstring_view s) {
-  const size_t first = s.find_first_not_of(kTokenBlanks);
+  const size_t first = s.find_first_not_of(kLineBlanks);
   if (first == std::wstring_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kTokenBlanks) - first + 1);
+  return s.substr(first, s.find_last_not_of(kLineBlanks) - first + 1);
 }
 
 // The first two runs between "=" signs of a key line, each trimmed; false
@@ -99,11 +106,12 @@ bool keyAndValue(std::wstring_view line, std::wstring_view& key, std::wstring_vi
 
 }  // namespace
 
-void INI::Parsed::add(INISection section) {
+void INI::Parsed::add(INISection section, std::pair<std::size_t, std::size_t> body) {
   Measurements table;
   for (const auto& [key, value] : section) table.setValue(key, toDouble(value));
   sections.push_back(std::move(section));
   tables.push_back(std::move(table));
+  bodies.push_back(body);
 }
 
 void INI::load(const CString& filePath) {
@@ -177,32 +185,52 @@ void INI::load(const CString& filePath) {
   last.parsed = sections_;
 }
 
-std::shared_ptr<const INI::Parsed> INI::interpret(std::wstring_view text) {
-  auto parsed = std::make_shared<Parsed>();
-  std::optional<INISection> open;
+namespace {
+
+// The lines of a text one by one, each without its comment, empty ones
+// left out; `each` gets the line and where it starts.
+template <typename Each>
+void forEachLine(std::wstring_view text, Each each) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find(L'\n', start);
     if (end == std::wstring_view::npos) end = text.size();
     std::wstring_view line = text.substr(start, end - start);
+    const size_t at = start;
     start = end + 1;
-    line = line.substr(0, line.find(kComment));
-    if (line.empty()) continue;
+    line = line.substr(0, line.find(INI::kComment));
+    if (!line.empty()) each(line, at);
+  }
+}
 
+// A key line's key and value; false for a line that is none.
+bool keyLine(std::wstring_view line, std::wstring_view& key, std::wstring_view& value) {
+  const size_t separator = line.find(INI::kKeySeparator);
+  return separator != std::wstring_view::npos && separator != 0 && keyAndValue(line, key, value);
+}
+
+}  // namespace
+
+std::shared_ptr<const INI::Parsed> INI::interpret(std::wstring_view read) {
+  auto parsed = std::make_shared<Parsed>();
+  parsed->text = std::make_shared<const std::wstring>(read);
+  const std::wstring_view text = *parsed->text;
+  std::optional<INISection> open;
+  size_t bodyStart = 0;
+  forEachLine(text, [&](std::wstring_view line, size_t at) {
     const size_t headerOpen = line.find(kHeaderOpen);
     const size_t headerClose = line.find(kHeaderClose);
     if (headerOpen != std::wstring_view::npos && headerClose != std::wstring_view::npos && headerClose > headerOpen) {
-      if (open) parsed->add(std::move(*open));
+      if (open) parsed->add(std::move(*open), {bodyStart, at});
       open = INISection{};
       (*open)[kNameKey] = CString(line.substr(headerOpen + 1, headerClose - headerOpen - 1));
-      continue;
+      bodyStart = std::min(text.size(), at + line.size());
+      return;
     }
-    const size_t separator = line.find(kKeySeparator);
-    if (separator == std::wstring_view::npos || separator == 0 || !open) continue;
     std::wstring_view key, value;
-    if (keyAndValue(line, key, value)) (*open)[CString(key)] = CString(value);
-  }
-  if (open) parsed->add(std::move(*open));
+    if (open && keyLine(line, key, value)) (*open)[CString(key)] = CString(value);
+  });
+  if (open) parsed->add(std::move(*open), {bodyStart, text.size()});
   return parsed;
 }
 
@@ -210,8 +238,9 @@ INI INI::sections(const CString& name) const {
   INI found{Empty{}};
   found.path_ = path_;
   auto subset = std::make_shared<Parsed>();
-  for (const INISection& s : sections_->sections)
-    if (sameSectionName(s, name)) subset->add(s);
+  subset->text = sections_->text;
+  for (size_t i = 0; i < sections_->sections.size(); ++i)
+    if (sameSectionName(sections_->sections[i], name)) subset->add(sections_->sections[i], sections_->bodies[i]);
   found.sections_ = std::move(subset);
   return found;
 }
@@ -225,6 +254,21 @@ Measurements INI::readSection(const CString& name) const {
   for (size_t i = 0; i < sections_->sections.size(); ++i)
     if (sameSectionName(sections_->sections[i], name)) return sections_->tables[i];
   return {};
+}
+
+std::optional<std::vector<INIKeyLine>> INI::keyLines(const CString& name) const {
+  for (size_t i = 0; i < sections_->sections.size(); ++i) {
+    if (!sameSectionName(sections_->sections[i], name)) continue;
+    std::vector<INIKeyLine> lines;
+    const auto [start, end] = sections_->bodies[i];
+    const std::wstring_view body = std::wstring_view(*sections_->text).substr(start, end - start);
+    forEachLine(body, [&lines](std::wstring_view line, size_t) {
+      std::wstring_view key, value;
+      if (keyLine(line, key, value)) lines.push_back({CString(key), CString(value)});
+    });
+    return lines;
+  }
+  return std::nullopt;
 }
 
 namespace {

@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Measurements.h"
@@ -19,6 +21,13 @@
 // One section: its keys and values as written, and its own name under
 // INI::kNameKey.
 using INISection = std::map<CString, CString, OrdinalLess>;
+
+// A key line of a section as written (trimmed), in the file's order: a key
+// given twice, or in two letter cases, has a line for each.
+struct INIKeyLine {
+  CString key;
+  CString value;
+};
 
 class INI {
  public:
@@ -50,6 +59,10 @@ class INI {
   // The first section of that name (letter case ignored), every entry
   // converted by toDouble, "__NAME" included; empty when none matches.
   Measurements readSection(const CString& name) const;
+  // The key lines of the first section of that name (letter case ignored),
+  // in the file's order; nothing when none matches. Read from the text when
+  // asked: a family asks once per reading.
+  std::optional<std::vector<INIKeyLine>> keyLines(const CString& name) const;
   const CString& path() const { return path_; }
   // True when both hold the very same reading of a file (an unchanged file
   // is read once).
@@ -75,7 +88,10 @@ class INI {
   struct Parsed {
     std::vector<INISection> sections;
     std::vector<Measurements> tables;
-    void add(INISection section);
+    // The text read, and where each section's lines after its header lie.
+    std::shared_ptr<const std::wstring> text;
+    std::vector<std::pair<std::size_t, std::size_t>> bodies;
+    void add(INISection section, std::pair<std::size_t, std::size_t> body);
   };
   void load(const CString& filePath);
   static std::shared_ptr<const Parsed> interpret(std::wstring_view text);

@@ -93,7 +93,39 @@ TEST(MeasurementsNotBuiltFrom, NamesWhatKeepsTheGridFromBuilding) {
   constexpr const wchar_t* keys[] = {L"c", L"b", L"a", L"x"};
   for (const Case& c : cases)
     EXPECT_EQ(measurementsText(measurementsNotBuiltFrom(keys, c.table, c.ownDefaults ? *c.ownDefaults : defaults,
-                                                        builds, c.refuses, c.tried ? trials : TrialValues{})),
+                                                        builds, c.refuses, {}, {},
+                                                        c.tried ? trials : TrialValues{})),
+              c.expected)
+        << c.what;
+}
+
+// Only keys a report may name (a user sees them, the method reads them) are
+// named: a step that names none of them gives way to the next; a value that
+// builds the grid when set back is read; where none may be named, every
+// value is, never none.
+TEST(MeasurementsNotBuiltFrom, NamesOnlyWhatItMayNameAndNeverNone) {
+  const Measurements defaults = tableOf({{L"a", 1}, {L"b", 2}, {L"c", 3}});
+  const BuildsFrom builds = [](const Measurements& t) { return t.getValue(L"a") < 10 && t.getValue(L"c") < 10; };
+  const NameableKey notA = [](const CString& key) { return key != L"a"; };
+  const NameableKey none = [](const CString&) { return false; };
+  struct Case {
+    const char* what;
+    Measurements table;
+    NameableKey shown;
+    NameableKey reads;
+    const wchar_t* expected;
+  };
+  const Case cases[] = {
+      {"a value not shown", tableOf({{L"a", 12}, {L"b", 2}, {L"c", 3}}), notA, {}, L"c 3, b 2"},
+      {"a value set back builds: it is read", tableOf({{L"a", 12}, {L"b", 2}, {L"c", 3}}), {}, notA, L"a 12"},
+      {"the values off the defaults, but one not read", tableOf({{L"a", 12}, {L"b", 2}, {L"c", 30}}), {}, notA,
+       L"c 30"},
+      {"none may be named", tableOf({{L"a", 12}, {L"b", 2}, {L"c", 3}}), none, {}, L"c 3, b 2, a 12"},
+      {"all may be", tableOf({{L"a", 12}, {L"b", 2}, {L"c", 3}}), {}, {}, L"a 12"},
+  };
+  constexpr const wchar_t* keys[] = {L"c", L"b", L"a", L"x"};
+  for (const Case& c : cases)
+    EXPECT_EQ(measurementsText(measurementsNotBuiltFrom(keys, c.table, defaults, builds, {}, c.shown, c.reads)),
               c.expected)
         << c.what;
 }
@@ -177,12 +209,14 @@ TEST_F(BuildReportTest, WhatFailsAndTheMeasurementsItCannotBeBuiltFrom) {
   const Case cases[] = {
       {"a point it never set", {{L"fail", 1}}, {5, 5, 0}, Zcad::eKeyNotFound, L"missing", {{L"fail", 1}}},
       {"a step that reports and goes on", {{L"warn", 1}}, {5, 5, 0}, Zcad::eOk, L"absent", {{L"warn", 1}}},
+      // The step that warns comes after the one that fails: it is never
+      // read, and not named.
       {"neither alone",
        {{L"w", 20}, {L"fail", 1}, {L"warn", 1}},
        {5, 5, 0},
        Zcad::eKeyNotFound,
        L"missing",
-       {{L"w", 20}, {L"fail", 1}, {L"warn", 1}}},
+       {{L"w", 20}, {L"fail", 1}}},
       {"a point that is not finite", {{L"w", kHuge}}, {kHuge, 0, 0}, Zcad::eOk, L"", {{L"w", kHuge}}},
   };
   for (const Case& c : cases) {

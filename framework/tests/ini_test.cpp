@@ -122,6 +122,26 @@ TEST_F(IniTest, LoadsEveryEncoding) {
   }
 }
 
+// A section's key lines in the file's order, each key given twice or in
+// another letter case on a line of its own; white space around a value,
+// the carriage return a line ending "\r\r\n" leaves included, is no part
+// of it.
+TEST_F(IniTest, KeyLinesKeepTheFilesOrderWithoutWhiteSpaceAroundAValue) {
+  folder.write("d.ini", utf16(L"[S]\r\r\nb = 2\r\r\na = 1 \t\u00A0\r\r\nb = 3\r\nB = 4\r\r\n[T]\r\r\n", true));
+  const INI ini(folder.text("d.ini"));
+  const std::optional<std::vector<INIKeyLine>> lines = ini.keyLines(L"s");
+  ASSERT_TRUE(lines);
+  std::wstring read;
+  for (const INIKeyLine& line : *lines) read += line.key.str() + L"=" + line.value.str() + L";";
+  EXPECT_EQ(read, L"b=2;a=1;b=3;B=4;");
+  EXPECT_EQ(INI::valueOf(ini.section(0), L"b"), CString(L"3"));
+  EXPECT_EQ(INI::toNumber(INI::valueOf(ini.section(0), L"a")), 1.0);
+  ASSERT_TRUE(ini.keyLines(L"T"));
+  EXPECT_TRUE(ini.keyLines(L"T")->empty());
+  EXPECT_FALSE(ini.keyLines(L"U"));
+  EXPECT_EQ(ini.sections(L"S").keyLines(L"S")->size(), 4u);
+}
+
 TEST_F(IniTest, SectionNames) {
   folder.write("d.ini", utf16(kDefaults, true));
   const INI ini(folder.text("d.ini"));

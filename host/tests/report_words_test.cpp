@@ -148,7 +148,7 @@ const WordsCase kCases[] = {
      {"The grid BaseSkirt_Vedavezudazid is drawn, but its hem lies above the hip line: ", "TD 150"},
      {"ot 780", "obt 1040", "dzp 90", "dkB 10"}},
     {"one edit, one sentence: a value the rules refuse that breaks a shape",
-     {{"TB = 200", "Tb = 190"}},
+     {{"TB = 200", "TB = 20"}},
      "en",
      "SKIRT\nwgViruraa\n0,0\nPROPERTIES\nLast\not\n700\n\n",
      {"New value: 700\nThe grid BaseSkirt_Virura is drawn, but its front dart ends below the hip line: TB 0 (a hip "

@@ -137,4 +137,41 @@ TEST(BuildReport, NamesTheValuesTheRulesRefuse) {
   }
 }
 
+// A grid of zeros (what a section the defaults file lacks leaves) cannot be
+// right: its report names values it holds, never none, and only values its
+// palette shows (no hidden allowance) and its method reads. A height typed
+// over it that the method never reads is not what the report blames.
+TEST(BuildReport, NamesOnlyValuesThePaletteShowsAndTheMethodReads) {
+  garments::Registered registered;
+  const auto zeros = [](const Garment& g) {
+    Measurements table;
+    for (const MeasurementDefault& entry : g.family.builtins) table.setValue(entry.key, entry.value);
+    for (const wchar_t* key : g.family.filerKeys)
+      if (!table.hasValue(key)) table.setValue(key, 0.0);
+    return table;
+  };
+  int reported = 0;
+  for (const Garment& g : garments::kAll) {
+    const Drawn d = drawnAt(g, zeros(g));
+    if (d.report.builds()) continue;
+    ++reported;
+    EXPECT_FALSE(d.report.measurements.empty()) << g.name;
+    for (const MeasurementValue& m : d.report.measurements) {
+      EXPECT_NE(m.key.Left(1), CString(L"_")) << g.name << " names " << m.key.toUtf8();
+      EXPECT_NE(measurementRule(CString(g.name).view(), m.key.view()), nullptr) << g.name;
+    }
+  }
+  EXPECT_GT(reported, 10);
+
+  const Garment& virura = garments::named("BaseSkirt_Virura");
+  Measurements typed = zeros(virura);
+  typed.setValue(L"ZWo", 1640);
+  const Drawn d = drawnAt(virura, typed);
+  ASSERT_FALSE(d.report.builds());
+  const std::wstring named = measurementsText(d.report.measurements);
+  EXPECT_FALSE(named.empty());
+  EXPECT_EQ(named.find(L"ZWo"), std::wstring::npos) << CString(named).toUtf8();
+  EXPECT_NE(named.find(L"TB 0"), std::wstring::npos) << CString(named).toUtf8();
+}
+
 }  // namespace

@@ -427,7 +427,7 @@ TEST_F(GridDialog, TheReportIsInTheSessionsLanguage) {
 TEST_F(GridDialog, ASectionWithoutMeasurementsIsSaidInTheSessionsLanguage) {
   install(TextLibrary::kShipped);
   const fs::path file = folder / "Config" / "SelvarDefaults.ini";
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << "[Kimono]\nZWo = 1680\n";
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "[Kimono]\nZWo = 1680\n[Jeans]\n";
   ASSERT_TRUE(loadUi());
   const auto actions = placing(L"Jeans", {});
   const std::wstring english = L"\nThe grid Jeans takes no measurements from the defaults file " + file.wstring() +
@@ -438,6 +438,16 @@ TEST_F(GridDialog, ASectionWithoutMeasurementsIsSaidInTheSessionsLanguage) {
                               L": sekcja [Jeans] nie podaje żadnych.\n";
   EXPECT_EQ(occurrences(run(L"SelvarGrids", actions), polish), 1u);
   ASSERT_EQ(entities().size(), 2u);
+  // A section the file lacks is said as missing.
+  const std::wstring missing = L"\nSiatka BlouseBase nie ma wymiarów z pliku wartości domyślnych " + file.wstring() +
+                               L": plik nie ma sekcji [BlouseBase-DedodaredVedavezudazid].\n";
+  EXPECT_EQ(occurrences(run(L"SelvarGrids", placing(L"BlouseBase", {})), missing), 1u);
+  zcSetHostLanguage(L"");
+  const std::wstring missingEnglish = L"\nThe grid BlouseBase takes no measurements from the defaults file " +
+                                      file.wstring() + L": it has no section [BlouseBase-DedodaredVedavezudazid].\n";
+  EXPECT_EQ(occurrences(run(L"SelvarGrids", placing(L"BlouseBase", {})), missingEnglish), 1u);
+  zcSetHostLanguage(L"pl_PL");
+  ASSERT_EQ(entities().size(), 4u);
   // A garment whose section gives measurements names each key it lacks
   // instead, in the session's language too.
   const std::wstring kimono = run(L"SelvarGrids", placing(L"Kimono", {}));

@@ -137,6 +137,27 @@ TEST_F(Placement, AnEditedDefaultsFileIsWhatTheNextGridStartsWith) {
   });
 }
 
+// Placing a grid checks the defaults file once per reading: the next grid of
+// the class starts from the very table the first did, faults and all,
+// until the file is read again.
+TEST_F(Placement, TheDefaultsFileIsCheckedOncePerReading) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const PlacementKeyword& row = skirtCommand().keywords[1];
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  // A fault makes the checked table the family's own, not the file's.
+  prependSection(file, row.family.section, L"ot = 780\r\ndzt = 300\r\n");
+  const StartingMeasurements first = startingMeasurements(row.className, row.family);
+  ASSERT_FALSE(first.faults.empty());
+  const StartingMeasurements again = startingMeasurements(row.className, row.family);
+  EXPECT_TRUE(again.table.sharesTableWith(first.table));
+  EXPECT_EQ(again.faults.size(), first.faults.size());
+  prependSection(file, row.family.section, L"ot = 1234.5\r\n");
+  const StartingMeasurements edited = startingMeasurements(row.className, row.family);
+  EXPECT_FALSE(edited.table.sharesTableWith(first.table));
+  EXPECT_EQ(edited.table.getValue(L"ot"), 1234.5);
+}
+
 // The grids of a drawing are read one after another, each setting its filed
 // values in a copy of its family's starting measurements: the next grid
 // finds its keys in the one set the grids before it drew with, not by a
@@ -190,24 +211,28 @@ TEST_F(Placement, ADefaultsFileInUtf8ReadsAndASectionWithoutMeasurementsIsSaid) 
   struct Case {
     const char* what;
     std::string bytes;
-    bool said;
+    const wchar_t* said;  // the text number said of the section, if any
     double ot;  // the placed grid's waist
   };
   const std::string utf8 = CString(shipped).toUtf8();
   const Case cases[] = {
-      {"UTF-8 without BOM", utf8, false, expected.getValue(L"ot")},
-      {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, false, expected.getValue(L"ot")},
-      {"no such section", CString(replaced(shipped, header, L"[Other]\r\n")).toUtf8(), true, 0.0},
-      {"the section holds no key", CString(replaced(shipped, header, header + L"[Other]\r\n")).toUtf8(), true, 0.0},
-      {"a section of one key", CString(replaced(shipped, header, header + L"ot = 700\r\n[Other]\r\n")).toUtf8(), false,
-       700.0},
+      {"UTF-8 without BOM", utf8, nullptr, expected.getValue(L"ot")},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, nullptr, expected.getValue(L"ot")},
+      {"no such section", CString(replaced(shipped, header, L"[Other]\r\n")).toUtf8(), L"T47161", 0.0},
+      {"the section holds no key", CString(replaced(shipped, header, header + L"[Other]\r\n")).toUtf8(), L"T47122",
+       0.0},
+      {"a section of one key", CString(replaced(shipped, header, header + L"ot = 700\r\n[Other]\r\n")).toUtf8(),
+       nullptr, 700.0},
   };
-  const std::wstring message = L"\nT47122: BaseSkirt_Virura, BaseSkirt-Virura, " + file.wstring() + L"\n";
+  const std::wstring said = L": BaseSkirt_Virura, BaseSkirt-Virura, " + file.wstring() + L"\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
     const std::wstring printed = run(L"SKIRT", {row.keyword, L"hover 5,5", L"10,10"});
-    EXPECT_EQ(occurrences(printed, message), c.said ? 1u : 0u) << CString(printed).toUtf8();
+    EXPECT_EQ(occurrences(printed, said), c.said ? 1u : 0u) << CString(printed).toUtf8();
+    if (c.said) {
+      EXPECT_EQ(occurrences(printed, L"\n" + std::wstring(c.said) + said), 1u) << CString(printed).toUtf8();
+    }
     const auto ids = entities();
     ASSERT_FALSE(ids.empty());
     withGrid(ids.back(), [&](const std::wstring&, DynamicGridEnt* grid) {
@@ -220,7 +245,7 @@ TEST_F(Placement, ADefaultsFileInUtf8ReadsAndASectionWithoutMeasurementsIsSaid) 
   }
   // Cancelled, nothing is placed and nothing said.
   std::ofstream(file, std::ios::binary | std::ios::trunc) << "[Other]\n";
-  EXPECT_EQ(run(L"SKIRT", {row.keyword, L"*Cancel*"}).find(L"T47122"), std::wstring::npos);
+  EXPECT_EQ(run(L"SKIRT", {row.keyword, L"*Cancel*"}).find(L"T4716"), std::wstring::npos);
 }
 
 // What the defaults file gives a grid is held to the rules a typed value is
@@ -234,7 +259,7 @@ TEST_F(Placement, WhatTheDefaultsFileGivesIsHeldToTheRulesAndEachFaultSaidOnce) 
   ASSERT_TRUE(loadUi());
   const fs::path file = folder / "Config" / "SelvarDefaults.ini";
   std::wstring text = shippedDefaults(file);
-  for (const auto& [from, to] : {std::pair<std::wstring, std::wstring>{L"TB = 200", L"Tb = 190"},
+  for (const auto& [from, to] : {std::pair<std::wstring, std::wstring>{L"TB = 200", L"TP = 190"},
                                  {L"dzp = 60", L"dzp = 6 cm"},
                                  {L"TD = 640", L"TD = 1800"},
                                  {L"Shrink = 0.2", L"Shrink = 20"}}) {
@@ -244,7 +269,7 @@ TEST_F(Placement, WhatTheDefaultsFileGivesIsHeldToTheRulesAndEachFaultSaidOnce) 
   std::ofstream(file, std::ios::binary | std::ios::trunc) << CString(text).toUtf8();
   const std::wstring in = L", BaseSkirt-Virura, " + file.wstring();
   const std::wstring faults[] = {
-      L"\nT47153: BaseSkirt_Virura, Tb, 190" + in + L"\n",
+      L"\nT47153: BaseSkirt_Virura, TP, 190" + in + L"\n",
       L"\nT47152: BaseSkirt_Virura, TB, 0 mm" + in + L"\n",
       L"\nT47155: BaseSkirt_Virura, TD, 0 mm" + in + L", 1800 mm, a skirt length is a length from 100 to 1600 mm\n",
       L"\nT47154: BaseSkirt_Virura, dzp, 0 mm" + in + L", 6 cm\n",
@@ -260,7 +285,7 @@ TEST_F(Placement, WhatTheDefaultsFileGivesIsHeldToTheRulesAndEachFaultSaidOnce) 
     EXPECT_EQ(grid->getMeasurement(L"TB"), 0.0);
     EXPECT_EQ(grid->getMeasurement(L"TD"), 0.0);
     EXPECT_EQ(grid->getMeasurement(L"dzp"), 0.0);
-    EXPECT_EQ(grid->getMeasurement(L"Tb"), 0.0);
+    EXPECT_EQ(grid->getMeasurement(L"TP"), 0.0);
     EXPECT_EQ(grid->getMeasurement(L"ot"), 780.0);
   });
   // The grid's per cent in the unit the dialog shows it; the file's
@@ -288,7 +313,7 @@ TEST_F(Placement, WhatTheDefaultsFileGivesIsHeldToTheRulesAndEachFaultSaidOnce) 
   const auto rowNamed = [&shown](const wchar_t* name) {
     return std::find_if(shown.rows.begin(), shown.rows.end(), [name](const ShownRow& r) { return r.name == name; });
   };
-  EXPECT_EQ(rowNamed(L"Tb"), shown.rows.end());
+  EXPECT_EQ(rowNamed(L"TP"), shown.rows.end());
   ASSERT_NE(rowNamed(L"TB"), shown.rows.end());
   EXPECT_EQ(rowNamed(L"TB")->value, L"190");
   EXPECT_EQ(occurrences(dialog, faults[0]), 1u) << CString(dialog).toUtf8();
@@ -298,6 +323,151 @@ TEST_F(Placement, WhatTheDefaultsFileGivesIsHeldToTheRulesAndEachFaultSaidOnce) 
     EXPECT_EQ(grid->getMeasurement(L"TB"), 190.0);
     EXPECT_EQ(grid->getMeasurement(L"TD"), 640.0);
   });
+}
+
+// Every line of the defaults file is held to its own fault: a bad line is
+// said once and refused alone, the good values beside it reach the grid,
+// a pair rule holds a value to the values the grid takes before it (in the
+// order the section gives them), and the reports that follow name values
+// the grid holds, never none. Each case edits the shipped file.
+TEST_F(Placement, EachLineOfTheDefaultsFileIsRefusedForItsOwnFaultOnly) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  const std::wstring shipped = shippedDefaults(file);
+  const std::wstring in = L", BaseSkirt-Virura, " + file.wstring();
+  const auto edited = [&shipped](std::initializer_list<std::pair<std::wstring, std::wstring>> edits) {
+    std::wstring text = shipped;
+    for (const auto& [from, to] : edits) {
+      EXPECT_NE(text.find(from), std::wstring::npos) << CString(from).toUtf8();
+      text = replaced(text, from, to);
+    }
+    return text;
+  };
+  std::wstring crCrLf;  // every line ending "\r\r\n", as an earlier release read it
+  for (wchar_t ch : shipped) {
+    if (ch == L'\r') crCrLf += L'\r';
+    crCrLf += ch;
+  }
+  struct Case {
+    const char* what;
+    std::wstring text;
+    std::vector<std::pair<const wchar_t*, double>> taken;  // what the Virura skirt holds
+    std::vector<std::wstring> said;                        // each said once
+    std::size_t defaultsLines;                             // lines about the file in all
+    std::vector<std::wstring> unsaid;
+  };
+  const Case cases[] = {
+      {"a dart past the hip line takes no hip depth with it",
+       edited({{L"dzt = 140", L"dzt = 300"}}),
+       {{L"dzt", 0}, {L"TB", 200}, {L"TD", 640}},
+       {L"\nT47155: BaseSkirt_Virura, dzt, 0 mm" + in +
+        L", 300 mm, a back dart length must be at most the hip depth (TB, 200 mm)\n"},
+       1,
+       {L"TB 0", L"T47155: BaseSkirt_Virura, TB"}},
+      {"a length that is no number holds nothing else to itself",
+       edited({{L"TD = 640", L"TD = 64 cm"}}),
+       {{L"TD", 0}, {L"TB", 200}, {L"dzt", 140}},
+       {L"\nT47154: BaseSkirt_Virura, TD, 0 mm" + in + L", 64 cm\n"},
+       1,
+       {L"TB 0", L"T47155"}},
+      {"nor does a number with two points",
+       edited({{L"TD = 640", L"TD = 7.0.0"}}),
+       {{L"TD", 0}, {L"TB", 200}},
+       {L"\nT47154: BaseSkirt_Virura, TD, 0 mm" + in + L", 7.0.0\n"},
+       1,
+       {L"TB 0", L"T47155"}},
+      {"a pair broken by the later line refuses that line",
+       edited({{L"TD = 640", L"TD = 150"}}),
+       {{L"TD", 0}, {L"TB", 200}},
+       {L"\nT47155: BaseSkirt_Virura, TD, 0 mm" + in +
+        L", 150 mm, a skirt length must be longer than the hip depth (TB, 200 mm)\n"},
+       1,
+       {L"TB 0", L"T47155: BaseSkirt_Virura, TB"}},
+      {"a key given twice: the last is taken, and said",
+       edited({{L"ot = 780", L"ot = 780\r\not = 900"}}),
+       {{L"ot", 900}, {L"TB", 200}},
+       {L"\nT47160: BaseSkirt_Virura, ot, 900 mm" + in + L", 900, 780\n"},
+       1,
+       {}},
+      {"a key in another letter case is the key",
+       edited({{L"ot = 780", L"OT = 700"}, {L"TB = 200", L"Tb = 190"}}),
+       {{L"ot", 700}, {L"TB", 190}},
+       {},
+       0,
+       {L"OT", L"Tb"}},
+      {"a line ending in a stray carriage return",
+       crCrLf,
+       {{L"ot", 780}, {L"TB", 200}, {L"TD", 640}, {L"dzt", 140}, {L"swb", 80}},
+       {},
+       0,
+       {}},
+      {"white space after a value",
+       edited({{L"ot = 780", L"ot = 780 \t\u00A0"}}),
+       {{L"ot", 780}},
+       {},
+       0,
+       {}},
+      {"a misspelt section is missing, and the report names what the method reads",
+       edited({{L"[BaseSkirt-Virura]", L"[BaseSkirt-Virur]"}}),
+       {{L"ot", 0}, {L"TB", 0}},
+       {L"\nT47161: BaseSkirt_Virura, BaseSkirt-Virura, " + file.wstring() + L"\n"},
+       1,
+       {L"T47122", L", \n", L"ZWo"}},
+  };
+  const PlacementKeyword& virura = skirtCommand().keywords[1];
+  ASSERT_EQ(std::wstring_view(virura.className), L"BaseSkirt_Virura");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << CString(c.text).toUtf8();
+    const std::wstring printed = run(L"SKIRT", {virura.keyword, L"hover 5,5", L"10,10"});
+    const std::string shown = CString(printed).toUtf8();
+    for (const std::wstring& line : c.said)
+      EXPECT_EQ(occurrences(printed, line), 1u) << CString(line).toUtf8() << "\n" << shown;
+    EXPECT_EQ(occurrences(printed, L"\nT4715") + occurrences(printed, L"\nT4716") +
+                  occurrences(printed, L"\nT47122"),
+              c.defaultsLines)
+        << shown;
+    for (const std::wstring& part : c.unsaid)
+      EXPECT_EQ(printed.find(part), std::wstring::npos) << CString(part).toUtf8() << "\n" << shown;
+    ASSERT_FALSE(entities().empty());
+    withGrid(entities().back(), [&c](const std::wstring&, DynamicGridEnt* grid) {
+      ASSERT_NE(grid, nullptr);
+      for (const auto& [key, value] : c.taken) EXPECT_EQ(grid->getMeasurement(key), value) << CString(key).toUtf8();
+    });
+  }
+}
+
+// A section the file lacks gives the dialog a row of 0 for every value the
+// grid has, and the grid placed from it says the section is missing and
+// names, as what it cannot be built from, values its palette shows (never
+// the bell skirt's hidden allowances).
+TEST_F(Placement, AMissingSectionIsSaidAndItsGridNamesWhatThePaletteShows) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      << CString(replaced(shippedDefaults(file), L"[Skirt-Bell]", L"[Skirt-Belll]")).toUtf8();
+  const std::wstring printed = run(L"SelvarGrids", {L"1 = 1", L"2 = 9", L"show", L"click 1", L"20,20", L"cancel"});
+  const std::string shown = CString(printed).toUtf8();
+  ASSERT_EQ(entities().size(), 1u);
+  withGrid(entities().back(), [](const std::wstring& className, DynamicGridEnt* grid) {
+    EXPECT_EQ(className, L"Skirt_Bell");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->getMeasurement(L"ot"), 0.0);
+    EXPECT_EQ(grid->getMeasurement(L"_dt1"), 10.0);  // its built-in value
+  });
+  const ShownDialog& dialog = presenter.shows.back();
+  for (const wchar_t* key : {L"ZW", L"ot", L"ob", L"dk1", L"dk2"}) {
+    const auto row = std::find_if(dialog.rows.begin(), dialog.rows.end(),
+                                  [key](const ShownRow& r) { return r.name == key; });
+    ASSERT_NE(row, dialog.rows.end()) << CString(key).toUtf8();
+    EXPECT_EQ(row->value, L"0");
+  }
+  EXPECT_EQ(occurrences(printed, L"\nT47161: Skirt_Bell, Skirt-Bell, " + file.wstring() + L"\n"), 1u) << shown;
+  EXPECT_EQ(printed.find(L"T47122"), std::wstring::npos) << shown;
+  EXPECT_EQ(printed.find(L"_dt"), std::wstring::npos) << shown;
+  EXPECT_EQ(printed.find(L", \n"), std::wstring::npos) << shown;
 }
 
 // A grid a command places that cannot be built from its measurements (here

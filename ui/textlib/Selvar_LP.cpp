@@ -82,6 +82,13 @@ constexpr UiTextRow kTexts[] = {
      L"The grid %1 takes %3 for %2: the section [%4] of the defaults file %5 gives %6, which its rule refuses: %7.",
      L"Siatka %1 przyjmuje %3 jako %2: sekcja [%4] pliku wartości domyślnych %5 podaje %6, czego nie przyjmuje "
      L"reguła: %7."},
+    {47160,
+     L"The grid %1 takes %3 for %2: the section [%4] of the defaults file %5 gives %2 more than once (%7, then %6), "
+     L"and the last is read.",
+     L"Siatka %1 przyjmuje %3 jako %2: sekcja [%4] pliku wartości domyślnych %5 podaje %2 więcej niż raz (%7, "
+     L"potem %6), a odczytywana jest ostatnia wartość."},
+    {47161, L"The grid %1 takes no measurements from the defaults file %3: it has no section [%2].",
+     L"Siatka %1 nie ma wymiarów z pliku wartości domyślnych %3: plik nie ma sekcji [%2]."},
 };
 
 }  // namespace
