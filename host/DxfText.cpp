@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include <iconv.h>
 
 #include "DxfFormat.h"
 #include "EndingSignals.h"
@@ -387,6 +390,280 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
     groups.push_back({static_cast<int>(*code), valueLine, codeLineNumber});
   }
   return true;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- a file's text
+
+// The first DXF version whose text is UTF-8 whatever its code page.
+constexpr int kFirstUtf8Version = 1021;
+
+// Whether `value` is ASCII without a backslash, as nearly every value of a
+// file is: eight bytes at a time, as every group of every file comes here.
+bool plainAscii(std::string_view value) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080, kBackslashes = '\\' * kOnes;
+  const char* p = value.data();
+  std::size_t n = value.size();
+  for (; n >= sizeof(std::uint64_t); p += sizeof(std::uint64_t), n -= sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t apart = word ^ kBackslashes;  // a backslash is a zero byte here
+    if ((word | ((apart - kOnes) & ~apart)) & kHigh) return false;
+  }
+  for (; n > 0; ++p, --n)
+    if ((static_cast<unsigned char>(*p) & 0x80) != 0 || *p == '\\') return false;
+  return true;
+}
+
+bool validUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char lead = *p;
+    if (lead < 0x80) {
+      ++p;
+      continue;
+    }
+    // Length and the range of the second byte, which rules out overlong
+    // forms, surrogates and code points above U+10FFFF.
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) return false;
+    for (std::size_t i = 2; i < length; ++i)
+      if (p[i] < 0x80 || p[i] > 0xBF) return false;
+    p += length;
+  }
+  return true;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// "\U+XXXX" read as the character it names, in UTF-8 text; an escape of an
+// ASCII character or of a surrogate is left as written.
+std::string withEscapesDecoded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  constexpr std::size_t kEscapeLength = 7;  // \U+XXXX
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && text.size() - i >= kEscapeLength && text[i + 1] == 'U' && text[i + 2] == '+') {
+      char32_t c = 0;
+      bool hex = true;
+      for (std::size_t k = 3; k < kEscapeLength && hex; ++k) {
+        const int digit = hexDigitValue(text[i + k]);
+        hex = digit >= 0;
+        c = c << 4 | static_cast<char32_t>(digit < 0 ? 0 : digit);
+      }
+      if (hex && c >= 0x80 && (c < 0xD800 || c > 0xDFFF)) {
+        appendUtf8(out, c);
+        i += kEscapeLength - 1;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// A code page as glibc's iconv reads it into UTF-8.
+class CodePage {
+ public:
+  explicit CodePage(const std::string& name) : cd_(::iconv_open("UTF-8", name.c_str())) {}
+  ~CodePage() {
+    if (known()) ::iconv_close(cd_);
+  }
+  CodePage(const CodePage&) = delete;
+  CodePage& operator=(const CodePage&) = delete;
+
+  bool known() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // `text` in UTF-8, each byte that begins no character of the code page as
+  // U+FFFD; false where there was one.
+  bool toUtf8(std::string_view text, std::string& out) {
+    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    // A character of three UTF-8 bytes at most for each byte read.
+    constexpr std::size_t kMostPerByte = 3;
+    out.assign(text.size() * kMostPerByte + kMostPerByte, '\0');
+    char* in = const_cast<char*>(text.data());  // iconv's signature; it only reads
+    std::size_t inLeft = text.size();
+    char* to = out.data();
+    std::size_t room = out.size();
+    bool read = true;
+    while (inLeft > 0 && ::iconv(cd_, &in, &inLeft, &to, &room) == static_cast<std::size_t>(-1)) {
+      if (errno == E2BIG) {
+        const std::size_t used = static_cast<std::size_t>(to - out.data());
+        out.resize(out.size() * 2);
+        to = out.data() + used;
+        room = out.size() - used;
+        continue;
+      }
+      // EILSEQ, or EINVAL for a character the text ends inside.
+      read = false;
+      ++in;
+      --inLeft;
+      ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      std::string replacement;
+      appendUtf8(replacement, kReplacement);
+      if (room < replacement.size()) {
+        const std::size_t used = static_cast<std::size_t>(to - out.data());
+        out.resize(out.size() * 2 + replacement.size());
+        to = out.data() + used;
+        room = out.size() - used;
+      }
+      std::memcpy(to, replacement.data(), replacement.size());
+      to += replacement.size();
+      room -= replacement.size();
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return read;
+  }
+
+  // Whether every ASCII character reads as itself, so that the file's
+  // structure (group codes, numbers, handles, line ends) reads the same.
+  bool keepsAscii() {
+    std::string out;
+    for (char c = 1; c > 0 && c < 0x7F; ++c)
+      if (!toUtf8(std::string_view(&c, 1), out) || out != std::string_view(&c, 1)) return false;
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// The iconv name of a code page as DXF names it ("ANSI_1250", "DOS850",
+// "ISO8859-2", ...), empty for one it names no such way.
+std::string iconvName(std::string_view dxfName) {
+  std::string name(trimmed(dxfName));
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const auto number = [&](std::string_view prefix) -> std::optional<long long> {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    constexpr long long kLargestCodePage = 65535;
+    return parseInteger(std::string_view(name).substr(prefix.size()), 1, kLargestCodePage);
+  };
+  if (const auto page = number("ANSI_")) return "CP" + std::to_string(*page);
+  if (const auto page = number("DOS")) return "CP" + std::to_string(*page);
+  if (const auto part = number("ISO8859-")) return "ISO-8859-" + std::to_string(*part);
+  if (name == "MACINTOSH" || name == "BIG5" || name == "GB2312" || name == "JOHAB" || name == "ASCII") return name;
+  if (name == "KSC5601") return "EUC-KR";
+  return {};
+}
+
+// What the file's header states of its text: its version ("AC1015") and
+// code page, empty where it states none.
+struct TextDeclaration {
+  std::string_view version, codePage;
+};
+
+TextDeclaration declarationOf(std::span<const DxfGroup> groups) {
+  TextDeclaration found;
+  for (std::size_t i = 0; i + 1 < groups.size(); ++i) {
+    if (groups[i].code != 0 || groups[i].value != "SECTION" || groups[i + 1].code != 2 ||
+        groups[i + 1].value != "HEADER")
+      continue;
+    for (std::size_t k = i + 2; k + 1 < groups.size() && groups[k].code != 0; ++k) {
+      if (groups[k].code != 9) continue;
+      const DxfGroup& value = groups[k + 1];
+      if (groups[k].value == "$ACADVER" && value.code == 1 && found.version.empty()) found.version = value.value;
+      if (groups[k].value == "$DWGCODEPAGE" && value.code == 3 && found.codePage.empty())
+        found.codePage = value.value;
+    }
+    break;  // the first header is the file's
+  }
+  return found;
+}
+
+// Whether text of that version is in its code page: before AC1021, and in
+// a file too old to state its version.
+bool inCodePage(std::string_view version) {
+  version = trimmed(version);
+  if (version.empty()) return true;
+  if (version.size() < 3 || (version[0] != 'A' && version[0] != 'a') || (version[1] != 'C' && version[1] != 'c'))
+    return false;
+  const auto number = parseInteger(version.substr(2), 0, std::numeric_limits<int>::max());
+  return number && *number < kFirstUtf8Version;
+}
+
+}  // namespace
+
+std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store) {
+  const TextDeclaration declared = declarationOf(groups);
+  std::optional<CodePage> codePage;
+  std::wstring unknownPage;
+  if (inCodePage(declared.version) && !declared.codePage.empty()) {
+    const std::string name = iconvName(declared.codePage);
+    if (!name.empty()) codePage.emplace(name);
+    if (!codePage || !codePage->known() || !codePage->keepsAscii()) {
+      codePage.reset();
+      unknownPage = wide(trimmed(declared.codePage));
+    }
+  }
+  std::size_t unreadValues = 0, firstUnreadLine = 0;
+  std::string converted;
+  for (DxfGroup& group : groups) {
+    if (plainAscii(group.value)) continue;
+    bool read = true;
+    std::string_view value = group.value;
+    if (codePage) {
+      read = codePage->toUtf8(value, converted);
+      value = converted;
+    } else if (!validUtf8(value)) {
+      read = false;
+      converted = utf8(wide(value));
+      value = converted;
+    }
+    if (!read && unreadValues++ == 0) firstUnreadLine = group.line + 1;
+    if (value.find("\\U+") != std::string_view::npos) {
+      store.push_back(withEscapesDecoded(value));
+    } else if (value == group.value) {
+      continue;  // UTF-8 as it stands
+    } else {
+      store.emplace_back(value);
+    }
+    group.value = store.back();
+  }
+  std::wstring note;
+  if (!unknownPage.empty())
+    note = L"the code page " + unknownPage + L" ($DWGCODEPAGE) is not one this host reads: its text is read as UTF-8";
+  if (unreadValues > 0) {
+    const std::wstring what = codePage ? L"text of the code page " + wide(trimmed(declared.codePage)) : L"UTF-8";
+    note += (note.empty() ? L"" : L"; ") + counted(unreadValues, L"value", L"values") + L" (the first on line " +
+            std::to_wstring(firstUnreadLine) + L") " + (unreadValues == 1 ? L"is" : L"are") + L" no " + what +
+            L": each byte that does not read is kept as the character U+FFFD";
+  }
+  return note;
 }
 
 namespace {
