@@ -1595,13 +1595,14 @@ class DxfDrawingReader {
 
 bool readDxfDrawing(std::string_view text, DrawingImage& image, std::wstring& error) {
   std::vector<DxfGroup> groups;
-  if (!readDxfGroups(text, groups, error)) {
+  bool plainText = false;
+  if (!readDxfGroups(text, groups, error, &plainText)) {
     error = L"it is damaged (" + error + L")";
     return false;
   }
   // Held until the image has copied what it keeps of them.
   std::deque<std::string> decoded;
-  const std::wstring textNote = decodeDxfFileText(groups, decoded);
+  const std::wstring textNote = plainText ? std::wstring() : decodeDxfFileText(groups, decoded);
   DrawingImage read;
   if (!textNote.empty()) read.notes.push_back(textNote);
   // What the image copies of the file is less than its text and groups:

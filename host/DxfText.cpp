@@ -356,7 +356,65 @@ Zcad::ErrorStatus DxfTextFiler::writeBool(int groupCode, bool value) {
 
 // ---------------------------------------------------------------- reading
 
-bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error) {
+namespace {
+
+// Eight bytes at a time, as every byte of every file passes here.
+constexpr std::uint64_t kEachByte = 0x0101010101010101, kHighBits = 0x8080808080808080,
+                        kLowBits = 0x7F7F7F7F7F7F7F7F;
+
+// 0x80 in each byte of `word` that is zero, 0 in the others (no carry
+// crosses a byte).
+constexpr std::uint64_t zeroBytes(std::uint64_t word) { return ~(((word & kLowBits) + kLowBits) | word) & kHighBits; }
+
+std::uint64_t wordAt(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Whether a byte is outside ASCII or a backslash: text that may need
+// decoding.
+bool needsDecoding(char c) { return (static_cast<unsigned char>(c) & 0x80) != 0 || c == '\\'; }
+
+// A text's line feeds counted, and whether any byte needs decoding, in one
+// pass.
+struct TextScan {
+  std::size_t lineFeeds = 0;
+  bool plain = true;
+};
+
+TextScan scanText(std::string_view text) {
+  TextScan scan;
+  const char* p = text.data();
+  std::size_t left = text.size();
+  std::uint64_t marks = 0;  // high bits where a byte needs decoding
+  while (left >= sizeof(std::uint64_t)) {
+    // A byte of `feeds` counts up to 255.
+    constexpr std::size_t kMostWords = 255;
+    const std::size_t words = std::min(left / sizeof(std::uint64_t), kMostWords);
+    std::uint64_t feeds = 0;
+    for (std::size_t i = 0; i < words; ++i, p += sizeof(std::uint64_t)) {
+      const std::uint64_t word = wordAt(p);
+      feeds += zeroBytes(word ^ ('\n' * kEachByte)) >> 7;
+      marks |= word | zeroBytes(word ^ ('\\' * kEachByte));
+    }
+    left -= words * sizeof(std::uint64_t);
+    // The bytes' counts added in pairs, then the four sums (at most 2040).
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FF, kEachPair = 0x0001000100010001;
+    const std::uint64_t pairs = (feeds & kEvenBytes) + ((feeds >> 8) & kEvenBytes);
+    scan.lineFeeds += static_cast<std::size_t>((pairs * kEachPair) >> 48);
+  }
+  scan.plain = (marks & kHighBits) == 0;
+  for (; left > 0; ++p, --left) {
+    if (*p == '\n') ++scan.lineFeeds;
+    if (needsDecoding(*p)) scan.plain = false;
+  }
+  return scan;
+}
+
+}  // namespace
+
+bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error, bool* plainText) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::size_t pos = 0, line = 0;
   auto nextLine = [&](std::string_view& out) {
@@ -370,7 +428,9 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
     return true;
   };
   // A group is two lines: one allocation for them all.
-  groups.reserve(groups.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
+  const TextScan scan = scanText(text);
+  if (plainText) *plainText = scan.plain;
+  groups.reserve(groups.size() + scan.lineFeeds / 2 + 1);
   std::string_view codeLine, valueLine;
   // Now and then: a signal that ends the session may stop a long read.
   constexpr std::size_t kGroupsBetweenLooks = std::size_t{1} << 16;
@@ -399,20 +459,16 @@ namespace {
 // The first DXF version whose text is UTF-8 whatever its code page.
 constexpr int kFirstUtf8Version = 1021;
 
-// Whether `value` is ASCII without a backslash, as nearly every value of a
-// file is: eight bytes at a time, as every group of every file comes here.
+// Whether `value` is ASCII without a backslash, as nearly every value is.
 bool plainAscii(std::string_view value) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080, kBackslashes = '\\' * kOnes;
   const char* p = value.data();
   std::size_t n = value.size();
   for (; n >= sizeof(std::uint64_t); p += sizeof(std::uint64_t), n -= sizeof(std::uint64_t)) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    const std::uint64_t apart = word ^ kBackslashes;  // a backslash is a zero byte here
-    if ((word | ((apart - kOnes) & ~apart)) & kHigh) return false;
+    const std::uint64_t word = wordAt(p);
+    if (((word | zeroBytes(word ^ ('\\' * kEachByte))) & kHighBits) != 0) return false;
   }
   for (; n > 0; ++p, --n)
-    if ((static_cast<unsigned char>(*p) & 0x80) != 0 || *p == '\\') return false;
+    if (needsDecoding(*p)) return false;
   return true;
 }
 
@@ -631,11 +687,13 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
     }
   }
   std::size_t unreadValues = 0, firstUnreadLine = 0;
+  bool outsideAscii = false;  // where the code page matters
   std::string converted;
   for (DxfGroup& group : groups) {
     if (plainAscii(group.value)) continue;
     bool read = true;
     std::string_view value = group.value;
+    outsideAscii = outsideAscii || std::any_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; });
     if (codePage) {
       read = codePage->toUtf8(value, converted);
       value = converted;
@@ -655,7 +713,7 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
     group.value = store.back();
   }
   std::wstring note;
-  if (!unknownPage.empty())
+  if (!unknownPage.empty() && outsideAscii)
     note = L"the code page " + unknownPage + L" ($DWGCODEPAGE) is not one this host reads: its text is read as UTF-8";
   if (unreadValues > 0) {
     const std::wstring what = codePage ? L"text of the code page " + wide(trimmed(declared.codePage)) : L"UTF-8";

@@ -120,8 +120,10 @@ class DxfTextFiler : public ZcDbDxfFiler {
 
 // A DXF file as groups, their values views of the text. Fails (with a
 // message naming the line) on a group code that is not a number, and when
-// the file ends inside a group.
-bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error);
+// the file ends inside a group. `plainText`, where given, tells whether the
+// text is ASCII without a backslash: nothing in it for decodeDxfFileText.
+bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error,
+                   bool* plainText = nullptr);
 
 // The groups' values as UTF-8, the host's own text. A file before AC1021
 // holds its text in the code page its header's $DWGCODEPAGE names; a later
@@ -131,7 +133,8 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
 // left as written, so that no decoded value makes an escape of its own. A
 // value that changes is held in `store`, which the groups must not outlive.
 // Returns what OPEN says, empty where all of it read: a code page the host
-// does not know (its text then read as UTF-8), text that is none of the
+// does not know (its text then read as UTF-8; said where the file has text
+// outside ASCII, which reads alike in every code page), text that is none of the
 // file's code page or UTF-8 (each byte that does not read kept as U+FFFD,
 // the same in a name and in every reference to it).
 std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store);

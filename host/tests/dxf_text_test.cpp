@@ -128,6 +128,28 @@ TEST(DxfTextTest, GroupsBecomeTheFilersTypedItems) {
   }
 }
 
+// Reading groups tells whether any byte may need decoding (outside ASCII,
+// a backslash), wherever it stands among the words read eight bytes at a
+// time and the batches of 255 words.
+TEST(DxfTextTest, ReadingGroupsTellsWhetherTheTextIsPlain) {
+  const std::string code = "  1\n", text = code + std::string(5000, 'x') + "\n";
+  std::vector<host::DxfGroup> groups;
+  std::wstring error;
+  bool plain = false;
+  ASSERT_TRUE(host::readDxfGroups(text, groups, error, &plain));
+  EXPECT_TRUE(plain);
+  for (const char odd : {'\xC3', '\\'}) {
+    for (std::size_t at : {0, 1, 7, 8, 9, 2035, 2036, 2043, 2044, 4092, 4999}) {
+      std::string changed = text;
+      changed[code.size() + at] = odd;
+      groups.clear();
+      ASSERT_TRUE(host::readDxfGroups(changed, groups, error, &plain));
+      EXPECT_FALSE(plain) << "at " << at;
+      ASSERT_EQ(groups.size(), 1u);
+    }
+  }
+}
+
 // A file's text reads as UTF-8: in the code page a file before AC1021
 // names, escapes decoded in any file; what does not read is said once.
 TEST(DxfTextTest, AFilesTextBecomesUtf8) {
@@ -166,8 +188,9 @@ TEST(DxfTextTest, AFilesTextBecomesUtf8) {
        "1 value (the first on line 20) is no text of the code page ANSI_1250"},
       {"an unknown code page", file("AC1015", "ANSI_77777", "  1\nTy\xB3\n"), {"Ty\uFFFD"},
        "the code page ANSI_77777 ($DWGCODEPAGE) is not one this host reads: its text is read as UTF-8; 1 value"},
-      {"a code page whose ASCII is no ASCII", file("AC1015", "ANSI_1026", "  1\nok\n"), {"ok"},
-       "the code page ANSI_1026 ($DWGCODEPAGE) is not one this host reads"},
+      {"a code page whose ASCII is no ASCII", file("AC1015", "ANSI_1026", "  1\nTył\n"), {"Tył"},
+       "the code page ANSI_1026 ($DWGCODEPAGE) is not one this host reads: its text is read as UTF-8"},
+      {"an unknown code page of ASCII text", file("AC1015", "ANSI_77777", "  1\nok\\P\n"), {"ok\\P"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
