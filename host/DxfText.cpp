@@ -672,6 +672,12 @@ bool inCodePage(std::string_view version) {
   return number && *number < kFirstUtf8Version;
 }
 
+// What OPEN says of values that did not read.
+std::wstring unreadNote(std::size_t values, const std::wstring& where, const std::wstring& what) {
+  return counted(values, L"value", L"values") + where + (values == 1 ? L" is" : L" are") + L" no " + what +
+         L": each byte that does not read is kept as the character U+FFFD";
+}
+
 }  // namespace
 
 std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store) {
@@ -717,11 +723,41 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
     note = L"the code page " + unknownPage + L" ($DWGCODEPAGE) is not one this host reads: its text is read as UTF-8";
   if (unreadValues > 0) {
     const std::wstring what = codePage ? L"text of the code page " + wide(trimmed(declared.codePage)) : L"UTF-8";
-    note += (note.empty() ? L"" : L"; ") + counted(unreadValues, L"value", L"values") + L" (the first on line " +
-            std::to_wstring(firstUnreadLine) + L") " + (unreadValues == 1 ? L"is" : L"are") + L" no " + what +
-            L": each byte that does not read is kept as the character U+FFFD";
+    note += (note.empty() ? L"" : L"; ") + unreadNote(unreadValues, L" (the first on line " +
+                                                                        std::to_wstring(firstUnreadLine) + L")", what);
   }
   return note;
+}
+
+std::wstring keptTextToUtf8(DrawingImage& image) {
+  std::size_t unreadValues = 0;
+  const auto decode = [&unreadValues](ZcDbKeptRecord& record) {
+    for (ZcDbKeptGroup& group : record) {
+      if (plainAscii(group.value)) continue;
+      if (!validUtf8(group.value)) {
+        ++unreadValues;
+        group.value = utf8(wide(group.value));
+      }
+      if (group.value.find("\\U+") != std::string::npos) group.value = withEscapesDecoded(group.value);
+    }
+  };
+  ZcDbKeptData& kept = image.kept;
+  decode(kept.header);
+  for (ZcDbKeptRecord& record : kept.classes) decode(record);
+  for (ZcDbKeptData::Table& table : kept.tables) {
+    decode(table.head);
+    for (ZcDbKeptRecord& record : table.records) decode(record);
+  }
+  for (ZcDbKeptData::Block& block : kept.blocks) {
+    decode(block.begin);
+    decode(block.end);
+  }
+  for (ZcDbKeptRecord& record : kept.objects) decode(record);
+  for (auto& [handle, record] : kept.extendedData) decode(record);
+  for (auto& [handle, record] : kept.groups) decode(record);
+  for (ZcDbKeptData::Section& section : kept.sections) decode(section.groups);
+  for (ObjectRecord& o : image.objects) decode(o.data.dxf);
+  return unreadValues == 0 ? std::wstring() : unreadNote(unreadValues, L" of the data it keeps for other programs", L"UTF-8");
 }
 
 namespace {

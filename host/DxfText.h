@@ -138,6 +138,13 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
 // file's code page or UTF-8 (each byte that does not read kept as U+FFFD,
 // the same in a name and in every reference to it).
 std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store);
+// What the binary format keeps of DXF (kept records, an entity's or a
+// group's DXF data) as the DXF reader gives it: UTF-8, escapes decoded. A
+// file saved before the DXF reader decoded a file's text may hold a code
+// page's bytes or escapes as that file had them. Returns what OPEN says of
+// what is no UTF-8 (kept as U+FFFD, as decodeDxfFileText keeps it), empty
+// where all of it is.
+std::wstring keptTextToUtf8(DrawingImage& image);
 
 // Typed items for the platform's DXF filer from groups as a file has them:
 // the y and z groups of a point join its x group (missing ones are 0).

@@ -210,6 +210,25 @@ TEST(DxfTextTest, AFilesTextBecomesUtf8) {
   }
 }
 
+// What a binary file keeps of DXF reads as the DXF reader gives it: a file
+// saved before that reader decoded a file's text may hold a code page's
+// bytes or escapes as the file had them.
+TEST(DxfTextTest, KeptTextOfABinaryFileBecomesUtf8) {
+  host::DrawingImage image;
+  image.kept.header = {{9, "$CLAYER"}, {8, "Ty\xB3"}};
+  image.kept.sections.push_back({"", {{2, "OTHER"}, {1, "Ty\\U+0142"}}});
+  host::ObjectRecord entity;
+  entity.data.dxf = {{1, "ok"}, {1, "\xF3"}};
+  image.objects.push_back(std::move(entity));
+  EXPECT_EQ(host::keptTextToUtf8(image),
+            L"2 values of the data it keeps for other programs are no UTF-8: each byte that does not read is kept as"
+            L" the character U+FFFD");
+  EXPECT_EQ(image.kept.header[1].value, "Ty\uFFFD");
+  EXPECT_EQ(image.kept.sections[0].groups[1].value, "Tył");
+  EXPECT_EQ(image.objects[0].data.dxf[1].value, "\uFFFD");
+  EXPECT_EQ(host::keptTextToUtf8(image), L"");  // UTF-8 now
+}
+
 // ---------------------------------------------------------------- proxy graphics
 
 class ProxyGraphicsTest : public ::testing::Test {
