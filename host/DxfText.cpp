@@ -756,7 +756,8 @@ std::wstring keptTextToUtf8(DrawingImage& image) {
   for (auto& [handle, record] : kept.extendedData) decode(record);
   for (auto& [handle, record] : kept.groups) decode(record);
   for (ZcDbKeptData::Section& section : kept.sections) decode(section.groups);
-  for (ObjectRecord& o : image.objects) decode(o.data.dxf);
+  for (ObjectRecord& o : image.objects)
+    if (!o.data.dxf.empty()) decode(o.data.dxf);  // a grid's data is the DWG filer's
   return unreadValues == 0 ? std::wstring() : unreadNote(unreadValues, L" of the data it keeps for other programs", L"UTF-8");
 }
 
