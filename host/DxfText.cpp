@@ -649,7 +649,9 @@ TextDeclaration declarationOf(std::span<const DxfGroup> groups) {
     if (groups[i].code != 0 || groups[i].value != "SECTION" || groups[i + 1].code != 2 ||
         groups[i + 1].value != "HEADER")
       continue;
-    for (std::size_t k = i + 2; k + 1 < groups.size() && groups[k].code != 0; ++k) {
+    // Up to its ENDSEC, as the reader takes it: a record within is kept
+    // there, and the host's variables may follow it.
+    for (std::size_t k = i + 2; k + 1 < groups.size() && !(groups[k].code == 0 && groups[k].value == "ENDSEC"); ++k) {
       if (groups[k].code != 9) continue;
       const DxfGroup& value = groups[k + 1];
       if (groups[k].value == "$ACADVER" && value.code == 1 && found.version.empty()) found.version = value.value;

@@ -179,6 +179,12 @@ TEST(DxfTextTest, AFilesTextBecomesUtf8) {
       {"from AC1021 on UTF-8 whatever the code page", file("AC1024", "ANSI_1250", "  1\nTył \\U+00F3\n"),
        {"Tył ó"}, ""},
       {"no code page: UTF-8", file("AC1015", "", "  1\nTył\n"), {"Tył"}, ""},
+      // A record the header took in ends none of it: the version after it
+      // (where SAVE puts the host's) is the file's.
+      {"a version after a record within the header",
+       "  0\nSECTION\n  2\nHEADER\n  9\n$DWGCODEPAGE\n  3\nANSI_1250\n  0\nSTRAY\n  9\n$ACADVER\n  1\nAC1024\n"
+       "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  1\nTył\n  0\nENDSEC\n  0\nEOF\n",
+       {"Tył"}, ""},
       {"escapes of ASCII, surrogates and short ones stay",
        file("AC1024", "", "  1\n\\U+005CU+00F3 \\U+0041 \\U+D800 \\U+00F \\u+00F3\n"),
        {"\\U+005CU+00F3 \\U+0041 \\U+D800 \\U+00F \\u+00F3"}, ""},
