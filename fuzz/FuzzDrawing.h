@@ -5,8 +5,10 @@
 // format, has the structure another program's reader needs (an owner's
 // attributes or vertices up to its SEQEND, no handle named that the file
 // lacks, where the input lacked none), and keeps what a DXF input had
-// unless OPEN named what it left: its records of every type, its 102
-// groups, its extended data's applications and its header variables. A
+// unless OPEN named what it left: its records of every type (up to its
+// EOF, a type in any letter case), its 102 groups, its extended data's
+// applications and its header variables, its text read as OPEN reads it
+// (in its code page, escapes decoded). A
 // finding is reported and aborts the run, so that libFuzzer keeps the
 // input.
 #pragma once
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -103,9 +106,10 @@ inline void saveAndReopen(const ZcDbDatabase& db) {
 
 // What a DXF file holds, counted.
 struct DxfCensus {
-  // Outside the header, by type (their 0 group); sections and tables by
-  // their names, once each (a file's two of one name are one), their ends
-  // not.
+  // Outside the header and before EOF (readers stop there), by type
+  // (their 0 group) in one letter case, as names of types are; sections and
+  // tables by their names, once each (a file's two of one name are one),
+  // their ends not.
   std::map<std::string, std::size_t> records;
   std::size_t applicationGroups = 0;                // 102
   std::map<std::string, std::size_t> applications;  // of extended data (1001)
@@ -122,6 +126,13 @@ inline DxfCensus censusOf(const std::string& text) {
     census.runFault = L"its groups do not read: " + error;
     return census;
   }
+  // As OPEN reads them: a record type of the file's code page is the same
+  // type in the UTF-8 the host saves.
+  std::deque<std::string> decoded;
+  (void)host::decodeDxfFileText(groups, decoded);
+  const auto typeKey = [](std::string_view prefix, std::string_view type) {
+    return std::string(prefix) + host::utf8(host::foldedCase(host::wide(type)));
+  };
   std::set<std::uint64_t> defined, named;
   std::string_view section;
   host::DxfEntityRun run;
@@ -131,15 +142,15 @@ inline DxfCensus censusOf(const std::string& text) {
     std::size_t end = i + 1;
     while (end < groups.size() && groups[end].code != 0) ++end;
     const std::string_view name = i + 1 < end && groups[i + 1].code == 2 ? groups[i + 1].value : std::string_view();
+    if (start.code == 0 && start.value == "EOF") break;
     if (start.code == 0 && start.value == "SECTION") {
       section = name;
       run = {};
-      census.records["SECTION " + std::string(name)] = 1;
+      census.records[typeKey("SECTION ", name)] = 1;
     } else if (start.code == 0 && start.value == "TABLE" && section != "HEADER") {
-      census.records["TABLE " + std::string(name)] = 1;
-    } else if (start.code == 0 && section != "HEADER" && start.value != "ENDSEC" && start.value != "ENDTAB" &&
-               start.value != "EOF") {
-      ++census.records[std::string(start.value)];
+      census.records[typeKey("TABLE ", name)] = 1;
+    } else if (start.code == 0 && section != "HEADER" && start.value != "ENDSEC" && start.value != "ENDTAB") {
+      ++census.records[typeKey("", start.value)];
     }
     std::string_view attributesFollow;
     bool handleSeen = false;

@@ -568,6 +568,7 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
     error = L"it is damaged (its records do not read to its end)";
     return false;
   }
+  if (const std::wstring note = keptTextToUtf8(read); !note.empty()) read.notes.push_back(note);
   image = std::move(read);
   return true;
 }

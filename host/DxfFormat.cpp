@@ -4,6 +4,7 @@
 #include <new>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -1594,14 +1595,21 @@ class DxfDrawingReader {
 
 bool readDxfDrawing(std::string_view text, DrawingImage& image, std::wstring& error) {
   std::vector<DxfGroup> groups;
-  if (!readDxfGroups(text, groups, error)) {
+  bool plainText = false;
+  if (!readDxfGroups(text, groups, error, &plainText)) {
     error = L"it is damaged (" + error + L")";
     return false;
   }
+  // Held until the image has copied what it keeps of them.
+  std::deque<std::string> decoded;
+  const std::wstring textNote = plainText ? std::wstring() : decodeDxfFileText(groups, decoded);
   DrawingImage read;
+  if (!textNote.empty()) read.notes.push_back(textNote);
   // What the image copies of the file is less than its text and groups:
   // one mapping, one record of each object at most.
-  read.pages.reserve(text.size() + groups.size() * sizeof(DxfGroup));
+  std::size_t decodedSize = 0;
+  for (const std::string& value : decoded) decodedSize += value.size();
+  read.pages.reserve(text.size() + decodedSize + groups.size() * sizeof(DxfGroup));
   read.objects.reserve(static_cast<std::size_t>(
       std::count_if(groups.begin(), groups.end(), [](const DxfGroup& group) { return group.code == 0; })));
   DxfDrawingReader reader(groups, read, error);

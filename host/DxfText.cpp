@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include <iconv.h>
 
 #include "DxfFormat.h"
 #include "EndingSignals.h"
@@ -353,7 +356,65 @@ Zcad::ErrorStatus DxfTextFiler::writeBool(int groupCode, bool value) {
 
 // ---------------------------------------------------------------- reading
 
-bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error) {
+namespace {
+
+// Eight bytes at a time, as every byte of every file passes here.
+constexpr std::uint64_t kEachByte = 0x0101010101010101, kHighBits = 0x8080808080808080,
+                        kLowBits = 0x7F7F7F7F7F7F7F7F;
+
+// 0x80 in each byte of `word` that is zero, 0 in the others (no carry
+// crosses a byte).
+constexpr std::uint64_t zeroBytes(std::uint64_t word) { return ~(((word & kLowBits) + kLowBits) | word) & kHighBits; }
+
+std::uint64_t wordAt(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Whether a byte is outside ASCII or a backslash: text that may need
+// decoding.
+bool needsDecoding(char c) { return (static_cast<unsigned char>(c) & 0x80) != 0 || c == '\\'; }
+
+// A text's line feeds counted, and whether any byte needs decoding, in one
+// pass.
+struct TextScan {
+  std::size_t lineFeeds = 0;
+  bool plain = true;
+};
+
+TextScan scanText(std::string_view text) {
+  TextScan scan;
+  const char* p = text.data();
+  std::size_t left = text.size();
+  std::uint64_t marks = 0;  // high bits where a byte needs decoding
+  while (left >= sizeof(std::uint64_t)) {
+    // A byte of `feeds` counts up to 255.
+    constexpr std::size_t kMostWords = 255;
+    const std::size_t words = std::min(left / sizeof(std::uint64_t), kMostWords);
+    std::uint64_t feeds = 0;
+    for (std::size_t i = 0; i < words; ++i, p += sizeof(std::uint64_t)) {
+      const std::uint64_t word = wordAt(p);
+      feeds += zeroBytes(word ^ ('\n' * kEachByte)) >> 7;
+      marks |= word | zeroBytes(word ^ ('\\' * kEachByte));
+    }
+    left -= words * sizeof(std::uint64_t);
+    // The bytes' counts added in pairs, then the four sums (at most 2040).
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FF, kEachPair = 0x0001000100010001;
+    const std::uint64_t pairs = (feeds & kEvenBytes) + ((feeds >> 8) & kEvenBytes);
+    scan.lineFeeds += static_cast<std::size_t>((pairs * kEachPair) >> 48);
+  }
+  scan.plain = (marks & kHighBits) == 0;
+  for (; left > 0; ++p, --left) {
+    if (*p == '\n') ++scan.lineFeeds;
+    if (needsDecoding(*p)) scan.plain = false;
+  }
+  return scan;
+}
+
+}  // namespace
+
+bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error, bool* plainText) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::size_t pos = 0, line = 0;
   auto nextLine = [&](std::string_view& out) {
@@ -367,7 +428,9 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
     return true;
   };
   // A group is two lines: one allocation for them all.
-  groups.reserve(groups.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
+  const TextScan scan = scanText(text);
+  if (plainText) *plainText = scan.plain;
+  groups.reserve(groups.size() + scan.lineFeeds / 2 + 1);
   std::string_view codeLine, valueLine;
   // Now and then: a signal that ends the session may stop a long read.
   constexpr std::size_t kGroupsBetweenLooks = std::size_t{1} << 16;
@@ -387,6 +450,317 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
     groups.push_back({static_cast<int>(*code), valueLine, codeLineNumber});
   }
   return true;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- a file's text
+
+// The first DXF version whose text is UTF-8 whatever its code page.
+constexpr int kFirstUtf8Version = 1021;
+
+// Whether `value` is ASCII without a backslash, as nearly every value is.
+bool plainAscii(std::string_view value) {
+  const char* p = value.data();
+  std::size_t n = value.size();
+  for (; n >= sizeof(std::uint64_t); p += sizeof(std::uint64_t), n -= sizeof(std::uint64_t)) {
+    const std::uint64_t word = wordAt(p);
+    if (((word | zeroBytes(word ^ ('\\' * kEachByte))) & kHighBits) != 0) return false;
+  }
+  for (; n > 0; ++p, --n)
+    if (needsDecoding(*p)) return false;
+  return true;
+}
+
+bool validUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char lead = *p;
+    if (lead < 0x80) {
+      ++p;
+      continue;
+    }
+    // Length and the range of the second byte, which rules out overlong
+    // forms, surrogates and code points above U+10FFFF.
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) return false;
+    for (std::size_t i = 2; i < length; ++i)
+      if (p[i] < 0x80 || p[i] > 0xBF) return false;
+    p += length;
+  }
+  return true;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// "\U+XXXX" read as the character it names, in UTF-8 text; an escape of an
+// ASCII character or of a surrogate is left as written.
+std::string withEscapesDecoded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  constexpr std::size_t kEscapeLength = 7;  // \U+XXXX
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && text.size() - i >= kEscapeLength && text[i + 1] == 'U' && text[i + 2] == '+') {
+      char32_t c = 0;
+      bool hex = true;
+      for (std::size_t k = 3; k < kEscapeLength && hex; ++k) {
+        const int digit = hexDigitValue(text[i + k]);
+        hex = digit >= 0;
+        c = c << 4 | static_cast<char32_t>(digit < 0 ? 0 : digit);
+      }
+      if (hex && c >= 0x80 && (c < 0xD800 || c > 0xDFFF)) {
+        appendUtf8(out, c);
+        i += kEscapeLength - 1;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// A code page as glibc's iconv reads it into UTF-8.
+class CodePage {
+ public:
+  explicit CodePage(const std::string& name) : cd_(::iconv_open("UTF-8", name.c_str())) {}
+  ~CodePage() {
+    if (known()) ::iconv_close(cd_);
+  }
+  CodePage(const CodePage&) = delete;
+  CodePage& operator=(const CodePage&) = delete;
+
+  bool known() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // `text` in UTF-8, each byte that begins no character of the code page as
+  // U+FFFD; false where there was one.
+  bool toUtf8(std::string_view text, std::string& out) {
+    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    // A character of three UTF-8 bytes at most for each byte read.
+    constexpr std::size_t kMostPerByte = 3;
+    out.assign(text.size() * kMostPerByte + kMostPerByte, '\0');
+    char* in = const_cast<char*>(text.data());  // iconv's signature; it only reads
+    std::size_t inLeft = text.size();
+    char* to = out.data();
+    std::size_t room = out.size();
+    bool read = true;
+    while (inLeft > 0 && ::iconv(cd_, &in, &inLeft, &to, &room) == static_cast<std::size_t>(-1)) {
+      if (errno == E2BIG) {
+        const std::size_t used = static_cast<std::size_t>(to - out.data());
+        out.resize(out.size() * 2);
+        to = out.data() + used;
+        room = out.size() - used;
+        continue;
+      }
+      // EILSEQ, or EINVAL for a character the text ends inside.
+      read = false;
+      ++in;
+      --inLeft;
+      ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      std::string replacement;
+      appendUtf8(replacement, kReplacement);
+      if (room < replacement.size()) {
+        const std::size_t used = static_cast<std::size_t>(to - out.data());
+        out.resize(out.size() * 2 + replacement.size());
+        to = out.data() + used;
+        room = out.size() - used;
+      }
+      std::memcpy(to, replacement.data(), replacement.size());
+      to += replacement.size();
+      room -= replacement.size();
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return read;
+  }
+
+  // Whether every ASCII character reads as itself, so that the file's
+  // structure (group codes, numbers, handles, line ends) reads the same.
+  bool keepsAscii() {
+    std::string out;
+    for (char c = 1; c > 0 && c < 0x7F; ++c)
+      if (!toUtf8(std::string_view(&c, 1), out) || out != std::string_view(&c, 1)) return false;
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// The iconv name of a code page as DXF names it ("ANSI_1250", "DOS850",
+// "ISO8859-2", ...), empty for one it names no such way.
+std::string iconvName(std::string_view dxfName) {
+  std::string name(trimmed(dxfName));
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const auto number = [&](std::string_view prefix) -> std::optional<long long> {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    constexpr long long kLargestCodePage = 65535;
+    return parseInteger(std::string_view(name).substr(prefix.size()), 1, kLargestCodePage);
+  };
+  if (const auto page = number("ANSI_")) return "CP" + std::to_string(*page);
+  if (const auto page = number("DOS")) return "CP" + std::to_string(*page);
+  if (const auto part = number("ISO8859-")) return "ISO-8859-" + std::to_string(*part);
+  if (name == "MACINTOSH" || name == "BIG5" || name == "GB2312" || name == "JOHAB" || name == "ASCII") return name;
+  if (name == "KSC5601") return "EUC-KR";
+  return {};
+}
+
+// What the file's header states of its text: its version ("AC1015") and
+// code page, empty where it states none.
+struct TextDeclaration {
+  std::string_view version, codePage;
+};
+
+TextDeclaration declarationOf(std::span<const DxfGroup> groups) {
+  TextDeclaration found;
+  for (std::size_t i = 0; i + 1 < groups.size(); ++i) {
+    if (groups[i].code != 0 || groups[i].value != "SECTION" || groups[i + 1].code != 2 ||
+        groups[i + 1].value != "HEADER")
+      continue;
+    // Up to its ENDSEC, as the reader takes it: a record within is kept
+    // there, and the host's variables may follow it.
+    for (std::size_t k = i + 2; k + 1 < groups.size() && !(groups[k].code == 0 && groups[k].value == "ENDSEC"); ++k) {
+      if (groups[k].code != 9) continue;
+      const DxfGroup& value = groups[k + 1];
+      if (groups[k].value == "$ACADVER" && value.code == 1 && found.version.empty()) found.version = value.value;
+      if (groups[k].value == "$DWGCODEPAGE" && value.code == 3 && found.codePage.empty())
+        found.codePage = value.value;
+    }
+    break;  // the first header is the file's
+  }
+  return found;
+}
+
+// Whether text of that version is in its code page: before AC1021, and in
+// a file too old to state its version.
+bool inCodePage(std::string_view version) {
+  version = trimmed(version);
+  if (version.empty()) return true;
+  if (version.size() < 3 || (version[0] != 'A' && version[0] != 'a') || (version[1] != 'C' && version[1] != 'c'))
+    return false;
+  const auto number = parseInteger(version.substr(2), 0, std::numeric_limits<int>::max());
+  return number && *number < kFirstUtf8Version;
+}
+
+// What OPEN says of values that did not read.
+std::wstring unreadNote(std::size_t values, const std::wstring& where, const std::wstring& what) {
+  return counted(values, L"value", L"values") + where + (values == 1 ? L" is" : L" are") + L" no " + what +
+         L": each byte that does not read is kept as the character U+FFFD";
+}
+
+}  // namespace
+
+std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store) {
+  const TextDeclaration declared = declarationOf(groups);
+  std::optional<CodePage> codePage;
+  std::wstring unknownPage;
+  if (inCodePage(declared.version) && !declared.codePage.empty()) {
+    const std::string name = iconvName(declared.codePage);
+    if (!name.empty()) codePage.emplace(name);
+    if (!codePage || !codePage->known() || !codePage->keepsAscii()) {
+      codePage.reset();
+      unknownPage = wide(trimmed(declared.codePage));
+    }
+  }
+  std::size_t unreadValues = 0, firstUnreadLine = 0;
+  bool outsideAscii = false;  // where the code page matters
+  std::string converted;
+  for (DxfGroup& group : groups) {
+    if (plainAscii(group.value)) continue;
+    bool read = true;
+    std::string_view value = group.value;
+    outsideAscii = outsideAscii || std::any_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; });
+    if (codePage) {
+      read = codePage->toUtf8(value, converted);
+      value = converted;
+    } else if (!validUtf8(value)) {
+      read = false;
+      converted = utf8(wide(value));
+      value = converted;
+    }
+    if (!read && unreadValues++ == 0) firstUnreadLine = group.line + 1;
+    if (value.find("\\U+") != std::string_view::npos) {
+      store.push_back(withEscapesDecoded(value));
+    } else if (value == group.value) {
+      continue;  // UTF-8 as it stands
+    } else {
+      store.emplace_back(value);
+    }
+    group.value = store.back();
+  }
+  std::wstring note;
+  if (!unknownPage.empty() && outsideAscii)
+    note = L"the code page " + unknownPage + L" ($DWGCODEPAGE) is not one this host reads: its text is read as UTF-8";
+  if (unreadValues > 0) {
+    const std::wstring what = codePage ? L"text of the code page " + wide(trimmed(declared.codePage)) : L"UTF-8";
+    note += (note.empty() ? L"" : L"; ") + unreadNote(unreadValues, L" (the first on line " +
+                                                                        std::to_wstring(firstUnreadLine) + L")", what);
+  }
+  return note;
+}
+
+std::wstring keptTextToUtf8(DrawingImage& image) {
+  std::size_t unreadValues = 0;
+  const auto decode = [&unreadValues](ZcDbKeptRecord& record) {
+    for (ZcDbKeptGroup& group : record) {
+      if (plainAscii(group.value)) continue;
+      if (!validUtf8(group.value)) {
+        ++unreadValues;
+        group.value = utf8(wide(group.value));
+      }
+      if (group.value.find("\\U+") != std::string::npos) group.value = withEscapesDecoded(group.value);
+    }
+  };
+  ZcDbKeptData& kept = image.kept;
+  decode(kept.header);
+  for (ZcDbKeptRecord& record : kept.classes) decode(record);
+  for (ZcDbKeptData::Table& table : kept.tables) {
+    decode(table.head);
+    for (ZcDbKeptRecord& record : table.records) decode(record);
+  }
+  for (ZcDbKeptData::Block& block : kept.blocks) {
+    decode(block.begin);
+    decode(block.end);
+  }
+  for (ZcDbKeptRecord& record : kept.objects) decode(record);
+  for (auto& [handle, record] : kept.extendedData) decode(record);
+  for (auto& [handle, record] : kept.groups) decode(record);
+  for (ZcDbKeptData::Section& section : kept.sections) decode(section.groups);
+  for (ObjectRecord& o : image.objects)
+    if (!o.data.dxf.empty()) decode(o.data.dxf);  // a grid's data is the DWG filer's
+  return unreadValues == 0 ? std::wstring() : unreadNote(unreadValues, L" of the data it keeps for other programs", L"UTF-8");
 }
 
 namespace {

@@ -3,12 +3,14 @@
 // turning groups back into the typed items of the platform's DXF filer.
 //
 // Values: texts are UTF-8 with control characters in caret form ("^J" for a
-// line feed, "^ " for a caret), reals in the shortest form that reads back
+// line feed, "^ " for a caret); a file's own text encoding is turned into
+// UTF-8 once, when its groups are read (decodeDxfFileText). Reals in the shortest form that reads back
 // bit for bit, points as their x, y and z groups (code, code + 10,
 // code + 20).
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -118,8 +120,31 @@ class DxfTextFiler : public ZcDbDxfFiler {
 
 // A DXF file as groups, their values views of the text. Fails (with a
 // message naming the line) on a group code that is not a number, and when
-// the file ends inside a group.
-bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error);
+// the file ends inside a group. `plainText`, where given, tells whether the
+// text is ASCII without a backslash: nothing in it for decodeDxfFileText.
+bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error,
+                   bool* plainText = nullptr);
+
+// The groups' values as UTF-8, the host's own text. A file before AC1021
+// holds its text in the code page its header's $DWGCODEPAGE names; a later
+// one, and one that names none, in UTF-8 (what the host writes). Any file
+// stands a character outside its code page as "\U+XXXX" (four hex digits);
+// such an escape of an ASCII character, a backslash or caret among them, is
+// left as written, so that no decoded value makes an escape of its own. A
+// value that changes is held in `store`, which the groups must not outlive.
+// Returns what OPEN says, empty where all of it read: a code page the host
+// does not know (its text then read as UTF-8; said where the file has text
+// outside ASCII, which reads alike in every code page), text that is none of the
+// file's code page or UTF-8 (each byte that does not read kept as U+FFFD,
+// the same in a name and in every reference to it).
+std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store);
+// What the binary format keeps of DXF (kept records, an entity's or a
+// group's DXF data) as the DXF reader gives it: UTF-8, escapes decoded. A
+// file saved before the DXF reader decoded a file's text may hold a code
+// page's bytes or escapes as that file had them. Returns what OPEN says of
+// what is no UTF-8 (kept as U+FFFD, as decodeDxfFileText keeps it), empty
+// where all of it is.
+std::wstring keptTextToUtf8(DrawingImage& image);
 
 // Typed items for the platform's DXF filer from groups as a file has them:
 // the y and z groups of a point join its x group (missing ones are 0).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 #include "Bytes.h"
@@ -125,6 +126,113 @@ TEST(DxfTextTest, GroupsBecomeTheFilersTypedItems) {
     ZcDbMemoryDxfFiler f;
     EXPECT_FALSE(host::dxfItemsToFiler(b, f, error)) << b[0].code << " " << b[0].value;
   }
+}
+
+// Reading groups tells whether any byte may need decoding (outside ASCII,
+// a backslash), wherever it stands among the words read eight bytes at a
+// time and the batches of 255 words.
+TEST(DxfTextTest, ReadingGroupsTellsWhetherTheTextIsPlain) {
+  const std::string code = "  1\n", text = code + std::string(5000, 'x') + "\n";
+  std::vector<host::DxfGroup> groups;
+  std::wstring error;
+  bool plain = false;
+  ASSERT_TRUE(host::readDxfGroups(text, groups, error, &plain));
+  EXPECT_TRUE(plain);
+  for (const char odd : {'\xC3', '\\'}) {
+    for (std::size_t at : {0, 1, 7, 8, 9, 2035, 2036, 2043, 2044, 4092, 4999}) {
+      std::string changed = text;
+      changed[code.size() + at] = odd;
+      groups.clear();
+      ASSERT_TRUE(host::readDxfGroups(changed, groups, error, &plain));
+      EXPECT_FALSE(plain) << "at " << at;
+      ASSERT_EQ(groups.size(), 1u);
+    }
+  }
+}
+
+// A file's text reads as UTF-8: in the code page a file before AC1021
+// names, escapes decoded in any file; what does not read is said once.
+TEST(DxfTextTest, AFilesTextBecomesUtf8) {
+  const auto file = [](const std::string& version, const std::string& codePage, const std::string& values) {
+    std::string text = "  0\nSECTION\n  2\nHEADER\n";
+    if (!version.empty()) text += "  9\n$ACADVER\n  1\n" + version + "\n";
+    if (!codePage.empty()) text += "  9\n$DWGCODEPAGE\n  3\n" + codePage + "\n";
+    return text + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + values + "  0\nENDSEC\n  0\nEOF\n";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> values;  // of the groups of code 1, in order
+    std::string note;                 // a part of what is said, empty for nothing
+  };
+  const Case cases[] = {
+      {"ANSI_1250", file("AC1015", "ANSI_1250", "  1\nWykr\xF3j\n  1\nSp\xF3\x64nica \xB3\xB9\x63zona\n"),
+       {"Wykrój", "Spódnica łączona"}, ""},
+      {"named in lower case, an older version", file("AC1009", "ansi_1250", "  1\nTy\xB3\n"), {"Tył"}, ""},
+      {"DOS850", file("AC1015", "DOS850", "  1\nK\x94ln\n"), {"Köln"}, ""},
+      {"no version: a file too old to state one", file("", "ANSI_1251", "  1\n\xCF\xF0\xE8\n"), {"При"}, ""},
+      // A double-byte page whose second byte may be a backslash: the escape
+      // is read after the code page.
+      {"ANSI_932", file("AC1015", "ANSI_932", "  1\n\x95\x5CU+0142\n"), {"表U+0142"}, ""},
+      {"an escape in a code page", file("AC1015", "ANSI_1252", "  1\nTy\\U+0142\n  1\n\\U+00f3\xE9\n"),
+       {"Tył", "óé"}, ""},
+      {"from AC1021 on UTF-8 whatever the code page", file("AC1024", "ANSI_1250", "  1\nTył \\U+00F3\n"),
+       {"Tył ó"}, ""},
+      {"no code page: UTF-8", file("AC1015", "", "  1\nTył\n"), {"Tył"}, ""},
+      // A record the header took in ends none of it: the version after it
+      // (where SAVE puts the host's) is the file's.
+      {"a version after a record within the header",
+       "  0\nSECTION\n  2\nHEADER\n  9\n$DWGCODEPAGE\n  3\nANSI_1250\n  0\nSTRAY\n  9\n$ACADVER\n  1\nAC1024\n"
+       "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  1\nTył\n  0\nENDSEC\n  0\nEOF\n",
+       {"Tył"}, ""},
+      {"escapes of ASCII, surrogates and short ones stay",
+       file("AC1024", "", "  1\n\\U+005CU+00F3 \\U+0041 \\U+D800 \\U+00F \\u+00F3\n"),
+       {"\\U+005CU+00F3 \\U+0041 \\U+D800 \\U+00F \\u+00F3"}, ""},
+      {"no UTF-8", file("AC1024", "", "  1\nWykr\xF3j\n  1\nok\n  1\n\xC4\n"), {"Wykr\uFFFDj", "ok", "\uFFFD"},
+       "2 values (the first on line 16) are no UTF-8: each byte that does not read is kept as the character U+FFFD"},
+      {"a byte the code page lacks", file("AC1015", "ANSI_1250", "  1\na\x98\n"), {"a\uFFFD"},
+       "1 value (the first on line 20) is no text of the code page ANSI_1250"},
+      {"an unknown code page", file("AC1015", "ANSI_77777", "  1\nTy\xB3\n"), {"Ty\uFFFD"},
+       "the code page ANSI_77777 ($DWGCODEPAGE) is not one this host reads: its text is read as UTF-8; 1 value"},
+      {"a code page whose ASCII is no ASCII", file("AC1015", "ANSI_1026", "  1\nTył\n"), {"Tył"},
+       "the code page ANSI_1026 ($DWGCODEPAGE) is not one this host reads: its text is read as UTF-8"},
+      {"an unknown code page of ASCII text", file("AC1015", "ANSI_77777", "  1\nok\\P\n"), {"ok\\P"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<host::DxfGroup> groups;
+    std::wstring error;
+    ASSERT_TRUE(host::readDxfGroups(c.text, groups, error));
+    std::deque<std::string> store;
+    const std::wstring note = host::decodeDxfFileText(groups, store);
+    std::vector<std::string> values;
+    for (const host::DxfGroup& group : groups)
+      if (group.code == 1 && group.value.substr(0, 2) != "AC") values.emplace_back(group.value);
+    EXPECT_EQ(values, c.values);
+    if (c.note.empty()) EXPECT_EQ(note, L"");
+    else EXPECT_NE(note.find(host::wide(c.note)), std::wstring::npos) << host::utf8(note);
+    // The structure reads as it stood.
+    EXPECT_EQ(groups.back().value, "EOF");
+  }
+}
+
+// What a binary file keeps of DXF reads as the DXF reader gives it: a file
+// saved before that reader decoded a file's text may hold a code page's
+// bytes or escapes as the file had them.
+TEST(DxfTextTest, KeptTextOfABinaryFileBecomesUtf8) {
+  host::DrawingImage image;
+  image.kept.header = {{9, "$CLAYER"}, {8, "Ty\xB3"}};
+  image.kept.sections.push_back({"", {{2, "OTHER"}, {1, "Ty\\U+0142"}}});
+  host::ObjectRecord entity;
+  entity.data.dxf = {{1, "ok"}, {1, "\xF3"}};
+  image.objects.push_back(std::move(entity));
+  EXPECT_EQ(host::keptTextToUtf8(image),
+            L"2 values of the data it keeps for other programs are no UTF-8: each byte that does not read is kept as"
+            L" the character U+FFFD");
+  EXPECT_EQ(image.kept.header[1].value, "Ty\uFFFD");
+  EXPECT_EQ(image.kept.sections[0].groups[1].value, "Tył");
+  EXPECT_EQ(image.objects[0].data.dxf[1].value, "\uFFFD");
+  EXPECT_EQ(host::keptTextToUtf8(image), L"");  // UTF-8 now
 }
 
 // ---------------------------------------------------------------- proxy graphics

@@ -223,7 +223,9 @@ TEST_F(KeptDrawingTest, ABlockDefinedTwiceIsNamed) {
   const host::DatabasePtr db = host::decodeDrawing(dataFile("foreign-tables-blocks-and-attributes.dxf"),
                                                    DrawingFormat::kDxf, summary, error);
   ASSERT_TRUE(db) << host::utf8(error);
-  std::vector<std::wstring> expected;
+  // Its texts hold bytes of a code page in a file of UTF-8, said first.
+  std::vector<std::wstring> expected = {
+      L"4 values (the first on line 1226) are no UTF-8: each byte that does not read is kept as the character U+FFFD"};
   for (const wchar_t* name : {L"*Model_Space", L"*Paper_Space", L"NOTCH", L"*Paper_Space0"})
     expected.push_back(L"block \"" + std::wstring(name) +
                        L"\" is defined twice: the entities of both are kept in one block, under the first's BLOCK"

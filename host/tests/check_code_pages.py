@@ -1,0 +1,121 @@
+"""Drawings of other programs with text outside ASCII, in the code page a
+DXF before AC1021 names or escaped as \\U+XXXX: the host opens each without
+a word and saves it; a standard DXF reader (ezdxf) reads the save without an
+error, with every name and text as the program wrote it, each reference
+naming the one record it named; the save opened and saved again is the
+same file."""
+
+import argparse
+import os
+import subprocess
+import sys
+
+import ezdxf
+from ezdxf import recover
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def run_host(zchost, lines, work):
+    script = "\n".join(lines) + "\n"
+    run = subprocess.run([zchost, "-"], input=script.encode(), capture_output=True, timeout=120, cwd=work)
+    return run.stdout.decode(errors="replace") + run.stderr.decode(errors="replace")
+
+
+def blocks_of(doc):
+    """The drawing's blocks that are no layout, by name."""
+    return {block.name: block for block in doc.blocks if not block.is_any_layout}
+
+
+def layer_and_text(doc, where):
+    check("Wykrój" in [layer.dxf.name for layer in doc.layers], f"{where}: layers {[l.dxf.name for l in doc.layers]}")
+    texts = [(t.dxf.text, t.dxf.layer) for t in doc.modelspace().query("TEXT")]
+    check(texts == [("Spódnica łączona", "Wykrój")], f"{where}: texts {texts}")
+
+
+def block_and_insert(doc, where):
+    check("Tył" in [layer.dxf.name for layer in doc.layers], f"{where}: layers {[l.dxf.name for l in doc.layers]}")
+    blocks = blocks_of(doc)
+    check(list(blocks) == ["Przód"], f"{where}: blocks {list(blocks)}")
+    if "Przód" in blocks:
+        check([e.dxftype() for e in blocks["Przód"]] == ["CIRCLE"], f"{where}: Przód holds {list(blocks['Przód'])}")
+    inserts = [(i.dxf.name, i.dxf.layer) for i in doc.modelspace().query("INSERT")]
+    check(inserts == [("Przód", "Tył")], f"{where}: block references {inserts}")
+
+
+def escaped_layer(doc, where):
+    check("Tył" in [layer.dxf.name for layer in doc.layers], f"{where}: layers {[l.dxf.name for l in doc.layers]}")
+    on = [e.dxf.layer for e in doc.modelspace()]
+    check("Tył" in on and all("\\U+" not in layer for layer in on), f"{where}: entities on {on}")
+
+
+def no_replacement(doc, where):
+    """No name or text of the drawing became U+FFFD."""
+    names = [r.dxf.name for r in doc.layers] + [b.name for b in doc.blocks]
+    for layout in doc.layouts_and_blocks():
+        for entity in layout:
+            names.append(entity.dxf.layer)
+            for name in ("text", "name"):
+                if entity.dxf.hasattr(name):
+                    names.append(entity.dxf.get(name))
+    check(all("\ufffd" not in n for n in names), f"{where}: {[n for n in names if chr(0xFFFD) in n]}")
+
+
+CASES = (
+    ("layer-and-text-in-code-page-1250.dxf", layer_and_text),
+    ("block-and-insert-in-code-page-1250.dxf", block_and_insert),
+    ("drawing-in-code-page-1250.dxf", block_and_insert),
+    ("layer-escaped-in-code-page-1252.dxf", escaped_layer),
+)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--zchost", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--data", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    for name in os.listdir(args.work):
+        os.remove(os.path.join(args.work, name))
+    for name, expect in CASES:
+        saved, again = (os.path.join(args.work, prefix + name) for prefix in ("saved-", "again-"))
+        out = run_host(args.zchost, ["OPEN", os.path.join(args.data, name), "SAVE", saved,
+                                     "OPEN", saved, "SAVE", again], args.work)
+        check("Note:" not in out, f"{name}: OPEN said something:\n{out}")
+        check(os.path.exists(saved) and os.path.exists(again), f"{name}: not saved:\n{out}")
+        if not os.path.exists(saved):
+            continue
+        with open(saved, "rb") as f:
+            text = f.read()
+        try:
+            text.decode("utf-8")
+        except UnicodeDecodeError as error:
+            check(False, f"{name}: the save is no UTF-8: {error}")
+        if os.path.exists(again):
+            with open(again, "rb") as f:
+                check(f.read() == text, f"{name}: the save saved again differs")
+        doc, auditor = recover.readfile(saved)
+        check(not auditor.has_errors, f"{name}: {[e.message for e in auditor.errors]}")
+        audit = doc.audit()
+        check(not audit.has_errors, f"{name}: audit {[e.message for e in audit.errors]}")
+        expect(doc, name)
+        no_replacement(doc, name)
+        # The standard reader's own reading, without repairs, agrees.
+        try:
+            expect(ezdxf.readfile(saved), name + " (read strictly)")
+        except Exception as error:  # what the reader refuses, named
+            check(False, f"{name}: ezdxf refuses the save: {error!r}")
+    for failure in failures:
+        print("FAIL:", failure)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
