@@ -10,6 +10,7 @@
 #include "DxfFormat.h"
 #include "DxfText.h"
 #include "EndingSignals.h"
+#include "EntityRun.h"
 #include "ProxyEntity.h"
 #include "ProxyGraphics.h"
 #include "Text.h"
@@ -86,7 +87,7 @@ ZcDbKeptRecord readRecord(ByteReader& r) {
   return record;
 }
 
-void writeKept(ByteWriter& w, const ZcDbKeptData& kept) {
+void writeKept(ByteWriter& w, const ZcDbKeptData& kept, std::uint16_t version) {
   writeRecord(w, kept.header);
   w.u32(static_cast<std::uint32_t>(kept.classes.size()));
   for (const ZcDbKeptRecord& record : kept.classes) writeRecord(w, record);
@@ -115,6 +116,7 @@ void writeKept(ByteWriter& w, const ZcDbKeptData& kept) {
     w.u64(handle);
     w.u64(owner);
   }
+  if (version < kGroupDataBinaryVersion) return;
   w.u32(static_cast<std::uint32_t>(kept.sections.size()));
   for (const ZcDbKeptData::Section& section : kept.sections) {
     w.text(section.after);
@@ -285,10 +287,20 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
   const std::vector<ClassUse> classes = customClassesOf(db, &filed);
   if (!classesKeepTheirNames(classes, error)) return false;
 
+  const ZcDbKeptData& kept = db->keptData();
+  const std::vector<GroupInfo> groups = groupsOf(db);
+  // The oldest version that holds the drawing, which earlier releases then
+  // open: version 3 only for a group's kept data or a section kept unread.
+  const bool groupData = std::any_of(groups.begin(), groups.end(), [&kept](const GroupInfo& group) {
+    const auto data = kept.groups.find(group.id.handle().value());
+    return data != kept.groups.end() && !data->second.empty();
+  });
+  const std::uint16_t version = groupData || !kept.sections.empty() ? kGroupDataBinaryVersion : kKeptDataBinaryVersion;
+
   ChecksummingSink out(sink);
   ByteWriter w;
   w.raw(kBinaryMagic, sizeof kBinaryMagic);
-  w.u16(kBinaryVersion);
+  w.u16(version);
   w.u16(0);
   w.u64(db->handseed().value());
   {
@@ -314,7 +326,6 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
 
   const std::vector<LayerInfo> layers = layersOf(db);
   const std::vector<BlockInfo> blocks = blocksOf(db);
-  const std::vector<GroupInfo> groups = groupsOf(db);
   w.u32(static_cast<std::uint32_t>(layers.size() + blocks.size() + filed + groups.size()));
 
   for (const LayerInfo& layer : layers) {
@@ -414,11 +425,13 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
     w.text(utf8(group.description));
     w.u32(static_cast<std::uint32_t>(group.members.size()));
     for (std::uint64_t member : group.members) w.u64(member);
-    const auto data = db->keptData().groups.find(group.id.handle().value());
-    writeRecord(w, data != db->keptData().groups.end() ? data->second : ZcDbKeptRecord());
+    if (version >= kGroupDataBinaryVersion) {
+      const auto data = kept.groups.find(group.id.handle().value());
+      writeRecord(w, data != kept.groups.end() ? data->second : ZcDbKeptRecord());
+    }
     if (!handOver(w.bytes(), out, error)) return false;
   }
-  writeKept(w, db->keptData());
+  writeKept(w, kept, version);
   if (!handOver(w.bytes(), out, error, true)) return false;
   w.u32(out.crc());
   return handOver(w.bytes(), sink, error, true);
@@ -568,6 +581,9 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
     error = L"it is damaged (its records do not read to its end)";
     return false;
   }
+  // The runs of entities a DXF saved of it needs, as the DXF reader holds
+  // them.
+  if (!mendEntityRuns(read, error)) return false;
   image = std::move(read);
   return true;
 }
