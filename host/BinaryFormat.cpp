@@ -7,6 +7,7 @@
 
 #include "Bytes.h"
 #include "Drawing.h"
+#include "DrawingBuilder.h"
 #include "DxfFormat.h"
 #include "DxfText.h"
 #include "EndingSignals.h"
@@ -272,14 +273,53 @@ void readKept(ByteReader& r, ZcDbKeptData& kept, std::uint16_t version) {
   }
 }
 
+// The kept data and handle seed a drawing that keeps nothing has once
+// saved as DXF and opened again: its structure as DXF, read back, and the
+// order of its entities there where it is not the handles'.
+bool structureAsDxfGivesIt(const ZcDbDatabase* db, ZcDbKeptData& kept, std::uint64_t& handseed, std::wstring& error) {
+  std::string text;
+  StringSink sink(text);
+  DrawingImage image;
+  if (!writeDxfStructure(db, sink, error) || !readDxfDrawing(text, image, error)) return false;
+  OpenSummary summary;
+  const DatabasePtr built = buildDrawing(std::move(image), summary, error, false);
+  if (!built) return false;
+  kept = std::move(built->keptData());
+  handseed = std::max(handseed, built->handseed().value());
+  // Other blocks' entities, then model space's, then the active paper
+  // space's, as DXF has them.
+  const std::vector<BlockInfo> blocks = blocksOf(db);
+  const auto activePaper = [](const BlockInfo& b) { return b.isPaperSpace && equalNoCase(b.name, L"*Paper_Space"); };
+  std::vector<std::uint64_t> order;
+  const auto add = [&order](const BlockInfo& b) {
+    return forEachEntity(b.id, [&order](ZcDbObjectId id) {
+      order.push_back(id.handle().value());
+      return true;
+    });
+  };
+  for (const BlockInfo& b : blocks)
+    if (!b.isModelSpace && !activePaper(b)) add(b);
+  for (const BlockInfo& b : blocks)
+    if (b.isModelSpace) add(b);
+  for (const BlockInfo& b : blocks)
+    if (activePaper(b)) add(b);
+  if (!std::is_sorted(order.begin(), order.end())) kept.entityOrder = std::move(order);
+  return true;
+}
+
 }  // namespace
 
 bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
-                        EntityGraphics graphics) {
+                        EntityGraphics graphics, DrawingStructure structure) {
   if (!db) {
     error = L"there is no drawing";
     return false;
   }
+  std::uint64_t handseed = db->handseed().value();
+  ZcDbKeptData derived;
+  const bool derive = structure == DrawingStructure::kAsDxfGivesIt && db->keptData().empty();
+  if (derive && !structureAsDxfGivesIt(db, derived, handseed, error)) return false;
+  const ZcDbKeptData& kept = derive ? derived : db->keptData();
   // The object count comes before the records, which go out as they are
   // made: the entities that file are counted beforehand (one that does not
   // open fails the writing anyway).
@@ -287,7 +327,6 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
   const std::vector<ClassUse> classes = customClassesOf(db, &filed);
   if (!classesKeepTheirNames(classes, error)) return false;
 
-  const ZcDbKeptData& kept = db->keptData();
   const std::vector<GroupInfo> groups = groupsOf(db);
   // The oldest version that holds the drawing, which earlier releases then
   // open: version 3 only for a group's kept data or a section kept unread.
@@ -302,7 +341,7 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
   w.raw(kBinaryMagic, sizeof kBinaryMagic);
   w.u16(version);
   w.u16(0);
-  w.u64(db->handseed().value());
+  w.u64(handseed);
   {
     Opened<ZcDbLayerTableRecord> clayer;
     CString name(L"0");

@@ -73,10 +73,18 @@ struct SaveSummary {
 // always keeps the graphics it came with).
 enum class EntityGraphics { kWritten, kLeftOut };
 
+// What a drawing that keeps nothing of a file carries: the structure its
+// DXF gives it (header, tables, block begin and end records, dictionaries,
+// layouts, under the handles the DXF gives them), which it has once saved
+// as DXF and opened again, so that it saves as the same file either way;
+// or nothing, for a drawing kept in memory only to be read back.
+enum class DrawingStructure { kAsDxfGivesIt, kAsItIs };
+
 // Into `sink` as it is encoded. False with a message when an object does
 // not file or the sink refuses the bytes (what it took is then no drawing).
 bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
-                        EntityGraphics graphics = EntityGraphics::kWritten);
+                        EntityGraphics graphics = EntityGraphics::kWritten,
+                        DrawingStructure structure = DrawingStructure::kAsDxfGivesIt);
 // False with a message for a file that is not one, damaged or truncated.
 bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image, std::wstring& error);
 

@@ -65,8 +65,10 @@ std::wstring nameOf(const ZcDbKeptRecord& record) { return foldedCase(decodeDxfT
 
 class DxfDrawingWriter {
  public:
-  DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error)
-      : db_(db), kept_(db->keptData()), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()) {}
+  DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
+                   bool entitiesToo = true)
+      : db_(db), kept_(db->keptData()), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()),
+        entitiesToo_(entitiesToo) {}
 
   bool write() {
     layers_ = layersOf(db_);
@@ -699,6 +701,7 @@ class DxfDrawingWriter {
   // reference, before its end), the others after them as the block has
   // them.
   bool entitiesOfBlock(const BlockInfo& block) {
+    if (!entitiesToo_) return true;
     if (rank_.empty()) return forEachEntity(block.id, [&](ZcDbObjectId id) { return entityAt(id, block); });
     std::vector<ZcDbObjectId> ids;
     forEachEntity(block.id, [&](ZcDbObjectId id) {
@@ -1011,6 +1014,7 @@ class DxfDrawingWriter {
   const ZcDbKeptRecord* keptRoot_ = nullptr;  // the file's root dictionary
   bool rootNamesGroups_ = false;              // by its "ACAD_GROUP" entry
   std::unordered_map<std::uint64_t, std::size_t> rank_;  // in the file's entity order
+  bool entitiesToo_;
 };
 
 }  // namespace
@@ -1025,6 +1029,12 @@ bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summar
     return false;
   }
   DxfDrawingWriter writer(db, sink, summary, error);
+  return writer.write();
+}
+
+bool writeDxfStructure(const ZcDbDatabase* db, ByteSink& sink, std::wstring& error) {
+  SaveSummary summary;
+  DxfDrawingWriter writer(db, sink, summary, error, false);
   return writer.write();
 }
 
@@ -1594,6 +1604,23 @@ class DxfDrawingReader {
         for (const auto& [key, value] : d.entries)
           if (value == o.handle) o.name = key;
       }
+    }
+    // Flags a group's record states as SAVE writes those of a group that
+    // states none are no more than the drawing's group: a drawing saved as
+    // DXF and read again is the drawing it was.
+    for (ObjectRecord& o : image_.objects) {
+      if (o.kind != ObjectRecord::Kind::kGroup || o.data.kind != Payload::Kind::kDxf) continue;
+      std::vector<DxfItem>& kept = o.data.dxf;
+      const std::size_t lead = leadingApplicationGroups(kept);
+      const std::string unnamed = !o.name.empty() && o.name.front() == L'*' ? "1" : "0";
+      if (kept.size() < lead + 2 || kept[lead] != DxfItem{kGroupUnnamedFlag, unnamed} ||
+          kept[lead + 1] != DxfItem{kGroupSelectableFlag, "1"} ||
+          std::any_of(kept.begin() + static_cast<std::ptrdiff_t>(lead) + 2, kept.end(), [](const DxfItem& item) {
+            return item.code == kGroupUnnamedFlag || item.code == kGroupSelectableFlag;
+          }))
+        continue;
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(lead), kept.begin() + static_cast<std::ptrdiff_t>(lead) + 2);
+      if (kept.empty()) o.data.kind = Payload::Kind::kNone;
     }
   }
 

@@ -576,4 +576,34 @@ TEST_F(KeptDrawingTest, BinaryVersionIsTheOldestThatHoldsTheDrawing) {
   }
 }
 
+// A drawing made here, saved, opened, saved as DXF and opened again, saves
+// as the binary file it was saved as first: that file carries the
+// structure its DXF gives it. A drawing kept in memory to be read back
+// carries nothing of it.
+TEST_F(KeptDrawingTest, BinaryFileOfADrawingMadeHereIsTheSameAfterADxfRoundTrip) {
+  ZcDbDatabase made;
+  hosttest::buildSampleDrawing(made);
+  const std::string first = hosttest::encoded(made, DrawingFormat::kBinary);
+  const host::DatabasePtr reopened = opened(first, DrawingFormat::kBinary);
+  ASSERT_TRUE(reopened);
+  const host::DatabasePtr throughDxf = opened(hosttest::encoded(*reopened, DrawingFormat::kDxf), DrawingFormat::kDxf);
+  ASSERT_TRUE(throughDxf);
+  const std::string again = hosttest::encoded(*throughDxf, DrawingFormat::kBinary);
+  EXPECT_EQ(again.size(), first.size());
+  EXPECT_TRUE(again == first);
+  EXPECT_TRUE(hosttest::encoded(*reopened, DrawingFormat::kDxf) == hosttest::encoded(made, DrawingFormat::kDxf));
+
+  std::string inMemory;
+  host::StringSink sink(inMemory);
+  host::SaveSummary summary;
+  std::wstring error;
+  ASSERT_TRUE(host::writeBinaryDrawing(&made, sink, summary, error, host::EntityGraphics::kLeftOut,
+                                       host::DrawingStructure::kAsItIs))
+      << host::utf8(error);
+  const host::DatabasePtr carried = opened(inMemory, DrawingFormat::kBinary);
+  ASSERT_TRUE(carried);
+  EXPECT_TRUE(carried->keptData().empty());
+  EXPECT_EQ(carried->handseed().value(), made.handseed().value());
+}
+
 }  // namespace
