@@ -276,11 +276,12 @@ void readKept(ByteReader& r, ZcDbKeptData& kept, std::uint16_t version) {
 // The kept data and handle seed a drawing that keeps nothing has once
 // saved as DXF and opened again: its structure as DXF, read back, and the
 // order of its entities there where it is not the handles'.
-bool structureAsDxfGivesIt(const ZcDbDatabase* db, ZcDbKeptData& kept, std::uint64_t& handseed, std::wstring& error) {
+bool structureAsDxfGivesIt(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ZcDbKeptData& kept,
+                           std::uint64_t& handseed, std::wstring& error) {
   std::string text;
   StringSink sink(text);
   DrawingImage image;
-  if (!writeDxfStructure(db, sink, error) || !readDxfDrawing(text, image, error)) return false;
+  if (!writeDxfStructure(db, classes, sink, error) || !readDxfDrawing(text, image, error)) return false;
   OpenSummary summary;
   const DatabasePtr built = buildDrawing(std::move(image), summary, error, false);
   if (!built) return false;
@@ -315,17 +316,17 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
     error = L"there is no drawing";
     return false;
   }
-  std::uint64_t handseed = db->handseed().value();
-  ZcDbKeptData derived;
-  const bool derive = structure == DrawingStructure::kAsDxfGivesIt && db->keptData().empty();
-  if (derive && !structureAsDxfGivesIt(db, derived, handseed, error)) return false;
-  const ZcDbKeptData& kept = derive ? derived : db->keptData();
   // The object count comes before the records, which go out as they are
   // made: the entities that file are counted beforehand (one that does not
   // open fails the writing anyway).
   std::size_t filed = 0;
   const std::vector<ClassUse> classes = customClassesOf(db, &filed);
   if (!classesKeepTheirNames(classes, error)) return false;
+  std::uint64_t handseed = db->handseed().value();
+  ZcDbKeptData derived;
+  const bool derive = structure == DrawingStructure::kAsDxfGivesIt && db->keptData().empty();
+  if (derive && !structureAsDxfGivesIt(db, classes, derived, handseed, error)) return false;
+  const ZcDbKeptData& kept = derive ? derived : db->keptData();
 
   const std::vector<GroupInfo> groups = groupsOf(db);
   // The oldest version that holds the drawing, which earlier releases then

@@ -66,14 +66,16 @@ std::wstring nameOf(const ZcDbKeptRecord& record) { return foldedCase(decodeDxfT
 class DxfDrawingWriter {
  public:
   DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
-                   bool entitiesToo = true)
+                   const std::vector<ClassUse>* classes = nullptr)
       : db_(db), kept_(db->keptData()), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()),
-        entitiesToo_(entitiesToo) {}
+        entitiesToo_(!classes) {
+    if (classes) classes_ = *classes;
+  }
 
   bool write() {
     layers_ = layersOf(db_);
     blocks_ = blocksOf(db_);
-    classes_ = customClassesOf(db_);
+    if (entitiesToo_) classes_ = customClassesOf(db_);
     if (!classesKeepTheirNames(classes_, error_)) return false;
     groups_ = groupsOf(db_);
     mapStructure();
@@ -1014,7 +1016,7 @@ class DxfDrawingWriter {
   const ZcDbKeptRecord* keptRoot_ = nullptr;  // the file's root dictionary
   bool rootNamesGroups_ = false;              // by its "ACAD_GROUP" entry
   std::unordered_map<std::uint64_t, std::size_t> rank_;  // in the file's entity order
-  bool entitiesToo_;
+  bool entitiesToo_;  // else the structure only, of the classes given
 };
 
 }  // namespace
@@ -1032,9 +1034,10 @@ bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summar
   return writer.write();
 }
 
-bool writeDxfStructure(const ZcDbDatabase* db, ByteSink& sink, std::wstring& error) {
+bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ByteSink& sink,
+                       std::wstring& error) {
   SaveSummary summary;
-  DxfDrawingWriter writer(db, sink, summary, error, false);
+  DxfDrawingWriter writer(db, sink, summary, error, &classes);
   return writer.write();
 }
 
