@@ -288,8 +288,17 @@ bool structureAsDxfGivesIt(const ZcDbDatabase* db, const std::vector<ClassUse>& 
   kept = std::move(built->keptData());
   handseed = std::max(handseed, built->handseed().value());
   // Other blocks' entities, then model space's, then the active paper
-  // space's, as DXF has them.
+  // space's, as DXF has them. Model space's alone are in the handles'
+  // order, in which a drawing that keeps nothing makes them.
   const std::vector<BlockInfo> blocks = blocksOf(db);
+  bool elsewhere = false;
+  for (const BlockInfo& b : blocks)
+    if (!b.isModelSpace && !elsewhere)
+      forEachEntity(b.id, [&elsewhere](ZcDbObjectId) {
+        elsewhere = true;
+        return false;
+      });
+  if (!elsewhere) return true;
   const auto activePaper = [](const BlockInfo& b) { return b.isPaperSpace && equalNoCase(b.name, L"*Paper_Space"); };
   std::vector<std::uint64_t> order;
   const auto add = [&order](const BlockInfo& b) {

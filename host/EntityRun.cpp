@@ -17,6 +17,11 @@ constexpr std::string_view kSeqend = "SEQEND";
 // The entities a note names one by one; the rest are counted.
 constexpr std::size_t kNamedInANote = 5;
 
+// Whether an entity of the type may start a run or belong to one.
+bool inRuns(const std::wstring& type) {
+  return type == L"INSERT" || type == L"POLYLINE" || type == L"ATTRIB" || type == L"VERTEX" || type == L"SEQEND";
+}
+
 std::wstring nameOf(const ObjectRecord& o) {
   return hexTextW(o.handle) + L" (" + (o.dxfName.empty() ? o.className : o.dxfName) + L")";
 }
@@ -50,8 +55,15 @@ class RunMender {
     mended.reserve(order.size());
     std::map<std::uint64_t, OpenRun> runs;  // by block
     const OpenRun* last = nullptr;          // the run the entity before was of
+    std::size_t open = 0;  // runs open in some block
     for (std::size_t index : order) {
       const ObjectRecord& o = image_.objects[index];
+      // Most entities (grids) neither start a run nor belong to one.
+      if (open == 0 && !inRuns(o.dxfName)) {
+        mended.push_back(index);
+        last = nullptr;
+        continue;
+      }
       const std::string type = utf8(o.dxfName);
       OpenRun& run = runs[o.owner];
       const bool memberType = type == kSeqend || type == "ATTRIB" || type == "VERTEX";
@@ -62,6 +74,7 @@ class RunMender {
         mended.push_back(index);
         run.owner = index;
         last = run.rule.open() ? &run : nullptr;
+        open += run.rule.open();
         continue;
       }
       last = &run;
@@ -73,7 +86,10 @@ class RunMender {
                       L", but stands among the members of entity " + nameOf(owner));
         mended.push_back(index);
         run.memberAfterInside = run.memberAfterInside || !run.inside.empty();
-        if (!run.rule.open()) close(run, mended, false);
+        if (!run.rule.open()) {
+          close(run, mended, false);
+          --open;
+        }
         continue;
       }
       if (memberType) return fail(L"entity " + nameOf(o) + L" stands where " + run.rule.expected() + L" must");

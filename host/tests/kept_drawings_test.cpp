@@ -581,17 +581,36 @@ TEST_F(KeptDrawingTest, BinaryVersionIsTheOldestThatHoldsTheDrawing) {
 // structure its DXF gives it. A drawing kept in memory to be read back
 // carries nothing of it.
 TEST_F(KeptDrawingTest, BinaryFileOfADrawingMadeHereIsTheSameAfterADxfRoundTrip) {
-  ZcDbDatabase made;
+  ZcDbDatabase made, paperFirst;
   hosttest::buildSampleDrawing(made);
-  const std::string first = hosttest::encoded(made, DrawingFormat::kBinary);
-  const host::DatabasePtr reopened = opened(first, DrawingFormat::kBinary);
-  ASSERT_TRUE(reopened);
-  const host::DatabasePtr throughDxf = opened(hosttest::encoded(*reopened, DrawingFormat::kDxf), DrawingFormat::kDxf);
-  ASSERT_TRUE(throughDxf);
-  const std::string again = hosttest::encoded(*throughDxf, DrawingFormat::kBinary);
-  EXPECT_EQ(again.size(), first.size());
-  EXPECT_TRUE(again == first);
-  EXPECT_TRUE(hosttest::encoded(*reopened, DrawingFormat::kDxf) == hosttest::encoded(made, DrawingFormat::kDxf));
+  // A grid in paper space made before one in model space: DXF writes
+  // model space's first.
+  for (const host::BlockInfo& block : host::blocksOf(&paperFirst)) {
+    if (!block.isPaperSpace) continue;
+    ZcDbBlockTableRecord* paper = nullptr;
+    ASSERT_EQ(zcdbOpenObject(paper, block.id, ZcDb::kForWrite), Zcad::eOk);
+    auto* grid = new HostTestGrid;
+    Measurements m;
+    m.setValue(L"w", 50.0);
+    m.setValue(L"h", 60.0);
+    grid->setMeasurements(m);
+    EXPECT_EQ(paper->appendZcDbEntity(grid), Zcad::eOk);
+    grid->close();
+    paper->close();
+    break;
+  }
+  hosttest::appendGrid(paperFirst, hosttest::kSampleGrids[1]);
+  for (const ZcDbDatabase* db : {&made, &paperFirst}) {
+    const std::string first = hosttest::encoded(*db, DrawingFormat::kBinary);
+    const host::DatabasePtr reopened = opened(first, DrawingFormat::kBinary);
+    ASSERT_TRUE(reopened);
+    const host::DatabasePtr throughDxf = opened(hosttest::encoded(*reopened, DrawingFormat::kDxf), DrawingFormat::kDxf);
+    ASSERT_TRUE(throughDxf);
+    const std::string again = hosttest::encoded(*throughDxf, DrawingFormat::kBinary);
+    EXPECT_EQ(again.size(), first.size());
+    EXPECT_TRUE(again == first);
+    EXPECT_TRUE(hosttest::encoded(*reopened, DrawingFormat::kDxf) == hosttest::encoded(*db, DrawingFormat::kDxf));
+  }
 
   std::string inMemory;
   host::StringSink sink(inMemory);
