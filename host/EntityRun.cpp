@@ -50,6 +50,11 @@ class RunMender {
   RunMender(DrawingImage& image, std::wstring& error) : image_(image), error_(error) {}
 
   bool mend() {
+    // Most drawings (of grids) hold no entity a run concerns.
+    if (std::none_of(image_.objects.begin(), image_.objects.end(), [](const ObjectRecord& o) {
+          return o.kind == ObjectRecord::Kind::kEntity && inRuns(o.dxfName);
+        }))
+      return true;
     const std::vector<std::size_t> order = fileOrder();
     std::vector<std::size_t> mended;
     mended.reserve(order.size());
