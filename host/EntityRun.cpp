@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,8 +19,10 @@ constexpr std::string_view kSeqend = "SEQEND";
 constexpr std::size_t kNamedInANote = 5;
 
 // Whether an entity of the type may start a run or belong to one.
-bool inRuns(const std::wstring& type) {
-  return type == L"INSERT" || type == L"POLYLINE" || type == L"ATTRIB" || type == L"VERTEX" || type == L"SEQEND";
+bool inRuns(std::wstring_view type) {
+  using namespace std::literals;
+  return type == L"INSERT"sv || type == L"POLYLINE"sv || type == L"ATTRIB"sv || type == L"VERTEX"sv ||
+         type == L"SEQEND"sv;
 }
 
 std::wstring nameOf(const ObjectRecord& o) {
