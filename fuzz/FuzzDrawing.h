@@ -27,6 +27,7 @@
 
 #include "Drawing.h"
 #include "DrawingFiles.h"
+#include "DxfFormat.h"
 #include "DxfText.h"
 #include "Text.h"
 #include "zc/modules.h"
@@ -116,6 +117,7 @@ struct DxfCensus {
   std::set<std::string> variables;                  // of the header
   std::set<std::uint64_t> dangling;  // handles named that no record has
   std::wstring runFault;             // an entity where a reader takes none
+  std::size_t runFaultLine = 0;      // its line
 };
 
 inline DxfCensus censusOf(const std::string& text) {
@@ -178,6 +180,7 @@ inline DxfCensus censusOf(const std::string& text) {
                  !run.next(start.value, attributesFollow)) {
         census.runFault = L"line " + std::to_wstring(start.line) + L": " + host::wide(start.value) + L" where " +
                           run.expected() + L" must stand";
+        census.runFaultLine = start.line;
       }
     }
     i = end;
@@ -187,14 +190,36 @@ inline DxfCensus censusOf(const std::string& text) {
   return census;
 }
 
+// Whether the line lies in a section the host keeps unread (up to its
+// ENDSEC, the sections it took in with it).
+inline bool inSectionKeptUnread(const std::string& text, std::size_t line) {
+  std::vector<host::DxfGroup> groups;
+  std::wstring error;
+  if (!host::readDxfGroups(text, groups, error)) return false;
+  bool unread = false, inSection = false;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const host::DxfGroup& g = groups[i];
+    if (g.line > line) break;
+    if (g.code != 0) continue;
+    if (g.value == "ENDSEC") {
+      inSection = unread = false;
+    } else if (g.value == "SECTION" && !inSection) {
+      inSection = true;
+      unread = i + 1 < groups.size() && groups[i + 1].code == 2 && !host::isReadDxfSection(groups[i + 1].value);
+    }
+  }
+  return unread;
+}
+
 // A saved DXF: its structure, and what it keeps of the input's (`input`
 // null where the input was no DXF, `counted` where OPEN named nothing).
 inline void checkSavedDxf(const std::string& saved, const wchar_t* how, const DxfCensus* input, bool counted) {
   const DxfCensus out = censusOf(saved);
   const std::wstring where = std::wstring(how) + L": ";
-  // A fault of the input's own may stand where the host keeps what it
-  // does not read.
-  if (!out.runFault.empty() && (!input || input->runFault.empty()))
+  // Both readers put every run right, whatever the input held; what stands
+  // in a section kept unread goes back as it was, and no reader takes it
+  // for entities.
+  if (!out.runFault.empty() && !inSectionKeptUnread(saved, out.runFaultLine))
     finding("a saved DXF that another program's reader refuses", where + out.runFault);
   if (!input) return;
   for (std::uint64_t handle : out.dangling)

@@ -7,9 +7,11 @@
 
 #include "Bytes.h"
 #include "Drawing.h"
+#include "DrawingBuilder.h"
 #include "DxfFormat.h"
 #include "DxfText.h"
 #include "EndingSignals.h"
+#include "EntityRun.h"
 #include "ProxyEntity.h"
 #include "ProxyGraphics.h"
 #include "Text.h"
@@ -86,7 +88,7 @@ ZcDbKeptRecord readRecord(ByteReader& r) {
   return record;
 }
 
-void writeKept(ByteWriter& w, const ZcDbKeptData& kept) {
+void writeKept(ByteWriter& w, const ZcDbKeptData& kept, std::uint16_t version) {
   writeRecord(w, kept.header);
   w.u32(static_cast<std::uint32_t>(kept.classes.size()));
   for (const ZcDbKeptRecord& record : kept.classes) writeRecord(w, record);
@@ -115,6 +117,7 @@ void writeKept(ByteWriter& w, const ZcDbKeptData& kept) {
     w.u64(handle);
     w.u64(owner);
   }
+  if (version < kGroupDataBinaryVersion) return;
   w.u32(static_cast<std::uint32_t>(kept.sections.size()));
   for (const ZcDbKeptData::Section& section : kept.sections) {
     w.text(section.after);
@@ -270,10 +273,54 @@ void readKept(ByteReader& r, ZcDbKeptData& kept, std::uint16_t version) {
   }
 }
 
+// The kept data and handle seed a drawing that keeps nothing has once
+// saved as DXF and opened again: its structure as DXF, read back, and the
+// order of its entities there where it is not the handles'.
+bool structureAsDxfGivesIt(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ZcDbKeptData& kept,
+                           std::uint64_t& handseed, std::wstring& error) {
+  std::string text;
+  StringSink sink(text);
+  DrawingImage image;
+  if (!writeDxfStructure(db, classes, sink, error) || !readDxfDrawing(text, image, error)) return false;
+  OpenSummary summary;
+  const DatabasePtr built = buildDrawing(std::move(image), summary, error, false);
+  if (!built) return false;
+  kept = std::move(built->keptData());
+  handseed = std::max(handseed, built->handseed().value());
+  // Other blocks' entities, then model space's, then the active paper
+  // space's, as DXF has them. Model space's alone are in the handles'
+  // order, in which a drawing that keeps nothing makes them.
+  const std::vector<BlockInfo> blocks = blocksOf(db);
+  bool elsewhere = false;
+  for (const BlockInfo& b : blocks)
+    if (!b.isModelSpace && !elsewhere)
+      forEachEntity(b.id, [&elsewhere](ZcDbObjectId) {
+        elsewhere = true;
+        return false;
+      });
+  if (!elsewhere) return true;
+  const auto activePaper = [](const BlockInfo& b) { return b.isPaperSpace && equalNoCase(b.name, L"*Paper_Space"); };
+  std::vector<std::uint64_t> order;
+  const auto add = [&order](const BlockInfo& b) {
+    return forEachEntity(b.id, [&order](ZcDbObjectId id) {
+      order.push_back(id.handle().value());
+      return true;
+    });
+  };
+  for (const BlockInfo& b : blocks)
+    if (!b.isModelSpace && !activePaper(b)) add(b);
+  for (const BlockInfo& b : blocks)
+    if (b.isModelSpace) add(b);
+  for (const BlockInfo& b : blocks)
+    if (activePaper(b)) add(b);
+  if (!std::is_sorted(order.begin(), order.end())) kept.entityOrder = std::move(order);
+  return true;
+}
+
 }  // namespace
 
 bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
-                        EntityGraphics graphics) {
+                        EntityGraphics graphics, DrawingStructure structure) {
   if (!db) {
     error = L"there is no drawing";
     return false;
@@ -284,13 +331,27 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
   std::size_t filed = 0;
   const std::vector<ClassUse> classes = customClassesOf(db, &filed);
   if (!classesKeepTheirNames(classes, error)) return false;
+  std::uint64_t handseed = db->handseed().value();
+  ZcDbKeptData derived;
+  const bool derive = structure == DrawingStructure::kAsDxfGivesIt && db->keptData().empty();
+  if (derive && !structureAsDxfGivesIt(db, classes, derived, handseed, error)) return false;
+  const ZcDbKeptData& kept = derive ? derived : db->keptData();
+
+  const std::vector<GroupInfo> groups = groupsOf(db);
+  // The oldest version that holds the drawing, which earlier releases then
+  // open: version 3 only for a group's kept data or a section kept unread.
+  const bool groupData = std::any_of(groups.begin(), groups.end(), [&kept](const GroupInfo& group) {
+    const auto data = kept.groups.find(group.id.handle().value());
+    return data != kept.groups.end() && !data->second.empty();
+  });
+  const std::uint16_t version = groupData || !kept.sections.empty() ? kGroupDataBinaryVersion : kKeptDataBinaryVersion;
 
   ChecksummingSink out(sink);
   ByteWriter w;
   w.raw(kBinaryMagic, sizeof kBinaryMagic);
-  w.u16(kBinaryVersion);
+  w.u16(version);
   w.u16(0);
-  w.u64(db->handseed().value());
+  w.u64(handseed);
   {
     Opened<ZcDbLayerTableRecord> clayer;
     CString name(L"0");
@@ -314,7 +375,6 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
 
   const std::vector<LayerInfo> layers = layersOf(db);
   const std::vector<BlockInfo> blocks = blocksOf(db);
-  const std::vector<GroupInfo> groups = groupsOf(db);
   w.u32(static_cast<std::uint32_t>(layers.size() + blocks.size() + filed + groups.size()));
 
   for (const LayerInfo& layer : layers) {
@@ -414,11 +474,13 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
     w.text(utf8(group.description));
     w.u32(static_cast<std::uint32_t>(group.members.size()));
     for (std::uint64_t member : group.members) w.u64(member);
-    const auto data = db->keptData().groups.find(group.id.handle().value());
-    writeRecord(w, data != db->keptData().groups.end() ? data->second : ZcDbKeptRecord());
+    if (version >= kGroupDataBinaryVersion) {
+      const auto data = kept.groups.find(group.id.handle().value());
+      writeRecord(w, data != kept.groups.end() ? data->second : ZcDbKeptRecord());
+    }
     if (!handOver(w.bytes(), out, error)) return false;
   }
-  writeKept(w, db->keptData());
+  writeKept(w, kept, version);
   if (!handOver(w.bytes(), out, error, true)) return false;
   w.u32(out.crc());
   return handOver(w.bytes(), sink, error, true);
@@ -569,6 +631,9 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
     return false;
   }
   if (const std::wstring note = keptTextToUtf8(read); !note.empty()) read.notes.push_back(note);
+  // The runs of entities a DXF saved of it needs, as the DXF reader holds
+  // them.
+  if (!mendEntityRuns(read, error)) return false;
   image = std::move(read);
   return true;
 }

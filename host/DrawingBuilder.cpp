@@ -170,6 +170,15 @@ class Builder {
       note(block.end);
     }
     for (const ZcDbKeptRecord& record : kept.objects) note(record);
+    // A section kept unread holds records of its own.
+    for (const ZcDbKeptData::Section& section : kept.sections) {
+      bool recordStart = false;
+      for (const ZcDbKeptGroup& group : section.groups) {
+        if (group.code == 0) recordStart = true;
+        if ((group.code == 5 || group.code == 105) && std::exchange(recordStart, false))
+          last = std::max(last, parseHex(trimmed(group.value)).value_or(0));
+      }
+    }
     if (last >= db_->handseed().value() && last < ZcDbDatabase::kMaxHandseed) db_->setHandseed(ZcDbHandle(last + 1));
     db_->setKeptData(std::move(kept));
     return true;

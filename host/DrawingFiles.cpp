@@ -841,7 +841,7 @@ bool carryDrawingOver(const std::wstring& leavingModule, OpenSummary& summary, s
       // Graphics only for the entities that become proxies: the others read
       // back as they were (or the carry-over fails).
       const EntityGraphics graphics = leavingModule.empty() ? EntityGraphics::kLeftOut : EntityGraphics::kWritten;
-      if (!writeBinaryDrawing(currentDrawing(), sink, written, error, graphics)) return false;
+      if (!writeBinaryDrawing(currentDrawing(), sink, written, error, graphics, DrawingStructure::kAsItIs)) return false;
       ClassFilter leftOut;
       if (!leavingModule.empty())
         leftOut = [&leavingModule](const ZcRxClass& cls) { return classComesFrom(cls, leavingModule); };

@@ -14,6 +14,7 @@
 
 #include "Drawing.h"
 #include "DxfText.h"
+#include "EntityRun.h"
 #include "EndingSignals.h"
 #include "ProxyEntity.h"
 #include "ProxyGraphics.h"
@@ -65,13 +66,17 @@ std::wstring nameOf(const ZcDbKeptRecord& record) { return foldedCase(decodeDxfT
 
 class DxfDrawingWriter {
  public:
-  DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error)
-      : db_(db), kept_(db->keptData()), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()) {}
+  DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
+                   const std::vector<ClassUse>* classes = nullptr)
+      : db_(db), kept_(db->keptData()), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()),
+        entitiesToo_(!classes) {
+    if (classes) classes_ = *classes;
+  }
 
   bool write() {
     layers_ = layersOf(db_);
     blocks_ = blocksOf(db_);
-    classes_ = customClassesOf(db_);
+    if (entitiesToo_) classes_ = customClassesOf(db_);
     if (!classesKeepTheirNames(classes_, error_)) return false;
     groups_ = groupsOf(db_);
     mapStructure();
@@ -312,17 +317,43 @@ class DxfDrawingWriter {
     std::vector<char> written(classes_.size(), 0);
     std::vector<std::wstring> dxfNames;
     for (const ClassUse& use : classes_) dxfNames.push_back(foldedCase(writtenDxfName(use.record)));
-    auto classRecord = [&](std::size_t i) {
+    // The drawing states a class's names, flags, instances and kind; what
+    // else the file's record of it held (its 280, 102 groups, extended
+    // data) goes back in its place, the fields it lacked before its
+    // extended data.
+    static constexpr int kFields[] = {1, 2, 3, 90, 91, 280, 281};
+    auto classRecord = [&](std::size_t i, const ZcDbKeptRecord* kept) {
       if (std::exchange(written[i], 1)) return;
       const ClassUse& use = classes_[i];
+      const auto field = [&](int code) {
+        switch (code) {
+          case 1: w_.group(1, writtenDxfName(use.record)); break;
+          case 2: w_.group(2, use.record.name); break;
+          case 3: w_.group(3, use.record.appName); break;
+          case 90: w_.integer(90, use.record.proxyFlags); break;
+          case 91: w_.integer(91, static_cast<long long>(use.instances)); break;
+          case 280: w_.integer(280, 0); break;
+          default: w_.integer(281, use.record.isEntity ? 1 : 0); break;
+        }
+      };
+      const auto holds = [kept](int code) {
+        return kept && std::any_of(kept->begin() + 1, kept->end(), [code](const ZcDbKeptGroup& g) { return g.code == code; });
+      };
+      const auto lacking = [&] {
+        for (int code : kFields)
+          if (!holds(code)) field(code);
+      };
       w_.group(0, "CLASS");
-      w_.group(1, writtenDxfName(use.record));
-      w_.group(2, use.record.name);
-      w_.group(3, use.record.appName);
-      w_.integer(90, use.record.proxyFlags);
-      w_.integer(91, static_cast<long long>(use.instances));
-      w_.integer(280, 0);
-      w_.integer(281, use.record.isEntity ? 1 : 0);
+      if (!kept) return lacking();
+      std::set<int> stated;
+      bool extendedData = false;
+      for (auto it = kept->begin() + 1; it != kept->end(); ++it) {
+        if (it->code >= kExtendedDataStart && !std::exchange(extendedData, true)) lacking();
+        const bool own = it->code != 280 && std::find(std::begin(kFields), std::end(kFields), it->code) != std::end(kFields);
+        if (own && stated.insert(it->code).second) field(it->code);
+        else w_.group(it->code, it->value);
+      }
+      if (!extendedData) lacking();
     };
     for (const ZcDbKeptRecord& record : kept_.classes) {
       const std::wstring dxfName = foldedCase(decodeDxfText(valueOf(record, 1)));
@@ -330,10 +361,10 @@ class DxfDrawingWriter {
       std::size_t own = 0;
       while (own < classes_.size() && dxfNames[own] != dxfName && classes_[own].record.name != name)
         ++own;
-      if (own < classes_.size()) classRecord(own);
+      if (own < classes_.size()) classRecord(own, &record);
       else raw(record);
     }
-    for (std::size_t i = 0; i < classes_.size(); ++i) classRecord(i);
+    for (std::size_t i = 0; i < classes_.size(); ++i) classRecord(i, nullptr);
     w_.group(0, "ENDSEC");
   }
 
@@ -673,6 +704,7 @@ class DxfDrawingWriter {
   // reference, before its end), the others after them as the block has
   // them.
   bool entitiesOfBlock(const BlockInfo& block) {
+    if (!entitiesToo_) return true;
     if (rank_.empty()) return forEachEntity(block.id, [&](ZcDbObjectId id) { return entityAt(id, block); });
     std::vector<ZcDbObjectId> ids;
     forEachEntity(block.id, [&](ZcDbObjectId id) {
@@ -847,6 +879,25 @@ class DxfDrawingWriter {
     dictionary(handle, owner, entries);
   }
 
+  // The file's group dictionary with the drawing's groups for its entries,
+  // in the place of its first (before its extended data where it had
+  // none): its reactors and all else it held stay.
+  void keptGroupDictionary(const ZcDbKeptRecord& record) {
+    const auto entries = [this] {
+      for (const GroupInfo& group : groups_) {
+        w_.group(3, group.key);
+        w_.handle(350, out(group.id));
+      }
+    };
+    bool written = false;
+    for (const ZcDbKeptGroup& group : record) {
+      const bool entry = group.code == 3 || group.code == 350 || group.code == 360;
+      if ((entry || group.code >= kExtendedDataStart) && !std::exchange(written, true)) entries();
+      if (!entry) w_.group(group.code, group.value);
+    }
+    if (!written) entries();
+  }
+
   // The file's root dictionary with an "ACAD_GROUP" entry of `groups`: its
   // last entry, so that it is the one a reader takes and every handle
   // before it keeps its key (after the last handle, or where there is
@@ -898,7 +949,7 @@ class DxfDrawingWriter {
         // The dictionary the reader took for the groups', not another
         // record under its handle.
         if (valueOf(record, 0) == "DICTIONARY" && handleIn(record, 5) == groups && !groupsWritten) {
-          groupDictionary(groups, handleIn(record, 330));
+          keptGroupDictionary(record);
           groupsWritten = true;
         } else if (&record == keptRoot_ && !rootNamesGroups_) {
           rootNamingGroups(record, groups);
@@ -966,6 +1017,7 @@ class DxfDrawingWriter {
   const ZcDbKeptRecord* keptRoot_ = nullptr;  // the file's root dictionary
   bool rootNamesGroups_ = false;              // by its "ACAD_GROUP" entry
   std::unordered_map<std::uint64_t, std::size_t> rank_;  // in the file's entity order
+  bool entitiesToo_;  // else the structure only, of the classes given
 };
 
 }  // namespace
@@ -980,6 +1032,13 @@ bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summar
     return false;
   }
   DxfDrawingWriter writer(db, sink, summary, error);
+  return writer.write();
+}
+
+bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ByteSink& sink,
+                       std::wstring& error) {
+  SaveSummary summary;
+  DxfDrawingWriter writer(db, sink, summary, error, &classes);
   return writer.write();
 }
 
@@ -1028,7 +1087,9 @@ class DxfDrawingReader {
     if (!ended) return fail(L"it ends before its end marker (EOF): it is truncated");
     resolveGroups();
     resolveHandseed();
-    return true;
+    // Other readers take an owner's attributes or vertices in a run (which
+    // earlier releases did not always write).
+    return mendEntityRuns(image_, error_);
   }
 
  private:
@@ -1073,6 +1134,14 @@ class DxfDrawingReader {
     const std::size_t start = pos_ - 2;
     while (pos_ < g_.size() && !atZero("ENDSEC")) ++pos_;
     if (pos_ >= g_.size()) return endOfSection();
+    // Its records' handles stay theirs: the handle seed passes them.
+    bool recordStart = false;
+    for (std::size_t i = start; i < pos_; ++i) {
+      const DxfGroup& group = g_[i];
+      if (group.code == 0) recordStart = true;
+      if ((group.code != 5 && group.code != 105) || !std::exchange(recordStart, false)) continue;
+      if (const auto handle = parseHex(trimmed(group.value))) fileOnly_.push_back(*handle);
+    }
     image_.kept.sections.push_back({std::string(after), keptRecord({g_.data() + start, pos_ - start})});
     const std::string_view name = g_[start + 1].value;
     if (name != kDxfPreviewSection)
@@ -1266,11 +1335,9 @@ class DxfDrawingReader {
         image_.notes.push_back(L"block \"" + name +
                                L"\" is defined twice: the entities of both are kept in one block, under the first's"
                                L" BLOCK and ENDBLK");
-      run_ = {};
       while (pos_ < g_.size() && !atZero("ENDBLK") && !atZero("ENDSEC")) {
         if (!entity(owner)) return false;
       }
-      if (!runEnded()) return false;
       if (!atZero("ENDBLK")) return truncatedOr(L"a block without its end");
       const std::span<const DxfGroup> end = record();
       if (!noteFileOnly(end)) return false;
@@ -1281,18 +1348,9 @@ class DxfDrawingReader {
   }
 
   bool entitySection() {
-    run_ = {};
     while (pos_ < g_.size() && !atZero("ENDSEC"))
       if (!entity(0)) return false;
-    return runEnded() && endOfSection();
-  }
-
-  // An owner's members end with its SEQEND: the entities after it in the
-  // file may be written elsewhere (another space's), which would join them.
-  bool runEnded() {
-    if (!run_.open()) return true;
-    return failAt(g_[std::min(pos_, g_.size() - 1)],
-                  L"entity " + hexTextW(runOwner_) + L" (" + wide(run_.owner()) + L") has no SEQEND");
+    return endOfSection();
   }
 
   // The head of an entity's or a group's record, before its data: its
@@ -1352,12 +1410,10 @@ class DxfDrawingReader {
     graphicsHex.clear();
     data_.clear();
     std::optional<long long> graphicsSize, dwgSize;
-    std::string_view attributesFollow;
     const std::size_t dataStart = recordHead(items, o.handle, o.owner);
     if (dataStart == 0) return false;
     for (std::size_t i = dataStart; i < items.size(); ++i) {
       const DxfGroup& group = items[i];
-      if (group.code == kAttributesFollow) attributesFollow = group.value;
       if (group.code == 100) {
         inEntityPart = group.value == "AcDbEntity";
         dwgData = group.value.size() == std::wcslen(kDwgDataSubclass) &&
@@ -1411,19 +1467,6 @@ class DxfDrawingReader {
     if (o.owner == 0) {
       const auto found = blockRecords_.find(foldedCase(paperSpace ? L"*Paper_Space" : L"*Model_Space"));
       if (found != blockRecords_.end()) o.owner = found->second;
-    }
-    // Written back in this order, which other readers would refuse; and
-    // they take an owner's attributes or vertices into its block.
-    const bool member = run_.open();
-    if (!run_.next(start.value, attributesFollow))
-      return failAt(start, L"entity " + hexTextW(o.handle) + L" (" + o.dxfName + L") stands where " +
-                               run_.expected() + L" must");
-    if (member && o.owner != runBlock_)
-      return failAt(start, L"entity " + hexTextW(o.handle) + L" (" + o.dxfName +
-                               L") lies in another block or space than the owner it follows");
-    if (!member) {
-      runBlock_ = o.owner;
-      runOwner_ = o.handle;
     }
     image_.kept.entityOrder.push_back(o.handle);
     image_.objects.push_back(std::move(o));
@@ -1566,6 +1609,23 @@ class DxfDrawingReader {
           if (value == o.handle) o.name = key;
       }
     }
+    // Flags a group's record states as SAVE writes those of a group that
+    // states none are no more than the drawing's group: a drawing saved as
+    // DXF and read again is the drawing it was.
+    for (ObjectRecord& o : image_.objects) {
+      if (o.kind != ObjectRecord::Kind::kGroup || o.data.kind != Payload::Kind::kDxf) continue;
+      std::vector<DxfItem>& kept = o.data.dxf;
+      const std::size_t lead = leadingApplicationGroups(kept);
+      const std::string unnamed = !o.name.empty() && o.name.front() == L'*' ? "1" : "0";
+      if (kept.size() < lead + 2 || kept[lead] != DxfItem{kGroupUnnamedFlag, unnamed} ||
+          kept[lead + 1] != DxfItem{kGroupSelectableFlag, "1"} ||
+          std::any_of(kept.begin() + static_cast<std::ptrdiff_t>(lead) + 2, kept.end(), [](const DxfItem& item) {
+            return item.code == kGroupUnnamedFlag || item.code == kGroupSelectableFlag;
+          }))
+        continue;
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(lead), kept.begin() + static_cast<std::ptrdiff_t>(lead) + 2);
+      if (kept.empty()) o.data.kind = Payload::Kind::kNone;
+    }
   }
 
   struct Dictionary {
@@ -1587,8 +1647,6 @@ class DxfDrawingReader {
   // An entity's groups and graphics on their way to the pages, reused.
   std::vector<DxfGroup> data_, control_;
   std::string graphicsHex_;
-  DxfEntityRun run_;  // of the section or block being read
-  std::uint64_t runBlock_ = 0, runOwner_ = 0;  // of the owner whose members run
 };
 
 }  // namespace

@@ -42,8 +42,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "BinaryFormat.h"
+#include "Drawing.h"
 #include "DrawingImage.h"
 #include "zc/db.h"
 
@@ -62,6 +64,10 @@ inline constexpr const wchar_t* kDwgDataSubclass = L"ZcHostDwgData";
 
 // Into `sink` as it is encoded; false with a message as writeBinaryDrawing.
 bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error);
+// The same without the entities: the structure a drawing of these classes
+// (customClassesOf) has in DXF.
+bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ByteSink& sink,
+                       std::wstring& error);
 // False with a message (naming the line where it can) for a file that is
 // not DXF, is damaged or ends early.
 bool readDxfDrawing(std::string_view text, DrawingImage& image, std::wstring& error);

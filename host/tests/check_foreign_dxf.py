@@ -5,8 +5,9 @@ the layout they lie on), block attributes and extended data, on kept
 entities and on a grid, a group's flags, extended data and extension
 dictionary, and a preview picture, read back by ezdxf equal and auditing
 clean, in several DXF versions; a saved file opened and saved again is the
-same. The host's saves of files whose handles it renumbers read in ezdxf
-too."""
+same. The host's saves of files whose handles it renumbers, and of files
+an earlier release saved with entities among a block reference's
+attributes, read in ezdxf too."""
 
 import argparse
 import os
@@ -279,6 +280,39 @@ def saves_of_odd_files(zchost, work, data):
                 check(want in (None, layout.name), f"{name}: {entity.dxftype()} on {layout.name!r}, not {want!r}")
 
 
+def saves_of_earlier_releases(zchost, work, data):
+    """Files an earlier release saved, DXF and binary, whose block reference
+    had other entities among its attributes: OPEN puts the run right, and
+    the DXF saved of it reads in ezdxf (its recovering reader: the entities'
+    own data stays as the file had it) without an error, each attribute
+    with its block reference, and opens again in the host."""
+    from ezdxf import recover
+
+    for name in ("saved-grid-among-attributes.dxf", "saved-grid-among-attributes.v2.sdwg",
+                 "saved-entities-inside-a-block-reference.dxf", "saved-entities-inside-a-block-reference.v2.sdwg"):
+        saved = os.path.join(work, "resaved-" + name + ".dxf")
+        out = run_host(zchost, ["OPEN", os.path.join(data, name), "SAVE", saved, "OPEN", saved], work)
+        check("moved after its SEQEND" in out, f"{name}: OPEN said nothing of the run it put right:\n{out}")
+        check("Cannot open" not in out and os.path.exists(saved), f"{name}: not saved or not opened again:\n{out}")
+        if not os.path.exists(saved):
+            continue
+        try:
+            doc, auditor = recover.readfile(saved)
+        except Exception as error:  # what the reader refuses, named
+            check(False, f"{name}: ezdxf refuses the save: {error!r}")
+            continue
+        check(not auditor.has_errors, f"{name}: ezdxf finds {[e.message for e in auditor.errors]}")
+        attributes = 0
+        for layout in doc.layouts_and_blocks():
+            for entity in layout:
+                check(entity.dxftype() not in ("ATTRIB", "SEQEND"), f"{name}: a lone {entity.dxftype()} in {layout.name}")
+                if entity.dxftype() == "INSERT":
+                    attributes += len(entity.attribs)
+        with open(saved, encoding="utf-8") as f:
+            written = f.read().count("\n  0\nATTRIB\n")
+        check(attributes == written, f"{name}: {written} attributes written, {attributes} read with their block reference")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zchost", required=True)
@@ -299,6 +333,7 @@ def main():
     out = run_host(args.zchost, ["OPEN", old], args.work)
     check("has no block record" in out, f"R12: not refused as it should be:\n{out}")
     saves_of_odd_files(args.zchost, args.work, args.data)
+    saves_of_earlier_releases(args.zchost, args.work, args.data)
     for failure in failures:
         print("FAIL:", failure)
     print(f"{len(failures)} failures")

@@ -815,10 +815,22 @@ const CraftedFile kCraftedFiles[] = {
                   "  0\nINSERT\n  5\n45\n 66\n1\n  0\nSEQEND\n  5\n47\n" + gridAt("0") + "  0\nCIRCLE\n  5\n47\n");
      },
      Verdict::kOpens, "", spacesHold({"INSERT", "SEQEND", "HostTestGrid", "CIRCLE"}, {})},
-    // Other readers take an owner's attributes or vertices up to its SEQEND.
+    // Other readers take an owner's attributes or vertices up to its SEQEND:
+    // what stands among them goes after it, a missing SEQEND is added; an
+    // owner's run that no one repair puts right is refused.
     {"DxfEntityBetweenABlockReferenceAndItsSeqend", DrawingFormat::kDxf,
-     [] { return dxf("", "", "  0\nINSERT\n  5\n45\n 66\n1\n  0\nCIRCLE\n  5\n46\n  0\nSEQEND\n  5\n47\n"); },
-     Verdict::kRefused, "entity 46 (CIRCLE) stands where an ATTRIB or the SEQEND of the INSERT before it must", {}},
+     [] {
+       return spacesDxf("  0\nINSERT\n  5\n45\n 66\n1\n  0\nCIRCLE\n  5\n46\n  0\nATTRIB\n  5\n48\n330\n45\n"
+                        "  0\nSEQEND\n  5\n47\n  0\nLINE\n  5\n49\n");
+     },
+     Verdict::kOpens, "", spacesHold({"INSERT", "ATTRIB<INSERT", "SEQEND", "CIRCLE", "LINE"}, {})},
+    {"DxfAttributeOfAnotherBlockReference", DrawingFormat::kDxf,
+     [] {
+       return spacesDxf("  0\nINSERT\n  5\n45\n 66\n0\n  0\nINSERT\n  5\n46\n 66\n1\n  0\nATTRIB\n  5\n47\n330\n45\n"
+                        "  0\nSEQEND\n  5\n48\n");
+     },
+     Verdict::kRefused, "entity 47 (ATTRIB) belongs to entity 45, but stands among the members of entity 46 (INSERT)",
+     {}},
     {"DxfEntityAmongTheVerticesOfAPolyline", DrawingFormat::kDxf,
      [] {
        return dxf("", "", "  0\nPOLYLINE\n  5\n45\n  0\nVERTEX\n  5\n46\n  0\nATTRIB\n  5\n47\n  0\nSEQEND\n  5\n48\n");
@@ -829,7 +841,14 @@ const CraftedFile kCraftedFiles[] = {
      [] {
        return spacesDxf("  0\nCIRCLE\n  5\n44\n330\n1B\n  0\nINSERT\n  5\n45\n 66\n1\n  0\nATTRIB\n  5\n46\n");
      },
-     Verdict::kRefused, "entity 45 (INSERT) has no SEQEND", {}},
+     Verdict::kOpens, "", spacesHold({"INSERT", "ATTRIB", "SEQEND<INSERT"}, {"CIRCLE"})},
+    {"DxfPolylinesWithoutTheirSeqends", DrawingFormat::kDxf,
+     [] {
+       return spacesDxf("  0\nPOLYLINE\n  5\n45\n  0\nVERTEX\n  5\n46\n  0\nLINE\n  5\n47\n"
+                        "  0\nPOLYLINE\n  5\n48\n  0\nVERTEX\n  5\n49\n");
+     },
+     Verdict::kOpens, "",
+     spacesHold({"POLYLINE", "VERTEX", "SEQEND<POLYLINE", "LINE", "POLYLINE", "VERTEX", "SEQEND<POLYLINE"}, {})},
     {"DxfEntityAfterABlockReferenceWithoutAttributes", DrawingFormat::kDxf,
      [] { return spacesDxf("  0\nINSERT\n  5\n45\n 66\n0\n  0\nCIRCLE\n  5\n46\n"); }, Verdict::kOpens, "",
      spacesHold({"INSERT", "CIRCLE"}, {})},

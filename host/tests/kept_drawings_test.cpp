@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "BinaryFormat.h"
 #include "Bytes.h"
 #include "DrawingFiles.h"
+#include "DxfText.h"
 #include "HostTestSupport.h"
 #include "ProxyEntity.h"
 #include "Text.h"
@@ -91,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(Files, KeptDrawingTest,
                                            "root-dictionary-naming-a-group-dictionary-it-lacks.dxf",
                                            "paper-space-circle-sharing-a-seqends-handle.dxf",
                                            "circle-sharing-the-handle-of-a-seqend.dxf",
-                                           "layout-of-a-renumbered-block.dxf"),
+                                           "layout-of-a-renumbered-block.dxf", "saved-grid-among-attributes.dxf",
+                                           "saved-entities-inside-a-block-reference.dxf",
+                                           "saved-block-reference-without-its-seqend.dxf",
+                                           "saved-root-dictionary-naming-groups-last.dxf",
+                                           "group-dictionary-with-reactors.dxf", "section-without-its-end.dxf",
+                                           "class-record-with-extended-data.dxf"),
                          [](const auto& param) {
                            std::string name;
                            for (const char* c = param.param; *c && *c != '.'; ++c)
@@ -400,6 +407,224 @@ TEST_F(KeptDrawingTest, ASectionKeptUnreadNamesRenumberedObjectsByTheirNewHandle
   const std::vector<std::string> things = recordsOfType(saved, "THING");
   ASSERT_EQ(things.size(), 1u) << saved;
   EXPECT_EQ(things[0], "0 THING|5 90|330 " + handle + "|");
+}
+
+// The first entity of each record where a reader takes no entity: one
+// that stands among an owner's members, or the end of a run without its
+// SEQEND. Empty where the runs are whole.
+std::string runFault(const std::string& text) {
+  host::DxfEntityRun run;
+  bool entities = false;
+  for (const std::string& record : records(text)) {
+    const std::string type = record.substr(2, record.find('|') - 2);
+    if (type == "SECTION" || type == "BLOCK" || type == "ENDBLK" || type == "ENDSEC") {
+      if (run.open()) return record;
+      entities = type == "BLOCK" || record.starts_with("0 SECTION|2 ENTITIES|") || record.starts_with("0 SECTION|2 BLOCKS|");
+      continue;
+    }
+    if (!entities) continue;
+    const std::size_t at = record.find("|66 ");
+    const std::string follow = at == std::string::npos ? "" : record.substr(at + 4, record.find('|', at + 1) - at - 4);
+    if (!run.next(type, follow)) return record;
+  }
+  return {};
+}
+
+// Files an earlier release saved from other programs' drawings, which hold
+// entities among a block reference's attributes or lack a SEQEND, open with
+// their runs put right and say what moved or was added, from the DXF file
+// and from the binary file of the same drawing; the DXF saved of them
+// holds whole runs, opens without a word and saves the same again.
+TEST_F(KeptDrawingTest, EarlierSavesOpenWithTheirRunsPutRight) {
+  const struct {
+    const char* file;
+    DrawingFormat format;
+    std::vector<std::wstring> notes;
+  } cases[] = {
+      {"saved-grid-among-attributes.dxf", DrawingFormat::kDxf,
+       {L"entity 20A (BASESKIRTVIRURA) stood among the members of entity 207 (INSERT): moved after its SEQEND"}},
+      {"saved-grid-among-attributes.v2.sdwg", DrawingFormat::kBinary,
+       {L"entity 20A (BASESKIRTVIRURA) stood among the members of entity 207 (INSERT): moved after its SEQEND"}},
+      {"saved-entities-inside-a-block-reference.dxf", DrawingFormat::kDxf,
+       {L"entities B (CIRCLE), A (BASESKIRTVIRURA) stood among the members of entity 8 (INSERT): moved after its "
+        L"SEQEND"}},
+      {"saved-entities-inside-a-block-reference.v2.sdwg", DrawingFormat::kBinary,
+       {L"entities B (CIRCLE), A (BASESKIRTVIRURA) stood among the members of entity 8 (INSERT): moved after its "
+        L"SEQEND"}},
+      {"saved-block-reference-without-its-seqend.dxf", DrawingFormat::kDxf,
+       {L"entity 74 (0.0) stood among the members of entity 95 (INSERT): moved after its SEQEND",
+        L"entity 8F (INSERT) had no SEQEND: one is added after its members"}},
+      {"saved-root-dictionary-naming-groups-last.dxf", DrawingFormat::kDxf,
+       {L"entity 4A (INSERT) had no SEQEND: one is added after its members"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    host::OpenSummary summary;
+    std::wstring error;
+    const host::DatabasePtr db = host::decodeDrawing(dataFile(c.file), c.format, summary, error);
+    ASSERT_TRUE(db) << host::utf8(error);
+    std::vector<std::wstring> notes;
+    for (const std::wstring& note : summary.notes)
+      if (note.find(L"SEQEND") != std::wstring::npos) notes.push_back(note);
+    EXPECT_EQ(notes, c.notes);
+    const std::string saved = hosttest::encoded(*db, DrawingFormat::kDxf);
+    EXPECT_EQ(runFault(saved), "");
+    host::OpenSummary again;
+    const host::DatabasePtr reopened = host::decodeDrawing(saved, DrawingFormat::kDxf, again, error);
+    ASSERT_TRUE(reopened) << host::utf8(error);
+    for (const std::wstring& note : again.notes) EXPECT_EQ(note.find(L"SEQEND"), std::wstring::npos) << host::utf8(note);
+    EXPECT_TRUE(hosttest::encoded(*reopened, DrawingFormat::kDxf) == saved);
+  }
+}
+
+// A group dictionary keeps what its record held besides its entries (its
+// reactors), through either format.
+TEST_F(KeptDrawingTest, GroupDictionaryKeepsItsReactors) {
+  const host::DatabasePtr db = opened(dataFile("group-dictionary-with-reactors.dxf"), DrawingFormat::kDxf);
+  ASSERT_TRUE(db);
+  for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
+    SCOPED_TRACE(format == DrawingFormat::kDxf ? "through DXF" : "through binary");
+    const host::DatabasePtr again = opened(hosttest::encoded(*db, format), format);
+    ASSERT_TRUE(again);
+    const std::vector<std::string> dictionaries = recordsOfType(hosttest::encoded(*again, DrawingFormat::kDxf), "DICTIONARY");
+    EXPECT_NE(std::find(dictionaries.begin(), dictionaries.end(),
+                        "0 DICTIONARY|5 C|102 {ACAD_REACTORS|330 A|102 }|330 A|100 AcDbDictionary|281 1|3 FRONT|350 30|"),
+              dictionaries.end())
+        << testing::PrintToString(dictionaries);
+  }
+}
+
+// The records of a section kept unread (here one that took in the next, its
+// own end lost) keep their handles: the drawing gives none of them again.
+TEST_F(KeptDrawingTest, HandlesInASectionKeptUnreadAreNotGivenAgain) {
+  const host::DatabasePtr db = opened(dataFile("section-without-its-end.dxf"), DrawingFormat::kDxf);
+  ASSERT_TRUE(db);
+  for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
+    SCOPED_TRACE(format == DrawingFormat::kDxf ? "through DXF" : "through binary");
+    const host::DatabasePtr again = opened(hosttest::encoded(*db, format), format);
+    ASSERT_TRUE(again);
+    const std::string text = hosttest::encoded(*again, DrawingFormat::kDxf);
+    std::map<std::string, int> handles;
+    for (const std::string& record : records(text)) {
+      const std::size_t at = record.find("|5 ");
+      if (at != std::string::npos) ++handles[record.substr(at + 3, record.find('|', at + 1) - at - 3)];
+    }
+    for (const auto& [handle, n] : handles) EXPECT_EQ(n, 1) << handle << " in\n" << text;
+  }
+}
+
+// A class record of a class the drawing uses keeps what else it held (its
+// 280, 102 groups, extended data), in its place; the fields it lacked come
+// before its extended data.
+TEST_F(KeptDrawingTest, ClassRecordOfAClassInUseKeepsWhatItHeld) {
+  const std::string entities = "  0\nSECTION\n  2\nENTITIES\n  0\nFOREIGNTHING\n  5\n30\n100\nAcDbEntity\n  8\n0\n"
+                               "100\nForeignThing\n 40\n1.5\n  0\nENDSEC\n  0\nEOF\n";
+  const struct {
+    std::string text;
+    const char* record;
+  } cases[] = {
+      {dataFile("class-record-with-extended-data.dxf"),
+       "0 CLASS|1 FOREIGNTHING|2 ForeignThing|3 SomeO|1001 p|90 1|91 1|280 0|281 1|"},
+      {"  0\nSECTION\n  2\nCLASSES\n  0\nCLASS\n  1\nFOREIGNTHING\n  2\nForeignThing\n102\n{SELVAR\n 70\n5\n"
+       "102\n}\n  3\nApp\n 90\n0\n280\n1\n1001\nSELVAR\n1000\nclass note\n  0\nENDSEC\n" + entities,
+       "0 CLASS|1 FOREIGNTHING|2 ForeignThing|102 {SELVAR|70 5|102 }|3 App|90 0|280 1|91 1|281 1|1001 SELVAR|"
+       "1000 class note|"},
+  };
+  for (const auto& c : cases) {
+    const host::DatabasePtr db = opened(c.text, DrawingFormat::kDxf);
+    ASSERT_TRUE(db);
+    for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
+      SCOPED_TRACE(format == DrawingFormat::kDxf ? "through DXF" : "through binary");
+      const host::DatabasePtr again = opened(hosttest::encoded(*db, format), format);
+      ASSERT_TRUE(again);
+      EXPECT_EQ(recordsOfType(hosttest::encoded(*again, DrawingFormat::kDxf), "CLASS"), std::vector<std::string>{c.record});
+    }
+  }
+}
+
+// A drawing that holds nothing of version 3 (a group's kept data, a section
+// kept unread) is written as version 2, which earlier releases open; one
+// that does, as version 3. Both open again as they were.
+TEST_F(KeptDrawingTest, BinaryVersionIsTheOldestThatHoldsTheDrawing) {
+  ZcDbDatabase grids;
+  hosttest::buildSampleDrawing(grids);
+  const struct {
+    const char* name;
+    std::string binary;
+    std::uint16_t version;
+  } cases[] = {
+      {"grids and a group", hosttest::encoded(grids, DrawingFormat::kBinary), host::kKeptDataBinaryVersion},
+      {"kept records", hosttest::encoded(*opened(dataFile("root-dictionary-without-groups.dxf"), DrawingFormat::kDxf),
+                                         DrawingFormat::kBinary),
+       host::kKeptDataBinaryVersion},
+      {"a group's flags", hosttest::encoded(*opened(dataFile("group-not-selectable-with-extension-dictionary.dxf"),
+                                                    DrawingFormat::kDxf),
+                                            DrawingFormat::kBinary),
+       host::kGroupDataBinaryVersion},
+      {"a section kept unread", hosttest::encoded(*opened(dataFile("sections-the-reader-does-not-read.dxf"),
+                                                          DrawingFormat::kDxf),
+                                                  DrawingFormat::kBinary),
+       host::kGroupDataBinaryVersion},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(c.binary.size(), sizeof host::kBinaryMagic + 2);
+    const std::uint16_t version = static_cast<std::uint8_t>(c.binary[sizeof host::kBinaryMagic]) |
+                                  static_cast<std::uint8_t>(c.binary[sizeof host::kBinaryMagic + 1]) << 8;
+    EXPECT_EQ(version, c.version);
+    const host::DatabasePtr again = opened(c.binary, DrawingFormat::kBinary);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(hosttest::encoded(*again, DrawingFormat::kBinary) == c.binary);
+  }
+}
+
+// A drawing made here, saved, opened, saved as DXF and opened again, saves
+// as the binary file it was saved as first: that file carries the
+// structure its DXF gives it. A drawing kept in memory to be read back
+// carries nothing of it.
+TEST_F(KeptDrawingTest, BinaryFileOfADrawingMadeHereIsTheSameAfterADxfRoundTrip) {
+  ZcDbDatabase made, paperFirst;
+  hosttest::buildSampleDrawing(made);
+  // A grid in paper space made before one in model space: DXF writes
+  // model space's first.
+  for (const host::BlockInfo& block : host::blocksOf(&paperFirst)) {
+    if (!block.isPaperSpace) continue;
+    ZcDbBlockTableRecord* paper = nullptr;
+    ASSERT_EQ(zcdbOpenObject(paper, block.id, ZcDb::kForWrite), Zcad::eOk);
+    auto* grid = new HostTestGrid;
+    Measurements m;
+    m.setValue(L"w", 50.0);
+    m.setValue(L"h", 60.0);
+    grid->setMeasurements(m);
+    EXPECT_EQ(paper->appendZcDbEntity(grid), Zcad::eOk);
+    grid->close();
+    paper->close();
+    break;
+  }
+  hosttest::appendGrid(paperFirst, hosttest::kSampleGrids[1]);
+  for (const ZcDbDatabase* db : {&made, &paperFirst}) {
+    const std::string first = hosttest::encoded(*db, DrawingFormat::kBinary);
+    const host::DatabasePtr reopened = opened(first, DrawingFormat::kBinary);
+    ASSERT_TRUE(reopened);
+    const host::DatabasePtr throughDxf = opened(hosttest::encoded(*reopened, DrawingFormat::kDxf), DrawingFormat::kDxf);
+    ASSERT_TRUE(throughDxf);
+    const std::string again = hosttest::encoded(*throughDxf, DrawingFormat::kBinary);
+    EXPECT_EQ(again.size(), first.size());
+    EXPECT_TRUE(again == first);
+    EXPECT_TRUE(hosttest::encoded(*reopened, DrawingFormat::kDxf) == hosttest::encoded(*db, DrawingFormat::kDxf));
+  }
+
+  std::string inMemory;
+  host::StringSink sink(inMemory);
+  host::SaveSummary summary;
+  std::wstring error;
+  ASSERT_TRUE(host::writeBinaryDrawing(&made, sink, summary, error, host::EntityGraphics::kLeftOut,
+                                       host::DrawingStructure::kAsItIs))
+      << host::utf8(error);
+  const host::DatabasePtr carried = opened(inMemory, DrawingFormat::kBinary);
+  ASSERT_TRUE(carried);
+  EXPECT_TRUE(carried->keptData().empty());
+  EXPECT_EQ(carried->handseed().value(), made.handseed().value());
 }
 
 }  // namespace
