@@ -169,7 +169,7 @@ class FolderLock {
       if (endingSignal()) return false;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (left.count() <= 0) {
-        zcutPrintf(L"Another program holds the folder %s locked: the file is put in place without the lock, checked "
+        zcutPrintf(L"Another program holds the folder \"%s\" locked: the file is put in place without the lock, checked "
                    L"just before, as in a folder that takes no lock.\n",
                    wide(folder).c_str());
         return false;

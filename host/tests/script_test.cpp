@@ -1540,7 +1540,7 @@ class FolderLockHolder {
 // and the session ends with its drawing saved. (The signal comes at the
 // host's first try of the lock: strace puts it there.)
 TEST_F(SignalTest, SaveWaitsForAnotherProgramsLockOnlyAShortWhile) {
-  const std::string holding = "Another program holds the folder . locked: the file is put in place without the "
+  const std::string holding = "Another program holds the folder \".\" locked: the file is put in place without the "
                               "lock, checked just before, as in a folder that takes no lock.\n";
   const struct {
     const char* name;
