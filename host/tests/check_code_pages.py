@@ -5,26 +5,13 @@ error, with every name and text as the program wrote it, each reference
 naming the one record it named; the save opened and saved again is the
 same file."""
 
-import argparse
 import os
-import subprocess
 import sys
 
 import ezdxf
 from ezdxf import recover
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def run_host(zchost, lines, work):
-    script = "\n".join(lines) + "\n"
-    run = subprocess.run([zchost, "-"], input=script.encode(), capture_output=True, timeout=120, cwd=work)
-    return run.stdout.decode(errors="replace") + run.stderr.decode(errors="replace")
+from host_check_support import arguments, check, run_host, told
 
 
 def blocks_of(doc):
@@ -75,14 +62,7 @@ CASES = (
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--zchost", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--data", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.work, exist_ok=True)
-    for name in os.listdir(args.work):
-        os.remove(os.path.join(args.work, name))
+    args = arguments()
     for name, expect in CASES:
         saved, again = (os.path.join(args.work, prefix + name) for prefix in ("saved-", "again-"))
         out = run_host(args.zchost, ["OPEN", os.path.join(args.data, name), "SAVE", saved,
@@ -111,10 +91,7 @@ def main():
             expect(ezdxf.readfile(saved), name + " (read strictly)")
         except Exception as error:  # what the reader refuses, named
             check(False, f"{name}: ezdxf refuses the save: {error!r}")
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
+    return told()
 
 
 if __name__ == "__main__":

@@ -9,25 +9,18 @@ same. The host's saves of files whose handles it renumbers, and of files
 an earlier release saved with entities among a block reference's
 attributes, read in ezdxf too."""
 
-import argparse
 import os
-import subprocess
 import sys
 
 import ezdxf
+
+from host_check_support import arguments, check, run_host, told
 
 # Variables the host states itself (its format version and handle seed).
 HOST_VARIABLES = {"$ACADVER", "$ACADMAINTVER", "$HANDSEED"}
 TABLES = ("layers", "linetypes", "styles", "dimstyles", "appids", "ucs", "views", "viewports", "block_records")
 APP = "SELVARTEST"
 THUMBNAIL = "  0\nSECTION\n  2\nTHUMBNAILIMAGE\n 90\n4\n310\n01020304\n  0\nENDSEC\n"
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
 
 
 def make_drawing(version, path):
@@ -73,12 +66,6 @@ def make_drawing(version, path):
     check(text.endswith(end), f"{path}: does not end as expected")
     with open(path, "w", encoding="utf-8", newline="") as f:
         f.write(text[: -len(end)] + THUMBNAIL + end)
-
-
-def run_host(zchost, lines, work):
-    script = "\n".join(lines) + "\n"
-    run = subprocess.run([zchost, "-"], input=script.encode(), capture_output=True, timeout=120, cwd=work)
-    return run.stdout.decode(errors="replace") + run.stderr.decode(errors="replace")
 
 
 def attribs(entity):
@@ -314,14 +301,7 @@ def saves_of_earlier_releases(zchost, work, data):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--zchost", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--data", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.work, exist_ok=True)
-    for name in os.listdir(args.work):
-        os.remove(os.path.join(args.work, name))
+    args = arguments()
     for version in ("R2000", "R2010", "R2018"):
         round_trip(args.zchost, args.work, version)
     # Blocks of R12 have no block records: refused, not moved to model space.
@@ -334,10 +314,7 @@ def main():
     check("has no block record" in out, f"R12: not refused as it should be:\n{out}")
     saves_of_odd_files(args.zchost, args.work, args.data)
     saves_of_earlier_releases(args.zchost, args.work, args.data)
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
+    return told()
 
 
 if __name__ == "__main__":

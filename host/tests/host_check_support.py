@@ -1,0 +1,41 @@
+"""What the checks that run the host on files and read its saves with a
+standard DXF reader share: the host run on a script, a work folder made
+empty, and failures gathered and told at the end."""
+
+import argparse
+import os
+import subprocess
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def run_host(zchost, lines, work):
+    script = "\n".join(lines) + "\n"
+    run = subprocess.run([zchost, "-"], input=script.encode(), capture_output=True, timeout=120, cwd=work)
+    return run.stdout.decode(errors="replace") + run.stderr.decode(errors="replace")
+
+
+def arguments():
+    """--zchost, --work (made empty) and --data."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--zchost", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--data", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    for name in os.listdir(args.work):
+        os.remove(os.path.join(args.work, name))
+    return args
+
+
+def told():
+    """Each failure on a line, their count; the exit status."""
+    for failure in failures:
+        print("FAIL:", failure)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
