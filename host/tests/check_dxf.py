@@ -11,6 +11,8 @@ import sys
 
 import ezdxf
 
+from host_check_support import check, told
+
 APP_NAME = "SelvarDB|Product: Norvalith |Company: Tremko |Website: www.tremko.pl"
 # The sample's test grids (see HostTestSupport.h): base point, w, h, layer.
 GRIDS = [
@@ -20,12 +22,6 @@ GRIDS = [
 BARE_GRID_BASE = (10.0, 20.0, 0.0)
 CURRENT_RGB = 0x0A64C8
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
 
 
 def subclass(entity, name):
@@ -140,13 +136,6 @@ def arguments():
     return args
 
 
-def report():
-    for f in failures:
-        print("FAILED:", f)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
-
-
 def main():
     args = arguments()
     subprocess.run([args.sample_program, args.work], check=True)
@@ -166,7 +155,7 @@ def main():
         for path in (os.path.join(args.work, "skirt.dxf"), skirt_saved):
             if os.path.exists(path):
                 check_skirt_file(path)
-    return report()
+    return told()
 
 
 if __name__ == "__main__":

@@ -12,7 +12,8 @@ import subprocess
 import sys
 
 import ezdxf
-from check_dxf import arguments, check, report, resave
+from check_dxf import arguments, resave
+from host_check_support import check, told
 from ezdxf.addons.drawing.debug_backend import BasicBackend
 from ezdxf.addons.drawing.frontend import Frontend
 from ezdxf.addons.drawing.properties import RenderContext
@@ -125,7 +126,7 @@ def main():
         if os.path.exists(path):
             check_file(path, grids, as_written)
     print(f"{len(grids)} grid classes, {sum(1 for g in grids if g[3])} with a placeholder")
-    return report()
+    return told()
 
 
 if __name__ == "__main__":
