@@ -293,6 +293,8 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
   sketch.setMeasurements(table);
   sketch.setBasePoint(basePoint);
   GridBuild build;
+  if (const GridCalculator* family = sketch.getCalculator(); family && !family->seamChecks().empty())
+    draw.keepEdges();
   {
     const ZWPrinter::Silence silence;
     const std::uint64_t printedBefore = ZWPrinter::printedCount();
@@ -319,12 +321,20 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
     computed->namedPoints().getPoints(points);
     for (const ZcGePoint3d& p : points) build.builds = build.builds && isFinite(p);
     // Drawn whole, the block may still break a shape its method promises.
-    if (build.builds && draw.notFiniteCount() == 0)
-      if (const ShapeCheck* broken = brokenShape(computed->shapeChecks(), computed->namedPoints())) {
+    if (build.builds && draw.notFiniteCount() == 0) {
+      if (const ShapeCheck* broken = brokenShape(computed->shapeChecks(), computed->namedPoints(),
+                                                 computed->getMeasurements())) {
         build.builds = false;
         build.broken = broken->broken.english;
         build.brokenPolish = broken->broken.polish;
+      } else if (const SeamCheck* seam = brokenSeam(computed->seamChecks(),
+                                                    DrawnBlock(computed->namedPoints(), computed->getMeasurements(),
+                                                               draw.edges()))) {
+        build.builds = false;
+        build.broken = seam->broken.english;
+        build.brokenPolish = seam->broken.polish;
       }
+    }
   }
   if (draw.notFiniteCount() != 0) build.builds = false;
   if (build.builds || draw.notFiniteCount() != 0) build.leftOut.Empty();

@@ -1,6 +1,7 @@
 #include "GridBuild.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "zc/ge_spline.h"
@@ -45,6 +46,11 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
   bool polyline(std::uint32_t count, const ZcGePoint3d* vertices, const ZcGeVector3d*, ZcGsMarker) const override {
     bool ok = vertices != nullptr;
     for (std::uint32_t i = 0; ok && i < count; ++i) ok = finiteValue(vertices[i]);
+    if (ok && keeping && count >= 2) {
+      double length = 0.0;
+      for (std::uint32_t i = 1; i < count; ++i) length += vertices[i - 1].distanceTo(vertices[i]);
+      edges.push_back({vertices[0], vertices[count - 1], [length] { return length; }});
+    }
     return note(ok);
   }
   bool circle(const ZcGePoint3d& center, double radius, const ZcGeVector3d& normal) const override {
@@ -52,7 +58,15 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
   }
   bool circularArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
                    ZcGiArcType) const override {
-    return note(allFinite(start, point, end));
+    const bool ok = allFinite(start, point, end);
+    if (ok && keeping)
+      edges.push_back({start, end, [start, point, end] {
+                         const ZcGeCircArc3d arc(start, point, end);
+                         if (!arc.isValid()) return std::numeric_limits<double>::quiet_NaN();
+                         const ZcGePoint3d c = arc.center();
+                         return arc.radius() * ((start - c).angleTo(point - c) + (point - c).angleTo(end - c));
+                       }});
+    return note(ok);
   }
   bool text(const ZcGePoint3d& position, const ZcGeVector3d& normal, const ZcGeVector3d& direction, double height,
             double width, double oblique, const wchar_t*) const override {
@@ -69,10 +83,16 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
   bool fitSpline(const ZcGeFitSpline& spline) const override {
     bool ok = spline.isValid() && finiteValue(spline.endParam());
     for (const ZcGePoint3d& p : spline.fitPoints()) ok = ok && finiteValue(p);
+    if (ok && keeping) {
+      const ZcGePoint3dArray& fit = spline.fitPoints();
+      edges.push_back({fit[0], fit[fit.length() - 1], [spline] { return spline.distAtParam(spline.endParam()); }});
+    }
     return note(ok);
   }
 
   mutable std::size_t notFinite = 0;
+  mutable bool keeping = false;
+  mutable std::vector<DrawnEdge> edges;
 
  private:
   // Never asks the drawing to stop: the whole grid is looked at.
@@ -101,3 +121,5 @@ BuildProbeDraw::~BuildProbeDraw() = default;
 ZcGiWorldGeometry& BuildProbeDraw::geometry() const { return *geometry_; }
 ZcGiSubEntityTraits& BuildProbeDraw::subEntityTraits() const { return *traits_; }
 std::size_t BuildProbeDraw::notFiniteCount() const { return geometry_->notFinite; }
+void BuildProbeDraw::keepEdges() const { geometry_->keeping = true; }
+std::span<const DrawnEdge> BuildProbeDraw::edges() const { return geometry_->edges; }

@@ -1,6 +1,8 @@
 #include "ShapeCheck.h"
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace {
 
@@ -30,7 +32,8 @@ const ZcGePoint3d* pointOf(const NamedPoints& points, const KeyView& name) {
 
 }  // namespace
 
-const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points) {
+const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points,
+                              const Measurements& measurements) {
   const NamedPointLayout* layout = points.layout();
   if (!layout || checks.empty()) return nullptr;
   // A family's table is resolved to positions once, as its sketch's lines
@@ -62,7 +65,55 @@ const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoi
         break;
       }
     }
+    if (!check.slack.view().empty()) beyond += measurements.getValue(check.slack);
     if (beyond < -kLevelTolerance) return &check;
   }
   return nullptr;
+}
+
+namespace {
+
+// A drawn end at a named point: the draw takes its ends from the points.
+constexpr double kEndTolerance = 1e-6;
+
+bool at(const ZcGePoint3d& p, const ZcGePoint3d& q) { return p.distanceTo(q) <= kEndTolerance; }
+
+}  // namespace
+
+ZcGePoint3d DrawnBlock::point(KeyView name) const {
+  if (const ZcGePoint3d* p = pointOf(points_, name)) return *p;
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  return {kNone, kNone, kNone};
+}
+
+double DrawnBlock::drawn(KeyView from, KeyView to) const {
+  const ZcGePoint3d a = point(from), b = point(to);
+  for (const DrawnEdge& edge : edges_)
+    if ((at(edge.start, a) && at(edge.end, b)) || (at(edge.start, b) && at(edge.end, a))) return edge.length();
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+double DrawnBlock::seam(std::initializer_list<KeyView> names) const {
+  double length = 0.0;
+  const KeyView* last = nullptr;
+  for (const KeyView& name : names) {
+    if (last) length += drawn(*last, name);
+    last = &name;
+  }
+  return length;
+}
+
+const SeamCheck* brokenSeam(std::span<const SeamCheck> checks, const DrawnBlock& block) {
+  for (const SeamCheck& check : checks)
+    if (!check.holds(block)) return &check;
+  return nullptr;
+}
+
+bool seamsMatch(double back, double front, double share) { return std::fabs(back - front) <= share * front; }
+
+bool waistAddsUp(double net, double darts, double halfWaist, double ease) {
+  // Lengths built to be equal may stand a rounding apart.
+  constexpr double kRounding = 1e-6;
+  if (darts > 1e-9) return std::fabs(net - (halfWaist + ease)) <= kRounding;
+  return net >= halfWaist && net <= halfWaist + ease + kRounding;
 }

@@ -107,7 +107,52 @@ std::string expectWithin(const char* what, double a, double lo, double hi) {
 }
 
 std::string brokenShapeOf(const GridCalculator& calculator) {
-  const ShapeCheck* broken = brokenShape(calculator.shapeChecks(), calculator.namedPoints());
+  const ShapeCheck* broken = brokenShape(calculator.shapeChecks(), calculator.namedPoints(), calculator.getMeasurements());
+  return broken ? std::string("breaks its shape: ") + CString(broken->broken.english).toUtf8() : std::string();
+}
+
+namespace {
+
+// A recorded primitive as an edge between its ends, with its length.
+bool edgeOf(const ZcGiPrimitive& p, DrawnEdge& edge) {
+  switch (p.kind) {
+    case ZcGiPrimitive::kPolyline: {
+      if (p.points.length() < 2) return false;
+      double length = 0.0;
+      for (int i = 1; i < p.points.length(); ++i) length += p.points[i - 1].distanceTo(p.points[i]);
+      edge = {p.points[0], p.points[p.points.length() - 1], [length] { return length; }};
+      return true;
+    }
+    case ZcGiPrimitive::kCircularArc: {
+      const ZcGeCircArc3d arc(p.points[0], p.points[1], p.points[2]);
+      if (!arc.isValid()) return false;
+      const ZcGePoint3d c = arc.center();
+      const double sweep = (p.points[0] - c).angleTo(p.points[1] - c) + (p.points[1] - c).angleTo(p.points[2] - c);
+      const double length = arc.radius() * sweep;
+      edge = {p.points[0], p.points[2], [length] { return length; }};
+      return true;
+    }
+    case ZcGiPrimitive::kSpline: {
+      const ZcGeFitSpline spline(p.fitPoints, p.startTangent, p.endTangent);
+      if (!spline.isValid()) return false;
+      const double length = spline.length();
+      edge = {p.fitPoints[0], p.fitPoints[p.fitPoints.length() - 1], [length] { return length; }};
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string brokenShapeOf(const Block& block) {
+  if (std::string broken = brokenShapeOf(block.calculator); !broken.empty()) return broken;
+  std::vector<DrawnEdge> edges;
+  for (const ZcGiPrimitive& p : block.draw.primitives())
+    if (DrawnEdge edge; edgeOf(p, edge)) edges.push_back(std::move(edge));
+  const GridCalculator& c = block.calculator;
+  const SeamCheck* broken = brokenSeam(c.seamChecks(), DrawnBlock(c.namedPoints(), c.getMeasurements(), edges));
   return broken ? std::string("breaks its shape: ") + CString(broken->broken.english).toUtf8() : std::string();
 }
 
