@@ -76,7 +76,12 @@ namespace {
 // A drawn end at a named point: the draw takes its ends from the points.
 constexpr double kEndTolerance = 1e-6;
 
-bool at(const ZcGePoint3d& p, const ZcGePoint3d& q) { return p.distanceTo(q) <= kEndTolerance; }
+// Coordinate by coordinate: a report looks through every drawn edge for
+// each one a seam names, and most differ in x already.
+bool at(const ZcGePoint3d& p, const ZcGePoint3d& q) {
+  return std::fabs(p.x - q.x) <= kEndTolerance && std::fabs(p.y - q.y) <= kEndTolerance &&
+         std::fabs(p.z - q.z) <= kEndTolerance;
+}
 
 }  // namespace
 
