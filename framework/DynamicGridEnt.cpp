@@ -317,9 +317,7 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
     // All else drawn as it should be, the grid lacks that point only.
     if (!computed->unbuiltPoint().IsEmpty() && build.builds) build.leftOut = computed->unbuiltPoint();
     if (!computed->unbuiltPoint().IsEmpty()) build.builds = false;
-    ZcGePoint3dArray points;
-    computed->namedPoints().getPoints(points);
-    for (const ZcGePoint3d& p : points) build.builds = build.builds && isFinite(p);
+    build.builds = build.builds && computed->namedPoints().allFinite();
     // Drawn whole, the block may still break a shape its method promises.
     if (build.builds && draw.notFiniteCount() == 0) {
       if (const ShapeCheck* broken = brokenShape(computed->shapeChecks(), computed->namedPoints(),
@@ -363,8 +361,9 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
     return nullptr;
   };
   for (const wchar_t* key : family.filerKeys) {
-    if (!table.hasValue(key)) continue;
-    const double value = table.getValue(key);
+    const double* found = table.find(key);
+    if (!found) continue;
+    const double value = *found;
     if (auto why = measurementRefusal(className, key, value, table)) {
       const MeasurementValue m{key, value};
       const MeasurementCause* cause = causeOf(m);

@@ -41,16 +41,16 @@ bool allFinite(const Values&... values) {
 }
 }  // namespace
 
+namespace {
+constexpr std::size_t kEdgesReserved = 128;
+}  // namespace
+
 class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
  public:
   bool polyline(std::uint32_t count, const ZcGePoint3d* vertices, const ZcGeVector3d*, ZcGsMarker) const override {
     bool ok = vertices != nullptr;
     for (std::uint32_t i = 0; ok && i < count; ++i) ok = finiteValue(vertices[i]);
-    if (ok && keeping && count >= 2) {
-      double length = 0.0;
-      for (std::uint32_t i = 1; i < count; ++i) length += vertices[i - 1].distanceTo(vertices[i]);
-      edges.push_back({vertices[0], vertices[count - 1], [length] { return length; }});
-    }
+    if (ok && keeping && count >= 2) edges.push_back(DrawnEdge::lines({vertices, count}));
     return note(ok);
   }
   bool circle(const ZcGePoint3d& center, double radius, const ZcGeVector3d& normal) const override {
@@ -59,13 +59,7 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
   bool circularArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
                    ZcGiArcType) const override {
     const bool ok = allFinite(start, point, end);
-    if (ok && keeping)
-      edges.push_back({start, end, [start, point, end] {
-                         const ZcGeCircArc3d arc(start, point, end);
-                         if (!arc.isValid()) return std::numeric_limits<double>::quiet_NaN();
-                         const ZcGePoint3d c = arc.center();
-                         return arc.radius() * ((start - c).angleTo(point - c) + (point - c).angleTo(end - c));
-                       }});
+    if (ok && keeping) edges.push_back(DrawnEdge::circularArc(start, point, end));
     return note(ok);
   }
   bool text(const ZcGePoint3d& position, const ZcGeVector3d& normal, const ZcGeVector3d& direction, double height,
@@ -83,10 +77,7 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
   bool fitSpline(const ZcGeFitSpline& spline) const override {
     bool ok = spline.isValid() && finiteValue(spline.endParam());
     for (const ZcGePoint3d& p : spline.fitPoints()) ok = ok && finiteValue(p);
-    if (ok && keeping) {
-      const ZcGePoint3dArray& fit = spline.fitPoints();
-      edges.push_back({fit[0], fit[fit.length() - 1], [spline] { return spline.distAtParam(spline.endParam()); }});
-    }
+    if (ok && keeping) edges.push_back(DrawnEdge::fitSpline(spline));
     return note(ok);
   }
 
@@ -121,5 +112,9 @@ BuildProbeDraw::~BuildProbeDraw() = default;
 ZcGiWorldGeometry& BuildProbeDraw::geometry() const { return *geometry_; }
 ZcGiSubEntityTraits& BuildProbeDraw::subEntityTraits() const { return *traits_; }
 std::size_t BuildProbeDraw::notFiniteCount() const { return geometry_->notFinite; }
-void BuildProbeDraw::keepEdges() const { geometry_->keeping = true; }
+void BuildProbeDraw::keepEdges() const {
+  geometry_->keeping = true;
+  // Room for a trousers grid's edges at once, grown no more.
+  geometry_->edges.reserve(kEdgesReserved);
+}
 std::span<const DrawnEdge> BuildProbeDraw::edges() const { return geometry_->edges; }

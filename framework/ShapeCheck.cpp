@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "zc/ge_spline.h"
+
 namespace {
 
 // Points built to coincide (a dart that takes nothing in) may stand a
@@ -84,6 +86,40 @@ bool at(const ZcGePoint3d& p, const ZcGePoint3d& q) {
 }
 
 }  // namespace
+
+DrawnEdge DrawnEdge::lines(std::span<const ZcGePoint3d> vertices) {
+  DrawnEdge edge;
+  edge.start = vertices.front();
+  edge.end = vertices.back();
+  for (std::size_t i = 1; i < vertices.size(); ++i) edge.known += vertices[i - 1].distanceTo(vertices[i]);
+  return edge;
+}
+
+DrawnEdge DrawnEdge::circularArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end) {
+  DrawnEdge edge;
+  edge.start = start;
+  edge.end = end;
+  edge.through = point;
+  edge.arc = true;
+  return edge;
+}
+
+DrawnEdge DrawnEdge::fitSpline(const ZcGeFitSpline& spline) {
+  const ZcGePoint3dArray& fit = spline.fitPoints();
+  DrawnEdge edge;
+  edge.start = fit[0];
+  edge.end = fit[fit.length() - 1];
+  edge.known = spline.length();
+  return edge;
+}
+
+double DrawnEdge::length() const {
+  if (!arc) return known;
+  const ZcGeCircArc3d circle(start, through, end);
+  if (!circle.isValid()) return std::numeric_limits<double>::quiet_NaN();
+  const ZcGePoint3d c = circle.center();
+  return circle.radius() * ((start - c).angleTo(through - c) + (through - c).angleTo(end - c));
+}
 
 ZcGePoint3d DrawnBlock::point(KeyView name) const {
   if (const ZcGePoint3d* p = pointOf(points_, name)) return *p;

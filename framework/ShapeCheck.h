@@ -6,10 +6,8 @@
 // garment tests hold every size its method serves to all of them.
 #pragma once
 
-#include <functional>
 #include <initializer_list>
 #include <span>
-#include <vector>
 
 #include "Measurements.h"
 #include "NamedPoints.h"
@@ -46,13 +44,26 @@ struct ShapeCheck {
 const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points,
                               const Measurements& measurements);
 
+class ZcGeFitSpline;
+
 // An edge a block's draw made between two of its points (a line, a run of
-// lines, an arc or a fitted curve), with its length, worked out only when a
-// check asks for it.
+// lines, an arc or a fitted curve), kept as a few values: the draw's curve
+// itself is gone when a check asks for its length.
 struct DrawnEdge {
   ZcGePoint3d start;
   ZcGePoint3d end;
-  std::function<double()> length;
+  // An arc's middle point; its length is worked out only when asked.
+  ZcGePoint3d through;
+  double known = 0.0;
+  bool arc = false;
+
+  static DrawnEdge lines(std::span<const ZcGePoint3d> vertices);
+  static DrawnEdge circularArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end);
+  // Measured as it is drawn: the curve is gone when a check asks, and
+  // keeping a copy of it to measure later costs more than measuring it.
+  static DrawnEdge fitSpline(const ZcGeFitSpline& spline);
+  // Not a number for an arc through three points in a line.
+  double length() const;
 };
 
 // A block as it was drawn: its points, the values it was built from and

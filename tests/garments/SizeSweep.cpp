@@ -118,25 +118,17 @@ bool edgeOf(const ZcGiPrimitive& p, DrawnEdge& edge) {
   switch (p.kind) {
     case ZcGiPrimitive::kPolyline: {
       if (p.points.length() < 2) return false;
-      double length = 0.0;
-      for (int i = 1; i < p.points.length(); ++i) length += p.points[i - 1].distanceTo(p.points[i]);
-      edge = {p.points[0], p.points[p.points.length() - 1], [length] { return length; }};
+      edge = DrawnEdge::lines({&p.points[0], static_cast<std::size_t>(p.points.length())});
       return true;
     }
     case ZcGiPrimitive::kCircularArc: {
-      const ZcGeCircArc3d arc(p.points[0], p.points[1], p.points[2]);
-      if (!arc.isValid()) return false;
-      const ZcGePoint3d c = arc.center();
-      const double sweep = (p.points[0] - c).angleTo(p.points[1] - c) + (p.points[1] - c).angleTo(p.points[2] - c);
-      const double length = arc.radius() * sweep;
-      edge = {p.points[0], p.points[2], [length] { return length; }};
+      edge = DrawnEdge::circularArc(p.points[0], p.points[1], p.points[2]);
       return true;
     }
     case ZcGiPrimitive::kSpline: {
       const ZcGeFitSpline spline(p.fitPoints, p.startTangent, p.endTangent);
       if (!spline.isValid()) return false;
-      const double length = spline.length();
-      edge = {p.fitPoints[0], p.fitPoints[p.fitPoints.length() - 1], [length] { return length; }};
+      edge = DrawnEdge::fitSpline(spline);
       return true;
     }
     default:
