@@ -18,6 +18,10 @@ constexpr ShapeCheck kShapes[] = {
     {L"3", Way::kDown, L"2", kKneeLineAboveCrotchLine},
     {L"6", Way::kDown, L"3", kCalfLineAboveKneeLine},
     {L"5", Way::kDown, L"6", kHemAboveCalfLine},
+    // The back's centre seam rises from 7' through the back waist 19 to
+    // 20'; shrunk far enough, the rise runs past the side line 1-2 into the
+    // front.
+    {L"1", Way::kRight, L"20'", kPiecesOverlap},
 };
 
 // The back's inside leg 13-16' against the front's 12-17', a knit's seams

@@ -111,6 +111,13 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
       {"BaseTrousers_Virura", {{L"DK3", 123.265}}, Said::kDrawnBut, L"its side seams differ in length"},
       {"BaseTrousers_Virura", {{L"DK3", 67}}, Said::kDrawnBut, L"its side seams differ in length"},
       {"BaseTrousers_Vedavezudazid", {{L"dt2", 193}}, Said::kDrawnBut, L"its side seams differ in length"},
+      // A hip line three millimetres above the crotch line: the front side
+      // seam bulges out between them.
+      {"BaseTrousers_Aldrich", {{L"WB", 236}, {L"WS", 239}}, Said::kDrawnBut, L"its side seams differ in length"},
+      // Leggings shrunk by 80 %: the back's rise runs past the side into the
+      // front.
+      {"Leggins", {{L"Shrink", 0.8}}, Said::kDrawnBut, L"its back and front overlap"},
+      {"DressBase", {{L"ZWo", 1680}, {L"SD", 1681}}, Said::kDrawnBut, L"its hem lies below the floor"},
   };
   for (const ShapeCase& c : cases) {
     const Edit& last = c.edits.back();
