@@ -3,7 +3,8 @@
 // into a recording. Then the repaint of a grid that did not change (the
 // grid's own current computation drawn), and a drag sample as the jig makes
 // it: the base point set to the sampled point twice (the jig's sample and
-// update), then a redraw.
+// update), then a redraw. Last the report every placement and palette edit
+// makes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
