@@ -3,9 +3,11 @@
 // into a recording. Then the repaint of a grid that did not change (the
 // grid's own current computation drawn), and a drag sample as the jig makes
 // it: the base point set to the sampled point twice (the jig's sample and
-// update), then a redraw.
+// update), then a redraw. Last the report every placement and palette edit
+// makes.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "INI.h"
@@ -96,9 +98,29 @@ void JigSample(benchmark::State& state, const wchar_t* section) {
   }
 }
 
-// The three figures, in the order they are reported: every family's
+// The report a placement and every palette edit make: the grid built as a
+// redraw does, its shapes (and a trousers' seams) checked, at its shipped
+// values, which it holds.
+template <class Grid>
+void Report(benchmark::State& state, const wchar_t* section) {
+  Grid grid;
+  grid.setMeasurements(shippedDefaults<Grid>(section));
+  grid.setBasePoint(ZcGePoint3d(100, 150, 0));
+  // What a family resolves once (its layout, its tables' positions) is
+  // paid before, as by the grid's first draw.
+  benchmark::DoNotOptimize(grid.buildReport().measurements.data());
+  std::int64_t built = 0;
+  for (auto _ : state) {
+    const GridBuildReport report = grid.buildReport();
+    benchmark::DoNotOptimize(report.measurements.data());
+    if (report.builds()) ++built;
+  }
+  if (built != state.iterations()) state.SkipWithError("the shipped values do not build");
+}
+
+// The four figures, in the order they are reported: every family's
 // afresh computation first.
-enum class Figure { kAfresh, kRepaint, kDrag };
+enum class Figure { kAfresh, kRepaint, kDrag, kReport };
 
 template <class Grid>
 void registerFamily(Figure figure, const char* name, const wchar_t* section) {
@@ -112,13 +134,16 @@ void registerFamily(Figure figure, const char* name, const wchar_t* section) {
     case Figure::kDrag:
       benchmark::RegisterBenchmark((std::string("JigSample/") + name).c_str(), JigSample<Grid>, section);
       break;
+    case Figure::kReport:
+      benchmark::RegisterBenchmark((std::string("Report/") + name).c_str(), Report<Grid>, section);
+      break;
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const Figure figure : {Figure::kAfresh, Figure::kRepaint, Figure::kDrag}) {
+  for (const Figure figure : {Figure::kAfresh, Figure::kRepaint, Figure::kDrag, Figure::kReport}) {
     registerFamily<BaseSkirt_Virura>(figure, "BaseSkirt_Virura", L"BaseSkirt-Virura");
     registerFamily<BaseSkirt_Vedavezudazid>(figure, "BaseSkirt_Vedavezudazid", L"BaseSkirt-Vedavezudazid");
     registerFamily<BaseSkirt_Apuzo>(figure, "BaseSkirt_Apuzo", L"BaseSkirt-Apuzo");

@@ -26,6 +26,26 @@ constexpr ZcGeVector3d kRight{1.0, 0.0, 0.0};
 
 // ---------------------------------------------------------------- calculator
 
+namespace {
+
+using Way = ShapeCheck::Way;
+using namespace shape_words;
+
+// The hem D hangs half the body's height below the neck whatever the back
+// length puts the waist T at: it lies below the waist, and the underarm
+// curve, deepened by "PP" below the waist's side T1, ends at T2 above the
+// hem's side D1, where the side seam starts.
+constexpr ShapeWords kUnderarmBelowHem{L"its underarm curve reaches below the hem",
+                                       L"łuk pod pachą sięga poniżej dołu"};
+constexpr ShapeCheck kShapes[] = {
+    {L"D", Way::kDown, L"T", kHemAboveWaistLine},
+    {L"D1", Way::kDown, L"T2", kUnderarmBelowHem},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> Kimono_calculator::shapeChecks() const { return kShapes; }
+
 void Kimono_calculator::calculate() {
   GridCalculator::calculate();
   if (!hasMeasurements()) return;

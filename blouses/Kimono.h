@@ -11,6 +11,7 @@
 class Kimono_calculator final : public GridCalculator {
  public:
   void calculate() override;
+  std::span<const ShapeCheck> shapeChecks() const override;
   // The shoulder end R turned down about Sp until it lies "LB" from R.
   ZcGePoint3d shoulderPoint();
 

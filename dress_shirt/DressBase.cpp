@@ -209,11 +209,14 @@ using Way = ShapeCheck::Way;
 using namespace shape_words;
 
 // The hem D lies below the chest line P, the waist T and the hip line B:
-// the side seam runs down through all three to it.
+// the side seam runs down through all three to it. It lies above the
+// floor: the neck S, below the top of the head, stands less than the body's
+// height above it.
 constexpr ShapeCheck kShapes[] = {
     {L"D", Way::kDown, L"P", kHemAboveChestLine},
     {L"D", Way::kDown, L"T", kHemAboveWaistLine},
     {L"D", Way::kDown, L"B", kHemAboveHipLine},
+    {L"D", Way::kUp, L"S", kHemBelowFloor, L"", L"", kZWo},
 };
 
 }  // namespace

@@ -293,6 +293,8 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
   sketch.setMeasurements(table);
   sketch.setBasePoint(basePoint);
   GridBuild build;
+  if (const GridCalculator* family = sketch.getCalculator(); family && !family->seamChecks().empty())
+    draw.keepEdges();
   {
     const ZWPrinter::Silence silence;
     const std::uint64_t printedBefore = ZWPrinter::printedCount();
@@ -315,19 +317,28 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
     // All else drawn as it should be, the grid lacks that point only.
     if (!computed->unbuiltPoint().IsEmpty() && build.builds) build.leftOut = computed->unbuiltPoint();
     if (!computed->unbuiltPoint().IsEmpty()) build.builds = false;
-    ZcGePoint3dArray points;
-    computed->namedPoints().getPoints(points);
-    for (const ZcGePoint3d& p : points) build.builds = build.builds && isFinite(p);
+    build.builds = build.builds && computed->namedPoints().allFinite();
     // Drawn whole, the block may still break a shape its method promises.
-    if (build.builds && draw.notFiniteCount() == 0)
-      if (const ShapeCheck* broken = brokenShape(computed->shapeChecks(), computed->namedPoints())) {
+    if (build.builds && draw.notFiniteCount() == 0) {
+      if (const ShapeCheck* broken = brokenShape(computed->shapeChecks(), computed->namedPoints(),
+                                                 computed->getMeasurements())) {
         build.builds = false;
         build.broken = broken->broken.english;
         build.brokenPolish = broken->broken.polish;
+      } else if (const SeamCheck* seam = brokenSeam(computed->seamChecks(),
+                                                    DrawnBlock(computed->namedPoints(), computed->getMeasurements(),
+                                                               draw.edges()))) {
+        build.builds = false;
+        build.broken = seam->broken.english;
+        build.brokenPolish = seam->broken.polish;
       }
+    }
     // Only a report compares builds that fail.
-    if (!build.builds || draw.notFiniteCount() != 0)
+    if (!build.builds || draw.notFiniteCount() != 0) {
+      ZcGePoint3dArray points;
+      computed->namedPoints().getPoints(points);
       build.computed = pointsDigest({points.asArrayPtr(), static_cast<std::size_t>(points.length())});
+    }
   }
   if (draw.notFiniteCount() != 0) build.builds = false;
   if (build.builds || draw.notFiniteCount() != 0) build.leftOut.Empty();
@@ -357,8 +368,9 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
     return nullptr;
   };
   for (const wchar_t* key : family.filerKeys) {
-    if (!table.hasValue(key)) continue;
-    const double value = table.getValue(key);
+    const double* found = table.find(key);
+    if (!found) continue;
+    const double value = *found;
     if (auto why = measurementRefusal(className, key, value, table)) {
       const MeasurementValue m{key, value};
       const MeasurementCause* cause = causeOf(m);

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "zc/ge_spline.h"
@@ -78,11 +79,16 @@ bool allFinite(const Values&... values) {
 }
 }  // namespace
 
+namespace {
+constexpr std::size_t kEdgesReserved = 128;
+}  // namespace
+
 class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
  public:
   bool polyline(std::uint32_t count, const ZcGePoint3d* vertices, const ZcGeVector3d*, ZcGsMarker) const override {
     bool ok = vertices != nullptr;
     for (std::uint32_t i = 0; ok && i < count; ++i) ok = finiteValue(vertices[i]);
+    if (ok && keeping && count >= 2) edges.push_back(DrawnEdge::lines({vertices, count}));
     return note(ok);
   }
   bool circle(const ZcGePoint3d& center, double radius, const ZcGeVector3d& normal) const override {
@@ -90,7 +96,9 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
   }
   bool circularArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
                    ZcGiArcType) const override {
-    return note(allFinite(start, point, end));
+    const bool ok = allFinite(start, point, end);
+    if (ok && keeping) edges.push_back(DrawnEdge::circularArc(start, point, end));
+    return note(ok);
   }
   bool text(const ZcGePoint3d& position, const ZcGeVector3d& normal, const ZcGeVector3d& direction, double height,
             double width, double oblique, const wchar_t*) const override {
@@ -107,10 +115,13 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
   bool fitSpline(const ZcGeFitSpline& spline) const override {
     bool ok = spline.isValid() && finiteValue(spline.endParam());
     for (const ZcGePoint3d& p : spline.fitPoints()) ok = ok && finiteValue(p);
+    if (ok && keeping) edges.push_back(DrawnEdge::fitSpline(spline));
     return note(ok);
   }
 
   mutable std::size_t notFinite = 0;
+  mutable bool keeping = false;
+  mutable std::vector<DrawnEdge> edges;
 
  private:
   // Never asks the drawing to stop: the whole grid is looked at.
@@ -139,3 +150,9 @@ BuildProbeDraw::~BuildProbeDraw() = default;
 ZcGiWorldGeometry& BuildProbeDraw::geometry() const { return *geometry_; }
 ZcGiSubEntityTraits& BuildProbeDraw::subEntityTraits() const { return *traits_; }
 std::size_t BuildProbeDraw::notFiniteCount() const { return geometry_->notFinite; }
+void BuildProbeDraw::keepEdges() const {
+  geometry_->keeping = true;
+  // Room for a trousers grid's edges at once, grown no more.
+  geometry_->edges.reserve(kEdgesReserved);
+}
+std::span<const DrawnEdge> BuildProbeDraw::edges() const { return geometry_->edges; }

@@ -18,6 +18,7 @@
 #include "MeasurementRules.h"
 #include "Measurements.h"
 #include "SessionLanguage.h"
+#include "ShapeCheck.h"
 #include "zc/errors.h"
 #include "zc/gi.h"
 #include "zc/string.h"
@@ -284,6 +285,10 @@ class BuildProbeDraw : public ZcGiWorldDraw {
   ZcGiSubEntityTraits& subEntityTraits() const override;
   ZcGiRegenType regenType() const override { return kZcGiStandardDisplay; }
   std::size_t notFiniteCount() const;
+  // Keeps the edges drawn from now on, for a family that measures its
+  // seams along them (the others' draws keep nothing).
+  void keepEdges() const;
+  std::span<const DrawnEdge> edges() const;
 
  private:
   class Geometry;

@@ -98,6 +98,8 @@ class GridCalculator : public ConstructionToolkit {
   // The shapes the family's block has wherever its method is sound (none
   // for a family that lists none).
   virtual std::span<const ShapeCheck> shapeChecks() const { return {}; }
+  // What its pieces sew together to, measured along the drawn edges.
+  virtual std::span<const SeamCheck> seamChecks() const { return {}; }
 
  protected:
   // The computation goes on without this point (the first one noted counts).

@@ -92,6 +92,12 @@ void NamedPoints::getPoints(ZcGePoint3dArray& points) const {
     if (isSet(static_cast<std::size_t>(at))) points.append(points_[static_cast<std::size_t>(at)]);
 }
 
+bool NamedPoints::allFinite() const {
+  for (std::size_t at = 0; at < points_.size(); ++at)
+    if (isSet(at) && !points_[at].isFinite()) return false;
+  return true;
+}
+
 Zcad::ErrorStatus NamedPoints::nearestPoint(const ZcGePoint3d& pick, ZcGePoint3d& out) const {
   if (count_ == 0) return Zcad::eKeyNotFound;
   int best = -1;

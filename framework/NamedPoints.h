@@ -170,6 +170,8 @@ class NamedPoints {
   const NamedPointLayout* layout() const { return layout_.get(); }
   bool isEmpty() const { return count_ == 0; }
   int size() const { return count_; }
+  // Whether every point set is finite (in no order: nothing is listed).
+  bool allFinite() const;
   // Forgets every point; the names stay known.
   void clear();
   // The pairs in name order.

@@ -1,6 +1,10 @@
 #include "ShapeCheck.h"
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
+
+#include "zc/ge_spline.h"
 
 namespace {
 
@@ -30,7 +34,8 @@ const ZcGePoint3d* pointOf(const NamedPoints& points, const KeyView& name) {
 
 }  // namespace
 
-const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points) {
+const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points,
+                              const Measurements& measurements) {
   const NamedPointLayout* layout = points.layout();
   if (!layout || checks.empty()) return nullptr;
   // A family's table is resolved to positions once, as its sketch's lines
@@ -62,7 +67,94 @@ const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoi
         break;
       }
     }
+    if (!check.slack.view().empty()) beyond += measurements.getValue(check.slack);
     if (beyond < -kLevelTolerance) return &check;
   }
   return nullptr;
+}
+
+namespace {
+
+// A drawn end at a named point: the draw takes its ends from the points.
+constexpr double kEndTolerance = 1e-6;
+
+// Coordinate by coordinate: a report looks through every drawn edge for
+// each one a seam names, and most differ in x already.
+bool at(const ZcGePoint3d& p, const ZcGePoint3d& q) {
+  return std::fabs(p.x - q.x) <= kEndTolerance && std::fabs(p.y - q.y) <= kEndTolerance &&
+         std::fabs(p.z - q.z) <= kEndTolerance;
+}
+
+}  // namespace
+
+DrawnEdge DrawnEdge::lines(std::span<const ZcGePoint3d> vertices) {
+  DrawnEdge edge;
+  edge.start = vertices.front();
+  edge.end = vertices.back();
+  for (std::size_t i = 1; i < vertices.size(); ++i) edge.known += vertices[i - 1].distanceTo(vertices[i]);
+  return edge;
+}
+
+DrawnEdge DrawnEdge::circularArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end) {
+  DrawnEdge edge;
+  edge.start = start;
+  edge.end = end;
+  edge.through = point;
+  edge.arc = true;
+  return edge;
+}
+
+DrawnEdge DrawnEdge::fitSpline(const ZcGeFitSpline& spline) {
+  const ZcGePoint3dArray& fit = spline.fitPoints();
+  DrawnEdge edge;
+  edge.start = fit[0];
+  edge.end = fit[fit.length() - 1];
+  edge.known = spline.length();
+  return edge;
+}
+
+double DrawnEdge::length() const {
+  if (!arc) return known;
+  const ZcGeCircArc3d circle(start, through, end);
+  if (!circle.isValid()) return std::numeric_limits<double>::quiet_NaN();
+  const ZcGePoint3d c = circle.center();
+  return circle.radius() * ((start - c).angleTo(through - c) + (through - c).angleTo(end - c));
+}
+
+ZcGePoint3d DrawnBlock::point(KeyView name) const {
+  if (const ZcGePoint3d* p = pointOf(points_, name)) return *p;
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  return {kNone, kNone, kNone};
+}
+
+double DrawnBlock::drawn(KeyView from, KeyView to) const {
+  const ZcGePoint3d a = point(from), b = point(to);
+  for (const DrawnEdge& edge : edges_)
+    if ((at(edge.start, a) && at(edge.end, b)) || (at(edge.start, b) && at(edge.end, a))) return edge.length();
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+double DrawnBlock::seam(std::initializer_list<KeyView> names) const {
+  double length = 0.0;
+  const KeyView* last = nullptr;
+  for (const KeyView& name : names) {
+    if (last) length += drawn(*last, name);
+    last = &name;
+  }
+  return length;
+}
+
+const SeamCheck* brokenSeam(std::span<const SeamCheck> checks, const DrawnBlock& block) {
+  for (const SeamCheck& check : checks)
+    if (!check.holds(block)) return &check;
+  return nullptr;
+}
+
+bool seamsMatch(double back, double front, double share) { return std::fabs(back - front) <= share * front; }
+
+bool waistAddsUp(double net, double darts, double halfWaist, double ease) {
+  // Lengths built to be equal may stand a rounding apart.
+  constexpr double kRounding = 1e-6;
+  if (darts > 1e-9) return std::fabs(net - (halfWaist + ease)) <= kRounding;
+  return net >= halfWaist && net <= halfWaist + ease + kRounding;
 }

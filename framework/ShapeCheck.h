@@ -6,8 +6,10 @@
 // garment tests hold every size its method serves to all of them.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 
+#include "Measurements.h"
 #include "NamedPoints.h"
 #include "OrdinalLess.h"
 
@@ -30,12 +32,86 @@ struct ShapeCheck {
   ShapeWords broken;
   KeyView lineStart = L"";
   KeyView lineEnd = L"";
+  // Where named, `point` may lie as far the other way as this measurement
+  // gives: a hem no farther below the neck than the body is tall.
+  KeyView slack = L"";
 };
 
-// The first check of `checks` the points break, or null. A check whose
-// points the block lacks does not apply (a block that lacks a point does
-// not build at all).
-const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points);
+// The first check of `checks` the points of a block built from
+// `measurements` break, or null. A check whose points the block lacks does
+// not apply (a block that lacks a point does not build at all; the garment
+// tests hold every table to points its block has).
+const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points,
+                              const Measurements& measurements);
+
+class ZcGeFitSpline;
+
+// An edge a block's draw made between two of its points (a line, a run of
+// lines, an arc or a fitted curve), kept as a few values: the draw's curve
+// itself is gone when a check asks for its length.
+struct DrawnEdge {
+  ZcGePoint3d start;
+  ZcGePoint3d end;
+  // An arc's middle point; its length is worked out only when asked.
+  ZcGePoint3d through;
+  double known = 0.0;
+  bool arc = false;
+
+  static DrawnEdge lines(std::span<const ZcGePoint3d> vertices);
+  static DrawnEdge circularArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end);
+  // Measured as it is drawn: the curve is gone when a check asks, and
+  // keeping a copy of it to measure later costs more than measuring it.
+  static DrawnEdge fitSpline(const ZcGeFitSpline& spline);
+  // Not a number for an arc through three points in a line.
+  double length() const;
+};
+
+// A block as it was drawn: its points, the values it was built from and
+// its edges, for the checks of what its pieces sew together to.
+class DrawnBlock {
+ public:
+  DrawnBlock(const NamedPoints& points, const Measurements& values, std::span<const DrawnEdge> edges)
+      : points_(points), values_(values), edges_(edges) {}
+  // The named point; one the block lacks is not a number, so that no
+  // length through it holds.
+  ZcGePoint3d point(KeyView name) const;
+  double distance(KeyView a, KeyView b) const { return point(a).distanceTo(point(b)); }
+  double value(KeyView key) const { return values_.getValue(key); }
+  bool hasValue(KeyView key) const { return values_.hasValue(key); }
+  // The length of the edge drawn from one named point to another, either
+  // way round; not a number where none is drawn.
+  double drawn(KeyView from, KeyView to) const;
+  // A seam drawn through named points in order, one edge between each two.
+  double seam(std::initializer_list<KeyView> names) const;
+
+ private:
+  const NamedPoints& points_;
+  const Measurements& values_;
+  std::span<const DrawnEdge> edges_;
+};
+
+// What the pieces of a block sew together to: seams sewn together match,
+// the waist adds up. Unlike a shape, it is measured along the drawn edges.
+struct SeamCheck {
+  ShapeWords broken;
+  // Whether the block holds it.
+  bool (*holds)(const DrawnBlock& block);
+};
+
+// The first check of `checks` the drawn block breaks, or null.
+const SeamCheck* brokenSeam(std::span<const SeamCheck> checks, const DrawnBlock& block);
+
+// Seams sewn together match within what easing takes up: a centimetre and
+// a half over a metre of seam (a knit's, stretched as it is sewn, more).
+inline constexpr double kEasedSeamShare = 0.015;
+inline constexpr double kKnitEasedSeamShare = 0.03;
+// Whether a back seam matches its front within that share of the front.
+bool seamsMatch(double back, double front, double share = kEasedSeamShare);
+
+// Whether a waist less its darts, `net`, is the body's (half) waist with
+// its ease: exactly that where the darts take something in, else no less
+// than the body's nor more than the ease above it.
+bool waistAddsUp(double net, double darts, double halfWaist, double ease);
 
 // The words of the shapes more than one garment promises.
 namespace shape_words {
@@ -75,4 +151,13 @@ inline constexpr ShapeWords kCalfLineAboveKneeLine{L"its calf line lies above th
 inline constexpr ShapeWords kHemAboveKneeLine{L"its hem lies above the knee line", L"dół leży powyżej linii kolana"};
 inline constexpr ShapeWords kHemAboveCalfLine{L"its hem lies above the calf line", L"dół leży powyżej linii łydki"};
 inline constexpr ShapeWords kHemBelowFloor{L"its hem lies below the floor", L"dół leży poniżej podłogi"};
+inline constexpr ShapeWords kInsideLegSeamsDiffer{L"its inside leg seams differ in length",
+                                                  L"szwy wewnętrzne nogawki tyłu i przodu różnią się długością"};
+inline constexpr ShapeWords kSideSeamsDiffer{L"its side seams differ in length",
+                                             L"szwy boczne tyłu i przodu różnią się długością"};
+inline constexpr ShapeWords kWaistNotGirth{L"its waist does not add up to half the waist girth with its ease",
+                                           L"talia nie daje połowy obwodu talii z luzem"};
+inline constexpr ShapeWords kBackCrotchShorter{L"its back crotch is shorter than the front",
+                                               L"krok tyłu jest krótszy niż krok przodu"};
+inline constexpr ShapeWords kPiecesOverlap{L"its back and front overlap", L"tył i przód nachodzą na siebie"};
 }  // namespace shape_words

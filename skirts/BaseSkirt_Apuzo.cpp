@@ -17,7 +17,6 @@ using namespace shape_words;
 constexpr ShapeWords kPleatAboveHipLine{L"its back pleat reaches above the hip line",
                                         L"zakładka tyłu sięga powyżej linii bioder"};
 constexpr ShapeWords kPleatBelowHem{L"its back pleat lies below the hem", L"zakładka tyłu leży poniżej dołu"};
-constexpr ShapeWords kPiecesOverlap{L"its back and front overlap", L"tył i przód nachodzą na siebie"};
 constexpr ShapeCheck kShapes[] = {
     {L"C", Way::kDown, L"B", kHemAboveHipLine},
     {L"D1'", Way::kUp, L"B'", kFrontDartBelowHipLine},

@@ -10,9 +10,9 @@ using namespace shape_words;
 // The front's waist runs from Tx (centre front) over the dart's legs Tx'x
 // and Tx'y to its side point Txx, the back's from its side point Tyy over
 // Ty'x and Ty'y to Ty (centre back); each dart's tip ends between the waist
-// and the hip line. Where the waist is the wider the side points pass each
-// other (the sides turn outwards), but neither reaches the other piece's
-// dart.
+// and the hip line. The front's side point lies left of the back's: where
+// the waist is the wider they would pass each other, front and back
+// crossing at the side, and neither reaches the other piece's dart.
 constexpr ShapeWords kFrontWaistPastBackDart{L"its front waist reaches past the back dart",
                                              L"talia przodu sięga poza zaszewkę tyłu"};
 constexpr ShapeWords kBackWaistPastFrontDart{L"its back waist reaches past the front dart",
@@ -31,6 +31,7 @@ constexpr ShapeCheck kShapes[] = {
     {L"Ty", Way::kRight, L"Ty'y", kBackDartPastCentre},
     {L"Ty'x", Way::kRight, L"Txx", kFrontWaistPastBackDart},
     {L"Tyy", Way::kRight, L"Tx'y", kBackWaistPastFrontDart},
+    {L"Tyy", Way::kRight, L"Txx", kPiecesOverlap},
 };
 
 }  // namespace

@@ -30,9 +30,29 @@ constexpr ShapeCheck kShapes[] = {
     {L"3", Way::kDown, L"4", kHemAboveKneeLine},
 };
 
+// The front leg runs from the waist 10-11 down its side 11-12 and inside
+// leg 9-14; the back from its waist 21-22 down 22-26 and 24-28. The waist
+// less its darts takes at least half the waist: the back's built-in
+// allowance is ease where the allowances of the file take in no darts.
+// Lengths built to be equal may stand a rounding apart.
+constexpr double kRounding = 1e-6;
+constexpr SeamCheck kSeams[] = {
+    {kInsideLegSeamsDiffer, [](const DrawnBlock& b) { return seamsMatch(b.seam({L"24", L"28"}), b.seam({L"9", L"14"})); }},
+    {kSideSeamsDiffer, [](const DrawnBlock& b) { return seamsMatch(b.seam({L"22", L"26"}), b.seam({L"11", L"12"})); }},
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double front = b.seam({L"10", L"11"}) - b.distance(L"0l", L"0p");
+       const double back = b.seam({L"21", L"22"}) - b.distance(L"30l", L"30p") - b.distance(L"31l", L"31p");
+       const double half = b.value(kOt) * 0.5;
+       return front + back >= half - kRounding;
+     }},
+    {kBackCrotchShorter, [](const DrawnBlock& b) { return b.seam({L"21", L"24"}) >= b.seam({L"10", L"9"}); }},
+};
+
 }  // namespace
 
 std::span<const ShapeCheck> BaseTrousers_Aldrich_calculator::shapeChecks() const { return kShapes; }
+std::span<const SeamCheck> BaseTrousers_Aldrich_calculator::seamChecks() const { return kSeams; }
 
 // The front leg hangs from 0 with the crease on the line 0-3; the back leg
 // shares the crease and the levels of the crotch (1), hip (2), knee (4) and

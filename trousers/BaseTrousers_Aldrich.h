@@ -23,6 +23,7 @@ class BaseTrousers_Aldrich_calculator final : public GridCalculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
+  std::span<const SeamCheck> seamChecks() const override;
 
   // The size step for a hip circumference (strict "less than" bounds).
   static double bySize(double ob, double below1, double below2, double below3, double above3);

@@ -1,6 +1,7 @@
 #include "BaseTrousers_Vedavezudazid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
@@ -24,9 +25,33 @@ constexpr ShapeCheck kShapes[] = {
     {L"T9a", Way::kAlong, L"T9b", kBackDartCrossed, L"T7", L"T8"},
 };
 
+// The front leg runs from its waist T4-T5 down its side T5-B-K2-D2 and
+// inside leg U1-K3-D3; the back from its waist T8-T7 down T7-B7-K4-D4 and
+// U3-K5-D5, its inside leg built as long as the front's. The waist less its
+// darts takes half the waist and the allowance DK.
+constexpr double kRounding = 1e-6;
+constexpr SeamCheck kSeams[] = {
+    {kInsideLegSeamsDiffer,
+     [](const DrawnBlock& b) {
+       return std::fabs(b.seam({L"U3", L"K5", L"D5"}) - b.seam({L"U1", L"K3", L"D3"})) <= kRounding;
+     }},
+    {kSideSeamsDiffer,
+     [](const DrawnBlock& b) {
+       return seamsMatch(b.seam({L"T7", L"B7", L"K4", L"D4"}), b.seam({L"T5", L"B", L"K2", L"D2"}));
+     }},
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double darts = b.distance(L"T3a", L"T3b") + b.distance(L"T9a", L"T9b");
+       return waistAddsUp(b.seam({L"T4", L"T5"}) + b.seam({L"T8", L"T7"}) - darts, darts, b.value(kOt) * 0.5,
+                          b.value(kDK));
+     }},
+    {kBackCrotchShorter, [](const DrawnBlock& b) { return b.seam({L"T8", L"U3"}) >= b.seam({L"T4", L"U1"}); }},
+};
+
 }  // namespace
 
 std::span<const ShapeCheck> BaseTrousers_Vedavezudazid_calculator::shapeChecks() const { return kShapes; }
+std::span<const SeamCheck> BaseTrousers_Vedavezudazid_calculator::seamChecks() const { return kSeams; }
 
 // The grid hangs down from T: the waist at T1, the hip line at B, the crotch
 // line at U, the knee at K and the hem at D; the legs lie to the left of the

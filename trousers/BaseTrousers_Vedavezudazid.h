@@ -19,6 +19,7 @@ class BaseTrousers_Vedavezudazid_calculator final : public GridCalculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
+  std::span<const SeamCheck> seamChecks() const override;
 };
 
 class BaseTrousers_Vedavezudazid_sketch : public DynamicGrid_sketch {

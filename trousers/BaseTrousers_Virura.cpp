@@ -1,6 +1,7 @@
 #include "BaseTrousers_Virura.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "CurveDrawing.h"
@@ -89,9 +90,45 @@ constexpr ShapeCheck kShapes[] = {
     {L"14'", Way::kRight, L"22'p", kWaistShapingPastDart},
 };
 
+// The front leg runs from its waist 22-14-14'-20' down its side 22-15 and
+// inside leg 17-16; the back from its waist 37-38 down 38-33 and 39-34,
+// the inside leg shorter by its allowance DK6. The waist less its darts
+// takes half the waist and both pieces' ease DT, the shaped front a little
+// more than its straight width.
+//
+// The back leg's hip width obt is cut for the hip girth only where it keeps,
+// within a tenth, the share of it the method's own measurements give it
+// (260 of 1000); cut for another hip, the side seams differ by design.
+constexpr double kBackHipShare = 0.26;
+constexpr double kBackHipShareSpread = 0.1;
+// Lengths built to be equal may stand a rounding apart.
+constexpr double kRounding = 1e-6;
+constexpr SeamCheck kSeams[] = {
+    {kInsideLegSeamsDiffer,
+     [](const DrawnBlock& b) {
+       const double dk6 = b.hasValue(kDK6) ? b.value(kDK6) : b.value(kDK6Old);
+       return seamsMatch(b.seam({L"39", L"34"}) + dk6, b.seam({L"17", L"16"}));
+     }},
+    {kSideSeamsDiffer,
+     [](const DrawnBlock& b) {
+       const double share = b.value(kObt) / b.value(kOb) / kBackHipShare;
+       if (!(std::fabs(share - 1.0) <= kBackHipShareSpread)) return true;
+       return seamsMatch(b.seam({L"38", L"33"}), b.seam({L"22", L"15"}));
+     }},
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double front = b.seam({L"22", L"14", L"14'", L"20'"}) - b.value(kGZP);
+       const double back = b.seam({L"37", L"38"}) - b.value(kGZT);
+       const double eased = b.value(kOt) * 0.5 + 2.0 * b.value(kDT);
+       return front + back >= eased - kRounding && front + back <= eased + kEasedSeamShare * b.value(kOt) * 0.5;
+     }},
+    {kBackCrotchShorter, [](const DrawnBlock& b) { return b.seam({L"37", L"39"}) >= b.seam({L"20'", L"17"}); }},
+};
+
 }  // namespace
 
 std::span<const ShapeCheck> BaseTrousers_Virura_calculator::shapeChecks() const { return kShapes; }
+std::span<const SeamCheck> BaseTrousers_Virura_calculator::seamChecks() const { return kSeams; }
 
 // The front leg stands on its crease line 11-12 between the side line 1-5
 // and the crotch point 9; the back leg is built over it from the back hip

@@ -20,6 +20,7 @@ class BaseTrousers_Virura_calculator final : public GridCalculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
+  std::span<const SeamCheck> seamChecks() const override;
 
   // The value under its filed key; where the measurements lack that key,
   // the value under its older spelling.

@@ -26,9 +26,29 @@ constexpr ShapeCheck kShapes[] = {
     {L"T7p", Way::kAlong, L"T7l", kYokeDartCrossed, L"T6", L"T4"},
 };
 
+// The back's inside leg U3-K4-D4 is built as long as the front's
+// U4-K3-D3; the waist T3-T4-T6 less the yoke dart takes half the waist and
+// kWaistEase.
+constexpr double kRounding = 1e-6;
+constexpr SeamCheck kSeams[] = {
+    {kInsideLegSeamsDiffer,
+     [](const DrawnBlock& b) {
+       return std::fabs(b.seam({L"U3", L"K4", L"D4"}) - b.seam({L"U4", L"K3", L"D3"})) <= kRounding;
+     }},
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double dart = b.distance(L"T7l", L"T7p");
+       return waistAddsUp(b.seam({L"T3", L"T4"}) + b.seam({L"T4", L"T6"}) - dart, dart, b.value(kOt) * 0.5,
+                          Jeans_calculator::kWaistEase);
+     }},
+    {kBackCrotchShorter,
+     [](const DrawnBlock& b) { return b.seam({L"T6", L"B4", L"U3"}) >= b.seam({L"T3", L"B1", L"U4"}); }},
+};
+
 }  // namespace
 
 std::span<const ShapeCheck> Jeans_calculator::shapeChecks() const { return kShapes; }
+std::span<const SeamCheck> Jeans_calculator::seamChecks() const { return kSeams; }
 
 // The grid hangs down from T: the waist at T1, the hip line at B, the crotch
 // line at U, the knee at K and the hem at D; the front leg lies between the

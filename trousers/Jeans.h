@@ -27,6 +27,7 @@ class Jeans_calculator final : public GridCalculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
+  std::span<const SeamCheck> seamChecks() const override;
   // The yoke dart: its point T7' on the yoke line and its two legs T7l, T7p;
   // false, and none of them, where the waist line cannot hold the waist.
   bool calculateYoke();

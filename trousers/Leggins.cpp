@@ -18,11 +18,27 @@ constexpr ShapeCheck kShapes[] = {
     {L"3", Way::kDown, L"2", kKneeLineAboveCrotchLine},
     {L"6", Way::kDown, L"3", kCalfLineAboveKneeLine},
     {L"5", Way::kDown, L"6", kHemAboveCalfLine},
+    // The back's centre seam rises from 7' through the back waist 19 to
+    // 20'; shrunk far enough, the rise runs past the side line 1-2 into the
+    // front.
+    {L"1", Way::kRight, L"20'", kPiecesOverlap},
+};
+
+// The back's inside leg 13-16' against the front's 12-17', a knit's seams
+// eased the more; the back crotch 20'-7'-13 against the front's 18-7''-12.
+constexpr SeamCheck kSeams[] = {
+    {kInsideLegSeamsDiffer,
+     [](const DrawnBlock& b) {
+       return seamsMatch(b.seam({L"13", L"16'"}), b.seam({L"12", L"17'"}), kKnitEasedSeamShare);
+     }},
+    {kBackCrotchShorter,
+     [](const DrawnBlock& b) { return b.seam({L"20'", L"7'", L"13"}) >= b.seam({L"18", L"7''", L"12"}); }},
 };
 
 }  // namespace
 
 std::span<const ShapeCheck> Leggins_calculator::shapeChecks() const { return kShapes; }
+std::span<const SeamCheck> Leggins_calculator::seamChecks() const { return kSeams; }
 
 // The grid hangs down from the waist point 1 on the side line: the crotch
 // level at 2, the knee at 3, the calf at 6, the hem at 5 and the leg's end at

@@ -12,6 +12,7 @@ class Leggins_calculator final : public GridCalculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
+  std::span<const SeamCheck> seamChecks() const override;
 };
 
 class Leggins_sketch : public DynamicGrid_sketch {

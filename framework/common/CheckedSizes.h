@@ -28,7 +28,7 @@ inline constexpr CheckedSizes kCheckedSizes[] = {
      L"in any mix; also the bodies of the adult size chart's women's 28-46 and men's 32-50, its columns filling the "
      L"keys (waistToSeat \"AB\", waist \"ot\", seat \"ob\"), the other keys at their defaults"},
     {L"BaseSkirt_Ruzezaduv",
-     L"each girth (\"ot\", \"ob\") 0.7-1.4 times and each length (\"ZW\") 0.8-1.2 times its shipped default, in any "
+     L"each girth (\"ot\", \"ob\") 0.85-1.15 times and each length (\"ZW\") 0.8-1.2 times its shipped default, in any "
      L"mix; also the bodies of the adult size chart's women's 28-46 and men's 32-50, its columns filling the keys "
      L"(waist \"ot\", seat \"ob\"), the other keys at their defaults"},
     {L"BaseSkirt_Ignatowski",
@@ -84,7 +84,7 @@ inline constexpr CheckedSizes kCheckedSizes[] = {
      L"\"SySvXpTp\", \"DB\", \"RvNv\") 0.95-1.1 times its shipped default, in any mix; also the bodies of the adult "
      L"size chart's women's 28-46 and men's 32-50, its columns filling the keys (waist \"ot\", seat \"obt\", chest "
      L"\"opx\", hpsToWaistBack \"SyTy\", hpsToBust x 1.22727 \"SySvXp\", hpsToWaistFront x 1.28052 \"SySvXpTp\", neck "
-     L"\"os\", shoulderToWrist \"RvNv\"), the other keys at their defaults"},
+     L"\"os\", hpsToWaistBack x 1.53846 \"DB\", shoulderToWrist \"RvNv\"), the other keys at their defaults"},
     {L"BlouseSimple",
      L"each girth (\"opx\", \"ot\", \"obt\") 0.7-1.4 times and each length (\"ZWo\", \"RvRv\", \"RvN\") 0.8-1.2 times "
      L"its shipped default, in any mix; also the bodies of the adult size chart's women's 28-46 and men's 32-50, its "

@@ -40,6 +40,11 @@ class Measurements {
   void merge(Measurements other);
 
   bool hasValue(KeyView key) const { return position(key) >= 0; }
+  // The value of `key`, or null where the table lacks it: one look-up.
+  const double* find(KeyView key) const {
+    const int at = position(key);
+    return at < 0 ? nullptr : &table_->values[static_cast<std::size_t>(at)];
+  }
   bool isEmpty() const { return !table_ || table_->values.empty(); }
   int size() const { return table_ ? static_cast<int>(table_->values.size()) : 0; }
   // True when both are copies of one table that neither has changed since.

@@ -107,7 +107,44 @@ std::string expectWithin(const char* what, double a, double lo, double hi) {
 }
 
 std::string brokenShapeOf(const GridCalculator& calculator) {
-  const ShapeCheck* broken = brokenShape(calculator.shapeChecks(), calculator.namedPoints());
+  const ShapeCheck* broken = brokenShape(calculator.shapeChecks(), calculator.namedPoints(), calculator.getMeasurements());
+  return broken ? std::string("breaks its shape: ") + CString(broken->broken.english).toUtf8() : std::string();
+}
+
+namespace {
+
+// A recorded primitive as an edge between its ends, with its length.
+bool edgeOf(const ZcGiPrimitive& p, DrawnEdge& edge) {
+  switch (p.kind) {
+    case ZcGiPrimitive::kPolyline: {
+      if (p.points.length() < 2) return false;
+      edge = DrawnEdge::lines({&p.points[0], static_cast<std::size_t>(p.points.length())});
+      return true;
+    }
+    case ZcGiPrimitive::kCircularArc: {
+      edge = DrawnEdge::circularArc(p.points[0], p.points[1], p.points[2]);
+      return true;
+    }
+    case ZcGiPrimitive::kSpline: {
+      const ZcGeFitSpline spline(p.fitPoints, p.startTangent, p.endTangent);
+      if (!spline.isValid()) return false;
+      edge = DrawnEdge::fitSpline(spline);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string brokenShapeOf(const Block& block) {
+  if (std::string broken = brokenShapeOf(block.calculator); !broken.empty()) return broken;
+  std::vector<DrawnEdge> edges;
+  for (const ZcGiPrimitive& p : block.draw.primitives())
+    if (DrawnEdge edge; edgeOf(p, edge)) edges.push_back(std::move(edge));
+  const GridCalculator& c = block.calculator;
+  const SeamCheck* broken = brokenSeam(c.seamChecks(), DrawnBlock(c.namedPoints(), c.getMeasurements(), edges));
   return broken ? std::string("breaks its shape: ") + CString(broken->broken.english).toUtf8() : std::string();
 }
 

@@ -76,6 +76,9 @@ std::string expectWithin(const char* what, double a, double lo, double hi);
 // The first shape of its family the calculator's block breaks (the very
 // checks the grid's report makes), as a check's answer.
 std::string brokenShapeOf(const GridCalculator& calculator);
+// The same, and then the first of its family's seam checks the drawn block
+// breaks, measured along the edges its draw recorded.
+std::string brokenShapeOf(const Block& block);
 
 // The sizes a method is checked over and serves: every size of the sweep
 // whose girths and lengths lie within these factors of the shipped defaults

@@ -51,6 +51,8 @@ const ZcGeVector3d kRight(1, 0, 0);
 // (cisFemaleAdult 32: hpsToBust 264, hpsToWaistFront 385).
 constexpr double kFrontToBustArcPerChartLength = 324.0 / 264.0;
 constexpr double kFrontOverBustArcPerChartLength = 493.0 / 385.0;
+// The shipped blouse length against the shipped back waist length.
+constexpr double kBlouseLengthPerChartLength = 600.0 / 390.0;
 
 constexpr BodyKey kBaseBody[] = {
     {L"ZWo", Kind::Length},
@@ -61,7 +63,10 @@ constexpr BodyKey kBaseBody[] = {
     {L"SySvXp", Kind::Length, "hpsToBust", kFrontToBustArcPerChartLength},
     {L"SySvXpTp", Kind::Length, "hpsToWaistFront", kFrontOverBustArcPerChartLength},
     {L"os", Kind::Girth, "neck", 1.0, Region::Upper},
-    {L"DB", Kind::Length},
+    // A blouse as long, against the back, as the shipped one: a chart's
+    // longer back with the shipped length would end the blouse above its
+    // darts' tips.
+    {L"DB", Kind::Length, "hpsToWaistBack", kBlouseLengthPerChartLength},
     {L"RvNv", Kind::Length, "shoulderToWrist"},
 };
 

@@ -100,6 +100,27 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
       {"BaseSkirt_Apuzo", {{L"ot", 1400}, {L"ob", 450}}, Said::kDrawnBut, L"its back and front overlap"},
       {"BaseSkirt_Ruzezaduv", {{L"ot", 1400}, {L"ob", 450}}, Said::kDrawnBut,
        L"its front waist reaches past the back dart"},
+      {"BaseSkirt_Ruzezaduv", {{L"ot", 1400}}, Said::kDrawnBut, L"its back and front overlap"},
+      // A kimono's hem hangs half the body's height below the neck, wherever
+      // the back length puts the waist.
+      {"Kimono", {{L"ZWo", 1200}, {L"SyTy", 700}}, Said::kDrawnBut, L"its hem lies above the waist line"},
+      {"Kimono", {{L"ZWo", 1200}, {L"PP", 250}}, Said::kDrawnBut, L"its underarm curve reaches below the hem"},
+      // Darts past a short blouse's hem.
+      {"BlouseBase", {{L"ZPD", 300}}, Said::kDrawnBut, L"its front dart ends below the hem"},
+      {"BlouseBase", {{L"ZTD", 300}}, Said::kDrawnBut, L"its back dart ends below the hem"},
+      // A dress longer from the neck than the body is tall.
+      {"DressBase", {{L"ZWo", 1680}, {L"SD", 1789}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      // Seams that do not meet, and a waist that does not add up.
+      {"BaseTrousers_Virura", {{L"DK3", 123.265}}, Said::kDrawnBut, L"its side seams differ in length"},
+      {"BaseTrousers_Virura", {{L"DK3", 67}}, Said::kDrawnBut, L"its side seams differ in length"},
+      {"BaseTrousers_Vedavezudazid", {{L"dt2", 193}}, Said::kDrawnBut, L"its side seams differ in length"},
+      // A hip line three millimetres above the crotch line: the front side
+      // seam bulges out between them.
+      {"BaseTrousers_Aldrich", {{L"WB", 236}, {L"WS", 239}}, Said::kDrawnBut, L"its side seams differ in length"},
+      // Leggings shrunk by 80 %: the back's rise runs past the side into the
+      // front.
+      {"Leggins", {{L"Shrink", 0.8}}, Said::kDrawnBut, L"its back and front overlap"},
+      {"DressBase", {{L"ZWo", 1680}, {L"SD", 1681}}, Said::kDrawnBut, L"its hem lies below the floor"},
   };
   for (const ShapeCase& c : cases) {
     const Edit& last = c.edits.back();
@@ -151,6 +172,43 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
   }
 }
 
+// The names of `checks` (points, and the measurement a slack takes) that a
+// block with `points` built from `values` lacks.
+std::vector<std::string> namesLacking(std::span<const ShapeCheck> checks, const NamedPoints& points,
+                                      const Measurements& values) {
+  std::vector<std::string> lacking;
+  for (const ShapeCheck& check : checks) {
+    std::vector<KeyView> names{check.point, check.from};
+    if (check.way == ShapeCheck::Way::kAlong) names.insert(names.end(), {check.lineStart, check.lineEnd});
+    for (const KeyView& name : names)
+      if (!points.hasPoint(name)) lacking.push_back(narrow(check.broken.english) + ": point " + name.str().toUtf8());
+    if (!check.slack.view().empty() && !values.hasValue(check.slack))
+      lacking.push_back(narrow(check.broken.english) + ": key " + check.slack.str().toUtf8());
+  }
+  return lacking;
+}
+
+// A shape row whose points its block lacks is skipped as not applying, so
+// a misspelt name would turn a check off unseen: every name a garment's
+// table gives is one its block, built from the shipped values, has.
+TEST_F(ShapeReport, EveryShapeRowNamesPointsItsBlockHas) {
+  for (const Garment& g : garments::kAll) {
+    auto grid = garments::newGrid(g);
+    grid->setMeasurements(garments::shippedMeasurements(g));
+    grid->setBasePoint(ZcGePoint3d::kOrigin);
+    const GridCalculator& calculator = *grid->gridCalculator();
+    ASSERT_GT(calculator.namedPoints().size(), 0) << g.name;
+    for (const std::string& name :
+         namesLacking(calculator.shapeChecks(), calculator.namedPoints(), calculator.getMeasurements()))
+      ADD_FAILURE() << g.name << ": " << name << ", which its block lacks";
+    // A misspelt row is found: both its points and its slack's key.
+    const ShapeCheck misspelt[] = {
+        {L"D9x", ShapeCheck::Way::kDown, L"D9y", shape_words::kHemAboveHipLine, L"", L"", L"ZW9x"}};
+    EXPECT_EQ(namesLacking(misspelt, calculator.namedPoints(), calculator.getMeasurements()).size(), 3u)
+        << g.name;
+  }
+}
+
 // The self-test's bodies are sound: every calculator case's block holds its
 // family's shapes, and every grid an entity case places builds.
 TEST_F(ShapeReport, NoSelfTestValueIsReported) {
@@ -166,8 +224,9 @@ TEST_F(ShapeReport, NoSelfTestValueIsReported) {
   };
   for (const CalculatorCaseData* c : calculatorCases) {
     std::unique_ptr<GridCalculator> calculator(c->calculator()());
-    const NamedPoints points = grid_testing::pointsOf(*calculator, grid_testing::caseMeasurements(c->family, c->fixedValues));
-    const ShapeCheck* broken = brokenShape(calculator->shapeChecks(), points);
+    const Measurements table = grid_testing::caseMeasurements(c->family, c->fixedValues);
+    const NamedPoints points = grid_testing::pointsOf(*calculator, table);
+    const ShapeCheck* broken = brokenShape(calculator->shapeChecks(), points, table);
     EXPECT_EQ(broken, nullptr) << narrow(c->name) << ": " << (broken ? narrow(broken->broken.english) : "");
   }
   const EntityCaseData* entityCases[] = {

@@ -121,13 +121,13 @@ std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& ser
   }
   // A block that breaks a shape its family promises is reported, never
   // served.
-  if (const std::string broken = size_sweep::brokenShapeOf(*grid->gridCalculator()); !broken.empty()) {
+  size_sweep::Block block{*grid->gridCalculator(), size.values, draw};
+  if (const std::string broken = size_sweep::brokenShapeOf(block); !broken.empty()) {
     if (withinServed(m, size)) problems.push_back("is within the sizes its method serves, yet " + broken);
     if (!grid->buildReport().drawnBut()) problems.push_back(broken + ", and its report does not say so");
     return problems;
   }
   served = true;
-  size_sweep::Block block{*grid->gridCalculator(), size.values, draw};
   for (const size_sweep::Check& check : m.checks) {
     std::string wrong;
     try {

@@ -345,6 +345,10 @@ const std::vector<Check> kBellChecks =
 constexpr Served kViruraServed{0.9, 1.15};
 constexpr Served kVedavezudazidServed{0.7, 1.25};
 constexpr Served kApuzoServed{0.7, 1.2};
+// A waist wider than the hips crosses front and back at the side, which the
+// skirt's report says: its shipped waist is under three quarters of its
+// hips, and girths graded apart keep it under them within these.
+constexpr Served kRuzezaduvServed{0.85, 1.15};
 constexpr Served kIgnatowskiServed{0.7, 1.3};
 constexpr Served kBellServed{0.7, 1.2};
 
@@ -352,7 +356,7 @@ const Method kMethods[] = {
     {garments::named("BaseSkirt_Virura"), kViruraBody, kViruraChecks, {}, kViruraServed},
     {garments::named("BaseSkirt_Vedavezudazid"), kVedavezudazidBody, kVedavezudazidChecks, {}, kVedavezudazidServed},
     {garments::named("BaseSkirt_Apuzo"), kApuzoBody, kApuzoChecks, {}, kApuzoServed},
-    {garments::named("BaseSkirt_Ruzezaduv"), kRuzezaduvBody, kRuzezaduvChecks},
+    {garments::named("BaseSkirt_Ruzezaduv"), kRuzezaduvBody, kRuzezaduvChecks, {}, kRuzezaduvServed},
     {garments::named("BaseSkirt_Ignatowski"), kIgnatowskiBody, kIgnatowskiChecks, {}, kIgnatowskiServed},
     {garments::named("FullCircle_Skirt"), kCircleBody, kFullCircleChecks},
     {garments::named("HalfCircle_Skirt"), kCircleBody, kHalfCircleChecks},
