@@ -375,7 +375,12 @@ void modulesCommand() {
 
 void openCommand() {
   std::wstring path;
-  if (askText(L"Drawing to open (.sdwg or .dxf): ", path) && mayDiscardChanges()) openDrawing(path);
+  if (!askText(L"Drawing to open (.sdwg or .dxf): ", path) || !mayDiscardChanges()) return;
+  // A script's OPEN lets the changes go as its author wrote it, and says so
+  // as QUIT does; the terminal asked first. A failed OPEN keeps them.
+  const bool lettingGo = !gInteractive && currentDrawing() && drawingHasUnsavedChanges();
+  if (openDrawing(path) && lettingGo)
+    zcutPrintf(L"OPEN replaced the drawing with its changes unsaved; they are not kept.\n");
 }
 
 // A file that is there and is not the session's own (for SAVE: the

@@ -1108,6 +1108,16 @@ TEST_F(ScriptTest, TypedInputThatEndsWithUnsavedChangesLeavesARecoveryFile) {
     if (end.said) EXPECT_TRUE(run.output.ends_with("\n" + std::string(end.said) + notKept)) << run.output;
     else EXPECT_NO_OUTPUT(run, notKept);
   }
+  // OPEN does as QUIT does: it lets them go as the script asks, saying so;
+  // one that fails keeps them, and the script's end says what became of
+  // them.
+  const std::string replaced = "OPEN replaced the drawing with its changes unsaved; they are not kept.\n";
+  const HostRun openedAnew = host(changes + "OPEN\nsample.sdwg\nQUIT\n", true, "", "", true);
+  EXPECT_EQ(openedAnew.status, 0) << openedAnew.output;
+  EXPECT_OUTPUT(openedAnew, "its data is saved back unchanged.\n" + replaced + "Command: QUIT");
+  const HostRun notOpened = host(changes + "OPEN\nno such drawing.sdwg\n");
+  EXPECT_NO_OUTPUT(notOpened, replaced);
+  EXPECT_TRUE(notOpened.output.ends_with("\nThe script ended" + notKept)) << notOpened.output;
   EXPECT_EQ(folderListing(dir_), before);
 }
 
