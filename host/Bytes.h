@@ -3,11 +3,14 @@
 // read fails and stays failed.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace host {
 
@@ -30,6 +33,23 @@ class ByteSink {
   // False with the reason when the bytes cannot be taken; the writer stops.
   virtual bool take(const void* data, std::size_t size, std::wstring& error) = 0;
 };
+
+// Writes all `size` bytes to `fd`, through interruptions: false with
+// errno set, 0 where the file took nothing.
+inline bool writeAll(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = 0;
+      return false;
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 // A writer hands its bytes over once it holds this many, at the end of a
 // record: small enough to stay in the processor's cache, large enough that

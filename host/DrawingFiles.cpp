@@ -220,18 +220,9 @@ class ReplacingFile final : public ByteSink {
   bool createIn(const std::string& folder, std::wstring& error) { return start(folder, nullptr, error); }
 
   bool take(const void* data, std::size_t size, std::wstring& error) override {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-      const ssize_t n = ::write(fd_, p, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = n < 0 ? systemReason() : L"it cannot be written";
-        return false;
-      }
-      p += n;
-      size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    if (writeAll(fd_, data, size)) return true;
+    error = errno != 0 ? systemReason() : L"it cannot be written";
+    return false;
   }
 
   enum class Placed { kPlaced, kKept, kFailed };

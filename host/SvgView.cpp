@@ -491,19 +491,10 @@ class UnnamedFile final : public ByteSink {
   }
   int fd() const { return fd_; }
   bool take(const void* data, std::size_t size, std::wstring& error) override {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-      const ssize_t n = ::write(fd_, p, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = L"the SVG for rsvg-convert cannot be written (" +
-                (n < 0 ? wide(std::strerror(errno)) : std::wstring(L"nothing was written")) + L")";
-        return false;
-      }
-      p += n;
-      size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    if (writeAll(fd_, data, size)) return true;
+    error = L"the SVG for rsvg-convert cannot be written (" +
+            (errno != 0 ? wide(std::strerror(errno)) : std::wstring(L"nothing was written")) + L")";
+    return false;
   }
   // Read from its start.
   bool rewound(std::wstring& error) {
