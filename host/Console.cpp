@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <istream>
 #include <streambuf>
 
@@ -33,14 +34,15 @@ constexpr unsigned kMemoryDevicesMajor = 1;
 // other device after asking whether it takes bytes.
 class ConsoleOutput::Channel {
  public:
-  enum class Written { kAll, kGone, kGivenUp, kFailed };
+  enum class Written { kAll, kGone, kHungUp, kGivenUp, kFailed };
 
   explicit Channel(int fd) : fd_(fd) {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return;
+    terminal_ = S_ISCHR(st.st_mode) && ::isatty(fd_);
     if (S_ISSOCK(st.st_mode)) {
       way_ = Way::kSocket;
-    } else if (S_ISFIFO(st.st_mode) || (S_ISCHR(st.st_mode) && ::isatty(fd_))) {
+    } else if (S_ISFIFO(st.st_mode) || terminal_) {
       // Fails for a pipe whose reader is gone: a write then says so.
       own_ = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
       if (own_ >= 0) way_ = Way::kOwnDescription;
@@ -55,8 +57,9 @@ class ConsoleOutput::Channel {
   Channel(const Channel&) = delete;
   Channel& operator=(const Channel&) = delete;
 
-  // kGone: its reader is gone (EPIPE); kGivenUp: it took no more once an
-  // ending signal had come.
+  // kGone: its reader is gone (EPIPE); kHungUp: it is a terminal that hung
+  // up (EIO); kGivenUp: it took no more once an ending signal had come;
+  // kFailed: it takes no more for another cause (errno says which).
   Written write(std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -87,8 +90,13 @@ class ConsoleOutput::Channel {
         left -= static_cast<std::size_t>(n);
       } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
         if (!takesMore()) return Written::kGivenUp;
+      } else if (n < 0 && errno == EPIPE) {
+        return Written::kGone;
+      } else if (n < 0 && errno == EIO && terminal_) {
+        return Written::kHungUp;
       } else {
-        return n < 0 && errno == EPIPE ? Written::kGone : Written::kFailed;
+        if (n == 0) errno = EIO;  // a device that takes nothing
+        return Written::kFailed;
       }
     }
     return Written::kAll;
@@ -112,6 +120,7 @@ class ConsoleOutput::Channel {
 
   int fd_;
   int own_ = -1;
+  bool terminal_ = false;
   Way way_ = Way::kAsking;
 };
 
@@ -123,11 +132,14 @@ void ConsoleOutput::install() {
   zcCommandLineSetListener([this](const std::wstring& text) { write(text); });
 }
 
+void ConsoleOutput::openChannels() {
+  if (out_) return;
+  out_ = std::make_unique<Channel>(STDOUT_FILENO);
+  err_ = std::make_unique<Channel>(STDERR_FILENO);
+}
+
 void ConsoleOutput::send(std::string_view bytes) {
-  if (!out_) {
-    out_ = std::make_unique<Channel>(STDOUT_FILENO);
-    err_ = std::make_unique<Channel>(STDERR_FILENO);
-  }
+  openChannels();
   if (!broken_) {
     switch (out_->write(bytes)) {
       case Channel::Written::kGone:
@@ -136,15 +148,29 @@ void ConsoleOutput::send(std::string_view bytes) {
         broken_ = true;
         noteOutputBroken();
         break;
+      case Channel::Written::kFailed: {
+        // Nothing more is written after the first piece lost, so that the
+        // output holds the session's start whole, not pieces of the rest.
+        const int failure = errno;
+        broken_ = failed_ = true;
+        sayOnStandardError("zchost: the output cannot be written (" + std::string(std::strerror(failure)) +
+                           "); the rest of it is not written.\n");
+        break;
+      }
+      case Channel::Written::kHungUp:
       case Channel::Written::kGivenUp:
         broken_ = true;
         break;
       case Channel::Written::kAll:
-      case Channel::Written::kFailed:
         break;
     }
   }
   if (broken_ && toStandardError_) err_->write(bytes);
+}
+
+void ConsoleOutput::sayOnStandardError(std::string_view line) {
+  openChannels();
+  err_->write(line);
 }
 
 void ConsoleOutput::write(const std::wstring& text) {
@@ -181,6 +207,11 @@ class StandardInput final : public std::streambuf {
       if (ready[0].revents == 0) continue;
       const ssize_t n = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n < 0) {
+        const int failure = errno;
+        consoleOutput().sayOnStandardError("zchost: standard input cannot be read (" +
+                                           std::string(std::strerror(failure)) + "); it ends here.\n");
+      }
       if (n <= 0) return traits_type::eof();
       setg(buffer_, buffer_, buffer_ + n);
       return traits_type::to_int_type(*gptr());

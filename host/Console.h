@@ -32,17 +32,25 @@ class ConsoleOutput {
   // Whether nothing more goes to standard output: its reader is gone, or
   // it took no more once an ending signal had come.
   bool broken() const { return broken_; }
+  // Whether output was lost for another cause than a reader gone (a full
+  // disk, /dev/full, an I/O error): standard error said so once, and
+  // nothing more went to standard output.
+  bool failed() const { return failed_; }
   // From now on, what standard output does not take (broken) goes to
   // standard error instead.
   void fallBackToStandardError() { toStandardError_ = true; }
+  // A line of the program's own (`zchost: ...`) on standard error.
+  void sayOnStandardError(std::string_view line);
 
   class Channel;
 
  private:
+  void openChannels();
   void send(std::string_view bytes);
 
   std::string openLine_;
   bool broken_ = false;
+  bool failed_ = false;
   bool toStandardError_ = false;
   std::unique_ptr<Channel> out_, err_;
 };

@@ -31,8 +31,9 @@ constexpr int kExitUsage = 2;
 // The input ended with changes no file had: they are in a recovery file
 // (the output names it).
 constexpr int kExitEndedUnsaved = 3;
-// A SAVE of the script did not write its file (the last line names it).
-constexpr int kExitNotSaved = 4;
+// A SAVE or a VIEW of the script did not write its file (the last line
+// names it), or the output was not written whole (standard error says so).
+constexpr int kExitNotWritten = 4;
 // The input ended with changes no file had, and no folder took the
 // recovery file: they are lost (the output says why).
 constexpr int kExitChangesLost = 5;
@@ -76,8 +77,9 @@ int main(int argc, char** argv) {
     if (arg == "--no-modules") {
       loadModules = false;
     } else if (arg == "-h" || arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
+      if (std::fputs(kUsage, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+      std::fprintf(stderr, "zchost: the output cannot be written (%s).\n", std::strerror(errno));
+      return kExitNotWritten;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       std::fprintf(stderr, "zchost: unknown option %s\n%s", arg.c_str(), kUsage);
       return kExitUsage;
@@ -149,6 +151,9 @@ int main(int argc, char** argv) {
   // script, on standard input) lets them go, and says so as a script's end
   // does.
   int status = host::scriptStopped() ? kExitScriptStopped : 0;
+  // Output that could not be written gives its last lines (where the
+  // changes went, what was not written) to standard error.
+  if (host::consoleOutput().failed()) host::consoleOutput().fallBackToStandardError();
   if (const int signal = host::endingSignal()) {
     // What the output no longer takes (its reader gone, or it would keep
     // the program waiting) goes to standard error.
@@ -170,7 +175,8 @@ int main(int argc, char** argv) {
     host::sayChangesNotKeptAtEnd();
   }
   // Said last, so that a script's caller finds it on the last line.
-  if (host::sayFilesNotSaved() && status == 0) status = kExitNotSaved;
+  const bool filesNotWritten = host::sayFilesNotSaved();
+  if ((filesNotWritten || host::consoleOutput().failed()) && status == 0) status = kExitNotWritten;
   // Also one that came as the session ended.
   if (const int signal = host::endingSignal()) {
     terminal.reset();  // the history kept
