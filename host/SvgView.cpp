@@ -2,17 +2,22 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
+#include "Bytes.h"
 #include "ChildProcess.h"
 #include "Drawing.h"
 #include "DrawingFiles.h"
@@ -20,6 +25,7 @@
 #include "PdfUserUnit.h"
 #include "Text.h"
 #include "UnsavedChanges.h"
+#include "zc/filer.h"
 #include "zc/output.h"
 
 #ifndef ZCHOST_RSVG_CONVERT
@@ -403,15 +409,18 @@ ViewPage pageOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme, dou
   return {bounds.minX - margin, -bounds.maxY - margin, width + 2.0 * margin, height + 2.0 * margin, lineWidth};
 }
 
-// The SVG of the page; its size in millimetres is the page's divided by
-// `sizeDivisor` (a PDF's user unit, which makes it whole again).
-std::string svgOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme, const ViewPage& page,
-                  double sizeDivisor, const EntityDrawing*& writing) {
+// The SVG of the page into `svg`; its size in millimetres is the page's
+// divided by `sizeDivisor` (a PDF's user unit, which makes it whole again).
+// With a `sink`, each piece goes to it as it is made and `svg` holds only
+// the one being made: a large view never stands whole in memory. False
+// with the sink's reason when it takes no more.
+bool svgOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme, const ViewPage& page, double sizeDivisor,
+           std::string& svg, ByteSink* sink, const EntityDrawing*& writing, std::wstring& error) {
   const Palette& palette = theme == ViewTheme::kPaper ? kPaper : kScreen;
   const std::string box = number(page.left) + " " + number(page.top) + " " + number(page.width) + " " +
                           number(page.height);
 
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   // One drawing unit is one millimetre.
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(page.width / sizeDivisor) + "mm\" height=\"" +
          number(page.height / sizeDivisor) + "mm\" viewBox=\"" + box + "\">\n";
@@ -425,27 +434,28 @@ std::string svgOf(const std::vector<EntityDrawing>& drawings, ViewTheme theme, c
            "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
     for (const ZcGiPrimitive& p : d.primitives) svg += primitiveElement(p, d.layerColor, palette);
     svg += "</g>\n";
+    if (sink && !handOver(svg, *sink, error)) return false;
   }
   svg += "</svg>\n";
-  return svg;
+  return !sink || handOver(svg, *sink, error, true);
 }
 
 }  // namespace
 
 namespace {
 
-std::optional<std::string> svgOfPage(const std::vector<EntityDrawing>& drawings, ViewTheme theme,
-                                     const ViewPage& page, double sizeDivisor, std::wstring* why) {
+// The SVG as svgOf makes it; false with why not: a number in it that is not
+// finite (naming the entity), or the sink's reason.
+bool svgOfPage(const std::vector<EntityDrawing>& drawings, ViewTheme theme, const ViewPage& page,
+               double sizeDivisor, std::string& svg, ByteSink* sink, std::wstring& why) {
   const EntityDrawing* writing = nullptr;
   try {
-    return svgOf(drawings, theme, page, sizeDivisor, writing);
+    return svgOf(drawings, theme, page, sizeDivisor, svg, sink, writing, why);
   } catch (const NotFinite&) {
-    if (why) {
-      *why = writing ? L"entity " + hexTextW(writing->handle) + L" (" + writing->className +
-                           L") draws a size too large to write"
-                     : std::wstring(L"the drawing's extent is too large to write");
-    }
-    return std::nullopt;
+    why = writing ? L"entity " + hexTextW(writing->handle) + L" (" + writing->className +
+                        L") draws a size too large to write"
+                  : std::wstring(L"the drawing's extent is too large to write");
+    return false;
   }
 }
 
@@ -453,10 +463,62 @@ std::optional<std::string> svgOfPage(const std::vector<EntityDrawing>& drawings,
 
 std::optional<std::string> drawingToSvg(const std::vector<EntityDrawing>& drawings, ViewTheme theme,
                                         std::wstring* why) {
-  return svgOfPage(drawings, theme, pageOf(drawings, theme), 1.0, why);
+  std::string svg;
+  std::wstring error;
+  if (svgOfPage(drawings, theme, pageOf(drawings, theme), 1.0, svg, nullptr, error)) return svg;
+  if (why) *why = error;
+  return std::nullopt;
 }
 
 const char* pngConverterPath() { return ZCHOST_RSVG_CONVERT; }
+
+namespace {
+
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// A PNG's signature, its header chunk (IHDR: a size, a pixel format PNG
+// has, its checksum) first and its end chunk (IEND) last.
+bool isWholePng(std::string_view png) {
+  static constexpr std::string_view kSignature("\x89PNG\r\n\x1A\n", 8);
+  static constexpr std::string_view kEnd("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+  constexpr std::size_t kHeaderSize = 13, kChunkFrame = 12;  // length, type, checksum
+  constexpr std::size_t kHeaderAt = 8, kHeaderData = kHeaderAt + 8;
+  if (png.size() < kSignature.size() + kHeaderSize + 2 * kChunkFrame || !png.starts_with(kSignature) ||
+      !png.ends_with(kEnd) || bigEndian32(png, kHeaderAt) != kHeaderSize ||
+      png.substr(kHeaderAt + 4, 4) != "IHDR")
+    return false;
+  const std::uint32_t width = bigEndian32(png, kHeaderData), height = bigEndian32(png, kHeaderData + 4);
+  const auto depth = static_cast<unsigned char>(png[kHeaderData + 8]);
+  const auto colour = static_cast<unsigned char>(png[kHeaderData + 9]);
+  // The bit depths of each colour type: grey, -, RGB, palette, grey and
+  // alpha, -, RGBA (a bit per depth 1, 2, 4, 8, 16).
+  static constexpr unsigned kDepths[] = {0b11111, 0, 0b11000, 0b01111, 0b11000, 0, 0b11000};
+  const bool formatKnown = colour < std::size(kDepths) && std::has_single_bit(depth) && depth <= 16 &&
+                           (kDepths[colour] & depth) != 0;
+  const auto crc = zcCrc32(reinterpret_cast<const std::uint8_t*>(png.data()) + kHeaderAt + 4, 4 + kHeaderSize);
+  return width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX && formatKnown &&
+         png[kHeaderData + 10] == 0 && png[kHeaderData + 11] == 0 &&
+         static_cast<unsigned char>(png[kHeaderData + 12]) <= 1 &&
+         bigEndian32(png, kHeaderData + kHeaderSize) == crc;
+}
+
+// A PDF's header first and its end-of-file mark in its last kilobyte, where
+// readers look for it.
+bool isWholePdf(std::string_view pdf) {
+  constexpr std::size_t kTail = 1024;
+  return pdf.starts_with("%PDF-") && pdf.substr(pdf.size() - std::min(pdf.size(), kTail)).find("%%EOF") !=
+                                         std::string_view::npos;
+}
+
+}  // namespace
+
+bool isWholeView(std::string_view bytes, const std::wstring& ext) {
+  return ext == L".png" ? isWholePng(bytes) : ext == L".pdf" && isWholePdf(bytes);
+}
 
 namespace {
 
@@ -471,12 +533,18 @@ bool takeInPieces(ByteSink& sink, const std::string& bytes, std::wstring& error)
 }
 
 // The SVG that the converter reads as its standard input: a file without a
-// name (in memory, else unnamed in the view's folder), which nothing
-// outlives, however the host ends.
+// name, which nothing outlives, however the host ends. It is in the view's
+// folder (O_TMPFILE), where the kernel may write it out of memory, else in
+// memory (a memfd): where that folder takes no such file, or no more of
+// it (a full disk), what it holds moves into memory and the rest follows.
 class UnnamedFile final : public ByteSink {
  public:
-  explicit UnnamedFile(const std::string& folder) : fd_(::memfd_create("zchost-view.svg", MFD_CLOEXEC)) {
-    if (fd_ < 0) fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  explicit UnnamedFile(const std::string& folder)
+      : fd_(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)) {
+    if (fd_ < 0) {
+      fd_ = ::memfd_create(kMemoryName, MFD_CLOEXEC);
+      inMemory_ = true;
+    }
     if (fd_ < 0) reason_ = wide(std::strerror(errno));
   }
   ~UnnamedFile() override {
@@ -491,7 +559,10 @@ class UnnamedFile final : public ByteSink {
   }
   int fd() const { return fd_; }
   bool take(const void* data, std::size_t size, std::wstring& error) override {
-    if (writeAll(fd_, data, size)) return true;
+    if (writeAll(fd_, data, size) || (!inMemory_ && movedIntoMemory() && writeAll(fd_, data, size))) {
+      size_ += static_cast<off_t>(size);
+      return true;
+    }
     error = L"the SVG for rsvg-convert cannot be written (" +
             (errno != 0 ? wide(std::strerror(errno)) : std::wstring(L"nothing was written")) + L")";
     return false;
@@ -504,14 +575,41 @@ class UnnamedFile final : public ByteSink {
   }
 
  private:
+  static constexpr const char* kMemoryName = "zchost-view.svg";
+
+  // What it took so far, now in memory, and written on there; false with
+  // errno set.
+  bool movedIntoMemory() {
+    struct Closed {
+      int fd;
+      ~Closed() {
+        if (fd >= 0) ::close(fd);
+      }
+    } memory{::memfd_create(kMemoryName, MFD_CLOEXEC)};
+    if (memory.fd < 0) return false;
+    for (off_t at = 0; at < size_;) {
+      stopIfEnding();
+      const ssize_t n = ::sendfile(memory.fd, fd_, &at, std::min<std::size_t>(kWritePiece, size_ - at));
+      if (n == 0) errno = 0;
+      if (n == 0 || (n < 0 && errno != EINTR)) return false;
+    }
+    ::close(fd_);
+    fd_ = std::exchange(memory.fd, -1);
+    inMemory_ = true;
+    return true;
+  }
+
   int fd_;
+  bool inMemory_ = false;
+  off_t size_ = 0;
   std::wstring reason_;
 };
 
 // Runs the converter on the SVG in `svg` and takes what it writes to its
-// standard output (its complaints are not ours to show); false with a
-// message.
-bool convert(int svg, const std::vector<std::string>& options, std::string& out, std::wstring& error) {
+// standard output (its complaints are not ours to show), a whole view of
+// the kind `ext` names; false with a message.
+bool convert(int svg, const std::wstring& ext, const std::vector<std::string>& options, std::string& out,
+             std::wstring& error) {
   const char* converter = pngConverterPath();
   if (::access(converter, X_OK) != 0) {
     error = L"PNG and PDF need " + wide(converter) + L" (Debian package librsvg2-bin), which is not installed";
@@ -520,8 +618,11 @@ bool convert(int svg, const std::vector<std::string>& options, std::string& out,
   // With no file named, it reads its standard input.
   switch (runProgram(converter, "rsvg-convert", options, {kConverterTimeLimit, kConverterOutputLimit}, out, svg)) {
     case RunOutcome::kDone:
-      if (!out.empty()) return true;
-      break;
+      if (isWholeView(out, ext)) return true;
+      if (out.empty()) break;
+      error = L"rsvg-convert wrote " + counted(out.size(), L"byte", L"bytes") + L" that are not a whole " +
+              (ext == L".png" ? L"PNG" : L"PDF");
+      return false;
     case RunOutcome::kStopped:
       stopIfEnding();
       error = L"rsvg-convert was stopped";
@@ -615,8 +716,13 @@ WriteOutcome writeDrawnView(const std::wstring& path, const std::wstring& ext, V
       page.height = shortest;
     }
   }
-  std::optional<std::string> svg = svgOfPage(drawings, theme, page, userUnit, &error);
-  if (!svg) {
+  // An SVG is written from memory; the SVG that PNG and PDF are converted
+  // from goes to a file without a name as it is made.
+  std::string svg;
+  std::optional<UnnamedFile> svgFile;
+  if (ext != L".svg") svgFile.emplace(folderOf(utf8(path)));
+  if ((svgFile && !svgFile->made(error)) ||
+      !svgOfPage(drawings, theme, page, userUnit, svg, svgFile ? &*svgFile : nullptr, error)) {
     zcutPrintf(L"Cannot write the view %s: %s.\n", path.c_str(), error.c_str());
     return WriteOutcome::kFailed;
   }
@@ -629,9 +735,8 @@ WriteOutcome writeDrawnView(const std::wstring& path, const std::wstring& ext, V
   std::size_t primitives = 0;
   for (const EntityDrawing& d : drawings) primitives += d.primitives.size();
   const FileContent svgContent = [&svg](ByteSink& sink, std::wstring& failure) {
-    return takeInPieces(sink, *svg, failure);
+    return takeInPieces(sink, svg, failure);
   };
-  // PNG and PDF are converted from the SVG in a file without a name.
   const FileContent converted = [&](ByteSink& sink, std::wstring& failure) {
     std::vector<std::string> options = {"-f", "pdf"};
     if (ext == L".png") {
@@ -640,14 +745,9 @@ WriteOutcome writeDrawnView(const std::wstring& path, const std::wstring& ext, V
       options = {"-f", "png", "-d", dpi, "-p", dpi};
     }
     std::string bytes;
-    {
-      UnnamedFile svgFile(folderOf(utf8(path)));
-      if (!svgFile.made(failure) || !svgContent(svgFile, failure) || !svgFile.rewound(failure)) return false;
-      // The SVG is the converter's now: its memory goes back before the
-      // converter takes its own.
-      std::string().swap(*svg);
-      if (!convert(svgFile.fd(), options, bytes, failure)) return false;
-    }
+    if (!svgFile->rewound(failure) || !convert(svgFile->fd(), ext, options, bytes, failure)) return false;
+    // The SVG is done with before the view is written.
+    svgFile.reset();
     return withScale(bytes, userUnit, failure) && takeInPieces(sink, bytes, failure);
   };
   struct stat written {};

@@ -55,6 +55,10 @@ std::optional<std::string> drawingToSvg(const std::vector<EntityDrawing>& drawin
 
 // The converter, found by its absolute path, never through a search path.
 const char* pngConverterPath();
+// Whether `bytes` are a whole view of the kind `ext` (".png" or ".pdf")
+// names, as the converter writes one when it works: a PNG's signature, its
+// header and its end; a PDF's header and its end-of-file mark.
+bool isWholeView(std::string_view bytes, const std::wstring& ext);
 
 // VIEW: an SVG, PNG or PDF file of the current drawing by the file's
 // extension; PDF on paper, the others on the screen's background unless a

@@ -85,6 +85,11 @@ class ScriptTest : public ::testing::Test {
                                 session.language + "' '" + ZCHOST_PROGRAM + "' " +
                                 (session.withModules ? "" : "--no-modules ") +
                                 (session.standardInput ? "- < script.txt" : "script.txt") + " 2>&1";
+    return runShell(command);
+  }
+  // Runs a shell command: its status and what it writes to its standard
+  // output.
+  static HostRun runShell(const std::string& command) {
     HostRun run;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
       char buffer[4096];
@@ -956,6 +961,41 @@ TEST_F(ScriptTest, AViewThatIsNotWrittenEndsTheScriptSayingSo) {
   EXPECT_TRUE(later.output.ends_with("\nThe view was not written to nodir/v.svg.\n")) << later.output;
 }
 
+// The SVG a PNG is made from goes, as it is made, to a file without a name
+// in the view's folder, where the system may keep it on disk; where that
+// folder takes no more of it (a full disk), to memory, and the view is
+// written all the same. The full folder is a file system of one page, in
+// a namespace of the test's own, holding a link to where the view goes.
+TEST_F(ScriptTest, TheSvgOfAPngGoesToItsFolderElseToMemory) {
+  if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  if (::access(ZCHOST_PNG_CONVERTER, X_OK) != 0) GTEST_SKIP() << "rsvg-convert is not installed";
+  fs::create_directory(path("small"));
+  fs::create_directory(path("views"));
+  const std::string trace = "strace -f -qq -o trace.txt -e trace=openat,memfd_create ";
+  const std::string program = "'" + std::string(ZCHOST_PROGRAM) + "' script.txt";
+  writeFile(path("script.txt"), "OPEN\nsample.sdwg\nVIEW\nviews/v.png\n");
+  const HostRun onDisk = runShell("cd '" + dir_.string() + "' && " + trace + program + " 2>&1");
+  EXPECT_EQ(onDisk.status, 0) << onDisk.output;
+  EXPECT_OUTPUT(onDisk, "Wrote the view views/v.png");
+  std::string traced = file("trace.txt");
+  EXPECT_NE(traced.find("openat(AT_FDCWD, \"views\", O_RDWR|O_CLOEXEC|O_TMPFILE, 0600) = "), std::string::npos)
+      << traced;
+  EXPECT_EQ(traced.find("memfd_create(\"zchost-view.svg\""), std::string::npos) << traced;
+
+  if (std::system("unshare -r -m true > /dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespace can be made";
+  writeFile(path("script.txt"), "OPEN\nsample.sdwg\nVIEW\nsmall/w.png\n");
+  const HostRun full = runShell("cd '" + dir_.string() +
+                                "' && unshare -r -m sh -c \"mount -t tmpfs -o size=4k tmpfs small && "
+                                "ln -s ../views/w.png small/w.png && " + trace + program + "\" 2>&1");
+  EXPECT_EQ(full.status, 0) << full.output;
+  EXPECT_OUTPUT(full, "Wrote the view small/w.png");
+  traced = file("trace.txt");
+  const std::size_t folder = traced.find("openat(AT_FDCWD, \"small\", O_RDWR|O_CLOEXEC|O_TMPFILE, 0600) = ");
+  EXPECT_NE(folder, std::string::npos) << traced;
+  EXPECT_NE(traced.find("memfd_create(\"zchost-view.svg\"", folder), std::string::npos) << traced;
+  EXPECT_EQ(file("views/w.png"), file("views/v.png"));
+}
+
 // Killed as the whole file is written, before it is put in place: nothing
 // beside the file, which is as it was.
 TEST_F(ScriptTest, AHostKilledWhileSavingLeavesNoFileBehind) {
@@ -1204,6 +1244,56 @@ TEST_F(ScriptTest, OutputThatNeverWaitsIsWrittenWithoutAsking) {
     EXPECT_EQ(polls, 0);
   }
   EXPECT_EQ(occurrences(file("out.txt"), "Command: ;x\n"), 500);
+}
+
+// Output that cannot be written (a full disk, /dev/full) is said once on
+// standard error, nothing more goes to it (what was written is the
+// session's start, whole), the last lines go to standard error, and the
+// status says it as it says a file not written: 4, or the status of
+// changes kept or lost, which comes first.
+TEST_F(ScriptTest, OutputThatCannotBeWrittenIsSaidAndEndsWithAStatus) {
+  std::string script;
+  for (int i = 0; i < 20; ++i) script += "HELP\n";
+  writeFile(path("help.txt"), script);
+  writeFile(path("changes.txt"), "OPEN\nsample.sdwg\nERASE\nLast\n");
+  const std::string program = "cd '" + dir_.string() + "' && '" + ZCHOST_PROGRAM + "' ";
+  ASSERT_EQ(std::system((program + "help.txt > whole.txt 2>&1").c_str()), 0);
+  const std::string whole = file("whole.txt");
+  ASSERT_GT(whole.size(), 1024u);
+  const struct {
+    const char* name;
+    std::string command;
+    int status;
+    const char* why;
+    std::string last;  // the last line, on standard error
+  } cases[] = {
+      {"/dev/full", program + "help.txt 2>&1 > /dev/full", 4, "No space left on device", ""},
+      {"a file past the size limit", "ulimit -f 1; " + program + "help.txt 2>&1 > out.txt", 4, "File too large", ""},
+      {"changes kept", program + "- < changes.txt 2>&1 > /dev/full", 3, "No space left on device",
+       "The input ended with unsaved changes: the drawing is saved as sample.recovered-1.sdwg.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HostRun run = runShell(c.command);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    const std::string said = "zchost: the output cannot be written (" + std::string(c.why) +
+                             "); the rest of it is not written.\n";
+    EXPECT_EQ(run.output.find(said), 0u) << run.output;
+    EXPECT_EQ(occurrences(run.output, said), 1) << run.output;
+    EXPECT_TRUE(run.output.ends_with(c.last)) << run.output;
+  }
+  // The file holds what it took, the start of the output as a whole run
+  // writes it, and nothing after.
+  EXPECT_EQ(file("out.txt"), whole.substr(0, 1024));
+  fs::remove(path("sample.recovered-1.sdwg"));
+}
+
+// Standard input that cannot be read (a folder) ends there, saying so.
+TEST_F(ScriptTest, StandardInputThatCannotBeReadIsSaid) {
+  const HostRun run = runShell("cd '" + dir_.string() + "' && '" + ZCHOST_PROGRAM + "' - < . 2>&1");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(occurrences(run.output, "zchost: standard input cannot be read (Is a directory); it ends here.\n"), 1)
+      << run.output;
 }
 
 bool endedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }

@@ -7,6 +7,7 @@
 #include "HostTestSupport.h"
 #include "SvgView.h"
 #include "Text.h"
+#include "zc/filer.h"
 
 namespace {
 
@@ -230,6 +231,62 @@ TEST_F(GridViewTest, PaperKeepsThePartsApartOnWhite) {
   EXPECT_LT(std::stoi(yellow.substr(0, 2), nullptr, 16), 0xC0);
   EXPECT_NE(yellow, strokeOf(paper, "142"));
   EXPECT_EQ(strokeOf(paper, "142"), rgb(142).substr(1));
+}
+
+// A PNG as the converter writes one: its signature, a header of `header`
+// (13 bytes: width, height, bit depth, colour type, compression, filter,
+// interlace) with its checksum, a data chunk and the end chunk.
+std::string pngOf(const std::string& header, bool headerChecksumRight = true) {
+  const auto chunk = [](const std::string& type, const std::string& data, bool checksumRight) {
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(data.size() >> shift & 0xFF);
+    const std::string typed = type + data;
+    std::uint32_t crc = zcCrc32(reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size());
+    if (!checksumRight) crc ^= 1;
+    out += typed;
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(crc >> shift & 0xFF);
+    return out;
+  };
+  return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header, headerChecksumRight) +
+         chunk("IDAT", std::string("\x78\x9C\x63\x00\x00\x00\x02\x00\x01", 9), true) + chunk("IEND", "", true);
+}
+
+// What a converter that ends well hands back is a view only when it is a
+// whole one of the kind asked for: else the view is not written.
+TEST(ViewFiles, OnlyAWholePngOrPdfIsAView) {
+  // 1600 by 900 pixels, 8-bit RGBA, not interlaced.
+  const std::string rgba("\0\0\x06\x40\0\0\x03\x84\x08\x06\0\0\0", 13);
+  const std::string png = pngOf(rgba);
+  const std::string pdf = "%PDF-1.7\n1 0 obj\n<< >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n";
+  const auto headerWith = [&rgba](std::size_t at, char value) {
+    std::string header = rgba;
+    header[at] = value;
+    return header;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const wchar_t* ext;
+    bool whole;
+  } cases[] = {
+      {"a PNG", png, L".png", true},
+      {"a grey PNG of 1 bit, interlaced", pngOf(std::string("\0\0\0\x01\0\0\0\x01\x01\0\0\0\x01", 13)), L".png", true},
+      {"a PDF", pdf, L".pdf", true},
+      {"nothing", "", L".png", false},
+      {"a line of text", "done\n", L".png", false},
+      {"a PNG cut short", png.substr(0, png.size() - 1), L".png", false},
+      {"a PNG's signature only", png.substr(0, 8), L".png", false},
+      {"a header whose checksum is wrong", pngOf(rgba, false), L".png", false},
+      {"no width", pngOf(std::string("\0\0\0\0\0\0\x03\x84\x08\x06\0\0\0", 13)), L".png", false},
+      {"a colour type PNG has not", pngOf(headerWith(9, 5)), L".png", false},
+      {"a bit depth its colour type has not", pngOf(headerWith(8, 4)), L".png", false},
+      {"another compression", pngOf(headerWith(10, 1)), L".png", false},
+      {"a PNG for a PDF", png, L".pdf", false},
+      {"a PDF for a PNG", pdf, L".png", false},
+      {"a PDF cut short", pdf.substr(0, pdf.size() - 4), L".pdf", false},
+      {"a PDF without its header", pdf.substr(1), L".pdf", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::isWholeView(c.bytes, c.ext), c.whole) << c.name;
 }
 
 }  // namespace
