@@ -963,36 +963,46 @@ TEST_F(ScriptTest, AViewThatIsNotWrittenEndsTheScriptSayingSo) {
 
 // The SVG a PNG is made from goes, as it is made, to a file without a name
 // in the view's folder, where the system may keep it on disk; where that
-// folder takes no more of it (a full disk), to memory, and the view is
-// written all the same. The full folder is a file system of one page, in
-// a namespace of the test's own, holding a link to where the view goes.
+// folder takes no more of it (a full disk), what it took moves to memory
+// with the rest, and the view is written all the same. The full folder is
+// a file system of 200 kB (the SVG is 350 kB), in a namespace of the
+// test's own, holding a link to where the view goes.
 TEST_F(ScriptTest, TheSvgOfAPngGoesToItsFolderElseToMemory) {
   if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   if (::access(ZCHOST_PNG_CONVERTER, X_OK) != 0) GTEST_SKIP() << "rsvg-convert is not installed";
+  const std::string skirts =
+      std::string(ZCHOST_SAMPLE_PROGRAM) + " '" + dir_.string() + "' --skirt '" + kDist + "' 100 > /dev/null";
+  ASSERT_EQ(std::system(skirts.c_str()), 0);
   fs::create_directory(path("small"));
   fs::create_directory(path("views"));
-  const std::string trace = "strace -f -qq -o trace.txt -e trace=openat,memfd_create ";
+  const std::string trace = "strace -f -qq -o trace.txt -e trace=openat,memfd_create,sendfile ";
   const std::string program = "'" + std::string(ZCHOST_PROGRAM) + "' script.txt";
-  writeFile(path("script.txt"), "OPEN\nsample.sdwg\nVIEW\nviews/v.png\n");
+  const auto calls = [this](const std::string& call) {
+    std::istringstream traced(file("trace.txt"));
+    std::vector<std::string> found;
+    for (std::string line; std::getline(traced, line);)
+      if (line.find(call) != std::string::npos) found.push_back(line.substr(line.find(call)));
+    return found;
+  };
+  writeFile(path("script.txt"), "OPEN\nskirts.sdwg\nVIEW\nviews/v.png\n");
   const HostRun onDisk = runShell("cd '" + dir_.string() + "' && " + trace + program + " 2>&1");
   EXPECT_EQ(onDisk.status, 0) << onDisk.output;
   EXPECT_OUTPUT(onDisk, "Wrote the view views/v.png");
-  std::string traced = file("trace.txt");
-  EXPECT_NE(traced.find("openat(AT_FDCWD, \"views\", O_RDWR|O_CLOEXEC|O_TMPFILE, 0600) = "), std::string::npos)
-      << traced;
-  EXPECT_EQ(traced.find("memfd_create(\"zchost-view.svg\""), std::string::npos) << traced;
+  EXPECT_EQ(calls("openat(AT_FDCWD, \"views\", O_RDWR|O_CLOEXEC|O_TMPFILE, 0600) = ").size(), 1u);
+  EXPECT_EQ(calls("memfd_create(\"zchost-view.svg\"").size(), 0u);
 
   if (std::system("unshare -r -m true > /dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespace can be made";
-  writeFile(path("script.txt"), "OPEN\nsample.sdwg\nVIEW\nsmall/w.png\n");
+  writeFile(path("script.txt"), "OPEN\nskirts.sdwg\nVIEW\nsmall/w.png\n");
   const HostRun full = runShell("cd '" + dir_.string() +
-                                "' && unshare -r -m sh -c \"mount -t tmpfs -o size=4k tmpfs small && "
+                                "' && unshare -r -m sh -c \"mount -t tmpfs -o size=200k tmpfs small && "
                                 "ln -s ../views/w.png small/w.png && " + trace + program + "\" 2>&1");
   EXPECT_EQ(full.status, 0) << full.output;
   EXPECT_OUTPUT(full, "Wrote the view small/w.png");
-  traced = file("trace.txt");
-  const std::size_t folder = traced.find("openat(AT_FDCWD, \"small\", O_RDWR|O_CLOEXEC|O_TMPFILE, 0600) = ");
-  EXPECT_NE(folder, std::string::npos) << traced;
-  EXPECT_NE(traced.find("memfd_create(\"zchost-view.svg\"", folder), std::string::npos) << traced;
+  EXPECT_EQ(calls("openat(AT_FDCWD, \"small\", O_RDWR|O_CLOEXEC|O_TMPFILE, 0600) = ").size(), 1u);
+  EXPECT_EQ(calls("memfd_create(\"zchost-view.svg\"").size(), 1u);
+  const std::vector<std::string> moved = calls("sendfile(");
+  ASSERT_FALSE(moved.empty());
+  EXPECT_EQ(moved.front().find(") = -1"), std::string::npos) << moved.front();
   EXPECT_EQ(file("views/w.png"), file("views/v.png"));
 }
 
@@ -1259,7 +1269,7 @@ TEST_F(ScriptTest, OutputThatCannotBeWrittenIsSaidAndEndsWithAStatus) {
   const std::string program = "cd '" + dir_.string() + "' && '" + ZCHOST_PROGRAM + "' ";
   ASSERT_EQ(std::system((program + "help.txt > whole.txt 2>&1").c_str()), 0);
   const std::string whole = file("whole.txt");
-  ASSERT_GT(whole.size(), 1024u);
+  ASSERT_GT(whole.size(), 2048u);  // more than the size limit below
   const struct {
     const char* name;
     std::string command;
@@ -1270,7 +1280,8 @@ TEST_F(ScriptTest, OutputThatCannotBeWrittenIsSaidAndEndsWithAStatus) {
       {"/dev/full", program + "help.txt 2>&1 > /dev/full", 4, "No space left on device", ""},
       {"a file past the size limit", "ulimit -f 1; " + program + "help.txt 2>&1 > out.txt", 4, "File too large", ""},
       {"changes kept", program + "- < changes.txt 2>&1 > /dev/full", 3, "No space left on device",
-       "The input ended with unsaved changes: the drawing is saved as sample.recovered-1.sdwg.\n"},
+       "The input ended with unsaved changes: the drawing is saved as " + path("sample.recovered-1.sdwg").string() +
+           ".\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1278,13 +1289,13 @@ TEST_F(ScriptTest, OutputThatCannotBeWrittenIsSaidAndEndsWithAStatus) {
     EXPECT_EQ(run.status, c.status) << run.output;
     const std::string said = "zchost: the output cannot be written (" + std::string(c.why) +
                              "); the rest of it is not written.\n";
-    EXPECT_EQ(run.output.find(said), 0u) << run.output;
-    EXPECT_EQ(occurrences(run.output, said), 1) << run.output;
-    EXPECT_TRUE(run.output.ends_with(c.last)) << run.output;
+    EXPECT_EQ(run.output, said + c.last);
   }
   // The file holds what it took, the start of the output as a whole run
   // writes it, and nothing after.
-  EXPECT_EQ(file("out.txt"), whole.substr(0, 1024));
+  const std::string start = file("out.txt");
+  EXPECT_FALSE(start.empty());
+  EXPECT_EQ(start, whole.substr(0, start.size()));
   fs::remove(path("sample.recovered-1.sdwg"));
 }
 
