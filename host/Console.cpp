@@ -196,6 +196,7 @@ class StandardInput final : public std::streambuf {
  protected:
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (unreadable_) return traits_type::eof();  // said once
     for (;;) {
       if (endingSignal()) return traits_type::eof();
       pollfd ready[] = {{STDIN_FILENO, POLLIN, 0}, {endingSignalFd(), POLLIN, 0}};
@@ -211,6 +212,7 @@ class StandardInput final : public std::streambuf {
         const int failure = errno;
         consoleOutput().sayOnStandardError("zchost: standard input cannot be read (" +
                                            std::string(std::strerror(failure)) + "); it ends here.\n");
+        unreadable_ = true;
       }
       if (n <= 0) return traits_type::eof();
       setg(buffer_, buffer_, buffer_ + n);
@@ -220,6 +222,7 @@ class StandardInput final : public std::streambuf {
 
  private:
   char buffer_[1 << 16];
+  bool unreadable_ = false;
 };
 
 }  // namespace

@@ -29,8 +29,8 @@ class ConsoleOutput {
   void writeBytes(std::string_view bytes);
   const std::string& openLine() const { return openLine_; }
   void lineEnded() { openLine_.clear(); }
-  // Whether nothing more goes to standard output: its reader is gone, or
-  // it took no more once an ending signal had come.
+  // Whether nothing more goes to standard output: its reader is gone, it
+  // took no more once an ending signal had come, or it failed.
   bool broken() const { return broken_; }
   // Whether output was lost for another cause than a reader gone (a full
   // disk, /dev/full, an I/O error): standard error said so once, and
