@@ -163,7 +163,7 @@ const WordsCase kCases[] = {
     {"a kimono sleeve sloped off its shoulder line is said at the palette edit, in Polish",
      {},
      "pl",
-     "SelvarGrids\n1 = 3\n2 = 5\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nKNR\n60\n\n",
+     "SelvarGrids\n1 = 3\n2 = 5\nclick Wstaw\n0,0\ncancel\nPROPERTIES\nLast\nKNR\n60\n\n",
      {"Siatka Kimono jest rysowana, ale szwy ramienia i rękawa tyłu i przodu różnią się długością: KNR 60.\n"},
      {"is drawn, but"}},
     {"the dialog refuses in one line in the session's language",
