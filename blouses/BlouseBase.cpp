@@ -112,12 +112,10 @@ constexpr SeamCheck kSeams[] = {
      }},
     {kSleeveCapMisfit,
      [](const DrawnBlock& b) {
-       const ZcGePoint3d P15 = b.point(L"P15"), R6p = b.point(L"R6p"), P16pp = b.point(L"P16pp"), R6 = b.point(L"R6");
-       const double cap =
-           arcLeaving(b, L"P16pp", L"P14", L"P10pp") + b.distance(L"P14", L"R9") + arcLeaving(b, L"R9", L"R7", L"R8") +
-           arcLeaving(b, L"R7", L"R6", L"R5") +
-           fitSplineLength({P16pp, pointAlong(P15, R6p, P15.distanceTo(R6p) * 0.5), R6}, P16pp - b.point(L"P10pp"),
-                           R6 - P16pp);
+       // The curve from P16pp to R6 is measured as it was drawn.
+       const double cap = arcLeaving(b, L"P16pp", L"P14", L"P10pp") + b.distance(L"P14", L"R9") +
+                          arcLeaving(b, L"R9", L"R7", L"R8") + arcLeaving(b, L"R7", L"R6", L"R5") +
+                          b.drawn(L"P16pp", L"R6");
        const ZcGePoint3d P16 = b.point(L"P16");
        const double armhole = arcLeaving(b, L"P16", L"P13", L"P10") + arcLeaving(b, L"P13", L"R3", L"R1") +
                               drawnTangentArcLength(P16, b.point(L"P12"), P16 + ZcGeVector3d::kXAxis) +
