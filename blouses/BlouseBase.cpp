@@ -71,6 +71,63 @@ constexpr ShapeCheck kShapes[] = {
 
 std::span<const ShapeCheck> BlouseBase_calculator::shapeChecks() const { return kShapes; }
 
+namespace {
+
+// Walking two seams against each other, a pattern maker lets this much pass.
+constexpr double kSeamTolerance = 3.0;
+// The sleeve's cap is eased into its armhole: longer than the armhole by no
+// more than this share of it.
+constexpr double kCapEase = 0.15;
+
+bool within(double a, double b) { return std::fabs(a - b) <= kSeamTolerance; }
+
+// The arc the sketch draws from one named point to another leaving the first
+// towards a third.
+double arcLeaving(const DrawnBlock& b, KeyView from, KeyView to, KeyView towards) {
+  return drawnTangentArcLength(b.point(from), b.point(to), b.point(towards));
+}
+
+// The centre front is the tangent from the neck circle about S4 (the back
+// neck's width S-S2 round) to the bust circle about P6 (half the bust span
+// P6-P7 round): it touches the first at S5 and the second at P8.
+constexpr ShapeWords kCentreFrontOff{L"its centre front does not run from the neckline to the bust",
+                                     L"środek przodu nie biegnie od dekoltu do biustu"};
+
+// The front shoulder S4-R3 is the back's R2-S3 with its ease "_dt11"; the
+// side seams run from P16 over the waist T9a (front) and T9b (back) and
+// the hip B7 and B6 to the hem. The back armhole is drawn up to P12 only:
+// above it the chord to the shoulder point stands for it.
+constexpr SeamCheck kSeams[] = {
+    {kShoulderSeamsDiffer,
+     [](const DrawnBlock& b) { return within(b.distance(L"S4", L"R3"), b.distance(L"R2", L"S3") + b.value(kDt11)); }},
+    {kCentreFrontOff,
+     [](const DrawnBlock& b) {
+       return within(b.distance(L"S4", L"S5"), b.distance(L"S", L"S2")) &&
+              within(b.distance(L"P6", L"P8"), b.distance(L"P6", L"P7"));
+     }},
+    {kSideSeamsDiffer,
+     [](const DrawnBlock& b) {
+       return within(b.distance(L"P16", L"T9a") + b.distance(L"T9a", L"B7") + b.distance(L"B7", L"D7"),
+                     b.distance(L"P16", L"T9b") + b.distance(L"T9b", L"B6") + b.distance(L"B6", L"D6"));
+     }},
+    {kSleeveCapMisfit,
+     [](const DrawnBlock& b) {
+       // The curve from P16pp to R6 is measured as it was drawn.
+       const double cap = arcLeaving(b, L"P16pp", L"P14", L"P10pp") + b.distance(L"P14", L"R9") +
+                          arcLeaving(b, L"R9", L"R7", L"R8") + arcLeaving(b, L"R7", L"R6", L"R5") +
+                          b.drawn(L"P16pp", L"R6");
+       const ZcGePoint3d P16 = b.point(L"P16");
+       const double armhole = arcLeaving(b, L"P16", L"P13", L"P10") + arcLeaving(b, L"P13", L"R3", L"R1") +
+                              drawnTangentArcLength(P16, b.point(L"P12"), P16 + ZcGeVector3d::kXAxis) +
+                              b.distance(L"P12", L"R2");
+       return cap >= armhole && cap <= armhole * (1.0 + kCapEase);
+     }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> BlouseBase_calculator::seamChecks() const { return kSeams; }
+
 void BlouseBase_calculator::calculate() {
   GridCalculator::calculate();
   calculateBody();

@@ -15,6 +15,8 @@ class BlouseBase_calculator final : public GridCalculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
+  // What its front, back and sleeve sew together to.
+  std::span<const SeamCheck> seamChecks() const override;
 
   // The points of the circle constructions, computed afresh on each call.
   ZcGePoint3d frontShoulderPoint();

@@ -67,6 +67,32 @@ double boundedAsin(double ratio) { return std::asin(std::clamp(ratio, -1.0, 1.0)
 
 }  // namespace
 
+namespace {
+
+// Walking two seams against each other, a pattern maker lets this much pass.
+constexpr double kSeamTolerance = 3.0;
+
+// The front shoulder 23p-21p is the back's 18p-15p with its ease "_dt12";
+// moving the seam by "_dtoff" cuts it anew at the neck and the armhole, so
+// it may gain or lose up to that much. The side seams run from the armhole
+// at 9 over the waist, the front's at 9pa and the back's at 9pb, to 28.
+constexpr SeamCheck kSeams[] = {
+    {shape_words::kShoulderSeamsDiffer,
+     [](const DrawnBlock& b) {
+       return std::fabs(b.distance(L"23p", L"21p") - (b.distance(L"18p", L"15p") + b.value(kDt12))) <=
+              b.value(kDtoff);
+     }},
+    {shape_words::kSideSeamsDiffer,
+     [](const DrawnBlock& b) {
+       return std::fabs(b.distance(L"9", L"9pa") + b.distance(L"9pa", L"28") - b.distance(L"9", L"9pb") -
+                        b.distance(L"9pb", L"28")) <= kSeamTolerance;
+     }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> BlouseNoTuck_calculator::seamChecks() const { return kSeams; }
+
 void BlouseNoTuck_calculator::calculate() {
   runOrReport(kFailure, [this] {
     GridCalculator::calculate();

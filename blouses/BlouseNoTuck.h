@@ -13,6 +13,8 @@ class BlouseNoTuck_calculator final : public GridCalculator {
   // Body, then sleeve; a failure prints the calculator's line and leaves the
   // points set so far.
   void calculate() override;
+  // What its pieces sew together to.
+  std::span<const SeamCheck> seamChecks() const override;
 
   void calculateSleeve();
   // Arc centres, computed afresh on each call; an arc without a centre

@@ -23,6 +23,33 @@ constexpr double kUpperBackArmholeBulge = 0.9;
 
 double getRX1(const GridCalculator& calculator) { return calculator.getMeasurement(kRX1); }
 
+namespace {
+
+// Walking two seams against each other, a pattern maker lets this much pass.
+constexpr double kSeamTolerance = 3.0;
+
+// The back shoulder runs from Rv to Rvp and curves on to the neck at Sv;
+// the front's, its bust dart closed, from Rvpp to A3 and from A4 to Svpp,
+// longer by its ease "_dt17". The side seams run from the armhole, the
+// front's from P1pp to Dxp, the back's from P1 to Dyp.
+constexpr SeamCheck kSeams[] = {
+    {shape_words::kShoulderSeamsDiffer,
+     [](const DrawnBlock& b) {
+       const double back = b.distance(L"Rv", L"Rvp") +
+                           drawnTangentArcLength(b.point(L"Rvp"), b.point(L"Sv"), b.point(L"Svp"));
+       const double front = b.distance(L"Rvpp", L"A3") + b.distance(L"A4", L"Svpp");
+       return std::fabs(front - (back + b.value(kDt17))) <= kSeamTolerance;
+     }},
+    {shape_words::kSideSeamsDiffer,
+     [](const DrawnBlock& b) {
+       return std::fabs(b.distance(L"P1pp", L"Dxp") - b.distance(L"P1", L"Dyp")) <= kSeamTolerance;
+     }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> BlouseSimple_calculator::seamChecks() const { return kSeams; }
+
 void BlouseSimple_calculator::calculate() {
   GridCalculator::calculate();
   if (!hasMeasurements()) return;

@@ -13,6 +13,8 @@ class BlouseSimple_calculator final : public GridCalculator {
   // crossing that does not exist, status 3) leaves the points before it and
   // ends the computation with its status.
   void calculate() override;
+  // What its pieces sew together to.
+  std::span<const SeamCheck> seamChecks() const override;
   virtual void calculateFront();
   virtual void calculateBack();
   virtual void calculateSleeve();

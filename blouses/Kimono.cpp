@@ -46,6 +46,28 @@ constexpr ShapeCheck kShapes[] = {
 
 std::span<const ShapeCheck> Kimono_calculator::shapeChecks() const { return kShapes; }
 
+namespace {
+
+// The shoulder and the top of the sleeve are one seam, drawn "_dt6" above
+// the shoulder line on the back (S2a-R1a-N1a) and as far below it on the
+// front (S2b-R1b-N1b): where the sleeve slopes off the shoulder line, the
+// back's runs round the outside of the bend and the front's inside it.
+// Walked against each other, they differ by no more than this.
+constexpr double kSeamTolerance = 2.0;
+constexpr ShapeWords kShoulderSleeveSeamsDiffer{L"its shoulder and sleeve seams differ in length",
+                                                L"szwy ramienia i rękawa tyłu i przodu różnią się długością"};
+constexpr SeamCheck kSeams[] = {
+    {kShoulderSleeveSeamsDiffer,
+     [](const DrawnBlock& b) {
+       return std::fabs(b.distance(L"S2a", L"R1a") + b.distance(L"R1a", L"N1a") - b.distance(L"S2b", L"R1b") -
+                        b.distance(L"R1b", L"N1b")) <= kSeamTolerance;
+     }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> Kimono_calculator::seamChecks() const { return kSeams; }
+
 void Kimono_calculator::calculate() {
   GridCalculator::calculate();
   if (!hasMeasurements()) return;

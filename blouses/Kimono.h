@@ -12,6 +12,8 @@ class Kimono_calculator final : public GridCalculator {
  public:
   void calculate() override;
   std::span<const ShapeCheck> shapeChecks() const override;
+  // What its pieces sew together to.
+  std::span<const SeamCheck> seamChecks() const override;
   // The shoulder end R turned down about Sp until it lies "LB" from R.
   ZcGePoint3d shoulderPoint();
 

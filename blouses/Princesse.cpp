@@ -1,5 +1,6 @@
 #include "Princesse.h"
 
+#include <cmath>
 #include <string>
 
 #include "CurveDrawing.h"
@@ -97,6 +98,30 @@ ZcGePoint3d Princesse_calculator::backSeamCrossing(const ZcGePoint3d& seamEnd) {
 }
 
 // ---------------------------------------------------------------- construction
+
+namespace {
+
+// The side seams run down from the armhole at 18, the back's curving in to
+// the waist at 32 and out over 30 to the hem line at 31, the front's to the
+// waist at 54 and on to 53; walked against each other they differ by no
+// more than this.
+constexpr double kSideSeamTolerance = 1.0;
+constexpr SeamCheck kSeams[] = {
+    {shape_words::kSideSeamsDiffer,
+     [](const DrawnBlock& b) {
+       const ZcGePoint3d p18 = b.point(L"18"), p31 = b.point(L"31"), p32 = b.point(L"32");
+       const ZcGeVector3d down = -ZcGeVector3d::kYAxis;
+       const double back = drawnTangentArcLength(p18, p32, p18 + down) +
+                           arcLengthThrough(p31, p31 + (b.point(L"30") - p31) * 0.5, p32);
+       const double front = drawnTangentArcLength(p18, b.point(L"54"), p18 + down) +
+                            drawnTangentArcLength(b.point(L"53"), b.point(L"54"), b.point(L"52"));
+       return std::fabs(back - front) <= kSideSeamTolerance;
+     }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> Princesse_calculator::seamChecks() const { return kSeams; }
 
 void Princesse_calculator::calculate() {
   GridCalculator::calculate();

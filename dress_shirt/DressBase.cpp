@@ -223,6 +223,32 @@ constexpr ShapeCheck kShapes[] = {
 
 std::span<const ShapeCheck> DressBase_calculator::shapeChecks() const { return kShapes; }
 
+namespace {
+
+// The back shoulder R1p-S3p is eased onto the front's two pieces on both
+// sides of its dart, S6p-S11p and S10p-R3p, by "dT1"; the side seams run
+// from the armhole over the waist and the hip to the hem, the back's
+// P5-T4p-B9-D9 and the front's P6-T5p-B10-D10.
+constexpr double kShoulderTolerance = 1.0;
+constexpr double kSideSeamTolerance = 0.5;
+constexpr SeamCheck kSeams[] = {
+    {kShoulderSeamsDiffer,
+     [](const DrawnBlock& b) {
+       const double front = b.distance(L"S6p", L"S11p") + b.distance(L"S10p", L"R3p");
+       return std::fabs(b.distance(L"R1p", L"S3p") - front - b.value(kDT1)) <= kShoulderTolerance;
+     }},
+    {kSideSeamsDiffer,
+     [](const DrawnBlock& b) {
+       const double back = b.distance(L"P5", L"T4p") + b.distance(L"T4p", L"B9") + b.distance(L"B9", L"D9");
+       const double front = b.distance(L"P6", L"T5p") + b.distance(L"T5p", L"B10") + b.distance(L"B10", L"D10");
+       return std::fabs(back - front) <= kSideSeamTolerance;
+     }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> DressBase_calculator::seamChecks() const { return kSeams; }
+
 void DressBase_calculator::calculate() {
   GridCalculator::calculate();
   if (!hasMeasurements()) return;

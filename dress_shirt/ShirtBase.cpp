@@ -45,13 +45,6 @@ ZcGeVector3d unit(const ZcGeVector3d& v) {
 
 ZcGePoint2d flat(const ZcGePoint3d& p) { return p.convert2d(); }
 
-// The arc the sketch draws from start to end leaving start towards t (the
-// shorter one), measured along the arc drawn: where the three points admit
-// no circle the sketch draws the chord.
-double drawnTangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
-  return arcLengthThrough(start, arcMidPoint(start, end, t), end);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- stages
@@ -71,6 +64,31 @@ constexpr ShapeCheck kShapes[] = {
 }  // namespace
 
 std::span<const ShapeCheck> ShirtBase_calculator::shapeChecks() const { return kShapes; }
+
+namespace {
+
+// The back shoulder S3a-R2p and the front's two pieces on both sides of its
+// dart, S6p-S11p and S10p-R3p, differ by no more than the back's ease
+// "dK5"; the side seams run from the armhole over the waist and the hip to
+// the hem's side, the back's P3-T3a-B12-B12p and the front's P4-T4a-B13-B13p.
+constexpr double kSideSeamTolerance = 0.5;
+constexpr SeamCheck kSeams[] = {
+    {kShoulderSeamsDiffer,
+     [](const DrawnBlock& b) {
+       const double front = b.distance(L"S6p", L"S11p") + b.distance(L"S10p", L"R3p");
+       return std::fabs(b.distance(L"S3a", L"R2p") - front) <= b.value(kDK5);
+     }},
+    {kSideSeamsDiffer,
+     [](const DrawnBlock& b) {
+       const double back = b.distance(L"P3", L"T3a") + b.distance(L"T3a", L"B12") + b.distance(L"B12", L"B12p");
+       const double front = b.distance(L"P4", L"T4a") + b.distance(L"T4a", L"B13") + b.distance(L"B13", L"B13p");
+       return std::fabs(back - front) <= kSideSeamTolerance;
+     }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> ShirtBase_calculator::seamChecks() const { return kSeams; }
 
 void ShirtBase_calculator::calculate() {
   GridCalculator::calculate();

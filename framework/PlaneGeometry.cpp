@@ -274,6 +274,10 @@ double arcLengthThrough(const ZcGePoint3d& start, const ZcGePoint3d& onArc, cons
   return arc.radius() * (kTwoPi - 2.0 * atOnArc);
 }
 
+double drawnTangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
+  return arcLengthThrough(start, arcMidPoint(start, end, t), end);
+}
+
 // ---------------------------------------------------------------- stepped searches
 
 int arcReachGuess(double h, double length, double s0, double step) {

@@ -172,6 +172,10 @@ double tangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const 
 // where the three points admit no circle.
 double arcLengthThrough(const ZcGePoint3d& start, const ZcGePoint3d& onArc, const ZcGePoint3d& end);
 
+// The length of the edge drawTangentArc draws from the same points: the
+// arc, or the chord where they admit none. Never throws.
+double drawnTangentArcLength(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t);
+
 // ---------------------------------------------------------------- stepped searches
 
 // Where a stepped search along a line stops. The walk it stands for starts at

@@ -160,4 +160,9 @@ inline constexpr ShapeWords kWaistNotGirth{L"its waist does not add up to half t
 inline constexpr ShapeWords kBackCrotchShorter{L"its back crotch is shorter than the front",
                                                L"krok tyłu jest krótszy niż krok przodu"};
 inline constexpr ShapeWords kPiecesOverlap{L"its back and front overlap", L"tył i przód nachodzą na siebie"};
+// Edges of a bodice sewn together.
+inline constexpr ShapeWords kShoulderSeamsDiffer{L"its shoulder seams differ in length",
+                                                 L"szwy ramieniowe tyłu i przodu różnią się długością"};
+inline constexpr ShapeWords kSleeveCapMisfit{L"its sleeve cap does not fit its armhole",
+                                             L"główka rękawa nie pasuje do podkroju pachy"};
 }  // namespace shape_words

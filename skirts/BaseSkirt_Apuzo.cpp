@@ -1,5 +1,7 @@
 #include "BaseSkirt_Apuzo.h"
 
+#include <cmath>
+
 #include "SkirtCurves.h"
 
 using namespace skirt_keys;
@@ -38,6 +40,25 @@ constexpr ShapeCheck kShapes[] = {
 }  // namespace
 
 std::span<const ShapeCheck> BaseSkirt_Apuzo_calculator::shapeChecks() const { return kShapes; }
+
+namespace {
+
+// The side seams curve up from the hip line, the front's from B2 to A4, the
+// back's from B1 to A2. The front's waist is wider by what its dart is
+// narrower: its side slants farther across, and its seam may be longer by
+// up to that difference.
+constexpr SeamCheck kSeams[] = {
+    {shape_words::kSideSeamsDiffer,
+     [](const DrawnBlock& b) {
+       using Apuzo = BaseSkirt_Apuzo_calculator;
+       return std::fabs(sideArcLength(b, L"B2", L"A4") - sideArcLength(b, L"B1", L"A2")) <=
+              Apuzo::kBackDartWidth - Apuzo::kFrontDartWidth;
+     }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> BaseSkirt_Apuzo_calculator::seamChecks() const { return kSeams; }
 
 // The back lies right of A (centre back at the waist); the front is built
 // leftwards from A' (centre front at the waist).

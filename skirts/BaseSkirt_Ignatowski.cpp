@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "SkirtCurves.h"
+
 namespace {
 
 // Shares of body height and hip girth that place the grid's lines.
@@ -84,6 +86,17 @@ constexpr ShapeCheck kShapes[] = {
 }  // namespace
 
 std::span<const ShapeCheck> BaseSkirt_Ignatowski_calculator::shapeChecks() const { return kShapes; }
+
+namespace {
+
+// The side seams run straight up from their common foot 7 on the hip line, the front's to 20, the back's to 11.
+constexpr SeamCheck kSeams[] = {
+    {shape_words::kSideSeamsDiffer, [](const DrawnBlock& b) { return straightSidesMatch(b, L"7", L"20", L"11"); }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> BaseSkirt_Ignatowski_calculator::seamChecks() const { return kSeams; }
 
 void BaseSkirt_Ignatowski_calculator::calculate() {
   GridCalculator::calculate();

@@ -1,5 +1,7 @@
 #include "BaseSkirt_Ruzezaduv.h"
 
+#include "SkirtCurves.h"
+
 using namespace skirt_keys;
 
 namespace {
@@ -37,6 +39,17 @@ constexpr ShapeCheck kShapes[] = {
 }  // namespace
 
 std::span<const ShapeCheck> BaseSkirt_Ruzezaduv_calculator::shapeChecks() const { return kShapes; }
+
+namespace {
+
+// The side seams run straight up from their common foot B on the hip line, the front's to Txx, the back's to Tyy.
+constexpr SeamCheck kSeams[] = {
+    {shape_words::kSideSeamsDiffer, [](const DrawnBlock& b) { return straightSidesMatch(b, L"B", L"Txx", L"Tyy"); }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> BaseSkirt_Ruzezaduv_calculator::seamChecks() const { return kSeams; }
 
 // Ty is the centre back at the waist; the back half lies between Ty and the
 // side line through B, the front half between the side line and Tx (centre

@@ -1,6 +1,7 @@
 #include "BaseSkirt_Vedavezudazid.h"
 
 #include "PlaneGeometry.h"
+#include "SkirtCurves.h"
 
 using namespace skirt_keys;
 
@@ -29,6 +30,17 @@ constexpr ShapeCheck kShapes[] = {
 }  // namespace
 
 std::span<const ShapeCheck> BaseSkirt_Vedavezudazid_calculator::shapeChecks() const { return kShapes; }
+
+namespace {
+
+// The side seams run straight up from their common foot B2 on the hip line, the front's to T5, the back's to T4.
+constexpr SeamCheck kSeams[] = {
+    {shape_words::kSideSeamsDiffer, [](const DrawnBlock& b) { return straightSidesMatch(b, L"B2", L"T5", L"T4"); }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> BaseSkirt_Vedavezudazid_calculator::seamChecks() const { return kSeams; }
 
 // The back half lies between T (centre back) and the side line through T2,
 // the front half between the side line and T1 (centre front); the grid

@@ -98,6 +98,24 @@ constexpr ShapeCheck kShapes[] = {
 
 std::span<const ShapeCheck> BaseSkirt_Virura_calculator::shapeChecks() const { return kShapes; }
 
+namespace {
+
+// The side seams curve up from their common foot B2 on the hip line, the
+// front's to T4, the back's to T3: the front takes kSideIntakeShift more of
+// the side intake and the back as much less, so their tops stand twice that
+// apart and their lengths may differ by as much.
+constexpr SeamCheck kSeams[] = {
+    {shape_words::kSideSeamsDiffer,
+     [](const DrawnBlock& b) {
+       return std::fabs(sideArcLength(b, L"B2", L"T4") - sideArcLength(b, L"B2", L"T3")) <=
+              2.0 * BaseSkirt_Virura_calculator::kSideIntakeShift;
+     }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> BaseSkirt_Virura_calculator::seamChecks() const { return kSeams; }
+
 // The front half lies between T (centre front) and the side line through
 // T2, the back half between the side line and T1 (centre back); the grid
 // hangs down and to the right of T.

@@ -27,6 +27,8 @@ class BaseSkirt_Virura_calculator final : public BaseSkirt_calculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
+  // What its front and back sew together to.
+  std::span<const SeamCheck> seamChecks() const override;
   // Single edits of "ot", "obt", "swb", "szt" and "szp" (keys compared
   // exactly, as everywhere) keep the three intakes adding up to the waist
   // intake; every value is then stored under its key and the points are

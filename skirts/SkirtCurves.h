@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DynamicGrid_sketch.h"
+#include "ShapeCheck.h"
 #include "zc/ge.h"
 #include "zc/string.h"
 
@@ -11,3 +12,13 @@
 // lies on the tangent, or the points coincide) the edge is the straight line.
 void drawArcLeaving(DynamicGrid_sketch& sketch, const CString& from, const CString& to,
                     const ZcGeVector3d& direction);
+
+// The side seam above the hip line as the sketch draws it, curving up from
+// its foot on the hip line to the side point at the waist.
+double sideArcLength(const DrawnBlock& block, KeyView foot, KeyView top);
+
+// Below the hip line front and back share their side seam; above it, a
+// straight side seam of the front and of the back differ by no more than a
+// pattern maker lets pass walking one against the other.
+inline constexpr double kStraightSideSeamTolerance = 0.5;
+bool straightSidesMatch(const DrawnBlock& block, KeyView foot, KeyView frontTop, KeyView backTop);

@@ -6,6 +6,7 @@
 
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
+#include "SkirtCurves.h"
 
 namespace {
 
@@ -91,6 +92,17 @@ constexpr ShapeCheck kShapes[] = {
 }  // namespace
 
 std::span<const ShapeCheck> Skirt_Bell_calculator::shapeChecks() const { return kShapes; }
+
+namespace {
+
+// The side seams run straight up from their common foot B on the hip line, the front's to Tl, the back's to Tp.
+constexpr SeamCheck kSeams[] = {
+    {shape_words::kSideSeamsDiffer, [](const DrawnBlock& b) { return straightSidesMatch(b, L"B", L"Tl", L"Tp"); }},
+};
+
+}  // namespace
+
+std::span<const SeamCheck> Skirt_Bell_calculator::seamChecks() const { return kSeams; }
 
 void Skirt_Bell_calculator::calculate() {
   GridCalculator::calculate();

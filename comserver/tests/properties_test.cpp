@@ -530,16 +530,18 @@ TEST_F(MeasurementPropertiesTest, AnEditSaysWhatItMadeOfTheGrid) {
       {L"BaseSkirt_Virura",
        {{L"en", L"obt", 1040, nullptr},
         {L"en", L"dk1", 10, nullptr},
+        // A waist over the hips: the negative side intake parts the side
+        // seams, which are said with what made them.
         {L"en", L"ot", 1200,
-         L"The grid BaseSkirt_Virura is drawn, but swb -80 (made of ot 1200) lies outside its rule: a side intake at "
-         L"the waist is a length from 0 to 300 mm.\n"},
+         L"The grid BaseSkirt_Virura is drawn, but its side seams differ in length: ot 1200, which makes swb -80 (a "
+         L"side intake at the waist is a length from 0 to 300 mm).\n"},
         {L"pl", L"TD", 700,
-         L"Siatka BaseSkirt_Virura jest rysowana, ale swb -80 (z ot 1200) jest poza dopuszczalnym zakresem: wcięcie "
-         L"boku to długość od 0 do 300 mm.\n"},
+         L"Siatka BaseSkirt_Virura jest rysowana, ale szwy boczne tyłu i przodu różnią się długością: ot 1200, co "
+         L"daje swb -80 (wcięcie boku to długość od 0 do 300 mm).\n"},
         // Regraded again from the hips: the hips are what made it now.
         {L"en", L"obt", 1000,
-         L"The grid BaseSkirt_Virura is drawn, but swb -100 (made of obt 1000) lies outside its rule: a side intake "
-         L"at the waist is a length from 0 to 300 mm.\n"}}},
+         L"The grid BaseSkirt_Virura is drawn, but its side seams differ in length: obt 1000, which makes swb -100 "
+         L"(a side intake at the waist is a length from 0 to 300 mm).\n"}}},
       // Drawn whole, but breaking a shape its method promises, which no
       // rule of one key can tell (the skirt has no hip depth to hold the
       // dart to).

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <random>
 #include <stdexcept>
@@ -136,16 +137,160 @@ bool edgeOf(const ZcGiPrimitive& p, DrawnEdge& edge) {
   }
 }
 
+std::vector<DrawnEdge> drawnEdgesOf(const Block& block) {
+  std::vector<DrawnEdge> edges;
+  for (const ZcGiPrimitive& p : block.draw.primitives())
+    if (DrawnEdge edge; edgeOf(p, edge)) edges.push_back(std::move(edge));
+  return edges;
+}
+
 }  // namespace
 
 std::string brokenShapeOf(const Block& block) {
   if (std::string broken = brokenShapeOf(block.calculator); !broken.empty()) return broken;
-  std::vector<DrawnEdge> edges;
-  for (const ZcGiPrimitive& p : block.draw.primitives())
-    if (DrawnEdge edge; edgeOf(p, edge)) edges.push_back(std::move(edge));
+  const std::vector<DrawnEdge> edges = drawnEdgesOf(block);
   const GridCalculator& c = block.calculator;
   const SeamCheck* broken = brokenSeam(c.seamChecks(), DrawnBlock(c.namedPoints(), c.getMeasurements(), edges));
   return broken ? std::string("breaks its shape: ") + CString(broken->broken.english).toUtf8() : std::string();
+}
+
+namespace {
+
+// A recorded primitive's ends and length, measured here: a run of lines
+// along its vertices, an arc by its angle, a curve along a dense sample of
+// it (apart from the platform's integration of its length).
+struct RecordedEdge {
+  ZcGePoint3d start, end;
+  double length;
+};
+
+double polylineLength(std::span<const ZcGePoint3d> points) {
+  double length = 0.0;
+  for (std::size_t i = 1; i < points.size(); ++i) length += points[i - 1].distanceTo(points[i]);
+  return length;
+}
+
+// A curve's sample whose chords stand within this of it.
+constexpr double kSampleChordTolerance = 1e-3;
+
+bool recordedEdgeOf(const ZcGiPrimitive& p, RecordedEdge& edge) {
+  switch (p.kind) {
+    case ZcGiPrimitive::kPolyline:
+      if (p.points.length() < 2) return false;
+      edge = {p.points[0], p.points[p.points.length() - 1],
+              polylineLength({&p.points[0], static_cast<std::size_t>(p.points.length())})};
+      return true;
+    case ZcGiPrimitive::kCircularArc: {
+      const ZcGeCircArc3d arc(p.points[0], p.points[1], p.points[2]);
+      if (!arc.isValid()) return false;
+      const ZcGePoint3d c = arc.center();
+      const double sweep = (p.points[0] - c).angleTo(p.points[1] - c) + (p.points[1] - c).angleTo(p.points[2] - c);
+      edge = {p.points[0], p.points[2], arc.radius() * sweep};
+      return true;
+    }
+    case ZcGiPrimitive::kSpline: {
+      const ZcGeFitSpline spline(p.fitPoints, p.startTangent, p.endTangent);
+      if (!spline.isValid()) return false;
+      const ZcGePoint3dArray sample = spline.sample(kSampleChordTolerance);
+      edge = {p.fitPoints[0], p.fitPoints[p.fitPoints.length() - 1],
+              polylineLength({&sample[0], static_cast<std::size_t>(sample.length())})};
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool at(const ZcGePoint3d& p, const ZcGePoint3d& q) { return p.distanceTo(q) <= 1e-6; }
+
+double recordedEdge(const Block& block, const wchar_t* from, const wchar_t* to) {
+  const ZcGePoint3d a = block.point(from), b = block.point(to);
+  for (const ZcGiPrimitive& p : block.draw.primitives())
+    if (RecordedEdge edge; recordedEdgeOf(p, edge) &&
+                           ((at(edge.start, a) && at(edge.end, b)) || (at(edge.start, b) && at(edge.end, a))))
+      return edge.length;
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+double recordedSeam(const Block& block, std::initializer_list<const wchar_t*> names) {
+  double length = 0.0;
+  const wchar_t* last = nullptr;
+  for (const wchar_t* name : names) {
+    if (last) length += recordedEdge(block, last, name);
+    last = name;
+  }
+  return length;
+}
+
+double apartBeyond(double a, double b, double tolerance) { return std::fabs(a - b) - tolerance; }
+
+double outside(double a, double lo, double hi) { return std::max(lo - a, a - hi); }
+
+std::span<const SeamMeasure> seamMeasuresOf(std::string_view garment) {
+  for (auto group : {skirtSeams, trouserSeams, blouseSeams, kimonoPrincesseSeams, dressShirtSeams})
+    for (const GarmentSeams& g : group())
+      if (garment == g.garment) return g.seams;
+  return {};
+}
+
+namespace {
+
+// The measure of a row, or null.
+const SeamMeasure* measureOf(std::span<const SeamMeasure> measures, const wchar_t* words) {
+  for (const SeamMeasure& m : measures)
+    if (std::wcscmp(m.words, words) == 0) return &m;
+  return nullptr;
+}
+
+// What the measure finds; a block it cannot measure lies past every bound.
+double excessOf(const SeamMeasure& measure, const Block& block) {
+  try {
+    const double excess = measure.excess(block);
+    return std::isnan(excess) ? INFINITY : excess;
+  } catch (...) {
+    return INFINITY;
+  }
+}
+
+std::string words(const wchar_t* english) { return "\"" + CString(english).toUtf8() + "\""; }
+
+}  // namespace
+
+std::vector<std::size_t> seamRowsSaid(const Block& block) {
+  const std::vector<DrawnEdge> edges = drawnEdgesOf(block);
+  const DrawnBlock drawn(block.points(), block.measurements, edges);
+  std::vector<std::size_t> said;
+  const std::span<const SeamCheck> rows = block.calculator.seamChecks();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].holds(drawn)) said.push_back(i);
+  return said;
+}
+
+std::vector<std::string> seamRowDisagreements(const Block& block, std::string_view garment) {
+  const GridCalculator& c = block.calculator;
+  const std::span<const SeamCheck> rows = c.seamChecks();
+  const std::span<const SeamMeasure> measures = seamMeasuresOf(garment);
+  const std::vector<std::size_t> said = seamRowsSaid(block);
+  std::vector<std::string> problems;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const SeamMeasure* measure = measureOf(measures, rows[i].broken.english);
+    if (!measure) {
+      problems.push_back("the row " + words(rows[i].broken.english) + " has no measure of the sweep's own");
+      continue;
+    }
+    const double excess = excessOf(*measure, block);
+    const bool says = std::find(said.begin(), said.end(), i) != said.end();
+    if (says ? excess < -kMeasureAgreement : excess > kMeasureAgreement)
+      problems.push_back("the row " + words(rows[i].broken.english) + (says ? " says" : " passes") +
+                         " a block the sweep measures " + std::to_string(excess) + " mm past its bound");
+  }
+  for (const SeamMeasure& m : measures)
+    if (std::none_of(rows.begin(), rows.end(),
+                     [&](const SeamCheck& row) { return std::wcscmp(row.broken.english, m.words) == 0; }))
+      problems.push_back("the sweep measures " + words(m.words) + ", which is no row of the garment's");
+  return problems;
 }
 
 namespace {

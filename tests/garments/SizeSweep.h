@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "GridCalculator.h"
@@ -46,9 +47,13 @@ struct Block {
   GridCalculator& calculator;
   const Measurements& measurements;
   const ZcGiRecordingWorldDraw& draw;
+  // The named points, where not the calculator's (a block made wrong on
+  // purpose).
+  const NamedPoints* namedPoints = nullptr;
 
-  ZcGePoint3d point(const wchar_t* name) const { return calculator.namedPoints().getPoint(name); }
-  bool has(const wchar_t* name) const { return calculator.namedPoints().hasPoint(name); }
+  const NamedPoints& points() const { return namedPoints ? *namedPoints : calculator.namedPoints(); }
+  ZcGePoint3d point(const wchar_t* name) const { return points().getPoint(name); }
+  bool has(const wchar_t* name) const { return points().hasPoint(name); }
   double distance(const wchar_t* a, const wchar_t* b) const { return point(a).distanceTo(point(b)); }
   // The length of a path of straight lines through named points.
   double along(std::initializer_list<const wchar_t*> names) const {
@@ -79,6 +84,49 @@ std::string brokenShapeOf(const GridCalculator& calculator);
 // The same, and then the first of its family's seam checks the drawn block
 // breaks, measured along the edges its draw recorded.
 std::string brokenShapeOf(const Block& block);
+
+// One of the seam rows of a garment's report, measured by the sweep on its
+// own, along the recorded drawing or from the named points, never through
+// the garment's rows: the row's English words, and how far the block lies
+// past what the row lets pass (above zero: the row must say it).
+struct SeamMeasure {
+  const wchar_t* words;
+  std::function<double(const Block&)> excess;
+};
+
+// A garment's seam measures.
+struct GarmentSeams {
+  const char* garment;
+  std::span<const SeamMeasure> seams;
+};
+
+// The length of a seam drawn through named points in order, one recorded
+// edge (a line, a run of lines, an arc or a curve) between each two, each
+// measured here; not a number where no edge joins two of them.
+double recordedSeam(const Block& block, std::initializer_list<const wchar_t*> names);
+
+// How far `a` and `b` stand apart beyond `tolerance`.
+double apartBeyond(double a, double b, double tolerance);
+// How far `a` lies outside lo-hi.
+double outside(double a, double lo, double hi);
+
+// The seam measures of every garment that has seam rows.
+std::span<const GarmentSeams> skirtSeams();
+std::span<const GarmentSeams> trouserSeams();
+std::span<const GarmentSeams> blouseSeams();
+std::span<const GarmentSeams> kimonoPrincesseSeams();
+std::span<const GarmentSeams> dressShirtSeams();
+// Those of one garment; empty for one without seam rows.
+std::span<const SeamMeasure> seamMeasuresOf(std::string_view garment);
+
+// Where the garment's seam rows and the sweep's own measures of them
+// disagree on a drawn block (a row that passes a seam the measure finds
+// apart, or says one it finds sound, or a row without a measure); a row a
+// measure finds within this of its bound is left to either.
+inline constexpr double kMeasureAgreement = 0.05;
+std::vector<std::string> seamRowDisagreements(const Block& block, std::string_view garment);
+// The garment's seam rows the drawn block breaks, by index.
+std::vector<std::size_t> seamRowsSaid(const Block& block);
 
 // The sizes a method is checked over and serves: every size of the sweep
 // whose girths and lengths lie within these factors of the shipped defaults

@@ -1,5 +1,6 @@
 // The size-sweep table of the blouse garments: body measurements, checks and
 // failure lines per method.
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -36,6 +37,10 @@ std::string capAgainstArmhole(double cap, double armhole) {
   return expectWithin("sleeve cap", cap, armhole, armhole * (1.0 + kCapEase));
 }
 
+using shape_words::kShoulderSeamsDiffer;
+using shape_words::kSideSeamsDiffer;
+using shape_words::kSleeveCapMisfit;
+
 template <class Calculator>
 Calculator& calculatorOf(const Block& b) {
   return dynamic_cast<Calculator&>(b.calculator);
@@ -70,35 +75,27 @@ constexpr BodyKey kBaseBody[] = {
     {L"RvNv", Kind::Length, "shoulderToWrist"},
 };
 
-const Check kBaseChecks[] = {
-    {"the front shoulder is the back's with its ease",
+// Of the base's seams, the garment's rows measured here; the hip line is a
+// check of the sweep's.
+const SeamMeasure kBaseSeams[] = {
+    {kShoulderSeamsDiffer.english,
      [](const Block& b) {
-       return expectNear("front shoulder", b.distance(L"S4", L"R3"), b.distance(L"R2", L"S3") + b.value(L"_dt11"),
-                         kSeamTolerance);
+       return apartBeyond(b.distance(L"S4", L"R3"), b.distance(L"R2", L"S3") + b.value(L"_dt11"), kSeamTolerance);
      }},
     // Its tangent touches the neck circle about S4 and the bust circle.
-    {"the centre front runs from the neck to the bust",
+    {L"its centre front does not run from the neckline to the bust",
      [](const Block& b) {
-       std::string wrong = expectNear("centre front from the neck point", b.distance(L"S4", L"S5"),
-                                      b.distance(L"S", L"S2"), kSeamTolerance);
-       if (wrong.empty())
-         wrong = expectNear("centre front from the bust point", b.distance(L"P6", L"P8"), b.distance(L"P6", L"P7"),
-                            kSeamTolerance);
-       return wrong;
+       return std::max(apartBeyond(b.distance(L"S4", L"S5"), b.distance(L"S", L"S2"), kSeamTolerance),
+                       apartBeyond(b.distance(L"P6", L"P8"), b.distance(L"P6", L"P7"), kSeamTolerance));
      }},
-    {"side seams front and back match",
+    {kSideSeamsDiffer.english,
      [](const Block& b) {
-       return expectNear("front side seam", b.along({L"P16", L"T9a", L"B7", L"D7"}),
-                         b.along({L"P16", L"T9b", L"B6", L"D6"}), kSeamTolerance);
-     }},
-    {"the hip line is half the hip girth with its ease",
-     [](const Block& b) {
-       return expectNear("hip line", b.distance(L"B1", L"B6") + b.distance(L"B7", L"B4"),
-                         b.value(L"obt") * 0.5 + b.value(L"dKobt"), kSeamTolerance);
+       return apartBeyond(recordedSeam(b, {L"P16", L"T9a", L"B7", L"D7"}),
+                          recordedSeam(b, {L"P16", L"T9b", L"B6", L"D6"}), kSeamTolerance);
      }},
     // The back armhole is drawn up to P12 only; above it the chord to the
     // shoulder point stands for it.
-    {"the sleeve cap fits the armhole",
+    {kSleeveCapMisfit.english,
      [](const Block& b) {
        const ZcGePoint3d P15 = b.point(L"P15"), R6p = b.point(L"R6p");
        const ZcGePoint3d P16pp = b.point(L"P16pp"), R6 = b.point(L"R6");
@@ -108,7 +105,15 @@ const Check kBaseChecks[] = {
                                           P16pp - b.point(L"P10pp"), R6 - P16pp);
        const double armhole = tangentArc(b, L"P16", L"P13", L"P10") + tangentArc(b, L"P13", L"R3", L"R1") +
                               tangentArc(b, L"P16", L"P12", b.point(L"P16") + kRight) + b.distance(L"P12", L"R2");
-       return capAgainstArmhole(cap, armhole);
+       return outside(cap, armhole, armhole * (1.0 + kCapEase));
+     }},
+};
+
+const Check kBaseChecks[] = {
+    {"the hip line is half the hip girth with its ease",
+     [](const Block& b) {
+       return expectNear("hip line", b.distance(L"B1", L"B6") + b.distance(L"B7", L"B4"),
+                         b.value(L"obt") * 0.5 + b.value(L"dKobt"), kSeamTolerance);
      }},
 };
 
@@ -123,18 +128,21 @@ constexpr BodyKey kSimpleBody[] = {
     {L"RvN", Kind::Length, "shoulderToWrist"},
 };
 
-const Check kSimpleChecks[] = {
+const SeamMeasure kSimpleSeams[] = {
     // The front shoulder with its dart closed.
-    {"the front shoulder is the back's with its ease",
+    {kShoulderSeamsDiffer.english,
      [](const Block& b) {
        const double back = b.distance(L"Rv", L"Rvp") + tangentArc(b, L"Rvp", L"Sv", L"Svp");
        const double front = b.distance(L"Rvpp", L"A3") + b.distance(L"A4", L"Svpp");
-       return expectNear("front shoulder", front, back + b.value(L"_dt17"), kSeamTolerance);
+       return apartBeyond(front, back + b.value(L"_dt17"), kSeamTolerance);
      }},
-    {"side seams front and back match",
+    {kSideSeamsDiffer.english,
      [](const Block& b) {
-       return expectNear("front side seam", b.distance(L"P1pp", L"Dxp"), b.distance(L"P1", L"Dyp"), kSeamTolerance);
+       return apartBeyond(recordedSeam(b, {L"P1pp", L"Dxp"}), recordedSeam(b, {L"P1", L"Dyp"}), kSeamTolerance);
      }},
+};
+
+const Check kSimpleChecks[] = {
     {"the sleeve cap fits the armhole",
      [](const Block& b) {
        auto& calculator = calculatorOf<BlouseSimple_calculator>(b);
@@ -164,19 +172,21 @@ constexpr BodyKey kNoTuckBody[] = {
     {L"obt", Kind::Girth, "seat", 1.0, Region::Lower},
 };
 
-const Check kNoTuckChecks[] = {
+const SeamMeasure kNoTuckSeams[] = {
     // Moving the seam by "_dtoff" cuts the front shoulder anew at its neck
     // and armhole: it may gain or lose up to that much.
-    {"the front shoulder is the back's with its ease",
+    {kShoulderSeamsDiffer.english,
      [](const Block& b) {
-       return expectNear("front shoulder", b.distance(L"23p", L"21p"),
-                         b.distance(L"18p", L"15p") + b.value(L"_dt12"), b.value(L"_dtoff"));
+       return apartBeyond(b.distance(L"23p", L"21p"), b.distance(L"18p", L"15p") + b.value(L"_dt12"),
+                          b.value(L"_dtoff"));
      }},
-    {"side seams front and back match",
+    {kSideSeamsDiffer.english,
      [](const Block& b) {
-       return expectNear("front side seam", b.along({L"9", L"9pa", L"28"}), b.along({L"9", L"9pb", L"28"}),
-                         kSeamTolerance);
+       return apartBeyond(b.along({L"9", L"9pa", L"28"}), b.along({L"9", L"9pb", L"28"}), kSeamTolerance);
      }},
+};
+
+const Check kNoTuckChecks[] = {
     {"the sleeve cap fits the armhole",
      [](const Block& b) {
        auto& calculator = calculatorOf<BlouseNoTuck_calculator>(b);
@@ -206,8 +216,12 @@ const Method kMethods[] = {
     {garments::named("BlouseNoTuck"), kNoTuckBody, kNoTuckChecks},
 };
 
+const GarmentSeams kSeams[] = {
+    {"BlouseBase", kBaseSeams}, {"BlouseSimple", kSimpleSeams}, {"BlouseNoTuck", kNoTuckSeams}};
+
 }  // namespace
 
 std::span<const Method> blouseMethods() { return kMethods; }
+std::span<const GarmentSeams> blouseSeams() { return kSeams; }
 
 }  // namespace size_sweep

@@ -39,10 +39,8 @@ std::string capEase(double head, double armhole) {
 // inside the back cannot let the waist out).
 using Measure = double (*)(const Block&);
 
-Check sideSeamsMatch(Measure back, Measure front) {
-  return {"side seams front to back",
-          [=](const Block& b) { return expectNear("back side seam", back(b), front(b), 0.5); }};
-}
+// The side seams, walked against each other.
+constexpr double kSideSeamTolerance = 0.5;
 
 Check addsUp(const char* what, Measure pieces, const wchar_t* girth, const wchar_t* ease) {
   return {what, [=](const Block& b) {
@@ -122,14 +120,18 @@ constexpr BodyKey kDressBody[] = {
     {L"SD", Kind::Length},
 };
 
+// The back shoulder eased onto the front by dT1, and the side seams.
+const SeamMeasure kDressSeams[] = {
+    {shape_words::kShoulderSeamsDiffer.english,
+     [](const Block& b) {
+       return apartBeyond(dressBackShoulder(b) - dressFrontShoulder(b), b.value(L"dT1"), 1.0);
+     }},
+    {shape_words::kSideSeamsDiffer.english,
+     [](const Block& b) { return apartBeyond(dressBackSide(b), dressFrontSide(b), kSideSeamTolerance); }},
+};
+
 const Check kDressChecks[] = {
     {"sleeve head against the armhole", [](const Block& b) { return capEase(dressSleeveHead(b), dressArmhole(b)); }},
-    {"back shoulder eased onto the front by dT1",
-     [](const Block& b) {
-       return expectNear("back less front shoulder", dressBackShoulder(b) - dressFrontShoulder(b), b.value(L"dT1"),
-                         1.0);
-     }},
-    sideSeamsMatch(dressBackSide, dressFrontSide),
     addsUp("waist of the pieces", dressWaist, L"ot", L"dKot"),
     dartsOpen([](const Block& b) {
       return std::min(dartOpening(b, L"T9a", L"T9b"), dartOpening(b, L"T10a", L"T10b"));
@@ -175,9 +177,6 @@ double shirtCollarEdge(const Block& b) {
   return tangentArcLength(K, b.point(L"K2"), K - X);
 }
 
-double shirtBackShoulder(const Block& b) { return b.distance(L"S3a", L"R2p"); }
-double shirtFrontShoulder(const Block& b) { return b.distance(L"S6p", L"S11p") + b.distance(L"S10p", L"R3p"); }
-
 // The side seams from the armhole down to the hem.
 double shirtBackSide(const Block& b) { return b.along({L"P3", L"T3a", L"B12", L"B12p"}); }
 double shirtFrontSide(const Block& b) { return b.along({L"P4", L"T4a", L"B13", L"B13p"}); }
@@ -203,6 +202,17 @@ constexpr BodyKey kShirtBody[] = {
     {L"SR", Kind::Girth, nullptr, 1.0, Region::Upper},
 };
 
+// The shoulder seams within the back's ease dK5, and the side seams.
+const SeamMeasure kShirtSeams[] = {
+    {shape_words::kShoulderSeamsDiffer.english,
+     [](const Block& b) {
+       return apartBeyond(recordedSeam(b, {L"S3a", L"R2p"}),
+                          recordedSeam(b, {L"S6p", L"S11p"}) + recordedSeam(b, {L"S10p", L"R3p"}), b.value(L"dK5"));
+     }},
+    {shape_words::kSideSeamsDiffer.english,
+     [](const Block& b) { return apartBeyond(shirtBackSide(b), shirtFrontSide(b), kSideSeamTolerance); }},
+};
+
 const Check kShirtChecks[] = {
     {"sleeve head against the armhole", [](const Block& b) { return capEase(shirtSleeveHead(b), shirtArmhole(b)); }},
     // The band is laid out along the neckline's length and rises by "_dt25"
@@ -212,12 +222,6 @@ const Check kShirtChecks[] = {
        const double neck = shirtNeckline(b), rise = b.value(L"_dt25");
        return expectWithin("collar edge less the neckline", shirtCollarEdge(b) - neck, 0.0, rise * rise / neck);
      }},
-    {"shoulder seams front to back, within the back's ease dK5",
-     [](const Block& b) {
-       const double ease = b.value(L"dK5");
-       return expectWithin("back less front shoulder", shirtBackShoulder(b) - shirtFrontShoulder(b), -ease, ease);
-     }},
-    sideSeamsMatch(shirtBackSide, shirtFrontSide),
     addsUp("waist of the pieces", shirtWaist, L"ot", L"dKot"),
     dartsOpen([](const Block& b) {
       return std::min(dartOpening(b, L"T13", L"T12"), dartOpening(b, L"T2a", L"T2b"));
@@ -230,8 +234,11 @@ const Method kMethods[] = {
     {garments::named("ShirtBase"), kShirtBody, kShirtChecks},
 };
 
+const GarmentSeams kSeams[] = {{"DressBase", kDressSeams}, {"ShirtBase", kShirtSeams}};
+
 }  // namespace
 
 std::span<const Method> dressShirtMethods() { return kMethods; }
+std::span<const GarmentSeams> dressShirtSeams() { return kSeams; }
 
 }  // namespace size_sweep

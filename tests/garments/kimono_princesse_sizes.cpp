@@ -1,6 +1,7 @@
 // The size-sweep table of the kimono and princess-line garments: body
 // measurements, checks and failure lines per method.
 #include <cmath>
+#include <string>
 
 #include "PlaneGeometry.h"
 #include "SizeSweep.h"
@@ -47,10 +48,21 @@ constexpr BodyKey kKimonoBody[] = {
     {L"SR", Kind::Girth, nullptr, 1.0, Region::Upper},
 };
 
-const Check kKimonoChecks[] = {
-    {"shoulder-and-sleeve seams front to back",
+// The back's shoulder-and-sleeve seam against the front's, as recorded.
+const SeamMeasure kKimonoSeams[] = {
+    {L"its shoulder and sleeve seams differ in length",
      [](const Block& b) {
-       return expectNear("back seam", kimonoBackShoulder(b), kimonoFrontShoulder(b), 2.0);
+       return apartBeyond(recordedSeam(b, {L"S2a", L"R1a", L"N1a"}), recordedSeam(b, {L"S2b", L"R1b", L"N1b"}), 2.0);
+     }},
+};
+
+const Check kKimonoChecks[] = {
+    {"the shoulder-and-sleeve seams, as the named points give them, are those drawn",
+     [](const Block& b) {
+       if (std::string wrong = expectNear("back", kimonoBackShoulder(b), recordedSeam(b, {L"S2a", L"R1a", L"N1a"}), 1e-6);
+           !wrong.empty())
+         return wrong;
+       return expectNear("front", kimonoFrontShoulder(b), recordedSeam(b, {L"S2b", L"R1b", L"N1b"}), 1e-6);
      }},
     {"neckline against half the neck girth",
      [](const Block& b) {
@@ -92,9 +104,12 @@ constexpr BodyKey kPrincesseBody[] = {
     {L"ob", Kind::Girth, "seat", 1.0, Region::Lower},
 };
 
+const SeamMeasure kPrincesseSeams[] = {
+    {shape_words::kSideSeamsDiffer.english,
+     [](const Block& b) { return apartBeyond(princesseBackSide(b), princesseFrontSide(b), 1.0); }},
+};
+
 const Check kPrincesseChecks[] = {
-    {"side seams front to back",
-     [](const Block& b) { return expectNear("back side seam", princesseBackSide(b), princesseFrontSide(b), 1.0); }},
     // The waist takes in most of what the bust line is wider than the waist;
     // the rest is ease, so the pieces never close tighter than the body.
     {"waist of the pieces: half the waist and no less",
@@ -109,8 +124,11 @@ const Method kMethods[] = {
     {garments::named("Princesse"), kPrincesseBody, kPrincesseChecks},
 };
 
+const GarmentSeams kSeams[] = {{"Kimono", kKimonoSeams}, {"Princesse", kPrincesseSeams}};
+
 }  // namespace
 
 std::span<const Method> kimonoPrincesseMethods() { return kMethods; }
+std::span<const GarmentSeams> kimonoPrincesseSeams() { return kSeams; }
 
 }  // namespace size_sweep

@@ -5,7 +5,13 @@
 // session's language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "GridBuild.h"
@@ -18,6 +24,7 @@
 #include "selftest/SkirtCasesB.h"
 #include "selftest/TrouserCasesAldrichVirura.h"
 #include "selftest/TrouserCasesB.h"
+#include "SizeSweep.h"
 #include "tests/support/Garments.h"
 #include "tests/support/GridTesting.h"
 #include "zc/output.h"
@@ -58,8 +65,8 @@ class ShapeReport : public ::testing::Test {
 };
 
 // Each grid a user could make so, and was drawn without a word.
-TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
-  const ShapeCase cases[] = {
+const std::vector<ShapeCase>& wrongPatterns() {
+  static const std::vector<ShapeCase> cases = {
       // Darts and the pleat past the hip line.
       {"BaseSkirt_Virura", {{L"dzt", 300}}, Said::kRefused,
        L"A back dart length must be at most the hip depth (TB, 200 mm)."},
@@ -93,8 +100,7 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
       {"Leggins", {{L"WD", 400}}, Said::kDrawnBut, L"its hem lies above the calf line"},
       {"Leggins", {{L"Shrink", 0.9}}, Said::kDrawnBut, L"its hip line lies above the waist line"},
       // A waist far over the hips.
-      {"BaseSkirt_Virura", {{L"ot", 1400}, {L"obt", 450}}, Said::kOutsideRule,
-       L"swb -475 (made of obt 450) lies outside its rule"},
+      {"BaseSkirt_Virura", {{L"ot", 1400}, {L"obt", 450}}, Said::kDrawnBut, L"its side seams differ in length"},
       {"BaseSkirt_Vedavezudazid", {{L"ot", 1400}, {L"obt", 450}}, Said::kDrawnBut,
        L"the legs of its front dart cross"},
       {"BaseSkirt_Apuzo", {{L"ot", 1400}, {L"ob", 450}}, Said::kDrawnBut, L"its back and front overlap"},
@@ -121,8 +127,55 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
       // front.
       {"Leggins", {{L"Shrink", 0.8}}, Said::kDrawnBut, L"its back and front overlap"},
       {"DressBase", {{L"ZWo", 1680}, {L"SD", 1681}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      // Seams sewn together that differ.
+      {"BaseSkirt_Apuzo", {{L"ob", 1630}}, Said::kDrawnBut, L"its side seams differ in length"},
+      {"Kimono", {{L"KNR", 60}}, Said::kDrawnBut, L"its shoulder and sleeve seams differ in length"},
+      {"BlouseBase", {{L"SySvXpTp", 345}}, Said::kDrawnBut,
+       L"its centre front does not run from the neckline to the bust"},
+      {"BlouseBase", {{L"SySvXpTp", 800}}, Said::kDrawnBut,
+       L"its centre front does not run from the neckline to the bust"},
+      {"BlouseBase", {{L"ZWo", 820}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
+      {"BlouseSimple", {{L"dK1", 45}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
+      {"BlouseSimple", {{L"ZWo", 800}}, Said::kDrawnBut, L"its side seams differ in length"},
+      {"BlouseNoTuck", {{L"opx", 516}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
+      {"Princesse", {{L"ot", 2280}}, Said::kDrawnBut, L"its side seams differ in length"},
+      {"DressBase", {{L"opx", 576}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
+      {"DressBase", {{L"obt", 2475}}, Said::kDrawnBut, L"its side seams differ in length"},
+      {"ShirtBase", {{L"opx", 1425}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
+      {"ShirtBase", {{L"opx", 1800}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
+      {"BaseTrousers_Aldrich", {{L"ZTv", 640}}, Said::kDrawnBut, L"its inside leg seams differ in length"},
+      {"BaseTrousers_Virura", {{L"obt", 1319}}, Said::kDrawnBut, L"its inside leg seams differ in length"},
+      {"BaseTrousers_Virura", {{L"MLT", -15}}, Said::kDrawnBut,
+       L"its waist does not add up to half the waist girth with its ease"},
+      {"BaseTrousers_Virura", {{L"Dt1", 128}}, Said::kDrawnBut, L"its back crotch is shorter than the front"},
+      {"BaseTrousers_Vedavezudazid", {{L"dt3", 112}}, Said::kDrawnBut, L"its back crotch is shorter than the front"},
+      {"Leggins", {{L"ob.", 1600}}, Said::kDrawnBut, L"its inside leg seams differ in length"},
+      {"Leggins", {{L"dK1", 82}}, Said::kDrawnBut, L"its back crotch is shorter than the front"},
   };
-  for (const ShapeCase& c : cases) {
+  return cases;
+}
+
+// The seam row of a garment with these English words, or null.
+const SeamCheck* seamRowOf(const GridCalculator& calculator, const wchar_t* words) {
+  for (const SeamCheck& row : calculator.seamChecks())
+    if (std::wcscmp(row.broken.english, words) == 0) return &row;
+  return nullptr;
+}
+
+// How far the sweep's own measure finds the grid's drawn block past the
+// seam row of these words.
+double measuredExcess(const Garment& g, DynamicGridEnt& grid, const wchar_t* words) {
+  ZcGiRecordingWorldDraw draw;
+  grid.worldDraw(&draw);
+  zcCommandLineTake();
+  const size_sweep::Block block{*grid.gridCalculator(), grid.gridCalculator()->getMeasurements(), draw};
+  for (const size_sweep::SeamMeasure& m : size_sweep::seamMeasuresOf(g.name))
+    if (std::wcscmp(m.words, words) == 0) return m.excess(block);
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
+  for (const ShapeCase& c : wrongPatterns()) {
     const Edit& last = c.edits.back();
     const std::string where = std::string(c.garment) + " " + narrow(last.key);
     const Garment& g = garments::named(c.garment);
@@ -155,6 +208,13 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
         // In the unit it was typed in (a shrink in per cent).
         const std::wstring given = measurementText(CString(c.garment).str(), {last.key, last.value});
         EXPECT_NE(named.find(given), std::wstring::npos) << where << ": " << narrow(named);
+        // A seam row's case is wrong by the sweep's own measure too, and is
+        // said in Polish in the row's Polish words.
+        if (const SeamCheck* row = seamRowOf(*grid->gridCalculator(), c.words)) {
+          EXPECT_EQ(narrow(report.build.brokenPolish ? report.build.brokenPolish : L""), narrow(row->broken.polish))
+              << where;
+          EXPECT_GT(measuredExcess(g, *grid, c.words), 0.0) << where << ": the sweep's own measure finds it sound";
+        }
         break;
       }
       case Said::kNotBuilt:
@@ -168,6 +228,51 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
         EXPECT_NE(outsideRulesText(report).find(c.words), std::wstring::npos)
             << where << ": " << narrow(outsideRulesText(report));
         break;
+    }
+  }
+}
+
+// The seam rows no edit within the rules breaks, alone or two at once
+// (searched over each key's whole range): the construction builds those
+// seams to match. seam_rows_test.cpp makes their blocks wrong instead.
+struct HeldRow {
+  const char* garment;
+  const wchar_t* words;
+};
+constexpr HeldRow kHeldByConstruction[] = {
+    {"BaseSkirt_Vedavezudazid", L"its side seams differ in length"},
+    {"BaseSkirt_Ruzezaduv", L"its side seams differ in length"},
+    {"BaseSkirt_Ignatowski", L"its side seams differ in length"},
+    {"Skirt_Bell", L"its side seams differ in length"},
+    {"BaseTrousers_Vedavezudazid", L"its inside leg seams differ in length"},
+    {"BaseTrousers_Vedavezudazid", L"its waist does not add up to half the waist girth with its ease"},
+    {"BaseTrousers_Aldrich", L"its waist does not add up to half the waist girth with its ease"},
+    {"BaseTrousers_Aldrich", L"its back crotch is shorter than the front"},
+    {"Jeans", L"its inside leg seams differ in length"},
+    {"Jeans", L"its waist does not add up to half the waist girth with its ease"},
+    {"Jeans", L"its back crotch is shorter than the front"},
+    {"BlouseBase", L"its shoulder seams differ in length"},
+    {"BlouseBase", L"its side seams differ in length"},
+    {"BlouseNoTuck", L"its side seams differ in length"},
+    {"ShirtBase", L"its side seams differ in length"},
+};
+
+// Every other seam row of every garment has a wrong pattern in the table
+// above that its report says: a row forced to pass leaves its case unsaid.
+TEST_F(ShapeReport, EverySeamRowHasAWrongPatternItSays) {
+  for (const Garment& g : garments::kAll) {
+    auto grid = garments::newGrid(g);
+    for (const SeamCheck& row : grid->gridCalculator()->seamChecks()) {
+      const auto is = [&](const char* garment, const wchar_t* words) {
+        return garment == std::string_view(g.name) && std::wcscmp(words, row.broken.english) == 0;
+      };
+      const bool held = std::any_of(std::begin(kHeldByConstruction), std::end(kHeldByConstruction),
+                                    [&](const HeldRow& h) { return is(h.garment, h.words); });
+      const bool cased = std::any_of(wrongPatterns().begin(), wrongPatterns().end(), [&](const ShapeCase& c) {
+        return c.said == Said::kDrawnBut && is(c.garment, c.words);
+      });
+      EXPECT_NE(held, cased) << g.name << ": \"" << narrow(row.broken.english) << "\" "
+                             << (held ? "is held by its construction, yet has a wrong pattern" : "has no wrong pattern");
     }
   }
 }
@@ -228,6 +333,17 @@ TEST_F(ShapeReport, NoSelfTestValueIsReported) {
     const NamedPoints points = grid_testing::pointsOf(*calculator, table);
     const ShapeCheck* broken = brokenShape(calculator->shapeChecks(), points, table);
     EXPECT_EQ(broken, nullptr) << narrow(c->name) << ": " << (broken ? narrow(broken->broken.english) : "");
+    // Drawn as its garment's grid, its seams sew together too.
+    for (const Garment& g : garments::kAll) {
+      auto grid = garments::newGrid(g);
+      const GridCalculator& drawn = *grid->gridCalculator();
+      const GridCalculator& computed = *calculator;
+      if (typeid(drawn) != typeid(computed)) continue;
+      grid->setMeasurements(table);
+      grid->setBasePoint(ZcGePoint3d::kOrigin);
+      const GridBuildReport report = grid->buildReport();
+      EXPECT_TRUE(report.builds()) << narrow(c->name) << ": " << narrow(report.brokenText());
+    }
   }
   const EntityCaseData* entityCases[] = {
       &blouse_cases::t_blouse_simple,        &blouse_cases::t_blouse_base,

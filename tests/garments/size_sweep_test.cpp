@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -82,9 +83,19 @@ class SizeSweep : public ::testing::TestWithParam<Method> {
   garments::Registered registered_;
 };
 
+// How many sizes each seam row of a garment says, by its words, and how
+// many of those are chart rows.
+struct SaidCount {
+  int sizes = 0;
+  int chartRows = 0;
+};
+using SaidCounts = std::map<std::string, SaidCount>;
+
 // What is wrong with the block of one size (nothing: it holds the method's
-// promises); `served` tells whether it drew without a word.
-std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& served) {
+// promises); `served` tells whether it drew without a word. Each seam row
+// is held to the sweep's own measure of it at every size drawn, served or
+// not, and counted where it says the block.
+std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& served, SaidCounts& said) {
   served = false;
   std::vector<std::string> problems;
   auto grid = garments::newGrid(m.garment);
@@ -119,9 +130,17 @@ std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& ser
       problems.push_back("is within the sizes its method serves, yet printed " + CString(printed).toUtf8());
     return problems;
   }
+  size_sweep::Block block{*grid->gridCalculator(), size.values, draw};
+  for (std::string& problem : size_sweep::seamRowDisagreements(block, m.garment.name))
+    problems.push_back(std::move(problem));
+  const std::span<const SeamCheck> rows = block.calculator.seamChecks();
+  for (std::size_t row : size_sweep::seamRowsSaid(block)) {
+    SaidCount& count = said[CString(rows[row].broken.english).toUtf8()];
+    ++count.sizes;
+    if (!size.chartRow.empty()) ++count.chartRows;
+  }
   // A block that breaks a shape its family promises is reported, never
   // served.
-  size_sweep::Block block{*grid->gridCalculator(), size.values, draw};
   if (const std::string broken = size_sweep::brokenShapeOf(block); !broken.empty()) {
     if (withinServed(m, size)) problems.push_back("is within the sizes its method serves, yet " + broken);
     if (!grid->buildReport().drawnBut()) problems.push_back(broken + ", and its report does not say so");
@@ -144,12 +163,20 @@ std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& ser
 // sizes drawn without a word.
 int drawEach(const Method& m, const std::vector<Size>& sizes) {
   int served = 0;
+  SaidCounts said;
+  {
+    auto grid = garments::newGrid(m.garment);
+    for (const SeamCheck& row : grid->gridCalculator()->seamChecks()) said[CString(row.broken.english).toUtf8()];
+  }
   for (const Size& size : sizes) {
     bool drawn = false;
-    for (const std::string& problem : problemsAt(m, size, drawn))
+    for (const std::string& problem : problemsAt(m, size, drawn, said))
       ADD_FAILURE() << m.garment.name << " at " << size.name << ": " << problem;
     served += drawn ? 1 : 0;
   }
+  for (const auto& [words, count] : said)
+    std::cout << m.garment.name << ": \"" << words << "\" said at " << count.sizes << " of " << sizes.size()
+              << " sizes, " << count.chartRows << " of them chart rows\n";
   return served;
 }
 
@@ -183,6 +210,29 @@ TEST(SizeSweepTables, TheGuideStatesTheSizesEachMethodServes) {
     const wchar_t* stated = checkedSizesOf(CString(m.garment.name).str());
     ASSERT_NE(stated, nullptr) << m.garment.name;
     EXPECT_EQ(CString(stated).toUtf8(), CString(size_sweep::describe(m)).toUtf8()) << m.garment.name;
+  }
+}
+
+// Each seam row of a garment's report is measured by the sweep on its own,
+// and each such measure is a row the garment has: a row taken out fails
+// here, and a row forced to pass fails where the measure finds its block
+// apart (and in the table of wrong patterns).
+TEST(SizeSweepTables, MeasureEverySeamRowOnTheirOwn) {
+  garments::Registered registered;
+  for (const garments::Garment& g : garments::kAll) {
+    auto grid = garments::newGrid(g);
+    const std::span<const SeamCheck> rows = grid->gridCalculator()->seamChecks();
+    const std::span<const size_sweep::SeamMeasure> measures = size_sweep::seamMeasuresOf(g.name);
+    const auto measured = [&](const wchar_t* words) {
+      return std::any_of(measures.begin(), measures.end(),
+                         [&](const size_sweep::SeamMeasure& m) { return std::wcscmp(m.words, words) == 0; });
+    };
+    for (const SeamCheck& row : rows)
+      EXPECT_TRUE(measured(row.broken.english)) << g.name << ": " << CString(row.broken.english).toUtf8();
+    for (const size_sweep::SeamMeasure& m : measures)
+      EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                              [&](const SeamCheck& row) { return std::wcscmp(row.broken.english, m.words) == 0; }))
+          << g.name << " has no row " << CString(m.words).toUtf8();
   }
 }
 

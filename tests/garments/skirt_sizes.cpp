@@ -54,8 +54,8 @@ struct Seam {
 
 // What the construction of a darted base skirt promises, checked alike for
 // every method: the two side seams match (within what the method shifts
-// between them on purpose) and the waist closes at half the waist and its
-// ease. Where its points lie (no dart's legs cross, no side point passes a
+// between them on purpose; the garment's own seam row, measured here apart
+// from it) and the waist closes at half the waist and its ease. Where its points lie (no dart's legs cross, no side point passes a
 // dart, the darts end above the hip line) are the family's shapes, which
 // the sweep holds every block to.
 struct DartedSkirt {
@@ -80,7 +80,17 @@ constexpr double kSeamTolerance = 0.5;
 double sideLength(const Block& b, const DartedSkirt& skirt, const Seam& seam) {
   if (!skirt.curvedSides) return b.distance(seam.from, seam.to);
   const ZcGePoint3d foot = b.point(seam.from);
-  return tangentArcLength(foot, b.point(seam.to), foot + ZcGeVector3d::kYAxis);
+  try {
+    return tangentArcLength(foot, b.point(seam.to), foot + ZcGeVector3d::kYAxis);
+  } catch (Zcad::ErrorStatus) {
+    // No arc leaves the foot upwards to the top: the sketch draws the line.
+    return b.distance(seam.from, seam.to);
+  }
+}
+
+double sidesApart(const Block& b, const DartedSkirt& skirt) {
+  return apartBeyond(sideLength(b, skirt, skirt.frontSide), sideLength(b, skirt, skirt.backSide),
+                     skirt.sideTolerance);
 }
 
 double waistOf(const Block& b, const DartedSkirt& skirt, const WaistPiece& piece) {
@@ -89,13 +99,7 @@ double waistOf(const Block& b, const DartedSkirt& skirt, const WaistPiece& piece
 }
 
 std::vector<Check> dartedChecks(const DartedSkirt& skirt, std::initializer_list<Check> own = {}) {
-  std::vector<Check> checks = {
-      {"the side seams match",
-       [&skirt](const Block& b) {
-         return expectNear("front side above the hip line against the back's", sideLength(b, skirt, skirt.frontSide),
-                           sideLength(b, skirt, skirt.backSide), skirt.sideTolerance);
-       }},
-  };
+  std::vector<Check> checks;
   if (skirt.halfWaist)
     checks.push_back({"the waist closes at half the waist and its ease", [&skirt](const Block& b) {
                         return expectNear("half waist", waistOf(b, skirt, skirt.front) + waistOf(b, skirt, skirt.back),
@@ -365,8 +369,21 @@ const Method kMethods[] = {
     {garments::named("Skirt_Bell"), kBellBody, kBellChecks, {}, kBellServed},
 };
 
+// ---------------------------------------------------------------- seams
+
+template <const DartedSkirt& skirt>
+const SeamMeasure kSidesOf[] = {
+    {shape_words::kSideSeamsDiffer.english, [](const Block& b) { return sidesApart(b, skirt); }}};
+
+const GarmentSeams kSeams[] = {
+    {"BaseSkirt_Virura", kSidesOf<kVirura>},   {"BaseSkirt_Vedavezudazid", kSidesOf<kVedavezudazid>},
+    {"BaseSkirt_Apuzo", kSidesOf<kApuzo>},     {"BaseSkirt_Ruzezaduv", kSidesOf<kRuzezaduv>},
+    {"BaseSkirt_Ignatowski", kSidesOf<kIgnatowski>}, {"Skirt_Bell", kSidesOf<kBell>},
+};
+
 }  // namespace
 
 std::span<const Method> skirtMethods() { return kMethods; }
+std::span<const GarmentSeams> skirtSeams() { return kSeams; }
 
 }  // namespace size_sweep

@@ -1,14 +1,16 @@
 // The size-sweep table of the trouser garments: body measurements, checks and
 // failure lines per method. What the pieces sew together to (seams that
 // match, a waist that adds up, a back crotch longer than the front) each
-// garment checks itself, in its report; the sweep holds every size to those
-// through its shapes.
+// garment checks itself, in its report; the sweep measures the same along
+// the recorded drawing on its own, and holds the garment's rows to it.
 //
 // Keys a construction does not read (body height, a waist or leg length kept
 // for the listing only) are not graded: they change nothing.
 #include <cmath>
+#include <limits>
 
 #include "SizeSweep.h"
+#include "trousers/Jeans.h"
 #include "zc/string.h"
 
 namespace size_sweep {
@@ -137,8 +139,132 @@ const Method kMethods[] = {
     {garments::named("Leggins"), kLegginsBody, {}, {}, kLegginsServed},
 };
 
+// ---------------------------------------------------------------- seams
+
+using shape_words::kBackCrotchShorter;
+using shape_words::kInsideLegSeamsDiffer;
+using shape_words::kSideSeamsDiffer;
+using shape_words::kWaistNotGirth;
+
+// Seams sewn together match within what easing takes up: a centimetre and
+// a half over a metre of seam (a knit's, stretched as it is sewn, more).
+constexpr double kEasedShare = 0.015;
+constexpr double kKnitEasedShare = 0.03;
+// Lengths built to be equal may stand a rounding apart.
+constexpr double kRounding = 1e-6;
+
+double eased(double back, double front, double share = kEasedShare) { return apartBeyond(back, front, share * front); }
+
+// How far the back crotch falls short of the front's.
+double crotchShort(double back, double front) { return front - back; }
+
+// The waist of the pieces less their darts: never less than the body's
+// (half) waist, nor more than its ease above it; exactly that where the
+// darts take something in.
+double waistWithEase(double net, double darts, double halfWaist, double ease) {
+  if (darts > 1e-9) return apartBeyond(net, halfWaist + ease, kRounding);
+  return outside(net, halfWaist, halfWaist + ease + kRounding);
+}
+
+const SeamMeasure kAldrichSeams[] = {
+    {kInsideLegSeamsDiffer.english,
+     [](const Block& b) { return eased(recordedSeam(b, {L"24", L"28"}), recordedSeam(b, {L"9", L"14"})); }},
+    {kSideSeamsDiffer.english,
+     [](const Block& b) { return eased(recordedSeam(b, {L"22", L"26"}), recordedSeam(b, {L"11", L"12"})); }},
+    {kWaistNotGirth.english,
+     [](const Block& b) {
+       const double front = recordedSeam(b, {L"10", L"11"}) - b.distance(L"0l", L"0p");
+       const double back = recordedSeam(b, {L"21", L"22"}) - b.distance(L"30l", L"30p") - b.distance(L"31l", L"31p");
+       return b.value(L"ot") * 0.5 - kRounding - (front + back);
+     }},
+    {kBackCrotchShorter.english,
+     [](const Block& b) { return crotchShort(recordedSeam(b, {L"21", L"24"}), recordedSeam(b, {L"10", L"9"})); }},
+};
+
+// The back leg's hip width belongs to the hip measure when it keeps, within
+// a tenth, the share of it the method's own measurements give it (260 of
+// 1000); graded apart, the two legs are cut for different hips and their
+// side seams differ by design.
+bool viruraHipsAgree(const Block& b) { return std::fabs(b.value(L"obt") / b.value(L"ob.") / 0.26 - 1.0) <= 0.1; }
+
+const SeamMeasure kViruraSeams[] = {
+    {kInsideLegSeamsDiffer.english,
+     [](const Block& b) {
+       const double dk6 = b.measurements.hasValue(L"DK6") ? b.value(L"DK6") : b.value(L"dk6");
+       return eased(recordedSeam(b, {L"39", L"34"}) + dk6, recordedSeam(b, {L"17", L"16"}));
+     }},
+    {kSideSeamsDiffer.english,
+     [](const Block& b) {
+       if (!viruraHipsAgree(b)) return -std::numeric_limits<double>::infinity();
+       return eased(recordedSeam(b, {L"38", L"33"}), recordedSeam(b, {L"22", L"15"}));
+     }},
+    {kWaistNotGirth.english,
+     [](const Block& b) {
+       const double front = recordedSeam(b, {L"22", L"14", L"14'", L"20'"}) - b.value(L"GZP");
+       const double back = recordedSeam(b, {L"37", L"38"}) - b.value(L"GZT");
+       const double eased = b.value(L"ot") * 0.5 + 2.0 * b.value(L"DT");
+       // The shaped front waist runs a little longer than its straight width.
+       return outside(front + back, eased - kRounding, eased + kEasedShare * b.value(L"ot") * 0.5);
+     }},
+    {kBackCrotchShorter.english,
+     [](const Block& b) { return crotchShort(recordedSeam(b, {L"37", L"39"}), recordedSeam(b, {L"20'", L"17"})); }},
+};
+
+const SeamMeasure kVedavezudazidSeams[] = {
+    {kInsideLegSeamsDiffer.english,
+     [](const Block& b) {
+       return apartBeyond(recordedSeam(b, {L"U3", L"K5", L"D5"}), recordedSeam(b, {L"U1", L"K3", L"D3"}), kRounding);
+     }},
+    {kSideSeamsDiffer.english,
+     [](const Block& b) {
+       return eased(recordedSeam(b, {L"T7", L"B7", L"K4", L"D4"}), recordedSeam(b, {L"T5", L"B", L"K2", L"D2"}));
+     }},
+    {kWaistNotGirth.english,
+     [](const Block& b) {
+       const double darts = b.distance(L"T3a", L"T3b") + b.distance(L"T9a", L"T9b");
+       return waistWithEase(recordedSeam(b, {L"T4", L"T5"}) + recordedSeam(b, {L"T8", L"T7"}) - darts, darts,
+                            b.value(L"ot") * 0.5, b.value(L"DK"));
+     }},
+    {kBackCrotchShorter.english,
+     [](const Block& b) { return crotchShort(recordedSeam(b, {L"T8", L"U3"}), recordedSeam(b, {L"T4", L"U1"})); }},
+};
+
+const SeamMeasure kJeansSeams[] = {
+    {kInsideLegSeamsDiffer.english,
+     [](const Block& b) {
+       return apartBeyond(recordedSeam(b, {L"U3", L"K4", L"D4"}), recordedSeam(b, {L"U4", L"K3", L"D3"}), kRounding);
+     }},
+    {kWaistNotGirth.english,
+     [](const Block& b) {
+       const double dart = b.distance(L"T7l", L"T7p");
+       return waistWithEase(recordedSeam(b, {L"T3", L"T4"}) + recordedSeam(b, {L"T4", L"T6"}) - dart, dart,
+                            b.value(L"ot") * 0.5, Jeans_calculator::kWaistEase);
+     }},
+    {kBackCrotchShorter.english,
+     [](const Block& b) {
+       return crotchShort(recordedSeam(b, {L"T6", L"B4", L"U3"}), recordedSeam(b, {L"T3", L"B1", L"U4"}));
+     }},
+};
+
+const SeamMeasure kLegginsSeams[] = {
+    {kInsideLegSeamsDiffer.english,
+     [](const Block& b) {
+       return eased(recordedSeam(b, {L"13", L"16'"}), recordedSeam(b, {L"12", L"17'"}), kKnitEasedShare);
+     }},
+    {kBackCrotchShorter.english,
+     [](const Block& b) {
+       return crotchShort(recordedSeam(b, {L"20'", L"7'", L"13"}), recordedSeam(b, {L"18", L"7''", L"12"}));
+     }},
+};
+
+const GarmentSeams kSeams[] = {
+    {"BaseTrousers_Aldrich", kAldrichSeams}, {"BaseTrousers_Virura", kViruraSeams},
+    {"BaseTrousers_Vedavezudazid", kVedavezudazidSeams}, {"Jeans", kJeansSeams}, {"Leggins", kLegginsSeams},
+};
+
 }  // namespace
 
 std::span<const Method> trouserMethods() { return kMethods; }
+std::span<const GarmentSeams> trouserSeams() { return kSeams; }
 
 }  // namespace size_sweep
