@@ -140,8 +140,9 @@ bool sameFileUnchanged(const struct stat& st, const struct stat& was) {
 bool lacksTheCall(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
 // How long a lock on the folder that another program holds is waited for.
-// A host holds it for a check and a rename; one held longer is no host's
-// step (a program that locks the folder for its own ends, or a stopped one).
+// A host holds it for a look, an exchange and a check; one held longer is
+// no host's step (a program that locks the folder for its own ends, or a
+// stopped one).
 constexpr std::chrono::seconds kForeignLockPatience{2};
 // How often the lock is tried meanwhile.
 constexpr std::chrono::milliseconds kLockRetry{10};
