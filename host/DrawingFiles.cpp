@@ -121,30 +121,40 @@ int openNoInterrupt(const char* path, int flags, mode_t mode) {
 // One file (or folder) however its path is spelt.
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The file `st` shows as the one `was` showed, untouched since: the same
-// inode, its data and its attributes unchanged (the change time moves with
-// any write, and no program sets it back).
-bool sameFileUnchanged(const struct stat& st, const struct stat& was) {
+// The file `st` shows as the one `was` showed, its data unchanged since:
+// the same inode, size and modification time. Renaming a file moves its
+// change time, not these.
+bool sameFileUnchangedButMoved(const struct stat& st, const struct stat& was) {
   return sameFile(st, was) && st.st_size == was.st_size && st.st_mtim.tv_sec == was.st_mtim.tv_sec &&
-         st.st_mtim.tv_nsec == was.st_mtim.tv_nsec && st.st_ctim.tv_sec == was.st_ctim.tv_sec &&
+         st.st_mtim.tv_nsec == was.st_mtim.tv_nsec;
+}
+
+// The same, its attributes unchanged too, and not moved (the change time
+// moves with any write, and no program sets it back).
+bool sameFileUnchanged(const struct stat& st, const struct stat& was) {
+  return sameFileUnchangedButMoved(st, was) && st.st_ctim.tv_sec == was.st_ctim.tv_sec &&
          st.st_ctim.tv_nsec == was.st_ctim.tv_nsec;
 }
 
+// What a file system that lacks a call (or one of its flags) answers.
+bool lacksTheCall(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
 // How long a lock on the folder that another program holds is waited for.
-// A host holds it for a check and a rename; one held longer is no host's
-// step (a program that locks the folder for its own ends, or a stopped one).
+// A host holds it for a look, an exchange and a check; one held longer is
+// no host's step (a program that locks the folder for its own ends, or a
+// stopped one).
 constexpr std::chrono::seconds kForeignLockPatience{2};
 // How often the lock is tried meanwhile.
 constexpr std::chrono::milliseconds kLockRetry{10};
 
 // Held by a host while it checks the file at a name in the folder and puts
-// its own there, so that hosts saving into one folder at once each see what
-// the one before put there. The kernel lets go of it when the process ends,
-// however it ends. A folder that takes no lock (some network shares) is
-// written without; so is one another program holds locked past a short
-// while (which is said), or once an ending signal came: the file there is
-// still checked just before it is replaced, and SAVE never waits on
-// another program for good.
+// its own there, so that hosts saving into one folder at once take turns.
+// The kernel lets go of it when the process ends, however it ends. A folder
+// that takes no lock (some network shares), or that may not be read (a
+// folder's lock needs it open for reading), is written without; so is one
+// another program holds locked past a short while (which is said), or once
+// an ending signal came: SAVE never waits on another program for good, and
+// the exchange that puts the file in place keeps hosts apart there too.
 class FolderLock {
  public:
   explicit FolderLock(const std::string& folder)
@@ -156,6 +166,8 @@ class FolderLock {
   }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
+
+  bool held() const { return fd_ >= 0; }
 
  private:
   bool locked(const std::string& folder) const {
@@ -169,8 +181,8 @@ class FolderLock {
       if (endingSignal()) return false;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (left.count() <= 0) {
-        zcutPrintf(L"Another program holds the folder \"%s\" locked: the file is put in place without the lock, checked "
-                   L"just before, as in a folder that takes no lock.\n",
+        zcutPrintf(L"Another program holds the folder \"%s\" locked: the file is put in place without the lock, as in "
+                   L"a folder that takes no lock.\n",
                    wide(folder).c_str());
         return false;
       }
@@ -183,10 +195,11 @@ class FolderLock {
 };
 
 // A file written in the folder of its target and, once whole and on disk,
-// put in its place: renamed over the file there while that is the one
-// agreed to be replaced (which it keeps the mode of and, where this process
-// may give them, the owner and group), or made under a name that no file
-// holds, never replacing one that appeared meanwhile. It is written unnamed
+// put in its place: exchanged with the file there (or, where the file
+// system cannot, renamed over it) while that is the one agreed to be
+// replaced (which it keeps the mode of and, where this process may give
+// them, the owner and group), or made under a name that no file holds,
+// never replacing one that appeared meanwhile. It is written unnamed
 // where the file system can (a process killed part-way leaves nothing
 // behind), else under a temporary name of its own that a failure removes.
 class ReplacingFile final : public ByteSink {
@@ -258,12 +271,15 @@ class ReplacingFile final : public ByteSink {
         }
         if (agreed && sameFileUnchanged(there, *agreed)) {
           if (temporary_.empty() && !linkUnnamed(error)) return Placed::kFailed;
-          if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-            error = systemReason();
-            return Placed::kFailed;
+          switch (replace(*agreed, lock.held(), error)) {
+            case Replaced::kReplaced:
+              return placed(error);
+            case Replaced::kFailed:
+              return Placed::kFailed;
+            case Replaced::kAnother:
+              break;
           }
-          temporary_.clear();
-          return placed(error);
+          if (::lstat(target_.c_str(), &there) != 0) continue;  // as it is now
         }
       }
       if (!S_ISREG(there.st_mode)) {
@@ -317,6 +333,69 @@ class ReplacingFile final : public ByteSink {
       if (!createNamed(mode, error)) return false;
     }
     return !replaced || adopt(*replaced, error);
+  }
+
+  enum class Replaced { kReplaced, kAnother, kFailed };
+  // The written file, under its temporary name, in place of `agreed`, just
+  // seen there: exchanged with the file there in one step, which is kept
+  // there only where what came out is `agreed` (so of hosts that saw it
+  // there at once the first to exchange writes; another's file may have
+  // come in after the look). Any other file goes back (kAnother). A file
+  // system that exchanges no files has it renamed over the file there, the
+  // look just before its only guard where the folder is not locked (said).
+  Replaced replace(const struct stat& agreed, bool locked, std::wstring& error) {
+    if (!exchange()) {
+      if (!lacksTheCall(errno)) {
+        error = systemReason();
+        return Replaced::kFailed;
+      }
+      if (!locked)
+        zcutPrintf(L"The folder \"%s\" is not locked and its file system exchanges no files: the file there is "
+                   L"replaced unguarded against another session replacing it at the same moment.\n",
+                   wide(folder_).c_str());
+      if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        error = systemReason();
+        return Replaced::kFailed;
+      }
+      temporary_.clear();
+      return Replaced::kReplaced;
+    }
+    struct stat out {};
+    if (::lstat(temporary_.c_str(), &out) == 0 && sameFileUnchangedButMoved(out, agreed)) {
+      ::unlink(std::exchange(temporary_, {}).c_str());
+      return Replaced::kReplaced;
+    }
+    return takeBack(error) ? Replaced::kAnother : Replaced::kFailed;
+  }
+
+  // After an exchange that took out a file not to be replaced: that file
+  // back at the target and the written one under its own name again. Other
+  // hosts that exchange at the same moment may each hold another's file
+  // for a turn: the exchange is made again until the written file comes
+  // back. Where it cannot (the target gone, or the written file, which a
+  // session that took it for the file there replaced), what the temporary
+  // name then holds is left there and named.
+  bool takeBack(std::wstring& error) {
+    // Far more turns than hosts exchanging at once take.
+    constexpr int kMaxExchanges = 1000;
+    for (int i = 0; i < kMaxExchanges && exchange(); ++i) {
+      struct stat back {}, own {};
+      if (::fstat(fd_, &own) != 0) break;
+      if (::lstat(temporary_.c_str(), &back) == 0 && sameFile(back, own)) return true;
+      if (own.st_nlink == 0) {
+        // What replaced it goes back in its place.
+        (void)exchange();
+        break;
+      }
+    }
+    error = L"the file there changed as it was replaced; what was taken from there is kept as " +
+            wide(std::exchange(temporary_, {}));
+    return false;
+  }
+
+  // The file under the temporary name and the target's swapped, in one step.
+  bool exchange() const {
+    return ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0;
   }
 
   // The owner, group and mode of the file this one replaces. Only the
@@ -384,10 +463,8 @@ class ReplacingFile final : public ByteSink {
   // neither) renamed over an empty file made there exclusively. 0 or the
   // system's error.
   int moveNoReplace() {
-    // What a file system that lacks the way answers.
-    const auto lacks = [](int error) {
-      return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
-    };
+    // What a file system that lacks the way answers (EPERM: no links).
+    const auto lacks = [](int error) { return lacksTheCall(error) || error == EPERM; };
     if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
       temporary_.clear();
       return 0;

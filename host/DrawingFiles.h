@@ -79,15 +79,17 @@ using FileContent = std::function<bool(ByteSink& sink, std::wstring& error)>;
 using ReplacedUnasked = std::function<bool(const struct stat& st)>;
 enum class WriteOutcome { kWritten, kKept, kFailed };
 // Writes beside the target (a symbolic link's target, the link kept) and,
-// once on disk, renames it over the target, which keeps its mode: a failed
+// once on disk, puts it in place of the target, whose mode it keeps: a failed
 // or interrupted write never leaves a half-written file in its place, nor
 // one beside it. A file at the target that `unasked` does not take is
 // replaced only when `mayReplace` agrees (kKept when it does not): one there
 // already is asked about before anything is written, one that appears or
 // changes while it is written once it is, the written file waiting for the
 // answer. The file's check and its replacement are one step for every host
-// writing into its folder. `written`, when given, shows the file written
-// (kWritten), which another session may replace as soon as this returns.
+// writing into its folder, also where the folder cannot be locked (but on a
+// file system that exchanges no files, which is said). `written`, when
+// given, shows the file written (kWritten), which another session may
+// replace as soon as this returns.
 WriteOutcome writeFileAsking(const std::wstring& path, const FileContent& content, const ReplacedUnasked& unasked,
                              const ReplaceQuestion& mayReplace, std::wstring& error,
                              struct stat* written = nullptr);

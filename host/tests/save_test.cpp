@@ -4,8 +4,9 @@
 // (as a second host saving under the same name makes one), so that another
 // session (a child process) saves the same file at a chosen moment, and so
 // that a file system without unnamed files, without a rename that never
-// replaces, or without links too, or a folder that takes no file, can be
-// played in the test's own folder.
+// replaces or one that exchanges, or without links too, a folder that takes
+// no file, no lock, or may not be read, can be played in the test's own
+// folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -20,6 +21,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,7 +48,12 @@ namespace fs = std::filesystem;
 struct FileSystem {
   bool unnamedFiles = true;
   bool renameNoReplace = true;
+  bool exchanges = true;
   bool links = true;
+  // A folder that takes no lock (flock fails with this), or that may be
+  // written but not read (mode 0300: opening it to read is refused).
+  int lockRefusal = 0;
+  bool unreadableFolders = false;
   // Made (with `appearing` as its bytes) at the first sync of a file:
   // written over in place (as cp does) or, `renamedIn`, a new file renamed
   // over it (as a save does).
@@ -60,10 +67,15 @@ struct FileSystem {
   struct stat refusing {};
   int refusal = 0;
   int refused = 0;
-  // Run when a file is about to be renamed onto this path (another session
-  // at that moment).
+  // Another session at a moment of this one's: run as a file is about to
+  // be renamed onto this path or exchanged with the file there (or,
+  // `afterwards`, once it is exchanged), each at the next such call.
+  struct Step {
+    bool afterwards;
+    std::function<void()> run;
+  };
   std::string renamingTo;
-  std::function<void()> whileRenaming;
+  std::deque<Step> whileRenaming;
   // Written to once this process waits for a lock another holds, which it
   // then waits for without end.
   int waitingReport = -1;
@@ -112,7 +124,20 @@ int __wrap_open(const char* path, int flags, ...) {
     errno = EOPNOTSUPP;
     return -1;
   }
+  if (gFileSystem.unreadableFolders && (flags & O_TMPFILE) != O_TMPFILE && (flags & O_DIRECTORY) &&
+      (flags & O_ACCMODE) == O_RDONLY) {
+    errno = EACCES;
+    return -1;
+  }
   return __real_open(path, flags, mode);
+}
+
+void atRenaming(const char* path, bool afterwards) {
+  std::deque<FileSystem::Step>& steps = gFileSystem.whileRenaming;
+  if (steps.empty() || gFileSystem.renamingTo != path || steps.front().afterwards != afterwards) return;
+  const std::function<void()> run = std::move(steps.front().run);
+  steps.pop_front();
+  run();
 }
 
 void appear() {
@@ -142,11 +167,16 @@ ssize_t __wrap_read(int fd, void* data, size_t size) {
 }
 
 int __wrap_renameat2(int oldFolder, const char* oldPath, int newFolder, const char* newPath, unsigned int flags) {
-  if (!gFileSystem.renameNoReplace && (flags & RENAME_NOREPLACE)) {
+  if ((!gFileSystem.renameNoReplace && (flags & RENAME_NOREPLACE)) ||
+      (!gFileSystem.exchanges && (flags & RENAME_EXCHANGE))) {
     errno = EINVAL;
     return -1;
   }
-  return __real_renameat2(oldFolder, oldPath, newFolder, newPath, flags);
+  if (!(flags & RENAME_EXCHANGE)) return __real_renameat2(oldFolder, oldPath, newFolder, newPath, flags);
+  atRenaming(newPath, false);
+  const int exchanged = __real_renameat2(oldFolder, oldPath, newFolder, newPath, flags);
+  if (exchanged == 0) atRenaming(newPath, true);
+  return exchanged;
 }
 
 int __wrap_link(const char* oldPath, const char* newPath) {
@@ -158,14 +188,15 @@ int __wrap_link(const char* oldPath, const char* newPath) {
 }
 
 int __wrap_rename(const char* oldPath, const char* newPath) {
-  if (!gFileSystem.renamingTo.empty() && gFileSystem.renamingTo == newPath) {
-    gFileSystem.renamingTo.clear();
-    std::exchange(gFileSystem.whileRenaming, {})();
-  }
+  atRenaming(newPath, false);
   return __real_rename(oldPath, newPath);
 }
 
 int __wrap_flock(int fd, int operation) {
+  if (gFileSystem.lockRefusal != 0) {
+    errno = gFileSystem.lockRefusal;
+    return -1;
+  }
   const int locked = __real_flock(fd, operation);
   // Said as it begins to wait, and then it waits for the lock for as long
   // as it takes, however slowly the holder goes on.
@@ -381,20 +412,28 @@ TEST_F(SaveTest, AFileReplacedJustAfterSaveOrOpenIsNotTheDrawingsOwn) {
 constexpr int kToldNothing = 10, kToldSaved = 1, kToldAsked = 2;
 
 // Another session of the drawing's file: a child process, the drawing and
-// its file as this one has them, that adds a grid and saves the file
-// (forked inside this session's SAVE, it saves as SAVE does, answering
-// `answer` when asked). What is done in it is its own.
+// its file as this one has them, on the same file system, that adds a grid
+// and saves the file (forked inside this session's SAVE, it saves as SAVE
+// does, answering `answer` when asked, and writing to `report`, if any,
+// once it waits for a lock). What is done in it is its own.
 pid_t anotherSession(const fs::path& file, bool answer, int report, const std::function<void()>& atRename = {}) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   // Only what it opens itself: a lock this process holds is not its.
-  ::close_range(3, static_cast<unsigned>(report) - 1, 0);
-  ::close_range(static_cast<unsigned>(report) + 1, ~0U, 0);
-  gFileSystem = {};
+  if (report >= 0) {
+    ::close_range(3, static_cast<unsigned>(report) - 1, 0);
+    ::close_range(static_cast<unsigned>(report) + 1, ~0U, 0);
+  } else {
+    ::close_range(3, ~0U, 0);
+  }
+  const FileSystem played = std::exchange(gFileSystem, {});
+  gFileSystem.exchanges = played.exchanges;
+  gFileSystem.lockRefusal = played.lockRefusal;
+  gFileSystem.unreadableFolders = played.unreadableFolders;
   gFileSystem.waitingReport = report;
   if (atRename) {
     gFileSystem.renamingTo = file.string();
-    gFileSystem.whileRenaming = atRename;
+    gFileSystem.whileRenaming = {{false, atRename}};
   }
   hosttest::appendGrid(*host::currentDrawing(), {ZcGePoint3d(500.0, 0.0, 0.0), 100.0, 50.0, L"0", 1, 1});
   bool asked = false;
@@ -412,42 +451,48 @@ int exitOf(pid_t pid) {
 }
 
 // Two sessions that opened one file save it at the same moment: the other
-// session checks the file just as this one puts its own in place. Of the
+// session checks the file just as this one puts its own in place (by an
+// exchange, or a rename where the file system exchanges no files). Of the
 // two, one writes unasked; the other is asked as for a file changed since
 // it was opened, and its No keeps what the first wrote. A session killed
 // as it puts its file in place holds up no other.
 TEST_F(SaveTest, OfTwoSessionsSavingOneFileAtOnceOnlyOneWritesUnasked) {
   const fs::path own = folder_ / "own.sdwg";
   const std::wstring name = host::wide(own.string());
-  EXPECT_PRINTED(run(L"SAVE", {name}), L"Saved " + name);
   const std::string mine = hosttest::encoded(*host::currentDrawing(), host::DrawingFormat::kBinary);
-  for (const bool replaced : {false, true}) {
-    SCOPED_TRACE(replaced ? "answered Yes" : "answered No");
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    pid_t other = -1;
-    gFileSystem.renamingTo = own.string();
-    gFileSystem.whileRenaming = [&] {
-      other = anotherSession(own, replaced, report[1]);
-      ::close(report[1]);
-      // On until the other waits for this one, or has ended without.
-      char waiting = 0;
-      while (::read(report[0], &waiting, 1) < 0 && errno == EINTR) {
+  for (const bool exchanges : {true, false}) {
+    for (const bool replaced : {false, true}) {
+      SCOPED_TRACE(std::string(exchanges ? "exchanged" : "renamed") + (replaced ? ", answered Yes" : ", answered No"));
+      gFileSystem = {};
+      EXPECT_PRINTED(run(L"SAVE", {name, L"Yes"}), L"Saved " + name);
+      gFileSystem.exchanges = exchanges;
+      int report[2];
+      ASSERT_EQ(::pipe(report), 0);
+      pid_t other = -1;
+      gFileSystem.renamingTo = own.string();
+      gFileSystem.whileRenaming = {{false, [&] {
+                                      other = anotherSession(own, replaced, report[1]);
+                                      ::close(report[1]);
+                                      // On until the other waits for this one, or has ended without.
+                                      char waiting = 0;
+                                      while (::read(report[0], &waiting, 1) < 0 && errno == EINTR) {
+                                      }
+                                    }}};
+      const std::wstring printed = run(L"SAVE", {name});
+      ::close(report[0]);
+      EXPECT_NOT_PRINTED(printed, L"Replace it?");
+      EXPECT_PRINTED(printed, L"Saved " + name);
+      ASSERT_GT(other, 0);
+      EXPECT_EQ(exitOf(other), kToldNothing + kToldAsked + (replaced ? kToldSaved : 0));
+      EXPECT_EQ(contentOf(own) == mine, !replaced);
+      EXPECT_EQ(filesInFolder(), std::vector<std::string>{"own.sdwg"});
+      // Whoever wrote it, it is not what this session saved any more.
+      if (replaced) {
+        EXPECT_PRINTED(run(L"SAVE", {name, L"Yes"}), L"Replace it?");
       }
-    };
-    const std::wstring printed = run(L"SAVE", {name});
-    ::close(report[0]);
-    EXPECT_NOT_PRINTED(printed, L"Replace it?");
-    EXPECT_PRINTED(printed, L"Saved " + name);
-    ASSERT_GT(other, 0);
-    EXPECT_EQ(exitOf(other), kToldNothing + kToldAsked + (replaced ? kToldSaved : 0));
-    EXPECT_EQ(contentOf(own) == mine, !replaced);
-    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"own.sdwg"});
-    // Whoever wrote it, it is not what this session saved any more.
-    if (replaced) {
-      EXPECT_PRINTED(run(L"SAVE", {name, L"Yes"}), L"Replace it?");
     }
   }
+  gFileSystem = {};
 
   int report[2];
   ASSERT_EQ(::pipe(report), 0);
@@ -458,6 +503,160 @@ TEST_F(SaveTest, OfTwoSessionsSavingOneFileAtOnceOnlyOneWritesUnasked) {
   const std::wstring printed = run(L"SAVE", {name});
   EXPECT_NOT_PRINTED(printed, L"Replace it?");
   EXPECT_PRINTED(printed, L"Saved " + name);
+}
+
+// Where the folder cannot be locked (it takes no lock, or may be written
+// but not read), of two sessions saving one file at once the first to put
+// its file in place writes and the other is asked: the other session saves
+// between this one's look at the file there and its exchange (this one is
+// asked), or between its exchange and its look at what came out (the other
+// is asked, about this one's file).
+TEST_F(SaveTest, WithoutTheFoldersLockTheFirstWritesAndTheOtherIsAsked) {
+  const fs::path own = folder_ / "own.sdwg";
+  const std::wstring name = host::wide(own.string());
+  const std::string mine = hosttest::encoded(*host::currentDrawing(), host::DrawingFormat::kBinary);
+  const struct {
+    const char* name;
+    int lockRefusal;
+    bool unreadable;
+  } folders[] = {{"a folder that takes no lock", ENOLCK, false}, {"a folder that may not be read", 0, true}};
+  for (const auto& f : folders) {
+    for (const bool afterExchange : {false, true}) {
+      for (const bool yes : {false, true}) {
+        SCOPED_TRACE(std::string(f.name) + (afterExchange ? ", after the exchange" : ", before the exchange") +
+                     (yes ? ", answered Yes" : ", answered No"));
+        gFileSystem = {};
+        EXPECT_PRINTED(run(L"SAVE", {name, L"Yes"}), L"Saved " + name);
+        gFileSystem.lockRefusal = f.lockRefusal;
+        gFileSystem.unreadableFolders = f.unreadable;
+        int other = -1;
+        gFileSystem.renamingTo = own.string();
+        gFileSystem.whileRenaming = {{afterExchange, [&] { other = exitOf(anotherSession(own, yes, -1)); }}};
+        const std::wstring printed = run(L"SAVE", {name, yes ? L"Yes" : L"No"});
+        EXPECT_TRUE(gFileSystem.whileRenaming.empty());
+        EXPECT_NOT_PRINTED(printed, L"unguarded");
+        // Asked: this one before the exchange, the other after it.
+        EXPECT_EQ(printed.find(L"Replace it?") != std::wstring::npos, !afterExchange) << host::utf8(printed);
+        EXPECT_PRINTED(printed, afterExchange || yes ? L"Saved " + name : L"The drawing is not saved; " + name + L" is kept.");
+        EXPECT_EQ(other, kToldNothing + kToldSaved * (!afterExchange || yes) + kToldAsked * afterExchange);
+        EXPECT_EQ(contentOf(own) == mine, afterExchange != yes);
+        EXPECT_TRUE(host::isDrawingFile(contentOf(own)));
+        EXPECT_EQ(filesInFolder(), std::vector<std::string>{"own.sdwg"});
+      }
+    }
+  }
+}
+
+// Sessions that exchange their files with the one there at the same moment
+// each take out another's for a while: however their exchanges interleave,
+// each file taken out goes back and the written one comes back, and what is
+// there then is asked about.
+TEST_F(SaveTest, FilesExchangedAtOnceByOtherSessionsAllGoBack) {
+  const fs::path own = folder_ / "own.sdwg", first = folder_ / "first", slot = folder_ / "another";
+  const std::wstring name = host::wide(own.string());
+  const std::string mine = hosttest::encoded(*host::currentDrawing(), host::DrawingFormat::kBinary);
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "answered Yes" : "answered No");
+    gFileSystem = {};
+    EXPECT_PRINTED(run(L"SAVE", {name, L"Yes"}), L"Saved " + name);
+    std::ofstream(first) << "the first session's drawing";
+    std::ofstream(slot) << "another session's drawing";
+    // The other session's exchange of its file with the one there.
+    const auto exchange = [&] {
+      ASSERT_EQ(__real_renameat2(AT_FDCWD, slot.c_str(), AT_FDCWD, own.c_str(), RENAME_EXCHANGE), 0);
+    };
+    gFileSystem.lockRefusal = ENOLCK;
+    gFileSystem.renamingTo = own.string();
+    gFileSystem.whileRenaming = {
+        // A first session puts its file there between this one's look and
+        // its exchange;
+        {false, [&] { ASSERT_EQ(__real_rename(first.c_str(), own.c_str()), 0); }},
+        // another exchanges its file with this one's as this one takes the
+        // first's back, and takes its own back in two turns, the second
+        // just after this one's second turn.
+        {false, exchange},
+        {false, exchange},
+        {true, exchange}};
+    const std::wstring printed = run(L"SAVE", {name, yes ? L"Yes" : L"No"});
+    EXPECT_TRUE(gFileSystem.whileRenaming.empty());
+    EXPECT_PRINTED(printed, name + L" exists. Replace it? [Yes/No] <No>: ");
+    EXPECT_EQ(contentOf(own), yes ? mine : "the first session's drawing");
+    EXPECT_EQ(contentOf(slot), "another session's drawing");
+    std::vector<std::string> names = filesInFolder();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"another", "own.sdwg"}));
+    fs::remove(slot);
+  }
+
+  // The other, asked about this one's file in that instant, replaced it:
+  // this SAVE fails, what replaced its file goes back in place, and what
+  // its exchange took out is left under the name it says.
+  gFileSystem = {};
+  EXPECT_PRINTED(run(L"SAVE", {name, L"Yes"}), L"Saved " + name);
+  std::ofstream(first) << "the first session's drawing";
+  std::ofstream(slot) << "another session's drawing";
+  const fs::path left = own.string() + ".zchost-" + std::to_string(::getpid()) + "-0";
+  gFileSystem.lockRefusal = ENOLCK;
+  gFileSystem.renamingTo = own.string();
+  gFileSystem.whileRenaming = {{false, [&] { ASSERT_EQ(__real_rename(first.c_str(), own.c_str()), 0); }},
+                               {false, [&] {
+                                  ASSERT_EQ(__real_renameat2(AT_FDCWD, slot.c_str(), AT_FDCWD, own.c_str(),
+                                                             RENAME_EXCHANGE),
+                                            0);
+                                  fs::remove(slot);
+                                }}};
+  EXPECT_PRINTED(run(L"SAVE", {name}), L"Cannot save " + name +
+                                           L": the file there changed as it was replaced; what was taken from "
+                                           L"there is kept as " +
+                                           host::wide(left.string()) + L".");
+  EXPECT_EQ(contentOf(own), "another session's drawing");
+  EXPECT_EQ(contentOf(left), "the first session's drawing");
+  std::vector<std::string> names = filesInFolder();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"own.sdwg", left.filename().string()}));
+}
+
+// However the file is put in place, a link to it stays a link and the file
+// keeps its mode; where neither the folder's lock nor an exchange is to be
+// had, SAVE says that nothing guards the file against another session
+// replacing it at the same moment.
+TEST_F(SaveTest, AReplacedFileKeepsItsModeAndLinkAndSAVESaysWhereNothingGuardsIt) {
+  const fs::path file = folder_ / "file.sdwg", link = folder_ / "link.sdwg";
+  const std::wstring name = host::wide(link.string());
+  EXPECT_PRINTED(run(L"SAVE", {host::wide(file.string())}), L"Saved ");
+  fs::create_symlink("file.sdwg", link);
+  const std::string mine = hosttest::encoded(*host::currentDrawing(), host::DrawingFormat::kBinary);
+  const struct {
+    const char* name;
+    int lockRefusal;
+    bool exchanges;
+  } cases[] = {{"locked, exchanged", 0, true},
+               {"locked, renamed", 0, false},
+               {"no lock, exchanged", ENOLCK, true},
+               {"no lock, renamed", ENOLCK, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gFileSystem = {};
+    gFileSystem.lockRefusal = c.lockRefusal;
+    gFileSystem.exchanges = c.exchanges;
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const std::wstring printed = run(L"SAVE", {name});
+    EXPECT_PRINTED(printed, L"Saved " + name);
+    EXPECT_EQ(printed.find(L"is not locked and its file system exchanges no files: the file there is replaced "
+                           L"unguarded against another session replacing it at the same moment.") != std::wstring::npos,
+              c.lockRefusal != 0 && !c.exchanges)
+        << host::utf8(printed);
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(contentOf(file), mine);
+    std::vector<std::string> names = filesInFolder();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"file.sdwg", "link.sdwg"}));
+  }
 }
 
 // A recovery file is made wherever SAVE makes a new file, whatever the

@@ -1645,14 +1645,13 @@ class FolderLockHolder {
 };
 
 // SAVE into a folder another program holds locked waits for it a short
-// while, then says so and saves without the lock, checking the file there
-// just before it replaces it, as in a folder that takes no lock: it never
-// waits for good. An ending signal ends the wait at once: SAVE goes on,
+// while, then says so and saves without the lock, as in a folder that
+// takes no lock: it never waits for good. An ending signal ends the wait at once: SAVE goes on,
 // and the session ends with its drawing saved. (The signal comes at the
 // host's first try of the lock: strace puts it there.)
 TEST_F(SignalTest, SaveWaitsForAnotherProgramsLockOnlyAShortWhile) {
   const std::string holding = "Another program holds the folder \".\" locked: the file is put in place without the "
-                              "lock, checked just before, as in a folder that takes no lock.\n";
+                              "lock, as in a folder that takes no lock.\n";
   const struct {
     const char* name;
     bool signalled;
