@@ -139,7 +139,7 @@ StartingMeasurements checkedStart(std::wstring_view className, const FamilyData&
     for (auto& [line, fault] : said) start.faults.push_back(std::move(fault));
   };
   if (made.headers.size() > 1) {
-    DefaultsFault f{.kind = DefaultsFault::kSectionRepeated, .key = family.section, .line = made.headers.front()};
+    DefaultsFault f{.kind = DefaultsFault::kSectionRepeated, .line = made.headers.front()};
     f.others.assign(made.headers.begin() + 1, made.headers.end());
     said.emplace_back(0, std::move(f));
   }

@@ -483,23 +483,30 @@ TEST_F(Placement, EachLineIsTakenAsThePaletteTakesItsTextAndItsFaultSaidOnceQuot
     std::vector<std::wstring> english, polish;  // each said once, and nothing else of the file
   };
   const std::wstring nul(L"ot \0= 30", 8);
+  // A line whose value is no number, said of TD.
+  const auto notANumber = [&](const std::wstring& line, const std::wstring& value) {
+    return td0 + L": the line \"" + line + L"\"" + of + L" gives \"" + value + L"\", which is not a number.";
+  };
+  const auto nieLiczba = [&](const std::wstring& line, const std::wstring& value) {
+    return td0pl + L": wiersz \"" + line + L"\"" + sekcji + L" podaje \"" + value + L"\", co nie jest liczbą.";
+  };
   const Case cases[] = {
       {"a plus sign", L"TD = 640", L"TD = +650", L"TD = +650", L"TD", 650, {}, {}},
       {"a decimal comma", L"TD = 640", L"TD = 650,5", L"TD = 650,5", L"TD", 650.5, {}, {}},
       {"an exponent", L"TD = 640", L"TD = 6.5e2", L"TD = 6.5e2", L"TD", 650, {}, {}},
       {"another letter case", L"TD = 640", L"td = 650", L"td = 650", L"TD", 650, {}, {}},
       {"a unit", L"TD = 640", L"TD = 64 cm", L"TD = 64 cm", L"TD", 0,
-       {td0 + L": the line \"TD = 64 cm\"" + of + L" gives \"64 cm\", which is not a number."},
-       {td0pl + L": wiersz \"TD = 64 cm\"" + sekcji + L" podaje \"64 cm\", co nie jest liczbą."}},
+       {notANumber(L"TD = 64 cm", L"64 cm")},
+       {nieLiczba(L"TD = 64 cm", L"64 cm")}},
       {"a second \"=\" before the value", L"TD = 640", L"TD = = 640", L"TD = = 640", L"TD", 0,
-       {td0 + L": the line \"TD = = 640\"" + of + L" gives \"= 640\", which is not a number."},
-       {td0pl + L": wiersz \"TD = = 640\"" + sekcji + L" podaje \"= 640\", co nie jest liczbą."}},
+       {notANumber(L"TD = = 640", L"= 640")},
+       {nieLiczba(L"TD = = 640", L"= 640")}},
       {"a second \"=\" after the value", L"TD = 640", L"TD = 640 = 650", L"TD = 640 = 650", L"TD", 0,
-       {td0 + L": the line \"TD = 640 = 650\"" + of + L" gives \"640 = 650\", which is not a number."},
-       {td0pl + L": wiersz \"TD = 640 = 650\"" + sekcji + L" podaje \"640 = 650\", co nie jest liczbą."}},
+       {notANumber(L"TD = 640 = 650", L"640 = 650")},
+       {nieLiczba(L"TD = 640 = 650", L"640 = 650")}},
       {"no value", L"TD = 640", L"TD =", L"TD =", L"TD", 0,
-       {td0 + L": the line \"TD =\"" + of + L" gives \"\", which is not a number."},
-       {td0pl + L": wiersz \"TD =\"" + sekcji + L" podaje \"\", co nie jest liczbą."}},
+       {notANumber(L"TD =", L"")},
+       {nieLiczba(L"TD =", L"")}},
       {"a value its bounds refuse", L"TD = 640", L"TD = 1800", L"TD = 1800", L"TD", 0,
        {td0 + L": the line \"TD = 1800\"" + of +
         L" gives 1800 mm, which its rule refuses: a skirt length is a length from 100 to 1600 mm."},
