@@ -114,7 +114,7 @@ inline std::wstring measurementsText(const std::vector<MeasurementValue>& measur
     char digits[512];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, m.value, std::chars_format::fixed);
     if (!text.empty()) text += L", ";
-    text += m.key.GetString();
+    text += m.key.view();  // whole, as its length counts it
     text += L' ';
     if (ec == std::errc()) text.append(digits, end);
   }
@@ -132,7 +132,7 @@ inline std::wstring measurementText(std::wstring_view className, const Measureme
                                     const KeyNaming& naming = {}) {
   const MeasurementRule* rule = className.empty() ? nullptr : measurementRule(className, m.key.view());
   const double scale = rule ? measurementDisplayScale(rule->kind) : 1.0;
-  std::wstring text = naming ? naming(m.key) : std::wstring(m.key.GetString());
+  std::wstring text = naming ? naming(m.key) : std::wstring(m.key.view());
   text += L' ';
   if (scale == 1.0) {
     const std::wstring both = measurementsText({m});

@@ -52,14 +52,15 @@ BOOL UI_PropertiesProperty::TextToVar(const CString& text) {
   if (!GetValue().isDouble()) return CMFCPropertyGridProperty::TextToVar(text);
   CString typed = text;
   if (typed.Trim() == FormatProperty()) return TRUE;
-  typed.Replace(L',', L'.');
   const COleVariant before = GetValue();
-  if (!CMFCPropertyGridProperty::TextToVar(typed)) {
+  // Read as the defaults file's values are, so that the two never differ.
+  const std::optional<double> number = typedMeasurementNumber(typed.view());
+  if (!number) {
     // The palette's reason: what is wrong and what the row takes.
-    const CString shown = CString(text).Trim();
-    printUiMessage(ui_text::kValueRefused, {GetName(), uiMessage(ui_text::kNotANumber, {shown}).c_str()});
+    printUiMessage(ui_text::kValueRefused, {GetName(), uiMessage(ui_text::kNotANumber, {typed}).c_str()});
     return FALSE;
   }
+  SetValue(COleVariant(*number));
   const auto* grid = dynamic_cast<const Grid_grid*>(GetWndList());
   const std::optional<std::wstring> why = grid ? grid->refusal(GetName(), heldValue()) : std::nullopt;
   if (!why) return TRUE;
@@ -240,7 +241,7 @@ DynamicGridEnt* Grid_grid::makeEntityFromGrid(StartingReading* reading) {
   *reading = startingReading(entry->family, starting_);
   // What the file gave that the user has since changed is no longer the grid's.
   std::erase_if(reading->faults, [grid](const DefaultsFault& f) {
-    return f.kind != DefaultsFault::kUnknown && grid->getMeasurement(f.key) != f.taken;
+    return f.aboutValue() && grid->getMeasurement(f.key) != f.taken;
   });
   return grid;
 }

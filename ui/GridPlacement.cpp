@@ -1,7 +1,10 @@
 #include "GridPlacement.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "INI.h"
 #include "KWordSelector.h"
@@ -70,24 +73,81 @@ std::wstring valueText(const wchar_t* className, const CString& key, double valu
   return rule->kind == MeasurementKind::kPerCent ? number : number + L" " + measurementUnit(rule->kind);
 }
 
-// Each fault of what the defaults file gave the grid, once, in words: the
-// value the file gives as its reader typed it there, and the rule in the
-// same units.
+// A text of the file as a message shows it: a control character, which
+// would show as nothing or end the message, as its code ("<U+0000>").
+std::wstring shownText(const CString& text) {
+  std::wstring shown;
+  for (const wchar_t c : text.view()) {
+    if ((c < L' ' && c != L'\t') || (c >= L'\x7F' && c <= L'\x9F')) {
+      wchar_t code[16];
+      std::swprintf(code, std::size(code), L"<U+%04X>", static_cast<unsigned>(c));
+      shown += code;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+// A line of the file quoted as written.
+std::wstring quoted(const CString& line) { return L"\"" + shownText(line) + L"\""; }
+
+std::wstring quotedLines(const std::vector<CString>& lines) {
+  std::wstring joined;
+  for (const CString& line : lines) joined += (joined.empty() ? L"" : L", ") + quoted(line);
+  return joined;
+}
+
+// Each fault of what the defaults file gave the grid, once, in words: each
+// line quoted as written, the value the file gives as its reader typed it
+// there, and the rule in the same units.
 void sayStartingFaults(const wchar_t* className, const wchar_t* section, const std::vector<DefaultsFault>& faults) {
   if (faults.empty()) return;
   const CString file = INI::moduleFolder() + INI::kConfigFolder + INI::kFileName;
   for (const DefaultsFault& f : faults) {
+    const std::wstring line = quoted(f.line);
+    switch (f.kind) {
+      case DefaultsFault::kUnreadable: {
+        const int why = f.form == DefaultsFault::kNoSeparator ? ui_text::kLineWithoutSeparator
+                        : f.form == DefaultsFault::kNoKey    ? ui_text::kLineWithoutKey
+                                                             : ui_text::kKeyWithControlCharacter;
+        const std::wstring said = uiMessage(why, {});
+        if (f.key.IsEmpty())
+          printUiMessage(ui_text::kDefaultsLineUnreadable, {className, line.c_str(), section, file, said.c_str()});
+        else
+          printUiMessage(ui_text::kDefaultsKeyLineUnreadable,
+                         {className, f.key, valueText(className, f.key, f.taken).c_str(), section, file, line.c_str(),
+                          said.c_str()});
+        continue;
+      }
+      case DefaultsFault::kSectionRepeated: {
+        std::vector<CString> headers{f.line};
+        headers.insert(headers.end(), f.others.begin(), f.others.end());
+        printUiMessage(ui_text::kDefaultsSectionRepeated, {className, section, file, quotedLines(headers).c_str()});
+        continue;
+      }
+      case DefaultsFault::kUnknown:
+        printUiMessage(ui_text::kDefaultsKeyUnknown, {className, shownText(f.key).c_str(), line.c_str(), section, file});
+        continue;
+      default:
+        break;
+    }
     const std::wstring taken = valueText(className, f.key, f.taken);
+    const std::wstring earlier = quotedLines(f.others);
     switch (f.kind) {
       case DefaultsFault::kMissing:
         printUiMessage(ui_text::kDefaultsKeyMissing, {className, f.key, taken.c_str(), section, file});
         break;
-      case DefaultsFault::kUnknown:
-        printUiMessage(ui_text::kDefaultsKeyUnknown, {className, f.key, f.text, section, file});
+      case DefaultsFault::kNotANumber: {
+        const std::wstring value = shownText(f.text);
+        if (f.others.empty())
+          printUiMessage(ui_text::kDefaultsNotANumber,
+                         {className, f.key, taken.c_str(), section, file, line.c_str(), value.c_str()});
+        else
+          printUiMessage(ui_text::kDefaultsKeyRepeatedNotANumber, {className, f.key, taken.c_str(), section, file,
+                                                                   line.c_str(), earlier.c_str(), value.c_str()});
         break;
-      case DefaultsFault::kNotANumber:
-        printUiMessage(ui_text::kDefaultsNotANumber, {className, f.key, taken.c_str(), section, file, f.text});
-        break;
+      }
       case DefaultsFault::kRefused: {
         const MeasurementRule* rule = measurementRule(className, f.key.view());
         std::wstring why = f.why;
@@ -96,18 +156,45 @@ void sayStartingFaults(const wchar_t* className, const wchar_t* section, const s
         if (rule && rule->kind == MeasurementKind::kPerCent)
           why = measurementRefusal(className, f.key.view(), f.value, MeasurementLookup{}, MeasurementUnits::kHeld)
                     .value_or(why);
-        printUiMessage(ui_text::kDefaultsRefused,
-                       {className, f.key, taken.c_str(), section, file,
-                        valueText(className, f.key, f.value, MeasurementUnits::kHeld).c_str(),
-                        refusalPhrase(why).c_str()});
+        const std::wstring value = valueText(className, f.key, f.value, MeasurementUnits::kHeld);
+        why = refusalPhrase(why);
+        if (f.others.empty())
+          printUiMessage(ui_text::kDefaultsRefused, {className, f.key, taken.c_str(), section, file, line.c_str(),
+                                                     value.c_str(), why.c_str()});
+        else
+          printUiMessage(ui_text::kDefaultsKeyRepeatedRefused, {className, f.key, taken.c_str(), section, file,
+                                                                line.c_str(), earlier.c_str(), value.c_str(),
+                                                                why.c_str()});
         break;
       }
       case DefaultsFault::kRepeated:
         printUiMessage(ui_text::kDefaultsKeyRepeated,
-                       {className, f.key, taken.c_str(), section, file, f.text, f.earlier});
+                       {className, f.key, taken.c_str(), section, file, line.c_str(), earlier.c_str()});
+        break;
+      default:
         break;
     }
   }
+}
+
+// The sections of the defaults file that no garment reads, each in its
+// brackets ("[BaseSkirt-Apuz]"), joined; empty for none.
+std::wstring sectionsNoGridReads() {
+  std::vector<const wchar_t*> read;
+  for (const CatalogueEntry& entry : catalogueEntries())
+    if (entry.family.section) read.push_back(entry.family.section);
+  for (const PlacementCommand* command : {&skirtCommand(), &circleSkirtCommand(), &trousersCommand()})
+    for (const PlacementKeyword& row : command->keywords)
+      if (row.family.section) read.push_back(row.family.section);
+  std::wstring unread;
+  for (const CString& name : INI().sectionNames()) {
+    if (std::any_of(read.begin(), read.end(), [&name](const wchar_t* s) { return name.CollateNoCase(s) == 0; }))
+      continue;
+    const std::wstring shown = L"[" + shownText(name) + L"]";
+    if (unread.find(shown) != std::wstring::npos) continue;
+    unread += (unread.empty() ? L"" : L", ") + shown;
+  }
+  return unread;
 }
 
 }  // namespace
@@ -179,8 +266,15 @@ bool GridJig::place() {
   // did not take, before what it cannot build.
   if (reading_.emptySection) {
     const CString file = INI::moduleFolder() + INI::kConfigFolder + INI::kFileName;
-    printUiMessage(reading_.sectionMissing ? ui_text::kNoSectionInDefaults : ui_text::kNoMeasurementsFromSection,
-                   {className.c_str(), reading_.emptySection, file.GetString()});
+    // A section missing may be one misspelt: the file's that no grid reads
+    // are named beside it.
+    const std::wstring unread = reading_.sectionMissing ? sectionsNoGridReads() : std::wstring();
+    if (!unread.empty())
+      printUiMessage(ui_text::kNoSectionButUnread, {className.c_str(), reading_.emptySection, file.GetString(),
+                                                    unread.c_str()});
+    else
+      printUiMessage(reading_.sectionMissing ? ui_text::kNoSectionInDefaults : ui_text::kNoMeasurementsFromSection,
+                     {className.c_str(), reading_.emptySection, file.GetString()});
   }
   sayStartingFaults(className.c_str(), reading_.section, reading_.faults);
   // A value the file's fault left is named there, once; where the section
@@ -188,7 +282,7 @@ bool GridJig::place() {
   std::erase_if(report.outsideRules, [this](const RefusedMeasurement& r) {
     return reading_.emptySection ||
            std::any_of(reading_.faults.begin(), reading_.faults.end(), [&r](const DefaultsFault& f) {
-             return f.kind != DefaultsFault::kRepeated && f.key == r.value.key;
+             return f.aboutValue() && f.kind != DefaultsFault::kRepeated && f.key == r.value.key;
            });
   });
   if (report.drawnOutsideRules())

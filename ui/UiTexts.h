@@ -30,14 +30,32 @@ inline constexpr int kGridDrawnBut = 47140;       // %1 the class name, %2 the s
 inline constexpr int kNotANumber = 47150;         // %1 the text typed: why a row refuses it, after 47123
 inline constexpr int kGridOutsideRules = 47151;   // %1 the class name, %2 the values and their rules
 // What the defaults file gave a grid placed: %1 the class name, %2 the key,
-// %3 what the grid takes instead, %4 the section, %5 the file, then:
+// %3 what the grid takes instead, %4 the section, %5 the file, then (a line
+// quoted as written):
 inline constexpr int kDefaultsKeyMissing = 47152;
-inline constexpr int kDefaultsKeyUnknown = 47153;  // %3 the value the file gives
-inline constexpr int kDefaultsNotANumber = 47154;  // %6 the text the file gives
-inline constexpr int kDefaultsRefused = 47155;     // %6 the value the file gives, %7 why its rule refuses it
-inline constexpr int kDefaultsKeyRepeated = 47160; // %6 the last value given, %7 the ones before it
-// %1 the class name, %2 the section, %3 the file
+inline constexpr int kDefaultsNotANumber = 47154;  // %6 the line, %7 its value
+inline constexpr int kDefaultsRefused = 47155;     // %6 the line, %7 its value, %8 why its rule refuses it
+// A key given more than once: %6 the last line, %7 the ones before it, and
+// where the last is not taken, %8 its value and %9 why its rule refuses it.
+inline constexpr int kDefaultsKeyRepeated = 47160;
+inline constexpr int kDefaultsKeyRepeatedNotANumber = 47163;
+inline constexpr int kDefaultsKeyRepeatedRefused = 47164;
+// %1 the class name, %2 the key, %3 the line, %4 the section, %5 the file.
+inline constexpr int kDefaultsKeyUnknown = 47153;
+// A line that gives no key and value: %1 the class name, %2 the line, %3
+// the section, %4 the file, %5 why (one of the three texts after it).
+inline constexpr int kDefaultsLineUnreadable = 47165;
+// The same line where it names a key the section gives no other way: %1 to
+// %5 as above, %6 the line, %7 why.
+inline constexpr int kDefaultsKeyLineUnreadable = 47170;
+inline constexpr int kLineWithoutSeparator = 47166;
+inline constexpr int kLineWithoutKey = 47167;
+inline constexpr int kKeyWithControlCharacter = 47168;
+// %1 the class name, %2 the section, %3 the file, then: %4 the sections of
+// the file that no grid reads; %4 the section's header lines.
 inline constexpr int kNoSectionInDefaults = 47161;
+inline constexpr int kNoSectionButUnread = 47162;
+inline constexpr int kDefaultsSectionRepeated = 47169;
 // Garment names, 47011-47018, 47023-47027 and 47029-47036, are in the
 // garment catalogue.
 }  // namespace ui_text

@@ -53,22 +53,39 @@ struct FamilyData {
 Measurements familyMeasurements(const FamilyData& family, bool* fromSection = nullptr);
 
 // What is wrong with what the defaults file gives a grid: said as the grid
-// is placed, as a value a user types is refused when typed.
+// is placed, as a value a user types is refused when typed, each fault of
+// a line once.
 struct DefaultsFault {
   enum Kind {
-    kMissing,     // a key of the family the section does not give
-    kUnknown,     // a key of the section the family does not have
-    kNotANumber,  // a value that is not a number alone ("6 cm")
-    kRefused,     // a number the key's rule refuses
-    kRepeated,    // a key the section gives more than once: the last is taken
+    kMissing,          // a key of the family the section does not give
+    kUnknown,          // a key of the section the family does not have
+    kNotANumber,       // a value that is not a number alone ("6 cm")
+    kRefused,          // a number the key's rule refuses
+    kRepeated,         // a key the section gives more than once: the last is taken
+    kUnreadable,       // a line that gives no key and value
+    kSectionRepeated,  // the file gives the section more than once: the first is read
+  };
+  // Why a line is unreadable.
+  enum Form {
+    kNoSeparator,    // no "=" ("TD: 640")
+    kNoKey,          // nothing before its "="
+    kControlInKey,   // its key holds a control character (a NUL)
   };
   Kind kind;
-  CString key;
-  CString text;       // the value as the file gives it (kRepeated: its last)
+  CString key{};
+  CString text{};     // the value as the file gives it (given twice: its last)
   double value = 0;   // kRefused: the number given
   double taken = 0;   // what the grid takes for the key
-  std::wstring why;   // kRefused: the rule's sentence
-  CString earlier;    // kRepeated: the values given before the last, joined by ", "
+  std::wstring why{}; // kRefused: the rule's sentence
+  CString line{};     // the line as written (given twice: its last; a section: its first header)
+  // The other lines giving the same key before `line`, or the later headers
+  // of the same section: a kNotANumber or kRefused value with any was given
+  // more than once too, and its last read.
+  std::vector<CString> others{};
+  Form form = kNoSeparator;  // kUnreadable
+
+  // Whether the fault is that of the value the grid takes for `key`.
+  bool aboutValue() const { return kind != kUnknown && kind != kUnreadable && kind != kSectionRepeated; }
 };
 
 struct StartingMeasurements {
@@ -84,13 +101,16 @@ struct StartingMeasurements {
 };
 
 // `familyMeasurements` held to the rules of the grid class `className` (its
-// family's `filerKeys` are the keys it has), as the dialog applies rows:
-// each key in the order the section gives it, checked against the values
-// taken before it. A key the section lacks, a key the family does not
-// have, a key given twice, a value that is not a number and one its rule
-// refuses are each a fault. A value's own fault refuses that value alone:
-// no refused value reaches the table, nor is any other value checked
-// against it. A key the family does not have is left out, and any other key
+// family's `filerKeys` are the keys it has), each value read as the dialog
+// reads the same text typed (`typedMeasurementNumber`) and held to its
+// bounds, then, once the section is read, to the pair rules among the
+// values taken (`boundedMeasurementRefusal`: the value a broken pair bounds
+// is refused, whichever line comes first). A key the section lacks, a key
+// the family does not have, a key given twice, a value that is not a
+// number, one its rule refuses, a line that gives no key and value and a
+// section given twice are each a fault. A value's own fault refuses that
+// value alone: no refused value reaches the table, nor is any other value
+// held to it. A key the family does not have is left out, and any other key
 // of a fault holds the family's built-in value, else 0. Where the section
 // is missing or gives no measurement (said as such) every key of the family
 // holds its built-in value, else 0. Made once per reading of the defaults

@@ -17,7 +17,8 @@
 #include "zc/win.h"
 
 namespace {
-const wchar_t* const kNumberStart = L"0123456789.,-";
+const wchar_t* const kNumberStart = L"0123456789.,+-";
+const wchar_t kPlus = L'+';
 const wchar_t* const kMissingFileMark = L"! ";
 const wchar_t kDecimalComma = L',';
 const wchar_t kDecimalPoint = L'.';
@@ -84,33 +85,15 @@ std::wstring_view trimmed(std::wstring_view s) {
   return s.substr(first, s.find_last_not_of(kLineBlanks) - first + 1);
 }
 
-// The first two runs between "=" signs of a key line, each trimmed; false
-// when there are fewer than two.
-bool keyAndValue(std::wstring_view line, std::wstring_view& key, std::wstring_view& value) {
-  const std::wstring_view separators = INI::kKeySeparator;
-  std::wstring_view tokens[2];
-  int found = 0;
-  size_t pos = 0;
-  while (found < 2 && pos < line.size()) {
-    const size_t first = line.find_first_not_of(separators, pos);
-    if (first == std::wstring_view::npos) break;
-    size_t last = line.find_first_of(separators, first);
-    if (last == std::wstring_view::npos) last = line.size();
-    tokens[found++] = trimmed(line.substr(first, last - first));
-    pos = last;
-  }
-  key = tokens[0];
-  value = tokens[1];
-  return found == 2;
-}
-
 }  // namespace
 
-void INI::Parsed::add(INISection section, std::pair<std::size_t, std::size_t> body) {
+void INI::Parsed::add(INISection section, std::pair<std::size_t, std::size_t> header,
+                      std::pair<std::size_t, std::size_t> body) {
   Measurements table;
   for (const auto& [key, value] : section) table.setValue(key, toDouble(value));
   sections.push_back(std::move(section));
   tables.push_back(std::move(table));
+  headers.push_back(header);
   bodies.push_back(body);
 }
 
@@ -188,25 +171,31 @@ void INI::load(const CString& filePath) {
 namespace {
 
 // The lines of a text one by one, each without its comment, empty ones
-// left out; `each` gets the line and where it starts.
+// left out; `each` gets the line, where it starts and the whole line as
+// written.
 template <typename Each>
 void forEachLine(std::wstring_view text, Each each) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find(L'\n', start);
     if (end == std::wstring_view::npos) end = text.size();
-    std::wstring_view line = text.substr(start, end - start);
+    const std::wstring_view written = text.substr(start, end - start);
     const size_t at = start;
     start = end + 1;
-    line = line.substr(0, line.find(INI::kComment));
-    if (!line.empty()) each(line, at);
+    const std::wstring_view line = written.substr(0, written.find(INI::kComment));
+    if (!line.empty()) each(line, at, written);
   }
 }
 
-// A key line's key and value; false for a line that is none.
+// A line's key and value: the text before its first "=" and after it, each
+// trimmed (a value may hold another "=", which no number does); false for a
+// line without "=".
 bool keyLine(std::wstring_view line, std::wstring_view& key, std::wstring_view& value) {
   const size_t separator = line.find(INI::kKeySeparator);
-  return separator != std::wstring_view::npos && separator != 0 && keyAndValue(line, key, value);
+  if (separator == std::wstring_view::npos) return false;
+  key = trimmed(line.substr(0, separator));
+  value = trimmed(line.substr(separator + 1));
+  return true;
 }
 
 }  // namespace
@@ -216,21 +205,23 @@ std::shared_ptr<const INI::Parsed> INI::interpret(std::wstring_view read) {
   parsed->text = std::make_shared<const std::wstring>(read);
   const std::wstring_view text = *parsed->text;
   std::optional<INISection> open;
+  std::pair<size_t, size_t> header;
   size_t bodyStart = 0;
-  forEachLine(text, [&](std::wstring_view line, size_t at) {
+  forEachLine(text, [&](std::wstring_view line, size_t at, std::wstring_view written) {
     const size_t headerOpen = line.find(kHeaderOpen);
     const size_t headerClose = line.find(kHeaderClose);
     if (headerOpen != std::wstring_view::npos && headerClose != std::wstring_view::npos && headerClose > headerOpen) {
-      if (open) parsed->add(std::move(*open), {bodyStart, at});
+      if (open) parsed->add(std::move(*open), header, {bodyStart, at});
       open = INISection{};
       (*open)[kNameKey] = CString(line.substr(headerOpen + 1, headerClose - headerOpen - 1));
+      header = {at, written.size()};
       bodyStart = std::min(text.size(), at + line.size());
       return;
     }
     std::wstring_view key, value;
-    if (open && keyLine(line, key, value)) (*open)[CString(key)] = CString(value);
+    if (open && keyLine(line, key, value) && !key.empty()) (*open)[CString(key)] = CString(value);
   });
-  if (open) parsed->add(std::move(*open), {bodyStart, text.size()});
+  if (open) parsed->add(std::move(*open), header, {bodyStart, text.size()});
   return parsed;
 }
 
@@ -240,7 +231,8 @@ INI INI::sections(const CString& name) const {
   auto subset = std::make_shared<Parsed>();
   subset->text = sections_->text;
   for (size_t i = 0; i < sections_->sections.size(); ++i)
-    if (sameSectionName(sections_->sections[i], name)) subset->add(sections_->sections[i], sections_->bodies[i]);
+    if (sameSectionName(sections_->sections[i], name))
+      subset->add(sections_->sections[i], sections_->headers[i], sections_->bodies[i]);
   found.sections_ = std::move(subset);
   return found;
 }
@@ -262,49 +254,56 @@ std::optional<std::vector<INIKeyLine>> INI::keyLines(const CString& name) const 
     std::vector<INIKeyLine> lines;
     const auto [start, end] = sections_->bodies[i];
     const std::wstring_view body = std::wstring_view(*sections_->text).substr(start, end - start);
-    forEachLine(body, [&lines](std::wstring_view line, size_t) {
+    forEachLine(body, [&lines](std::wstring_view line, size_t, std::wstring_view written) {
+      if (trimmed(line).empty()) return;
       std::wstring_view key, value;
-      if (keyLine(line, key, value)) lines.push_back({CString(key), CString(value)});
+      const bool separated = keyLine(line, key, value);
+      lines.push_back({CString(key), CString(value), CString(trimmed(written)), separated});
     });
     return lines;
   }
   return std::nullopt;
 }
 
+std::vector<CString> INI::headerLines(const CString& name) const {
+  std::vector<CString> lines;
+  for (size_t i = 0; i < sections_->sections.size(); ++i) {
+    if (!sameSectionName(sections_->sections[i], name)) continue;
+    const auto [start, size] = sections_->headers[i];
+    lines.emplace_back(trimmed(std::wstring_view(*sections_->text).substr(start, size)));
+  }
+  return lines;
+}
+
+std::vector<CString> INI::sectionNames() const {
+  std::vector<CString> names;
+  for (const INISection& section : sections_->sections) names.push_back(valueOf(section, kNameKey));
+  return names;
+}
+
 namespace {
 
-// The leading decimal number of the text and whether it is the whole text.
-std::optional<std::pair<double, bool>> leadingNumber(const CString& value) {
+// The leading decimal number of the text.
+std::optional<double> leadingNumber(const CString& value) {
   if (value.IsEmpty() || CString(kNumberStart).Find(value[0]) < 0) return std::nullopt;
   // The runtime's conversion takes the longest decimal number at the start;
-  // only ASCII can belong to it.
+  // only ASCII can belong to it, and its sign only when it is a minus.
+  std::wstring_view text = value.view();
+  if (text.front() == kPlus) text.remove_prefix(1);
   std::string narrow;
-  bool ascii = true;
-  for (wchar_t ch : value.view()) {
-    if (ch > 0x7F) {
-      ascii = false;
-      break;
-    }
+  for (wchar_t ch : text) {
+    if (ch > 0x7F) break;
     narrow += static_cast<char>(ch == kDecimalComma ? kDecimalPoint : ch);
   }
   double result = 0.0;
   const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), result);
   if (error != std::errc() || !std::isfinite(result)) return std::nullopt;
-  return std::pair{result, ascii && end == narrow.data() + narrow.size()};
+  return result;
 }
 
 }  // namespace
 
-double INI::toDouble(const CString& value) {
-  const auto number = leadingNumber(value);
-  return number ? number->first : 0.0;
-}
-
-std::optional<double> INI::toNumber(const CString& value) {
-  const auto number = leadingNumber(value);
-  if (!number || !number->second) return std::nullopt;
-  return number->first;
-}
+double INI::toDouble(const CString& value) { return leadingNumber(value).value_or(0.0); }
 
 CString INI::moduleFolder() {
   const HMODULE module = GetModuleHandle(kModuleName);

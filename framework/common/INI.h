@@ -22,11 +22,14 @@
 // INI::kNameKey.
 using INISection = std::map<CString, CString, OrdinalLess>;
 
-// A key line of a section as written (trimmed), in the file's order: a key
-// given twice, or in two letter cases, has a line for each.
+// A line of a section, in the file's order: a key given twice, or in two
+// letter cases, has a line for each. Its key and value are the text before
+// its first "=" and after it, each trimmed; a line without "=" has neither.
 struct INIKeyLine {
   CString key;
   CString value;
+  CString written;  // the whole line, its comment included, trimmed
+  bool separated;   // whether it holds "="
 };
 
 class INI {
@@ -59,22 +62,25 @@ class INI {
   // The first section of that name (letter case ignored), every entry
   // converted by toDouble, "__NAME" included; empty when none matches.
   Measurements readSection(const CString& name) const;
-  // The key lines of the first section of that name (letter case ignored),
-  // in the file's order; nothing when none matches. Read from the text when
-  // asked: a family asks once per reading.
+  // The lines of the first section of that name (letter case ignored) that
+  // hold more than a comment, in the file's order; nothing when none
+  // matches. Read from the text when asked: a family asks once per reading.
   std::optional<std::vector<INIKeyLine>> keyLines(const CString& name) const;
+  // The header line, as written and trimmed, of every section of that name
+  // (letter case ignored), in the file's order.
+  std::vector<CString> headerLines(const CString& name) const;
+  // The name of every section, in the file's order.
+  std::vector<CString> sectionNames() const;
   const CString& path() const { return path_; }
   // True when both hold the very same reading of a file (an unchanged file
   // is read once).
   bool sharesReadingWith(const INI& other) const { return sections_ == other.sections_; }
 
   // The leading decimal number of the text, "," read as "."; 0.0 for a text
-  // that does not start with a digit, ".", "," or "-", and for a number out
-  // of the range of a double.
+  // that does not start with a digit, ".", ",", "+" or "-", and for a number
+  // out of the range of a double. (What a new grid takes of the file is read
+  // whole, as typed: `typedMeasurementNumber`.)
   static double toDouble(const CString& value);
-  // The value as a number where the whole text is one, as toDouble reads
-  // it ("6 cm" and "abc" are none); nothing else.
-  static std::optional<double> toNumber(const CString& value);
   // The folder of the loaded database module with "/" separators and a
   // trailing "/"; empty when the module is not loaded.
   static CString moduleFolder();
@@ -88,10 +94,12 @@ class INI {
   struct Parsed {
     std::vector<INISection> sections;
     std::vector<Measurements> tables;
-    // The text read, and where each section's lines after its header lie.
+    // The text read, where each section's header line lies (start, size)
+    // and where its lines after the header lie (start, end).
     std::shared_ptr<const std::wstring> text;
+    std::vector<std::pair<std::size_t, std::size_t>> headers;
     std::vector<std::pair<std::size_t, std::size_t>> bodies;
-    void add(INISection section, std::pair<std::size_t, std::size_t> body);
+    void add(INISection section, std::pair<std::size_t, std::size_t> header, std::pair<std::size_t, std::size_t> body);
   };
   void load(const CString& filePath);
   static std::shared_ptr<const Parsed> interpret(std::wstring_view text);

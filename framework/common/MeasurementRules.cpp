@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cwctype>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -264,6 +265,9 @@ constexpr KeyRule kRules[] = {
 constexpr MeasurementRule kAllowanceRule{K::kAllowance, L"construction allowance", L"naddatek konstrukcyjny", M, 0,
                                          500};
 
+// Which side of a pair values given together refuse where they break it.
+enum class PairSide { kLower, kUpper };
+
 // Bounds that one key sets another: `lower` below `upper` (or at most
 // equal, where `strict` is false), only where no garment is otherwise.
 struct PairRule {
@@ -273,6 +277,8 @@ struct PairRule {
   // Where set, `lower` is held to `upper` less this key (a length between
   // two lines), and each of the three to the other two.
   std::wstring_view less = {};
+  // The side the other bounds: the garment's where the lower is the body's.
+  PairSide bounded = PairSide::kLower;
 };
 
 constexpr PairRule kPairRules[] = {
@@ -285,8 +291,8 @@ constexpr PairRule kPairRules[] = {
     {L"KNR", L"RvNv", false},
     // A skirt reaches past its hip line; its darts end above it, and its
     // pleat, rising from the hem, below it.
-    {L"TB", L"TD", true},
-    {L"AB", L"AC", true},
+    {L"TB", L"TD", true, {}, PairSide::kUpper},
+    {L"AB", L"AC", true, {}, PairSide::kUpper},
     {L"dzp", L"TB", false},
     {L"dzt", L"TB", false},
     {L"DD1", L"AB", false},
@@ -410,12 +416,18 @@ double measurementDisplayScale(MeasurementKind kind) { return kind == K::kPerCen
 
 const wchar_t* measurementUnit(MeasurementKind kind) { return kind == K::kPerCent ? L"%" : L"mm"; }
 
-std::optional<std::wstring> measurementRefusal(std::wstring_view className, std::wstring_view key, double value,
-                                               const MeasurementLookup& others, MeasurementUnits units) {
-  const MeasurementRule* rule = measurementRule(className, key);
-  if (!rule) return std::nullopt;
-  if (!std::isfinite(value) || value < rule->min || value > rule->max || (rule->maxExcluded && value == rule->max))
-    return outOfRange(*rule, polishSession(), units);
+namespace {
+
+// Whether `key` is the side of `pair` that values given together refuse.
+bool boundedBy(const PairRule& pair, std::wstring_view key) {
+  return key == (pair.bounded == PairSide::kLower ? pair.lower : pair.upper);
+}
+
+// Why `value` cannot be `key` by a pair rule: any that names it, or only
+// those that bound it (`boundedOnly`).
+std::optional<std::wstring> pairRefusal(std::wstring_view className, std::wstring_view key, double value,
+                                        const MeasurementRule& rule, const MeasurementLookup& others,
+                                        bool boundedOnly) {
   const auto valueOf = [&others](std::wstring_view other) { return others ? others(other) : 0.0; };
   for (const PairRule& pair : kPairRules) {
     const bool isLower = key == pair.lower;
@@ -424,6 +436,7 @@ std::optional<std::wstring> measurementRefusal(std::wstring_view className, std:
     // too is held: an edit of any of the three that breaks it is refused.
     const bool isLess = !pair.less.empty() && key == pair.less;
     if (!isLower && !isUpper && !isLess) continue;
+    if (boundedOnly && !boundedBy(pair, key)) continue;
     // The other side, as the edited key is held to it.
     double bound = 0.0;
     const bool heldBelow = isLower || isLess;
@@ -457,9 +470,55 @@ std::optional<std::wstring> measurementRefusal(std::wstring_view className, std:
       said.what = std::wstring(ruleOf(first)->what) + (plus ? L" plus the " : L" less the ") + ruleOf(second)->what;
       said.polish = std::wstring(ruleOf(first)->polish) + (plus ? L" plus " : L" minus ") + ruleOf(second)->polish;
     }
-    return outOfPair(*rule, heldBelow, pair.strict, said, polishSession());
+    return outOfPair(rule, heldBelow, pair.strict, said, polishSession());
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::wstring> measurementRefusal(std::wstring_view className, std::wstring_view key, double value,
+                                               const MeasurementLookup& others, MeasurementUnits units) {
+  const MeasurementRule* rule = measurementRule(className, key);
+  if (!rule) return std::nullopt;
+  if (!std::isfinite(value) || value < rule->min || value > rule->max || (rule->maxExcluded && value == rule->max))
+    return outOfRange(*rule, polishSession(), units);
+  return pairRefusal(className, key, value, *rule, others, false);
+}
+
+std::optional<std::wstring> boundedMeasurementRefusal(std::wstring_view className, std::wstring_view key, double value,
+                                                      const MeasurementLookup& others) {
+  const MeasurementRule* rule = measurementRule(className, key);
+  return rule ? pairRefusal(className, key, value, *rule, others, true) : std::nullopt;
+}
+
+std::vector<std::wstring_view> measurementBoundingKeys(std::wstring_view key) {
+  std::vector<std::wstring_view> keys;
+  for (const PairRule& pair : kPairRules) {
+    if (!boundedBy(pair, key)) continue;
+    keys.push_back(pair.bounded == PairSide::kLower ? pair.upper : pair.lower);
+    if (!pair.less.empty()) keys.push_back(pair.less);
+  }
+  return keys;
+}
+
+std::optional<double> typedMeasurementNumber(std::wstring_view text) {
+  constexpr std::wstring_view kBlanks = L" \t\n\r\v\f";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::wstring_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+  // Only ASCII can belong to a number; a comma is the decimal point too.
+  std::string ascii;
+  for (wchar_t c : text) {
+    if (c <= L' ' || c > L'~') return std::nullopt;
+    ascii += c == L',' ? '.' : static_cast<char>(c);
+  }
+  const char* begin = ascii.data() + (ascii.front() == '+' ? 1 : 0);
+  const char* end = ascii.data() + ascii.size();
+  double value = 0.0;
+  const auto [last, error] = std::from_chars(begin, end, value, std::chars_format::general);
+  if (error != std::errc() || last != end || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 std::wstring refusalPhrase(std::wstring sentence) {

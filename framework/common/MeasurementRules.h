@@ -76,6 +76,33 @@ inline std::optional<std::wstring> measurementRefusal(std::wstring_view classNam
   return measurementRefusal(className, key, value, [&all](std::wstring_view other) { return all.getValue(other); });
 }
 
+// Why `value` cannot be the grid's `key` by a pair rule that holds it to
+// other keys, where values come together (a defaults-file section) rather
+// than one edit after another: each broken pair refuses the value it bounds
+// (a garment's length or part held to the body, a skirt's length to its
+// hip depth; else the lower of two, a dart to the hip depth), whichever was
+// given first. Its bounds alone are left to `measurementRefusal`.
+std::optional<std::wstring> boundedMeasurementRefusal(std::wstring_view className, std::wstring_view key, double value,
+                                                      const MeasurementLookup& others);
+
+inline std::optional<std::wstring> boundedMeasurementRefusal(std::wstring_view className, std::wstring_view key,
+                                                             double value, const Measurements& all) {
+  return boundedMeasurementRefusal(className, key, value,
+                                   [&all](std::wstring_view other) { return all.getValue(other); });
+}
+
+// The keys whose values bound `key`'s by a pair rule, as
+// `boundedMeasurementRefusal` holds it: what to judge before it.
+std::vector<std::wstring_view> measurementBoundingKeys(std::wstring_view key);
+
+// The number a text typed for a measurement reads as: the whole text,
+// blanks around it aside, one decimal number with "." or "," as its point,
+// a sign and an exponent allowed ("+650", "640,5", "6.4e2"); nothing for any
+// other text ("64 cm", "7.0.0", "") or a number beyond a double's range.
+// The dialog's rows and the defaults file read a value through it, as the
+// host's palette reads a number.
+std::optional<double> typedMeasurementNumber(std::wstring_view text);
+
 // A refusal as it goes on inside a sentence: its first letter small (a
 // word in capitals, a key, stays) and its full stop left for the
 // sentence's own.

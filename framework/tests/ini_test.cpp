@@ -3,10 +3,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "INI.h"
+#include "MeasurementRules.h"
 #include "TempFolder.h"
 #include "zc/errors.h"
 #include "zc/output.h"
@@ -94,14 +96,16 @@ TEST_F(IniTest, LoadsEveryEncoding) {
     EXPECT_EQ(skirt.getValue(L"ob."), 94.25);
     EXPECT_EQ(skirt.getValue(L"DS."), 12.0);
     EXPECT_EQ(skirt.getValue(L"D'D1'"), 3.0);
+    // A value is all that follows the first "=", read here from its start.
     EXPECT_EQ(skirt.getValue(L"a"), 1.0);
-    EXPECT_EQ(skirt.getValue(L"b"), 3.0);
+    EXPECT_TRUE(skirt.hasValue(L"b"));
+    EXPECT_EQ(skirt.getValue(L"b"), 0.0);
     EXPECT_TRUE(skirt.hasValue(L"__NAME"));
     EXPECT_EQ(skirt.getValue(L"__NAME"), 0.0);
     EXPECT_FALSE(skirt.hasValue(L""));
-    EXPECT_FALSE(skirt.hasValue(L"c"));
+    EXPECT_TRUE(skirt.hasValue(L"c"));
     EXPECT_FALSE(skirt.hasValue(L"no equals sign"));
-    EXPECT_EQ(skirt.size(), 7);
+    EXPECT_EQ(skirt.size(), 8);
 
     const INISection first = ini.section(0);
     EXPECT_EQ(INI::valueOf(first, L"__NAME"), CString(L"BaseSkirt-Virura"));
@@ -114,7 +118,7 @@ TEST_F(IniTest, LoadsEveryEncoding) {
 
     const Measurements lower = ini.readSection(L"LoWeR");
     EXPECT_EQ(lower.getValue(L"neg"), -0.5);
-    EXPECT_EQ(lower.getValue(L"plus"), 0.0);
+    EXPECT_EQ(lower.getValue(L"plus"), 3.0);
     EXPECT_EQ(lower.getValue(L"word"), 0.0);
     EXPECT_EQ(lower.getValue(L"huge"), 0.0);
     EXPECT_EQ(lower.getValue(L"exp"), 250.0);
@@ -122,24 +126,53 @@ TEST_F(IniTest, LoadsEveryEncoding) {
   }
 }
 
-// A section's key lines in the file's order, each key given twice or in
-// another letter case on a line of its own; white space around a value,
-// the carriage return a line ending "\r\r\n" leaves included, is no part
-// of it.
+// A section's lines in the file's order, each key given twice or in
+// another letter case on a line of its own, each line as written beside
+// its key and value (the text before its first "=" and after it); white
+// space around them, the carriage return a line ending "\r\r\n" leaves
+// included, is no part of them. A line that is a comment alone is none.
 TEST_F(IniTest, KeyLinesKeepTheFilesOrderWithoutWhiteSpaceAroundAValue) {
-  folder.write("d.ini", utf16(L"[S]\r\r\nb = 2\r\r\na = 1 \t\u00A0\r\r\nb = 3\r\nB = 4\r\r\n[T]\r\r\n", true));
+  folder.write("d.ini", utf16(L"[S]\r\r\nb = 2\r\r\na = 1 \t\u00A0\r\r\n; note\r\nb = 3\r\nB = 4 ; four\r\r\n"
+                              L"TD: 640\r\n = 5\r\nc = = 6 = 7\r\n[T]\r\r\n \t\r\n[s]\r\nx = 1\r\n",
+                              true));
   const INI ini(folder.text("d.ini"));
   const std::optional<std::vector<INIKeyLine>> lines = ini.keyLines(L"s");
   ASSERT_TRUE(lines);
   std::wstring read;
-  for (const INIKeyLine& line : *lines) read += line.key.str() + L"=" + line.value.str() + L";";
-  EXPECT_EQ(read, L"b=2;a=1;b=3;B=4;");
+  for (const INIKeyLine& line : *lines)
+    read += line.key.str() + (line.separated ? L"=" : L"") + line.value.str() + L"|" + line.written.str() + L";";
+  EXPECT_EQ(read, L"b=2|b = 2;a=1|a = 1;b=3|b = 3;B=4|B = 4 ; four;|TD: 640;=5|= 5;c== 6 = 7|c = = 6 = 7;");
   EXPECT_EQ(INI::valueOf(ini.section(0), L"b"), CString(L"3"));
-  EXPECT_EQ(INI::toNumber(INI::valueOf(ini.section(0), L"a")), 1.0);
+  EXPECT_EQ(INI::valueOf(ini.section(0), L"c"), CString(L"= 6 = 7"));
   ASSERT_TRUE(ini.keyLines(L"T"));
   EXPECT_TRUE(ini.keyLines(L"T")->empty());
   EXPECT_FALSE(ini.keyLines(L"U"));
-  EXPECT_EQ(ini.sections(L"S").keyLines(L"S")->size(), 4u);
+  EXPECT_EQ(ini.sections(L"S").keyLines(L"S")->size(), 7u);
+  // Each header as written, the section given twice included.
+  const std::vector<CString> headers = ini.headerLines(L"S");
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_EQ(headers[0], CString(L"[S]"));
+  EXPECT_EQ(headers[1], CString(L"[s]"));
+  EXPECT_EQ(ini.sectionNames(), (std::vector<CString>{L"S", L"T", L"s"}));
+}
+
+// A value reads as a number as the same text typed in a row does: one
+// number alone, a sign, a decimal point or comma and an exponent allowed.
+TEST_F(IniTest, AValueReadsAsTheSameTextTyped) {
+  struct Case {
+    const wchar_t* text;
+    std::optional<double> number;
+  };
+  const Case cases[] = {
+      {L"640", 640},       {L"+650", 650},        {L"-5", -5},          {L"640,5", 640.5},  {L".5", 0.5},
+      {L"6.4e2", 640},     {L" 640 \t", 640},     {L"+-5", -5},         {L"64 cm", {}},     {L"7.0.0", {}},
+      {L"= 640", {}},      {L"640 = 650", {}},    {L"", {}},            {L"+", {}},         {L"1e999", {}},
+      {L"inf", {}},        {L"nan", {}},          {L"0x10", {}},        {L"6\u00A0", {}},   {L"1,000.5", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CString(c.text).toUtf8());
+    EXPECT_EQ(typedMeasurementNumber(c.text), c.number);
+  }
 }
 
 TEST_F(IniTest, SectionNames) {
@@ -166,7 +199,7 @@ TEST_F(IniTest, ToDouble) {
   };
   const std::vector<Case> cases = {
       {L"70,5", 70.5}, {L"-12.25", -12.25}, {L".5", 0.5},   {L",25", 0.25},  {L"3 mm", 3.0},
-      {L"1.2.3", 1.2}, {L"", 0.0},          {L"-", 0.0},    {L"+3", 0.0},    {L" 3", 0.0},
+      {L"1.2.3", 1.2}, {L"", 0.0},          {L"-", 0.0},    {L"+3", 3.0},    {L" 3", 0.0},
       {L"x1", 0.0},    {L"1e3", 1000.0},    {L"-1e999", 0.0}, {L"7\u0663", 7.0},
   };
   for (const Case& c : cases) {

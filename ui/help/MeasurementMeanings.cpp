@@ -197,7 +197,7 @@ constexpr MeasurementMeaning kMeanings[] = {
     // Simple blouse.
     {L"BlouseSimple", L"ZWo", L"body height"},
     {L"BlouseSimple", L"opx", L"chest girth"},
-    {L"BlouseSimple", L"ot", L"waist girth"},
+    {L"BlouseSimple", L"ot", L"waist girth (kept only; it moves the label To alone, which no line uses)"},
     {L"BlouseSimple", L"obt", L"hip girth (kept only; the construction does not use it)"},
     {L"BlouseSimple", L"RvRv", L"shoulder width (kept only; the construction does not use it)"},
     {L"BlouseSimple", L"dK1", L"lowering of the back shoulder seam"},
@@ -283,7 +283,7 @@ constexpr MeasurementMeaning kMeanings[] = {
     {L"Princesse", L"opx2", L"chest girth above the bust"},
     {L"Princesse", L"opx", L"bust girth, over the bust points"},
     {L"Princesse", L"ot", L"waist girth"},
-    {L"Princesse", L"ob", L"hip girth"},
+    {L"Princesse", L"ob", L"hip girth (kept only; no point depends on it)"},
     // The construction allowances, which only the defaults file holds: what
     // each does in its method's construction (lengths unless said).
     // Banana skirt: construction allowances.
@@ -402,7 +402,9 @@ constexpr MeasurementMeaning kMeanings[] = {
     {L"BlouseSimple", L"_dt16", L"added to the front armhole height"},
     {L"BlouseSimple", L"_dt17", L"added to the back shoulder length for the front shoulder"},
     {L"BlouseSimple", L"_dt18", L"drop of point X1 below the bust point, where the dart ends"},
-    {L"BlouseSimple", L"_dt19", L"added to a quarter of the waist girth for the front waist width"},
+    {L"BlouseSimple", L"_dt19",
+     L"added to a quarter of the waist girth for the front waist width (kept only; it moves the label To alone, "
+     L"which no line uses)"},
     {L"BlouseSimple", L"_dt20", L"added to the back length below the waist for the front hem"},
     {L"BlouseSimple", L"_dt21", L"drop of the front armhole point P2 at the side seam"},
     {L"BlouseSimple", L"_dt22", L"sleeve: added to half the sleeve length for the elbow line"},

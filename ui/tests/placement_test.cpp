@@ -2,11 +2,16 @@
 // measurements, its place, and nothing left behind when the drag does not
 // end with a pick.
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "GridCatalogue.h"
+#include "INI.h"
+#include "MeasurementRules.h"
 #include "UiModuleFixture.h"
 
 namespace {
@@ -218,7 +223,7 @@ TEST_F(Placement, ADefaultsFileInUtf8ReadsAndASectionWithoutMeasurementsIsSaid) 
   const Case cases[] = {
       {"UTF-8 without BOM", utf8, nullptr, expected.getValue(L"ot")},
       {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, nullptr, expected.getValue(L"ot")},
-      {"no such section", CString(replaced(shipped, header, L"[Other]\r\n")).toUtf8(), L"T47161", 0.0},
+      {"no such section", CString(replaced(shipped, header, L"[Kimono]\r\n")).toUtf8(), L"T47161", 0.0},
       {"the section holds no key", CString(replaced(shipped, header, header + L"[Other]\r\n")).toUtf8(), L"T47122",
        0.0},
       {"a section of one key", CString(replaced(shipped, header, header + L"ot = 700\r\n[Other]\r\n")).toUtf8(),
@@ -269,10 +274,11 @@ TEST_F(Placement, WhatTheDefaultsFileGivesIsHeldToTheRulesAndEachFaultSaidOnce) 
   std::ofstream(file, std::ios::binary | std::ios::trunc) << CString(text).toUtf8();
   const std::wstring in = L", BaseSkirt-Virura, " + file.wstring();
   const std::wstring faults[] = {
-      L"\nT47153: BaseSkirt_Virura, TP, 190" + in + L"\n",
+      L"\nT47153: BaseSkirt_Virura, TP, \"TP = 190\"" + in + L"\n",
       L"\nT47152: BaseSkirt_Virura, TB, 0 mm" + in + L"\n",
-      L"\nT47155: BaseSkirt_Virura, TD, 0 mm" + in + L", 1800 mm, a skirt length is a length from 100 to 1600 mm\n",
-      L"\nT47154: BaseSkirt_Virura, dzp, 0 mm" + in + L", 6 cm\n",
+      L"\nT47155: BaseSkirt_Virura, TD, 0 mm" + in +
+          L", \"TD = 1800\", 1800 mm, a skirt length is a length from 100 to 1600 mm\n",
+      L"\nT47154: BaseSkirt_Virura, dzp, 0 mm" + in + L", \"dzp = 6 cm\", 6 cm\n",
   };
   const PlacementKeyword& virura = skirtCommand().keywords[1];
   ASSERT_EQ(std::wstring_view(virura.className), L"BaseSkirt_Virura");
@@ -296,7 +302,7 @@ TEST_F(Placement, WhatTheDefaultsFileGivesIsHeldToTheRulesAndEachFaultSaidOnce) 
   if (leggings) {
     const std::wstring said = run(L"SelvarTrousers", {leggings->keyword, L"10,10"});
     EXPECT_EQ(occurrences(said, L"\nT47155: Leggins, Shrink, 0 %, Leggins, " + file.wstring() +
-                                    L", 20, a shrink is a fraction from 0 to under 1, 0.2 for 20 %\n"),
+                                    L", \"Shrink = 20\", 20, a shrink is a fraction from 0 to under 1, 0.2 for 20 %\n"),
               1u)
         << CString(said).toUtf8();
     withGrid(entities().back(), [](const std::wstring&, DynamicGridEnt* grid) {
@@ -327,8 +333,7 @@ TEST_F(Placement, WhatTheDefaultsFileGivesIsHeldToTheRulesAndEachFaultSaidOnce) 
 
 // Every line of the defaults file is held to its own fault: a bad line is
 // said once and refused alone, the good values beside it reach the grid,
-// a pair rule holds a value to the values the grid takes before it (in the
-// order the section gives them), and the reports that follow name values
+// a pair rule refuses the value it bounds, and the reports that follow name values
 // the grid holds, never none. Each case edits the shipped file.
 TEST_F(Placement, EachLineOfTheDefaultsFileIsRefusedForItsOwnFaultOnly) {
   install();
@@ -362,32 +367,32 @@ TEST_F(Placement, EachLineOfTheDefaultsFileIsRefusedForItsOwnFaultOnly) {
        edited({{L"dzt = 140", L"dzt = 300"}}),
        {{L"dzt", 0}, {L"TB", 200}, {L"TD", 640}},
        {L"\nT47155: BaseSkirt_Virura, dzt, 0 mm" + in +
-        L", 300 mm, a back dart length must be at most the hip depth (TB, 200 mm)\n"},
+        L", \"dzt = 300\", 300 mm, a back dart length must be at most the hip depth (TB, 200 mm)\n"},
        1,
        {L"TB 0", L"T47155: BaseSkirt_Virura, TB"}},
       {"a length that is no number holds nothing else to itself",
        edited({{L"TD = 640", L"TD = 64 cm"}}),
        {{L"TD", 0}, {L"TB", 200}, {L"dzt", 140}},
-       {L"\nT47154: BaseSkirt_Virura, TD, 0 mm" + in + L", 64 cm\n"},
+       {L"\nT47154: BaseSkirt_Virura, TD, 0 mm" + in + L", \"TD = 64 cm\", 64 cm\n"},
        1,
        {L"TB 0", L"T47155"}},
       {"nor does a number with two points",
        edited({{L"TD = 640", L"TD = 7.0.0"}}),
        {{L"TD", 0}, {L"TB", 200}},
-       {L"\nT47154: BaseSkirt_Virura, TD, 0 mm" + in + L", 7.0.0\n"},
+       {L"\nT47154: BaseSkirt_Virura, TD, 0 mm" + in + L", \"TD = 7.0.0\", 7.0.0\n"},
        1,
        {L"TB 0", L"T47155"}},
       {"a pair broken by the later line refuses that line",
        edited({{L"TD = 640", L"TD = 150"}}),
        {{L"TD", 0}, {L"TB", 200}},
        {L"\nT47155: BaseSkirt_Virura, TD, 0 mm" + in +
-        L", 150 mm, a skirt length must be longer than the hip depth (TB, 200 mm)\n"},
+        L", \"TD = 150\", 150 mm, a skirt length must be longer than the hip depth (TB, 200 mm)\n"},
        1,
        {L"TB 0", L"T47155: BaseSkirt_Virura, TB"}},
       {"a key given twice: the last is taken, and said",
        edited({{L"ot = 780", L"ot = 780\r\not = 900"}}),
        {{L"ot", 900}, {L"TB", 200}},
-       {L"\nT47160: BaseSkirt_Virura, ot, 900 mm" + in + L", 900, 780\n"},
+       {L"\nT47160: BaseSkirt_Virura, ot, 900 mm" + in + L", \"ot = 900\", \"ot = 780\"\n"},
        1,
        {}},
       {"a key in another letter case is the key",
@@ -411,7 +416,7 @@ TEST_F(Placement, EachLineOfTheDefaultsFileIsRefusedForItsOwnFaultOnly) {
       {"a misspelt section is missing, and the report names what the method reads",
        edited({{L"[BaseSkirt-Virura]", L"[BaseSkirt-Virur]"}}),
        {{L"ot", 0}, {L"TB", 0}},
-       {L"\nT47161: BaseSkirt_Virura, BaseSkirt-Virura, " + file.wstring() + L"\n"},
+       {L"\nT47162: BaseSkirt_Virura, BaseSkirt-Virura, " + file.wstring() + L", [BaseSkirt-Virur]\n"},
        1,
        {L"T47122", L", \n", L"ZWo"}},
   };
@@ -436,6 +441,235 @@ TEST_F(Placement, EachLineOfTheDefaultsFileIsRefusedForItsOwnFaultOnly) {
       for (const auto& [key, value] : c.taken) EXPECT_EQ(grid->getMeasurement(key), value) << CString(key).toUtf8();
     });
   }
+}
+
+// A defaults file of that text, as the shipped one is written: UTF-16LE
+// with its mark, so that a NUL is a character of the text.
+void writeUtf16(const fs::path& file, const std::wstring& text) {
+  std::string bytes = "\xFF\xFE";
+  for (wchar_t ch : text) {
+    bytes += static_cast<char>(ch & 0xFF);
+    bytes += static_cast<char>((ch >> 8) & 0xFF);
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A value of the defaults file is taken or refused as the same text typed
+// in the dialog's row is, whatever line it stands on, and what the file
+// gives that the grid does not take is said once, in one sentence quoting
+// the line as written, in English and in Polish. Each case writes lines in
+// place of one of the shipped file's; where they are a row's edit, the
+// dialog is given the same text on the shipped file.
+TEST_F(Placement, EachLineIsTakenAsThePaletteTakesItsTextAndItsFaultSaidOnceQuotingIt) {
+  install(TextLibrary::kShipped);
+  ASSERT_TRUE(loadUi());
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  const std::wstring shipped = shippedDefaults(file);
+  const std::wstring f = file.wstring();
+  const std::wstring of = L" of the section [BaseSkirt-Virura] of the defaults file " + f;
+  const std::wstring sekcji = L" sekcji [BaseSkirt-Virura] pliku wartości domyślnych " + f;
+  const std::wstring grid = L"The grid BaseSkirt_Virura ", siatka = L"Siatka BaseSkirt_Virura ";
+  const std::wstring td0 = grid + L"takes 0 mm for TD", td0pl = siatka + L"przyjmuje 0 mm jako TD";
+  const std::wstring twice = L": the section [BaseSkirt-Virura] of the defaults file " + f +
+                             L" gives TD more than once (\"TD = 640\", then ";
+  const std::wstring dwa = L": sekcja [BaseSkirt-Virura] pliku wartości domyślnych " + f +
+                           L" podaje TD więcej niż raz (\"TD = 640\", potem ";
+  struct Case {
+    const char* what;
+    std::wstring from, to;  // a line of the shipped file, and what stands there instead
+    const wchar_t* typed;   // the same text as a dialog's row edit, if it is one
+    const wchar_t* key;     // the value looked at
+    double taken;           // what the grid placed from the file holds (the dialog's, where it takes the text)
+    std::vector<std::wstring> english, polish;  // each said once, and nothing else of the file
+  };
+  const std::wstring nul(L"ot \0= 30", 8);
+  // A line whose value is no number, said of TD.
+  const auto notANumber = [&](const std::wstring& line, const std::wstring& value) {
+    return td0 + L": the line \"" + line + L"\"" + of + L" gives \"" + value + L"\", which is not a number.";
+  };
+  const auto nieLiczba = [&](const std::wstring& line, const std::wstring& value) {
+    return td0pl + L": wiersz \"" + line + L"\"" + sekcji + L" podaje \"" + value + L"\", co nie jest liczbą.";
+  };
+  const Case cases[] = {
+      {"a plus sign", L"TD = 640", L"TD = +650", L"TD = +650", L"TD", 650, {}, {}},
+      {"a decimal comma", L"TD = 640", L"TD = 650,5", L"TD = 650,5", L"TD", 650.5, {}, {}},
+      {"an exponent", L"TD = 640", L"TD = 6.5e2", L"TD = 6.5e2", L"TD", 650, {}, {}},
+      {"another letter case", L"TD = 640", L"td = 650", L"td = 650", L"TD", 650, {}, {}},
+      {"a unit", L"TD = 640", L"TD = 64 cm", L"TD = 64 cm", L"TD", 0,
+       {notANumber(L"TD = 64 cm", L"64 cm")},
+       {nieLiczba(L"TD = 64 cm", L"64 cm")}},
+      {"a second \"=\" before the value", L"TD = 640", L"TD = = 640", L"TD = = 640", L"TD", 0,
+       {notANumber(L"TD = = 640", L"= 640")},
+       {nieLiczba(L"TD = = 640", L"= 640")}},
+      {"a second \"=\" after the value", L"TD = 640", L"TD = 640 = 650", L"TD = 640 = 650", L"TD", 0,
+       {notANumber(L"TD = 640 = 650", L"640 = 650")},
+       {nieLiczba(L"TD = 640 = 650", L"640 = 650")}},
+      {"no value", L"TD = 640", L"TD =", L"TD =", L"TD", 0,
+       {notANumber(L"TD =", L"")},
+       {nieLiczba(L"TD =", L"")}},
+      {"a value its bounds refuse", L"TD = 640", L"TD = 1800", L"TD = 1800", L"TD", 0,
+       {td0 + L": the line \"TD = 1800\"" + of +
+        L" gives 1800 mm, which its rule refuses: a skirt length is a length from 100 to 1600 mm."},
+       {td0pl + L": wiersz \"TD = 1800\"" + sekcji +
+        L" podaje 1800 mm, czego nie przyjmuje reguła: długość spódnicy to długość od 100 do 1600 mm."}},
+      {"a value its pair refuses", L"TD = 640", L"TD = 150", L"TD = 150", L"TD", 0,
+       {td0 + L": the line \"TD = 150\"" + of +
+        L" gives 150 mm, which its rule refuses: a skirt length must be longer than the hip depth (TB, 200 mm)."},
+       {td0pl + L": wiersz \"TD = 150\"" + sekcji +
+        L" podaje 150 mm, czego nie przyjmuje reguła: długość spódnicy musi być dłuższa niż głębokość bioder (TB, "
+        L"200 mm)."}},
+      {"no \"=\"", L"TD = 640", L"TD: 640", nullptr, L"TD", 0,
+       {td0 + L", which the line \"TD: 640\"" + of + L" does not give: it has no \"=\"."},
+       {td0pl + L", czego nie podaje wiersz \"TD: 640\"" + sekcji + L": nie ma w nim \"=\"."}},
+      {"no key", L"TD = 640", L"TD = 640\r\n= 640", nullptr, L"TD", 640,
+       {grid + L"takes nothing from the line \"= 640\"" + of + L": it gives no key before its \"=\"."},
+       {siatka + L"nic nie przyjmuje z wiersza \"= 640\"" + sekcji + L": nie podaje klucza przed \"=\"."}},
+      {"a key holding a NUL", L"ot = 780", nul, nullptr, L"ot", 0,
+       {grid + L"takes 0 mm for ot, which the line \"ot <U+0000>= 30\"" + of +
+        L" does not give: its key holds a control character."},
+       {siatka + L"przyjmuje 0 mm jako ot, czego nie podaje wiersz \"ot <U+0000>= 30\"" + sekcji +
+        L": jego klucz zawiera znak sterujący."}},
+      {"a key given twice", L"TD = 640", L"TD = 640\r\nTD = 650", L"TD = 650", L"TD", 650,
+       {grid + L"takes 650 mm for TD" + twice + L"\"TD = 650\"), and the last is read."},
+       {siatka + L"przyjmuje 650 mm jako TD" + dwa + L"\"TD = 650\"), a odczytywana jest ostatnia wartość."}},
+      {"a key given twice, the last no number", L"TD = 640", L"TD = 640\r\nTD = 7.0.0", L"TD = 7.0.0", L"TD", 0,
+       {td0 + twice + L"\"TD = 7.0.0\"), and the last is read, but \"7.0.0\" is not a number."},
+       {td0pl + dwa + L"\"TD = 7.0.0\"), a odczytywana jest ostatnia wartość, ale \"7.0.0\" nie jest liczbą."}},
+      {"a key given twice, the last refused", L"TD = 640", L"TD = 640\r\nTD = 1800", L"TD = 1800", L"TD", 0,
+       {td0 + twice +
+        L"\"TD = 1800\"), and the last is read, but its rule refuses 1800 mm: a skirt length is a length from 100 "
+        L"to 1600 mm."},
+       {td0pl + dwa +
+        L"\"TD = 1800\"), a odczytywana jest ostatnia wartość, ale reguła nie przyjmuje 1800 mm: długość spódnicy "
+        L"to długość od 100 do 1600 mm."}},
+      {"a section given twice", L"swb = 80", L"swb = 80\r\n[baseskirt-virura]\r\nTD = 500", nullptr, L"TD", 640,
+       {grid + L"takes its measurements from the defaults file " + f +
+        L": it gives the section [BaseSkirt-Virura] more than once (\"[BaseSkirt-Virura]\", "
+        L"\"[baseskirt-virura]\"), and the first is read."},
+       {siatka + L"przyjmuje wymiary z pliku wartości domyślnych " + f +
+        L": plik podaje sekcję [BaseSkirt-Virura] więcej niż raz (\"[BaseSkirt-Virura]\", "
+        L"\"[baseskirt-virura]\"), a odczytywana jest pierwsza."}},
+      {"a misspelt section", L"[BaseSkirt-Virura]", L"[BaseSkirt-Virur]", nullptr, L"TD", 0,
+       {grid + L"takes no measurements from the defaults file " + f +
+        L": it has no section [BaseSkirt-Virura], and it has [BaseSkirt-Virur], which no grid reads."},
+       {siatka + L"nie ma wymiarów z pliku wartości domyślnych " + f +
+        L": plik nie ma sekcji [BaseSkirt-Virura], a ma [BaseSkirt-Virur], czego żadna siatka nie czyta."}},
+  };
+  const PlacementKeyword& virura = skirtCommand().keywords[1];
+  ASSERT_EQ(std::wstring_view(virura.className), L"BaseSkirt_Virura");
+  const auto placedValue = [](const wchar_t* key) {
+    double value = -1;
+    withGrid(entities().back(), [&](const std::wstring&, DynamicGridEnt* g) { value = g->getMeasurement(key); });
+    return value;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.typed) {
+      // The dialog on the shipped file, the same text typed in the row.
+      writeUtf16(file, shipped);
+      zcSetHostLanguage(L"");
+      const std::wstring typed = run(L"SelvarGrids", {L"1 = 1", L"2 = 2", c.typed, L"click 1", L"20,20", L"cancel"});
+      const bool refused = typed.find(L"\n" + std::wstring(c.key) + L": not changed: ") != std::wstring::npos;
+      EXPECT_EQ(refused, c.taken == 0) << CString(typed).toUtf8();
+      if (!refused) {
+        EXPECT_EQ(placedValue(c.key), c.taken);
+      }
+    }
+    ASSERT_NE(shipped.find(c.from), std::wstring::npos);
+    writeUtf16(file, replaced(shipped, c.from, c.to));
+    for (const bool polish : {false, true}) {
+      zcSetHostLanguage(polish ? L"pl_PL" : L"");
+      const std::wstring printed = run(L"SKIRT", {virura.keyword, L"10,10"});
+      const std::string shown = CString(printed).toUtf8();
+      const std::vector<std::wstring>& said = polish ? c.polish : c.english;
+      for (const std::wstring& line : said)
+        EXPECT_EQ(occurrences(printed, L"\n" + line + L"\n"), 1u) << CString(line).toUtf8() << "\n" << shown;
+      EXPECT_EQ(occurrences(printed, polish ? L"pliku wartości domyślnych" : L"the defaults file"), said.size())
+          << shown;
+      EXPECT_EQ(placedValue(c.key), c.taken);
+    }
+  }
+  zcSetHostLanguage(L"");
+}
+
+// The placement of the file that a NUL in a key made fail: the section
+// gives no key, which is said as such beside the line, and the grid is
+// placed from the dialog all the same.
+TEST_F(Placement, AKeyHoldingANulIsAnUnreadableLineAndTheGridIsPlaced) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  writeUtf16(file, std::wstring(L"[BaseSkirt-Virura]\r\not \0= 30\r\n", 30));
+  const std::wstring printed = run(L"SelvarGrids", {L"1 = 1", L"2 = 2", L"click 1", L"0,0", L"cancel"});
+  const std::string shown = CString(printed).toUtf8();
+  EXPECT_EQ(printed.find(L"failed"), std::wstring::npos) << shown;
+  EXPECT_EQ(occurrences(printed, L"\nT47122: BaseSkirt_Virura, BaseSkirt-Virura, " + file.wstring() + L"\n"), 1u)
+      << shown;
+  EXPECT_EQ(occurrences(printed, L"\nT47165: BaseSkirt_Virura, \"ot <U+0000>= 30\", BaseSkirt-Virura, " +
+                                     file.wstring() + L", T47168\n"),
+            1u)
+      << shown;
+  EXPECT_EQ(entities().size(), 1u);
+}
+
+// A pair rule refuses the value it bounds, whichever of the two lines comes
+// first: for every pair of every garment's section, a value breaking it
+// written above the line of the key that bounds it and below that line
+// gives the same measurements and the same one fault, on that value.
+TEST_F(Placement, BothOrdersOfEachPairRuleGiveTheSameGrid) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  const std::wstring shipped = shippedDefaults(file);
+  std::size_t pairs = 0;
+  for (const CatalogueEntry& entry : catalogueEntries()) {
+    writeUtf16(file, shipped);
+    const Measurements values = familyMeasurements(entry.family);
+    for (const wchar_t* key : entry.family.filerKeys) {
+      for (const std::wstring_view bound : measurementBoundingKeys(key)) {
+        if (!values.hasValue(CString(bound)) || !values.hasValue(key)) continue;
+        // A value its own bounds take that the pair refuses.
+        std::optional<double> broken;
+        for (const double scale : {1.05, 1.1, 1.5, 2.0, 3.0, 0.5, 0.25, 0.1}) {
+          const double v = std::round(values.getValue(CString(bound)) * scale);
+          if (!measurementRefusal(entry.className, key, v, MeasurementLookup{}) &&
+              boundedMeasurementRefusal(entry.className, key, v, values)) {
+            broken = v;
+            break;
+          }
+        }
+        if (!broken) continue;
+        SCOPED_TRACE(CString(entry.className).toUtf8() + " " + CString(key).toUtf8() + " " + CString(bound).toUtf8());
+        ++pairs;
+        std::wstring others;
+        const auto line = [](const CString& k, double v) {
+          char digits[64];
+          const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+          return k.str() + L" = " + std::wstring(digits, ec == std::errc() ? end : digits) + L"\r\n";
+        };
+        for (const auto& [k, v] : values.values())
+          if (k != INI::kNameKey && k != key) others += line(k, v);
+        const std::wstring given = line(key, *broken);
+        const std::wstring header = L"[" + std::wstring(entry.family.section) + L"]\r\n";
+        std::vector<StartingMeasurements> orders;
+        for (const std::wstring& text : {header + given + others, header + others + given}) {
+          writeUtf16(file, text);
+          orders.push_back(startingMeasurements(entry.className, entry.family));
+        }
+        ASSERT_EQ(orders[0].faults.size(), 1u);
+        ASSERT_EQ(orders[1].faults.size(), 1u);
+        for (const StartingMeasurements& start : orders) {
+          EXPECT_EQ(start.faults[0].kind, DefaultsFault::kRefused);
+          EXPECT_EQ(start.faults[0].key, CString(key));
+        }
+        EXPECT_EQ(orders[0].faults[0].why, orders[1].faults[0].why);
+        EXPECT_EQ(orders[0].table.values(), orders[1].table.values());
+      }
+    }
+  }
+  // The skirts' darts, lengths and pleat, the trousers' levels, the blouse's
+  // fronts, the kimono's sleeve.
+  EXPECT_GE(pairs, 16u);
 }
 
 // A section the file lacks gives the dialog a row of 0 for every value the

@@ -73,15 +73,18 @@ constexpr UiTextRow kTexts[] = {
     {47151, L"The grid %1 is drawn, but %2.", L"Siatka %1 jest rysowana, ale %2."},
     {47152, L"The grid %1 takes %3 for %2: the section [%4] of the defaults file %5 gives no %2.",
      L"Siatka %1 przyjmuje %3 jako %2: sekcja [%4] pliku wartości domyślnych %5 nie podaje %2."},
-    {47153, L"The grid %1 has no measurement %2: no grid takes %2 = %3 from the section [%4] of the defaults file %5.",
-     L"Siatka %1 nie ma wymiaru %2: żadna siatka nie przyjmuje %2 = %3 z sekcji [%4] pliku wartości domyślnych %5."},
+    {47153, L"The grid %1 has no measurement %2: no grid takes the line %3 of the section [%4] of the defaults file %5.",
+     L"Siatka %1 nie ma wymiaru %2: żadna siatka nie przyjmuje wiersza %3 sekcji [%4] pliku wartości domyślnych %5."},
     {47154,
-     L"The grid %1 takes %3 for %2: the section [%4] of the defaults file %5 gives \"%6\", which is not a number.",
-     L"Siatka %1 przyjmuje %3 jako %2: sekcja [%4] pliku wartości domyślnych %5 podaje \"%6\", co nie jest liczbą."},
+     L"The grid %1 takes %3 for %2: the line %6 of the section [%4] of the defaults file %5 gives \"%7\", which is not "
+     L"a number.",
+     L"Siatka %1 przyjmuje %3 jako %2: wiersz %6 sekcji [%4] pliku wartości domyślnych %5 podaje \"%7\", co nie jest "
+     L"liczbą."},
     {47155,
-     L"The grid %1 takes %3 for %2: the section [%4] of the defaults file %5 gives %6, which its rule refuses: %7.",
-     L"Siatka %1 przyjmuje %3 jako %2: sekcja [%4] pliku wartości domyślnych %5 podaje %6, czego nie przyjmuje "
-     L"reguła: %7."},
+     L"The grid %1 takes %3 for %2: the line %6 of the section [%4] of the defaults file %5 gives %7, which its rule "
+     L"refuses: %8.",
+     L"Siatka %1 przyjmuje %3 jako %2: wiersz %6 sekcji [%4] pliku wartości domyślnych %5 podaje %7, czego nie "
+     L"przyjmuje reguła: %8."},
     {47160,
      L"The grid %1 takes %3 for %2: the section [%4] of the defaults file %5 gives %2 more than once (%7, then %6), "
      L"and the last is read.",
@@ -89,6 +92,34 @@ constexpr UiTextRow kTexts[] = {
      L"potem %6), a odczytywana jest ostatnia wartość."},
     {47161, L"The grid %1 takes no measurements from the defaults file %3: it has no section [%2].",
      L"Siatka %1 nie ma wymiarów z pliku wartości domyślnych %3: plik nie ma sekcji [%2]."},
+    {47162,
+     L"The grid %1 takes no measurements from the defaults file %3: it has no section [%2], and it has %4, which no "
+     L"grid reads.",
+     L"Siatka %1 nie ma wymiarów z pliku wartości domyślnych %3: plik nie ma sekcji [%2], a ma %4, czego żadna "
+     L"siatka nie czyta."},
+    {47163,
+     L"The grid %1 takes %3 for %2: the section [%4] of the defaults file %5 gives %2 more than once (%7, then %6), "
+     L"and the last is read, but \"%8\" is not a number.",
+     L"Siatka %1 przyjmuje %3 jako %2: sekcja [%4] pliku wartości domyślnych %5 podaje %2 więcej niż raz (%7, "
+     L"potem %6), a odczytywana jest ostatnia wartość, ale \"%8\" nie jest liczbą."},
+    {47164,
+     L"The grid %1 takes %3 for %2: the section [%4] of the defaults file %5 gives %2 more than once (%7, then %6), "
+     L"and the last is read, but its rule refuses %8: %9.",
+     L"Siatka %1 przyjmuje %3 jako %2: sekcja [%4] pliku wartości domyślnych %5 podaje %2 więcej niż raz (%7, "
+     L"potem %6), a odczytywana jest ostatnia wartość, ale reguła nie przyjmuje %8: %9."},
+    {47165, L"The grid %1 takes nothing from the line %2 of the section [%3] of the defaults file %4: %5.",
+     L"Siatka %1 nic nie przyjmuje z wiersza %2 sekcji [%3] pliku wartości domyślnych %4: %5."},
+    {47170,
+     L"The grid %1 takes %3 for %2, which the line %6 of the section [%4] of the defaults file %5 does not give: %7.",
+     L"Siatka %1 przyjmuje %3 jako %2, czego nie podaje wiersz %6 sekcji [%4] pliku wartości domyślnych %5: %7."},
+    {47166, L"it has no \"=\"", L"nie ma w nim \"=\""},
+    {47167, L"it gives no key before its \"=\"", L"nie podaje klucza przed \"=\""},
+    {47168, L"its key holds a control character", L"jego klucz zawiera znak sterujący"},
+    {47169,
+     L"The grid %1 takes its measurements from the defaults file %3: it gives the section [%2] more than once (%4), "
+     L"and the first is read.",
+     L"Siatka %1 przyjmuje wymiary z pliku wartości domyślnych %3: plik podaje sekcję [%2] więcej niż raz (%4), a "
+     L"odczytywana jest pierwsza."},
 };
 
 }  // namespace
