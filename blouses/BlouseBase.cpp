@@ -57,12 +57,14 @@ using namespace shape_words;
 // The hem D lies below the chest line P and the waist T, which the side
 // seam runs down through to it (a short one may end above the hip line);
 // the darts' tips below the waist, T5pp (front) and T10pp (back), end
-// above it.
+// above it. It lies above the floor, which the neck S stands at most its
+// share of the body's height above.
 constexpr ShapeWords kFrontDartBelowHem{L"its front dart ends below the hem", L"zaszewka przodu kończy się poniżej dołu"};
 constexpr ShapeWords kBackDartBelowHem{L"its back dart ends below the hem", L"zaszewka tyłu kończy się poniżej dołu"};
 constexpr ShapeCheck kShapes[] = {
     {L"D", Way::kDown, L"P", kHemAboveChestLine},
     {L"D", Way::kDown, L"T", kHemAboveWaistLine},
+    {L"D", Way::kUp, L"S", kHemBelowFloor, L"", L"", kZWo, kNeckHeightShare},
     {L"T5pp", Way::kUp, L"D", kFrontDartBelowHem},
     {L"T10pp", Way::kUp, L"D", kBackDartBelowHem},
 };

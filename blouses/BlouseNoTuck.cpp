@@ -67,6 +67,18 @@ double boundedAsin(double ratio) { return std::asin(std::clamp(ratio, -1.0, 1.0)
 
 }  // namespace
 
+namespace {
+
+// The hem 4 lies above the floor, which the neck 1 stands at most its
+// share of the body's height above.
+constexpr ShapeCheck kShapes[] = {
+    {L"4", ShapeCheck::Way::kUp, L"1", shape_words::kHemBelowFloor, L"", L"", kZWo, kNeckHeightShare},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> BlouseNoTuck_calculator::shapeChecks() const { return kShapes; }
+
 void BlouseNoTuck_calculator::calculate() {
   runOrReport(kFailure, [this] {
     GridCalculator::calculate();

@@ -13,6 +13,8 @@ class BlouseNoTuck_calculator final : public GridCalculator {
   // Body, then sleeve; a failure prints the calculator's line and leaves the
   // points set so far.
   void calculate() override;
+  // Its hem hangs no lower than the floor.
+  std::span<const ShapeCheck> shapeChecks() const override;
 
   void calculateSleeve();
   // Arc centres, computed afresh on each call; an arc without a centre

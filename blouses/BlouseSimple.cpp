@@ -23,6 +23,18 @@ constexpr double kUpperBackArmholeBulge = 0.9;
 
 double getRX1(const GridCalculator& calculator) { return calculator.getMeasurement(kRX1); }
 
+namespace {
+
+// The hem Dy lies above the floor, which the neck Sy stands at most its
+// share of the body's height above.
+constexpr ShapeCheck kShapes[] = {
+    {L"Dy", ShapeCheck::Way::kUp, L"Sy", shape_words::kHemBelowFloor, L"", L"", kZWo, kNeckHeightShare},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> BlouseSimple_calculator::shapeChecks() const { return kShapes; }
+
 void BlouseSimple_calculator::calculate() {
   GridCalculator::calculate();
   if (!hasMeasurements()) return;

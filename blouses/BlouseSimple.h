@@ -13,6 +13,8 @@ class BlouseSimple_calculator final : public GridCalculator {
   // crossing that does not exist, status 3) leaves the points before it and
   // ends the computation with its status.
   void calculate() override;
+  // Its hem hangs no lower than the floor.
+  std::span<const ShapeCheck> shapeChecks() const override;
   virtual void calculateFront();
   virtual void calculateBack();
   virtual void calculateSleeve();

@@ -12,6 +12,8 @@
 class Princesse_calculator final : public GridCalculator {
  public:
   void calculate() override;
+  // What its pieces close: the waist, at no less than half the waist.
+  std::span<const SeamCheck> seamChecks() const override;
 
   // Tangent directions (a quarter turn of the radius, of its length) of the
   // seam arcs the sketch draws: at 22 of the arc from 21, upright at 21; at

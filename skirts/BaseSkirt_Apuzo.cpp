@@ -35,9 +35,22 @@ constexpr ShapeCheck kShapes[] = {
     {L"A4", Way::kRight, L"A2", kPiecesOverlap},
 };
 
+// The waist less its darts, across as the method takes it under the
+// raised side points: half the waist.
+constexpr SeamCheck kSeams[] = {
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double waist =
+           b.across(L"A", L"E") + b.across(L"E1", L"A2") + b.across(L"A4", L"E'") + b.across(L"E1'", L"A'");
+       return girthCloses(waist, b.value(kOt) * 0.5);
+     },
+     SeamCheck::Reads::kPoints},
+};
+
 }  // namespace
 
 std::span<const ShapeCheck> BaseSkirt_Apuzo_calculator::shapeChecks() const { return kShapes; }
+std::span<const SeamCheck> BaseSkirt_Apuzo_calculator::seamChecks() const { return kSeams; }
 
 // The back lies right of A (centre back at the waist); the front is built
 // leftwards from A' (centre front at the waist).

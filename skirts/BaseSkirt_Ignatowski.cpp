@@ -81,9 +81,24 @@ constexpr ShapeCheck kShapes[] = {
     {L"1", Way::kRight, L"15", kBackDartPastCentre},
 };
 
+// The waist less its darts and side shaping, across on the waist line
+// (before the side points are raised and the darts' legs lengthened to true
+// it): the grid's width less what they take, half the waist and what the
+// grid is wider than half the hips.
+constexpr SeamCheck kSeams[] = {
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double waist =
+           b.across(L"5", L"25") + b.across(L"24", L"19") + b.across(L"10", L"16") + b.across(L"15", L"1");
+       return girthCloses(waist, b.value(skirt_keys::kOt) * 0.5 + (kGridWidthShare - 0.5) * b.value(skirt_keys::kOb));
+     },
+     SeamCheck::Reads::kPoints},
+};
+
 }  // namespace
 
 std::span<const ShapeCheck> BaseSkirt_Ignatowski_calculator::shapeChecks() const { return kShapes; }
+std::span<const SeamCheck> BaseSkirt_Ignatowski_calculator::seamChecks() const { return kSeams; }
 
 void BaseSkirt_Ignatowski_calculator::calculate() {
   GridCalculator::calculate();

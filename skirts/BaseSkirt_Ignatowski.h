@@ -12,6 +12,8 @@ class BaseSkirt_Ignatowski_calculator final : public GridCalculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
+  // What its pieces close: the waist, at half the waist and its ease.
+  std::span<const SeamCheck> seamChecks() const override;
 };
 
 class BaseSkirt_Ignatowski_sketch : public BaseSkirt_sketch {

@@ -19,6 +19,7 @@ constexpr ShapeWords kBackWaistPastFrontDart{L"its back waist reaches past the f
                                              L"talia tyłu sięga poza zaszewkę przodu"};
 constexpr ShapeCheck kShapes[] = {
     {L"Dy", Way::kDown, L"By", kHemAboveHipLine},
+    {L"Dy", Way::kUp, L"Ty", kHemBelowFloor, L"", L"", kZW, kWaistHeightShare},
     {L"Tx''", Way::kUp, L"Bx", kFrontDartBelowHipLine},
     {L"Ty''", Way::kUp, L"By", kBackDartBelowHipLine},
     {L"Tx''", Way::kDown, L"Tx'", kFrontDartAboveWaistLine},
@@ -34,9 +35,22 @@ constexpr ShapeCheck kShapes[] = {
     {L"Tyy", Way::kRight, L"Txx", kPiecesOverlap},
 };
 
+// The waist less its darts and side shaping, across as the sloping pieces
+// rise to the raised side points: half the waist and its ease.
+constexpr SeamCheck kSeams[] = {
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double waist =
+           b.across(L"Tx", L"Tx'x") + b.across(L"Tx'y", L"Txx") + b.across(L"Tyy", L"Ty'x") + b.across(L"Ty'y", L"Ty");
+       return girthCloses(waist, b.value(kOt) * 0.5 + BaseSkirt_Ruzezaduv_calculator::kEase);
+     },
+     SeamCheck::Reads::kPoints},
+};
+
 }  // namespace
 
 std::span<const ShapeCheck> BaseSkirt_Ruzezaduv_calculator::shapeChecks() const { return kShapes; }
+std::span<const SeamCheck> BaseSkirt_Ruzezaduv_calculator::seamChecks() const { return kSeams; }
 
 // Ty is the centre back at the waist; the back half lies between Ty and the
 // side line through B, the front half between the side line and Tx (centre

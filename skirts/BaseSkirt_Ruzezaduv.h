@@ -26,6 +26,8 @@ class BaseSkirt_Ruzezaduv_calculator final : public BaseSkirt_calculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
+  // What its pieces close: the waist, at half the waist and its ease.
+  std::span<const SeamCheck> seamChecks() const override;
 };
 
 class BaseSkirt_Ruzezaduv_sketch : public BaseSkirt_sketch {

@@ -70,6 +70,12 @@ void BaseSkirt_Virura_calculator::setMeasurement(CString key, double value) {
   GridCalculator::setMeasurement(key, value);
 }
 
+KeyView BaseSkirt_Virura_calculator::spreadFrom(KeyView key) const {
+  for (const KeyView intake : {KeyView(kSwb), KeyView(kSzt), KeyView(kSzp)})
+    if (key.equals(intake.view())) return kOt;
+  return L"";
+}
+
 // ---------------------------------------------------------------- points
 
 namespace {
@@ -80,8 +86,10 @@ using namespace shape_words;
 // The front's waist runs from T (centre front) over the dart's legs T6''
 // and T6' to the side point T4, the back's from T3 over T5'' and T5' to T1
 // (centre back); each dart's tip ends between the waist and the hip line.
+// The hem D hangs no lower than the floor.
 constexpr ShapeCheck kShapes[] = {
     {L"D", Way::kDown, L"B", kHemAboveHipLine},
+    {L"D", Way::kUp, L"T", kHemBelowFloor, L"", L"", kZWo, kWaistHeightShare},
     {L"T8", Way::kUp, L"B4", kFrontDartBelowHipLine},
     {L"T7", Way::kUp, L"B3", kBackDartBelowHipLine},
     {L"T8", Way::kDown, L"T6", kFrontDartAboveWaistLine},
@@ -94,9 +102,23 @@ constexpr ShapeCheck kShapes[] = {
     {L"T1", Way::kRight, L"T5'", kBackDartPastCentre},
 };
 
+// The waist less the intakes the table gives, taken across as the method
+// takes them: half the waist and its ease, which a table whose intakes
+// were spread for another waist misses.
+constexpr SeamCheck kSeams[] = {
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double waist =
+           b.across(L"T", L"T6''") + b.across(L"T6'", L"T4") + b.across(L"T3", L"T5''") + b.across(L"T5'", L"T1");
+       return girthCloses(waist, b.value(kOt) * 0.5 + BaseSkirt_Virura_calculator::kWaistEase);
+     },
+     SeamCheck::Reads::kPoints},
+};
+
 }  // namespace
 
 std::span<const ShapeCheck> BaseSkirt_Virura_calculator::shapeChecks() const { return kShapes; }
+std::span<const SeamCheck> BaseSkirt_Virura_calculator::seamChecks() const { return kSeams; }
 
 // The front half lies between T (centre front) and the side line through
 // T2, the back half between the side line and T1 (centre back); the grid

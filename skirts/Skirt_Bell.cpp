@@ -76,6 +76,7 @@ using namespace shape_words;
 // Ty'l and Ty'p to Ty (centre back); each dart's tip ends between the
 // waist and the hip line.
 constexpr ShapeCheck kShapes[] = {
+    {L"S4p", Way::kUp, L"Ty", kHemBelowFloor, L"", L"", skirt_keys::kZW, kWaistHeightShare},
     {L"Tx''", Way::kUp, L"B2", kFrontDartBelowHipLine},
     {L"Ty''", Way::kUp, L"B1", kBackDartBelowHipLine},
     {L"Tx''", Way::kDown, L"Tx'", kFrontDartAboveWaistLine},
@@ -88,9 +89,22 @@ constexpr ShapeCheck kShapes[] = {
     {L"Ty", Way::kRight, L"Ty'p", kBackDartPastCentre},
 };
 
+// The waist less its darts and side suppression, across under the raised
+// side point: half the waist and the half hip's allowance.
+constexpr SeamCheck kSeams[] = {
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double waist =
+           b.across(L"Tx", L"Tx'l") + b.across(L"Tx'p", L"Tl") + b.across(L"Tp", L"Ty'l") + b.across(L"Ty'p", L"Ty");
+       return girthCloses(waist, b.value(skirt_keys::kOt) * 0.5 + b.value(bell_keys::kHalfHipAllowance));
+     },
+     SeamCheck::Reads::kPoints},
+};
+
 }  // namespace
 
 std::span<const ShapeCheck> Skirt_Bell_calculator::shapeChecks() const { return kShapes; }
+std::span<const SeamCheck> Skirt_Bell_calculator::seamChecks() const { return kSeams; }
 
 void Skirt_Bell_calculator::calculate() {
   GridCalculator::calculate();

@@ -19,6 +19,8 @@ class Skirt_Bell_calculator final : public GridCalculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
+  // What its pieces close: the waist, at half the waist and its ease.
+  std::span<const SeamCheck> seamChecks() const override;
 };
 
 class Skirt_Bell_sketch : public BaseSkirt_sketch {

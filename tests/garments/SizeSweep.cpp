@@ -138,11 +138,22 @@ bool edgeOf(const ZcGiPrimitive& p, DrawnEdge& edge) {
 
 }  // namespace
 
+std::vector<DrawnEdge> drawnEdges(const ZcGiRecordingWorldDraw& draw) {
+  std::vector<DrawnEdge> edges;
+  for (const ZcGiPrimitive& p : draw.primitives())
+    if (DrawnEdge edge; edgeOf(p, edge)) edges.push_back(std::move(edge));
+  return edges;
+}
+
+std::vector<std::vector<std::pair<std::string, double>>> chartValues() {
+  std::vector<std::vector<std::pair<std::string, double>>> rows;
+  for (const ChartRow& row : chart()) rows.push_back(row.values);
+  return rows;
+}
+
 std::string brokenShapeOf(const Block& block) {
   if (std::string broken = brokenShapeOf(block.calculator); !broken.empty()) return broken;
-  std::vector<DrawnEdge> edges;
-  for (const ZcGiPrimitive& p : block.draw.primitives())
-    if (DrawnEdge edge; edgeOf(p, edge)) edges.push_back(std::move(edge));
+  const std::vector<DrawnEdge> edges = drawnEdges(block.draw);
   const GridCalculator& c = block.calculator;
   const SeamCheck* broken = brokenSeam(c.seamChecks(), DrawnBlock(c.namedPoints(), c.getMeasurements(), edges));
   return broken ? std::string("breaks its shape: ") + CString(broken->broken.english).toUtf8() : std::string();
