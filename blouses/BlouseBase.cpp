@@ -57,12 +57,14 @@ using namespace shape_words;
 // The hem D lies below the chest line P and the waist T, which the side
 // seam runs down through to it (a short one may end above the hip line);
 // the darts' tips below the waist, T5pp (front) and T10pp (back), end
-// above it.
+// above it. It lies above the floor, which the neck S stands at most its
+// share of the body's height above.
 constexpr ShapeWords kFrontDartBelowHem{L"its front dart ends below the hem", L"zaszewka przodu kończy się poniżej dołu"};
 constexpr ShapeWords kBackDartBelowHem{L"its back dart ends below the hem", L"zaszewka tyłu kończy się poniżej dołu"};
 constexpr ShapeCheck kShapes[] = {
     {L"D", Way::kDown, L"P", kHemAboveChestLine},
     {L"D", Way::kDown, L"T", kHemAboveWaistLine},
+    {L"D", Way::kUp, L"S", kHemBelowFloor, L"", L"", kZWo, kNeckHeightShare},
     {L"T5pp", Way::kUp, L"D", kFrontDartBelowHem},
     {L"T10pp", Way::kUp, L"D", kBackDartBelowHem},
 };
@@ -99,17 +101,20 @@ constexpr ShapeWords kCentreFrontOff{L"its centre front does not run from the ne
 // above it the chord to the shoulder point stands for it.
 constexpr SeamCheck kSeams[] = {
     {kShoulderSeamsDiffer,
-     [](const DrawnBlock& b) { return within(b.distance(L"S4", L"R3"), b.distance(L"R2", L"S3") + b.value(kDt11)); }},
+     [](const DrawnBlock& b) { return within(b.distance(L"S4", L"R3"), b.distance(L"R2", L"S3") + b.value(kDt11)); },
+     SeamCheck::Reads::kPoints},
     {kCentreFrontOff,
      [](const DrawnBlock& b) {
        return within(b.distance(L"S4", L"S5"), b.distance(L"S", L"S2")) &&
               within(b.distance(L"P6", L"P8"), b.distance(L"P6", L"P7"));
-     }},
+     },
+     SeamCheck::Reads::kPoints},
     {kSideSeamsDiffer,
      [](const DrawnBlock& b) {
        return within(b.distance(L"P16", L"T9a") + b.distance(L"T9a", L"B7") + b.distance(L"B7", L"D7"),
                      b.distance(L"P16", L"T9b") + b.distance(L"T9b", L"B6") + b.distance(L"B6", L"D6"));
-     }},
+     },
+     SeamCheck::Reads::kPoints},
     {kSleeveCapMisfit,
      [](const DrawnBlock& b) {
        // The curve from P16pp to R6 is measured as it was drawn.

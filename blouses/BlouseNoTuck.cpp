@@ -69,6 +69,12 @@ double boundedAsin(double ratio) { return std::asin(std::clamp(ratio, -1.0, 1.0)
 
 namespace {
 
+// The hem 4 lies above the floor, which the neck 1 stands at most its
+// share of the body's height above.
+constexpr ShapeCheck kShapes[] = {
+    {L"4", ShapeCheck::Way::kUp, L"1", shape_words::kHemBelowFloor, L"", L"", kZWo, kNeckHeightShare},
+};
+
 // Walking two seams against each other, a pattern maker lets this much pass.
 constexpr double kSeamTolerance = 3.0;
 
@@ -81,17 +87,20 @@ constexpr SeamCheck kSeams[] = {
      [](const DrawnBlock& b) {
        return std::fabs(b.distance(L"23p", L"21p") - (b.distance(L"18p", L"15p") + b.value(kDt12))) <=
               b.value(kDtoff);
-     }},
+     },
+     SeamCheck::Reads::kPoints},
     {shape_words::kSideSeamsDiffer,
      [](const DrawnBlock& b) {
        return std::fabs(b.distance(L"9", L"9pa") + b.distance(L"9pa", L"28") - b.distance(L"9", L"9pb") -
                         b.distance(L"9pb", L"28")) <= kSeamTolerance;
-     }},
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace
 
 std::span<const SeamCheck> BlouseNoTuck_calculator::seamChecks() const { return kSeams; }
+std::span<const ShapeCheck> BlouseNoTuck_calculator::shapeChecks() const { return kShapes; }
 
 void BlouseNoTuck_calculator::calculate() {
   runOrReport(kFailure, [this] {

@@ -15,6 +15,8 @@ class BlouseNoTuck_calculator final : public GridCalculator {
   void calculate() override;
   // What its pieces sew together to.
   std::span<const SeamCheck> seamChecks() const override;
+  // Its hem hangs no lower than the floor.
+  std::span<const ShapeCheck> shapeChecks() const override;
 
   void calculateSleeve();
   // Arc centres, computed afresh on each call; an arc without a centre

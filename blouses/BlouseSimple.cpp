@@ -25,6 +25,12 @@ double getRX1(const GridCalculator& calculator) { return calculator.getMeasureme
 
 namespace {
 
+// The hem Dy lies above the floor, which the neck Sy stands at most its
+// share of the body's height above.
+constexpr ShapeCheck kShapes[] = {
+    {L"Dy", ShapeCheck::Way::kUp, L"Sy", shape_words::kHemBelowFloor, L"", L"", kZWo, kNeckHeightShare},
+};
+
 // Walking two seams against each other, a pattern maker lets this much pass.
 constexpr double kSeamTolerance = 3.0;
 
@@ -39,16 +45,19 @@ constexpr SeamCheck kSeams[] = {
                            drawnTangentArcLength(b.point(L"Rvp"), b.point(L"Sv"), b.point(L"Svp"));
        const double front = b.distance(L"Rvpp", L"A3") + b.distance(L"A4", L"Svpp");
        return std::fabs(front - (back + b.value(kDt17))) <= kSeamTolerance;
-     }},
+     },
+     SeamCheck::Reads::kPoints},
     {shape_words::kSideSeamsDiffer,
      [](const DrawnBlock& b) {
        return std::fabs(b.distance(L"P1pp", L"Dxp") - b.distance(L"P1", L"Dyp")) <= kSeamTolerance;
-     }},
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace
 
 std::span<const SeamCheck> BlouseSimple_calculator::seamChecks() const { return kSeams; }
+std::span<const ShapeCheck> BlouseSimple_calculator::shapeChecks() const { return kShapes; }
 
 void BlouseSimple_calculator::calculate() {
   GridCalculator::calculate();

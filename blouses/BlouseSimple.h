@@ -15,6 +15,8 @@ class BlouseSimple_calculator final : public GridCalculator {
   void calculate() override;
   // What its pieces sew together to.
   std::span<const SeamCheck> seamChecks() const override;
+  // Its hem hangs no lower than the floor.
+  std::span<const ShapeCheck> shapeChecks() const override;
   virtual void calculateFront();
   virtual void calculateBack();
   virtual void calculateSleeve();

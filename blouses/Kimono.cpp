@@ -61,7 +61,8 @@ constexpr SeamCheck kSeams[] = {
      [](const DrawnBlock& b) {
        return std::fabs(b.distance(L"S2a", L"R1a") + b.distance(L"R1a", L"N1a") - b.distance(L"S2b", L"R1b") -
                         b.distance(L"R1b", L"N1b")) <= kSeamTolerance;
-     }},
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace

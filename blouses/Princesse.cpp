@@ -116,7 +116,20 @@ constexpr SeamCheck kSeams[] = {
        const double front = drawnTangentArcLength(p18, b.point(L"54"), p18 + down) +
                             drawnTangentArcLength(b.point(L"53"), b.point(L"54"), b.point(L"52"));
        return std::fabs(back - front) <= kSideSeamTolerance;
-     }},
+     },
+     SeamCheck::Reads::kPoints},
+    // The waist of the panels, across on the waist line: the back's centre
+    // panel from 2 to its seam at 21, its side panel from the seam at 25 to
+    // the side at 32, the front's side panel from 54 to its seam at 49 and
+    // its centre panel from the seam at 46 to the centre at 9. The seams take
+    // in most of what the bust line is wider than the waist; the rest is ease.
+    {shape_words::kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double waist = b.across(L"21", L"2") + b.across(L"32", L"25") + b.across(L"49", L"54") +
+                            b.across(L"9", L"46");
+       return waist >= b.value(kOt) * 0.5 - kGirthRounding;
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 class Princesse_calculator final : public GridCalculator {
  public:
   void calculate() override;
-  // What its pieces sew together to.
+  // What its pieces sew together to, and what they close: the waist, at no less than half the waist.
   std::span<const SeamCheck> seamChecks() const override;
 
   // Tangent directions (a quarter turn of the radius, of its length) of the

@@ -210,43 +210,54 @@ using namespace shape_words;
 
 // The hem D lies below the chest line P, the waist T and the hip line B:
 // the side seam runs down through all three to it. It lies above the
-// floor: the neck S, below the top of the head, stands less than the body's
-// height above it.
+// floor, which the neck S stands at most its share of the body's height
+// above.
 constexpr ShapeCheck kShapes[] = {
     {L"D", Way::kDown, L"P", kHemAboveChestLine},
     {L"D", Way::kDown, L"T", kHemAboveWaistLine},
     {L"D", Way::kDown, L"B", kHemAboveHipLine},
-    {L"D", Way::kUp, L"S", kHemBelowFloor, L"", L"", kZWo},
+    {L"D", Way::kUp, L"S", kHemBelowFloor, L"", L"", kZWo, kNeckHeightShare},
 };
 
-}  // namespace
-
-std::span<const ShapeCheck> DressBase_calculator::shapeChecks() const { return kShapes; }
-
-namespace {
-
-// The back shoulder R1p-S3p is eased onto the front's two pieces on both
-// sides of its dart, S6p-S11p and S10p-R3p, by "dT1"; the side seams run
-// from the armhole over the waist and the hip to the hem, the back's
-// P5-T4p-B9-D9 and the front's P6-T5p-B10-D10.
 constexpr double kShoulderTolerance = 1.0;
 constexpr double kSideSeamTolerance = 0.5;
 constexpr SeamCheck kSeams[] = {
+    // The back shoulder R1p-S3p is eased onto the front's two pieces on both sides of its dart, S6p-S11p and S10p-R3p,
+    // by "dT1"; the side seams run from the armhole over the waist and the hip to the hem, the back's P5-T4p-B9-D9 and
+    // the front's P6-T5p-B10-D10.
     {kShoulderSeamsDiffer,
      [](const DrawnBlock& b) {
        const double front = b.distance(L"S6p", L"S11p") + b.distance(L"S10p", L"R3p");
        return std::fabs(b.distance(L"R1p", L"S3p") - front - b.value(kDT1)) <= kShoulderTolerance;
-     }},
+     },
+     SeamCheck::Reads::kPoints},
     {kSideSeamsDiffer,
      [](const DrawnBlock& b) {
        const double back = b.distance(L"P5", L"T4p") + b.distance(L"T4p", L"B9") + b.distance(L"B9", L"D9");
        const double front = b.distance(L"P6", L"T5p") + b.distance(L"T5p", L"B10") + b.distance(L"B10", L"D10");
        return std::fabs(back - front) <= kSideSeamTolerance;
-     }},
+     },
+     SeamCheck::Reads::kPoints},
+    // The waist and the hip of the pieces, across, darts taken out: the back from its side T4p (B9) to the centre T1
+    // (B1) less its two darts, the front from its centre T3 (B3) to its side T5p (B10) less its dart.
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double back = b.across(L"T4p", L"T1") - b.across(L"T9a", L"T9b") - b.across(L"T10a", L"T10b");
+       const double front = b.across(L"T3", L"T5p") - b.across(L"T6p", L"T6pp");
+       return girthCloses(back + front, b.value(kOt) * 0.5 + b.value(kDKot));
+     },
+     SeamCheck::Reads::kPoints},
+    {kHipNotGirth,
+     [](const DrawnBlock& b) {
+       const double pieces = b.across(L"B9", L"B1") + b.across(L"B3", L"B10") - b.across(L"B8p", L"B8pp");
+       return girthCloses(pieces, b.value(kObt) * 0.5 + b.value(kDKobt));
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace
 
+std::span<const ShapeCheck> DressBase_calculator::shapeChecks() const { return kShapes; }
 std::span<const SeamCheck> DressBase_calculator::seamChecks() const { return kSeams; }
 
 void DressBase_calculator::calculate() {

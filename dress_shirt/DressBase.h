@@ -18,7 +18,7 @@ class DressBase_calculator final : public GridCalculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
-  // What its pieces sew together to.
+  // What its pieces sew together to, and what they close: the waist and the hip, at half the girth and its allowance.
   std::span<const SeamCheck> seamChecks() const override;
 
   // The sleeve, from the body's armhole; the last stage of calculate.

@@ -55,39 +55,54 @@ using Way = ShapeCheck::Way;
 using namespace shape_words;
 
 // The hem D lies below the chest line P and the waist T, which the side
-// seam runs down through to it (a short one may end above the hip line).
+// seam runs down through to it (a short one may end above the hip line),
+// and above the floor, which the neck S stands at most its share of the
+// body's height above.
 constexpr ShapeCheck kShapes[] = {
     {L"D", Way::kDown, L"P", kHemAboveChestLine},
     {L"D", Way::kDown, L"T", kHemAboveWaistLine},
+    {L"D", Way::kUp, L"S", kHemBelowFloor, L"", L"", kZWo, kNeckHeightShare},
 };
 
-}  // namespace
-
-std::span<const ShapeCheck> ShirtBase_calculator::shapeChecks() const { return kShapes; }
-
-namespace {
-
-// The back shoulder S3a-R2p and the front's two pieces on both sides of its
-// dart, S6p-S11p and S10p-R3p, differ by no more than the back's ease
-// "dK5"; the side seams run from the armhole over the waist and the hip to
-// the hem's side, the back's P3-T3a-B12-B12p and the front's P4-T4a-B13-B13p.
 constexpr double kSideSeamTolerance = 0.5;
 constexpr SeamCheck kSeams[] = {
+    // The back shoulder S3a-R2p and the front's two pieces on both sides of its dart, S6p-S11p and S10p-R3p, differ by
+    // no more than the back's ease "dK5"; the side seams run from the armhole over the waist and the hip to the hem's
+    // side, the back's P3-T3a-B12-B12p and the front's P4-T4a-B13-B13p.
     {kShoulderSeamsDiffer,
      [](const DrawnBlock& b) {
        const double front = b.distance(L"S6p", L"S11p") + b.distance(L"S10p", L"R3p");
        return std::fabs(b.distance(L"S3a", L"R2p") - front) <= b.value(kDK5);
-     }},
+     },
+     SeamCheck::Reads::kPoints},
     {kSideSeamsDiffer,
      [](const DrawnBlock& b) {
        const double back = b.distance(L"P3", L"T3a") + b.distance(L"T3a", L"B12") + b.distance(L"B12", L"B12p");
        const double front = b.distance(L"P4", L"T4a") + b.distance(L"T4a", L"B13") + b.distance(L"B13", L"B13p");
        return std::fabs(back - front) <= kSideSeamTolerance;
-     }},
+     },
+     SeamCheck::Reads::kPoints},
+    // The waist and the hip of the pieces, across, darts taken out: the back from its side seam T3a (B12) to the centre
+    // T1 (B1) less its two diamond darts, the front from its side seam T4a (B13) to its centre T6 (B6) less its dart,
+    // which runs on to the hem.
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double back = b.across(L"T3a", L"T1") - b.across(L"T13", L"T12") - b.across(L"T2a", L"T2b");
+       const double front = b.across(L"T6", L"T4a") - b.across(L"T11", L"T10");
+       return girthCloses(back + front, b.value(kOt) * 0.5 + b.value(kDKot));
+     },
+     SeamCheck::Reads::kPoints},
+    {kHipNotGirth,
+     [](const DrawnBlock& b) {
+       const double pieces = b.across(L"B12", L"B1") + b.across(L"B6", L"B13") - b.across(L"B11", L"B10");
+       return girthCloses(pieces, b.value(kObt) * 0.5 + b.value(kDKobt));
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace
 
+std::span<const ShapeCheck> ShirtBase_calculator::shapeChecks() const { return kShapes; }
 std::span<const SeamCheck> ShirtBase_calculator::seamChecks() const { return kSeams; }
 
 void ShirtBase_calculator::calculate() {

@@ -293,7 +293,7 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
   sketch.setMeasurements(table);
   sketch.setBasePoint(basePoint);
   GridBuild build;
-  if (const GridCalculator* family = sketch.getCalculator(); family && !family->seamChecks().empty())
+  if (const GridCalculator* family = sketch.getCalculator(); family && readsEdges(family->seamChecks()))
     draw.keepEdges();
   {
     const ZWPrinter::Silence silence;
@@ -318,26 +318,29 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
     if (!computed->unbuiltPoint().IsEmpty() && build.builds) build.leftOut = computed->unbuiltPoint();
     if (!computed->unbuiltPoint().IsEmpty()) build.builds = false;
     build.builds = build.builds && computed->namedPoints().allFinite();
+    // What the checks read besides the points: a value only a check reads
+    // (the waist its intakes should close) is read all the same.
+    std::uint64_t judged = 0;
     // Drawn whole, the block may still break a shape its method promises.
     if (build.builds && draw.notFiniteCount() == 0) {
+      const DrawnBlock block(computed->namedPoints(), computed->getMeasurements(), draw.edges());
       if (const ShapeCheck* broken = brokenShape(computed->shapeChecks(), computed->namedPoints(),
                                                  computed->getMeasurements())) {
         build.builds = false;
         build.broken = broken->broken.english;
         build.brokenPolish = broken->broken.polish;
-      } else if (const SeamCheck* seam = brokenSeam(computed->seamChecks(),
-                                                    DrawnBlock(computed->namedPoints(), computed->getMeasurements(),
-                                                               draw.edges()))) {
+      } else if (const SeamCheck* seam = brokenSeam(computed->seamChecks(), block)) {
         build.builds = false;
         build.broken = seam->broken.english;
         build.brokenPolish = seam->broken.polish;
+        judged = block.valuesRead();
       }
     }
     // Only a report compares builds that fail.
     if (!build.builds || draw.notFiniteCount() != 0) {
       ZcGePoint3dArray points;
       computed->namedPoints().getPoints(points);
-      build.computed = pointsDigest({points.asArrayPtr(), static_cast<std::size_t>(points.length())});
+      build.computed = pointsDigest({points.asArrayPtr(), static_cast<std::size_t>(points.length())}) ^ judged;
     }
   }
   if (draw.notFiniteCount() != 0) build.builds = false;

@@ -100,6 +100,10 @@ class GridCalculator : public ConstructionToolkit {
   virtual std::span<const ShapeCheck> shapeChecks() const { return {}; }
   // What its pieces sew together to, measured along the drawn edges.
   virtual std::span<const SeamCheck> seamChecks() const { return {}; }
+  // The measurement whose edit spreads `key` anew, as the method keeps a
+  // value made of others (an intake of the waist); empty for a key the
+  // method takes as it is given.
+  virtual KeyView spreadFrom(KeyView /*key*/) const { return L""; }
 
  protected:
   // The computation goes on without this point (the first one noted counts).

@@ -1,5 +1,6 @@
 #include "ShapeCheck.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -67,7 +68,7 @@ const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoi
         break;
       }
     }
-    if (!check.slack.view().empty()) beyond += measurements.getValue(check.slack);
+    if (!check.slack.view().empty()) beyond += check.slackShare * measurements.getValue(check.slack);
     if (beyond < -kLevelTolerance) return &check;
   }
   return nullptr;
@@ -127,6 +128,14 @@ ZcGePoint3d DrawnBlock::point(KeyView name) const {
   return {kNone, kNone, kNone};
 }
 
+double DrawnBlock::value(KeyView key) const {
+  const double v = values_.getValue(key);
+  // FNV-1a over the values' bits.
+  valuesRead_ = ((valuesRead_ ? valuesRead_ : 14695981039346656037ull) ^ std::bit_cast<std::uint64_t>(v)) *
+                1099511628211ull;
+  return v;
+}
+
 double DrawnBlock::drawn(KeyView from, KeyView to) const {
   const ZcGePoint3d a = point(from), b = point(to);
   for (const DrawnEdge& edge : edges_)
@@ -150,7 +159,15 @@ const SeamCheck* brokenSeam(std::span<const SeamCheck> checks, const DrawnBlock&
   return nullptr;
 }
 
+bool readsEdges(std::span<const SeamCheck> checks) {
+  for (const SeamCheck& check : checks)
+    if (check.reads == SeamCheck::Reads::kEdges) return true;
+  return false;
+}
+
 bool seamsMatch(double back, double front, double share) { return std::fabs(back - front) <= share * front; }
+
+bool girthCloses(double drawn, double girth, double rounding) { return std::fabs(drawn - girth) <= rounding; }
 
 bool waistAddsUp(double net, double darts, double halfWaist, double ease) {
   // Lengths built to be equal may stand a rounding apart.

@@ -6,6 +6,7 @@
 // garment tests hold every size its method serves to all of them.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 
@@ -32,10 +33,22 @@ struct ShapeCheck {
   ShapeWords broken;
   KeyView lineStart = L"";
   KeyView lineEnd = L"";
-  // Where named, `point` may lie as far the other way as this measurement
-  // gives: a hem no farther below the neck than the body is tall.
+  // Where named, `point` may lie as far the other way as this share of
+  // this measurement gives: a hem no farther below the waist than the
+  // floor, a share of the body's height.
   KeyView slack = L"";
+  double slackShare = 1.0;
 };
+
+// How far the floor lies below the waist and below the neck, at most, as
+// shares of the body's height: the largest over the adult size chart
+// (tests/data) of its waist-to-floor (0.653) and its neck-to-floor height
+// (waist-to-floor and back waist length, 0.900) over the body's height,
+// taken as the neck's height and the head's breadth (its girth over pi)
+// above it, which the body's height is at least. A hem lower than that is
+// below the floor for every body.
+inline constexpr double kWaistHeightShare = 0.66;
+inline constexpr double kNeckHeightShare = 0.9;
 
 // The first check of `checks` the points of a block built from
 // `measurements` break, or null. A check whose points the block lacks does
@@ -76,8 +89,15 @@ class DrawnBlock {
   // length through it holds.
   ZcGePoint3d point(KeyView name) const;
   double distance(KeyView a, KeyView b) const { return point(a).distanceTo(point(b)); }
-  double value(KeyView key) const { return values_.getValue(key); }
+  // How far right of `a` the point `b` lies: a width as a method takes it
+  // across a curved or raised line.
+  double across(KeyView a, KeyView b) const { return point(b).x - point(a).x; }
+  double value(KeyView key) const;
   bool hasValue(KeyView key) const { return values_.hasValue(key); }
+  // A digest of the values the checks read so far: a block that breaks a
+  // check for one waist breaks it otherwise for another, though its points
+  // are the same.
+  std::uint64_t valuesRead() const { return valuesRead_; }
   // The length of the edge drawn from one named point to another, either
   // way round; not a number where none is drawn.
   double drawn(KeyView from, KeyView to) const;
@@ -88,18 +108,26 @@ class DrawnBlock {
   const NamedPoints& points_;
   const Measurements& values_;
   std::span<const DrawnEdge> edges_;
+  mutable std::uint64_t valuesRead_ = 0;
 };
 
 // What the pieces of a block sew together to: seams sewn together match,
-// the waist adds up. Unlike a shape, it is measured along the drawn edges.
+// the waist adds up. Unlike a shape, it is measured along the drawn edges
+// or across several points.
 struct SeamCheck {
+  // What a check reads of the block: its drawn edges, or its points and
+  // values alone (a girth taken across), for which no edge is kept.
+  enum class Reads { kEdges, kPoints };
   ShapeWords broken;
   // Whether the block holds it.
   bool (*holds)(const DrawnBlock& block);
+  Reads reads = Reads::kEdges;
 };
 
 // The first check of `checks` the drawn block breaks, or null.
 const SeamCheck* brokenSeam(std::span<const SeamCheck> checks, const DrawnBlock& block);
+// Whether any of `checks` reads the drawn edges.
+bool readsEdges(std::span<const SeamCheck> checks);
 
 // Seams sewn together match within what easing takes up: a centimetre and
 // a half over a metre of seam (a knit's, stretched as it is sewn, more).
@@ -107,6 +135,11 @@ inline constexpr double kEasedSeamShare = 0.015;
 inline constexpr double kKnitEasedSeamShare = 0.03;
 // Whether a back seam matches its front within that share of the front.
 bool seamsMatch(double back, double front, double share = kEasedSeamShare);
+
+// Whether a girth as the block closes it, `drawn`, is the girth its
+// method takes, within the method's own rounding.
+inline constexpr double kGirthRounding = 1e-6;
+bool girthCloses(double drawn, double girth, double rounding = kGirthRounding);
 
 // Whether a waist less its darts, `net`, is the body's (half) waist with
 // its ease: exactly that where the darts take something in, else no less
@@ -155,6 +188,8 @@ inline constexpr ShapeWords kInsideLegSeamsDiffer{L"its inside leg seams differ 
                                                   L"szwy wewnętrzne nogawki tyłu i przodu różnią się długością"};
 inline constexpr ShapeWords kSideSeamsDiffer{L"its side seams differ in length",
                                              L"szwy boczne tyłu i przodu różnią się długością"};
+inline constexpr ShapeWords kHipNotGirth{L"its hip does not add up to half the hip girth with its ease",
+                                         L"biodra nie dają połowy obwodu bioder z luzem"};
 inline constexpr ShapeWords kWaistNotGirth{L"its waist does not add up to half the waist girth with its ease",
                                            L"talia nie daje połowy obwodu talii z luzem"};
 inline constexpr ShapeWords kBackCrotchShorter{L"its back crotch is shorter than the front",

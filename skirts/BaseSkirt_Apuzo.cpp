@@ -37,27 +37,30 @@ constexpr ShapeCheck kShapes[] = {
     {L"A4", Way::kRight, L"A2", kPiecesOverlap},
 };
 
-}  // namespace
-
-std::span<const ShapeCheck> BaseSkirt_Apuzo_calculator::shapeChecks() const { return kShapes; }
-
-namespace {
-
-// The side seams curve up from the hip line, the front's from B2 to A4, the
-// back's from B1 to A2. The front's waist is wider by what its dart is
-// narrower: its side slants farther across, and its seam may be longer by
-// up to that difference.
 constexpr SeamCheck kSeams[] = {
+    // The side seams curve up from the hip line, the front's from B2 to A4, the back's from B1 to A2. The front's waist
+    // is wider by what its dart is narrower: its side slants farther across, and its seam may be longer by up to that
+    // difference.
     {shape_words::kSideSeamsDiffer,
      [](const DrawnBlock& b) {
        using Apuzo = BaseSkirt_Apuzo_calculator;
        return std::fabs(sideArcLength(b, L"B2", L"A4") - sideArcLength(b, L"B1", L"A2")) <=
               Apuzo::kBackDartWidth - Apuzo::kFrontDartWidth;
-     }},
+     },
+     SeamCheck::Reads::kPoints},
+    // The waist less its darts, across as the method takes it under the raised side points: half the waist.
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double waist =
+           b.across(L"A", L"E") + b.across(L"E1", L"A2") + b.across(L"A4", L"E'") + b.across(L"E1'", L"A'");
+       return girthCloses(waist, b.value(kOt) * 0.5);
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace
 
+std::span<const ShapeCheck> BaseSkirt_Apuzo_calculator::shapeChecks() const { return kShapes; }
 std::span<const SeamCheck> BaseSkirt_Apuzo_calculator::seamChecks() const { return kSeams; }
 
 // The back lies right of A (centre back at the waist); the front is built

@@ -31,7 +31,6 @@ constexpr double kFrontDartAxis = 0.15;  // in from the left edge
 constexpr double kBackDartTip = 0.2;
 constexpr double kFrontDartTip = 0.45;
 
-
 constexpr Segment kConstructionLines[] = {
     {L"1", L"2"}, {L"1", L"5"}, {L"5", L"6"}, {L"2", L"6"},  // the rectangle
     {L"3", L"4"},                                            // hip line
@@ -83,19 +82,25 @@ constexpr ShapeCheck kShapes[] = {
     {L"1", Way::kRight, L"15", kBackDartPastCentre},
 };
 
-}  // namespace
-
-std::span<const ShapeCheck> BaseSkirt_Ignatowski_calculator::shapeChecks() const { return kShapes; }
-
-namespace {
-
-// The side seams run straight up from their common foot 7 on the hip line, the front's to 20, the back's to 11.
 constexpr SeamCheck kSeams[] = {
-    {shape_words::kSideSeamsDiffer, [](const DrawnBlock& b) { return straightSidesMatch(b, L"7", L"20", L"11"); }},
+    // The side seams run straight up from their common foot 7 on the hip line, the front's to 20, the back's to 11.
+    {shape_words::kSideSeamsDiffer, [](const DrawnBlock& b) { return straightSidesMatch(b, L"7", L"20", L"11"); },
+     SeamCheck::Reads::kPoints},
+    // The waist less its darts and side shaping, across on the waist line (before the side points are raised and the
+    // darts' legs lengthened to true it): the grid's width less what they take, half the waist and what the grid is
+    // wider than half the hips.
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double waist =
+           b.across(L"5", L"25") + b.across(L"24", L"19") + b.across(L"10", L"16") + b.across(L"15", L"1");
+       return girthCloses(waist, b.value(skirt_keys::kOt) * 0.5 + (kGridWidthShare - 0.5) * b.value(skirt_keys::kOb));
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace
 
+std::span<const ShapeCheck> BaseSkirt_Ignatowski_calculator::shapeChecks() const { return kShapes; }
 std::span<const SeamCheck> BaseSkirt_Ignatowski_calculator::seamChecks() const { return kSeams; }
 
 void BaseSkirt_Ignatowski_calculator::calculate() {

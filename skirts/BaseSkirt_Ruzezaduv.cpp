@@ -21,6 +21,7 @@ constexpr ShapeWords kBackWaistPastFrontDart{L"its back waist reaches past the f
                                              L"talia tyłu sięga poza zaszewkę przodu"};
 constexpr ShapeCheck kShapes[] = {
     {L"Dy", Way::kDown, L"By", kHemAboveHipLine},
+    {L"Dy", Way::kUp, L"Ty", kHemBelowFloor, L"", L"", kZW, kWaistHeightShare},
     {L"Tx''", Way::kUp, L"Bx", kFrontDartBelowHipLine},
     {L"Ty''", Way::kUp, L"By", kBackDartBelowHipLine},
     {L"Tx''", Way::kDown, L"Tx'", kFrontDartAboveWaistLine},
@@ -36,19 +37,24 @@ constexpr ShapeCheck kShapes[] = {
     {L"Tyy", Way::kRight, L"Txx", kPiecesOverlap},
 };
 
-}  // namespace
-
-std::span<const ShapeCheck> BaseSkirt_Ruzezaduv_calculator::shapeChecks() const { return kShapes; }
-
-namespace {
-
-// The side seams run straight up from their common foot B on the hip line, the front's to Txx, the back's to Tyy.
 constexpr SeamCheck kSeams[] = {
-    {shape_words::kSideSeamsDiffer, [](const DrawnBlock& b) { return straightSidesMatch(b, L"B", L"Txx", L"Tyy"); }},
+    // The side seams run straight up from their common foot B on the hip line, the front's to Txx, the back's to Tyy.
+    {shape_words::kSideSeamsDiffer, [](const DrawnBlock& b) { return straightSidesMatch(b, L"B", L"Txx", L"Tyy"); },
+     SeamCheck::Reads::kPoints},
+    // The waist less its darts and side shaping, across as the sloping pieces rise to the raised side points: half the
+    // waist and its ease.
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double waist =
+           b.across(L"Tx", L"Tx'x") + b.across(L"Tx'y", L"Txx") + b.across(L"Tyy", L"Ty'x") + b.across(L"Ty'y", L"Ty");
+       return girthCloses(waist, b.value(kOt) * 0.5 + BaseSkirt_Ruzezaduv_calculator::kEase);
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace
 
+std::span<const ShapeCheck> BaseSkirt_Ruzezaduv_calculator::shapeChecks() const { return kShapes; }
 std::span<const SeamCheck> BaseSkirt_Ruzezaduv_calculator::seamChecks() const { return kSeams; }
 
 // Ty is the centre back at the waist; the back half lies between Ty and the

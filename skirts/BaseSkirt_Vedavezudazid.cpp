@@ -13,8 +13,10 @@ using namespace shape_words;
 // The front's waist runs from T1 (centre front) over the dart's legs T9a
 // and T9b to the side point T5, the back's from T4 over T8b and T8a to T
 // (centre back); each dart's tip ends between the waist and the hip line.
+// The hem D hangs no lower than the floor.
 constexpr ShapeCheck kShapes[] = {
     {L"D", Way::kDown, L"B", kHemAboveHipLine},
+    {L"D", Way::kUp, L"T", kHemBelowFloor, L"", L"", kZWo, kWaistHeightShare},
     {L"T9", Way::kUp, L"B4", kFrontDartBelowHipLine},
     {L"T8", Way::kUp, L"B3", kBackDartBelowHipLine},
     {L"T9", Way::kDown, L"T7", kFrontDartAboveWaistLine},
@@ -27,19 +29,23 @@ constexpr ShapeCheck kShapes[] = {
     {L"T", Way::kRight, L"T8a", kBackDartPastCentre},
 };
 
-}  // namespace
-
-std::span<const ShapeCheck> BaseSkirt_Vedavezudazid_calculator::shapeChecks() const { return kShapes; }
-
-namespace {
-
-// The side seams run straight up from their common foot B2 on the hip line, the front's to T5, the back's to T4.
 constexpr SeamCheck kSeams[] = {
-    {shape_words::kSideSeamsDiffer, [](const DrawnBlock& b) { return straightSidesMatch(b, L"B2", L"T5", L"T4"); }},
+    // The side seams run straight up from their common foot B2 on the hip line, the front's to T5, the back's to T4.
+    {shape_words::kSideSeamsDiffer, [](const DrawnBlock& b) { return straightSidesMatch(b, L"B2", L"T5", L"T4"); },
+     SeamCheck::Reads::kPoints},
+    // The waist lines less their darts, along them: half the waist with both allowances.
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double waist =
+           b.distance(L"T1", L"T9a") + b.distance(L"T9b", L"T5") + b.distance(L"T4", L"T8b") + b.distance(L"T8a", L"T");
+       return girthCloses(waist, b.value(kOt) * 0.5 + b.value(kDk1) + b.value(kDt1));
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace
 
+std::span<const ShapeCheck> BaseSkirt_Vedavezudazid_calculator::shapeChecks() const { return kShapes; }
 std::span<const SeamCheck> BaseSkirt_Vedavezudazid_calculator::seamChecks() const { return kSeams; }
 
 // The back half lies between T (centre back) and the side line through T2,

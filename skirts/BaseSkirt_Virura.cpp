@@ -70,6 +70,12 @@ void BaseSkirt_Virura_calculator::setMeasurement(CString key, double value) {
   GridCalculator::setMeasurement(key, value);
 }
 
+KeyView BaseSkirt_Virura_calculator::spreadFrom(KeyView key) const {
+  for (const KeyView intake : {KeyView(kSwb), KeyView(kSzt), KeyView(kSzp)})
+    if (key.equals(intake.view())) return kOt;
+  return L"";
+}
+
 // ---------------------------------------------------------------- points
 
 namespace {
@@ -80,8 +86,10 @@ using namespace shape_words;
 // The front's waist runs from T (centre front) over the dart's legs T6''
 // and T6' to the side point T4, the back's from T3 over T5'' and T5' to T1
 // (centre back); each dart's tip ends between the waist and the hip line.
+// The hem D hangs no lower than the floor.
 constexpr ShapeCheck kShapes[] = {
     {L"D", Way::kDown, L"B", kHemAboveHipLine},
+    {L"D", Way::kUp, L"T", kHemBelowFloor, L"", L"", kZWo, kWaistHeightShare},
     {L"T8", Way::kUp, L"B4", kFrontDartBelowHipLine},
     {L"T7", Way::kUp, L"B3", kBackDartBelowHipLine},
     {L"T8", Way::kDown, L"T6", kFrontDartAboveWaistLine},
@@ -94,26 +102,30 @@ constexpr ShapeCheck kShapes[] = {
     {L"T1", Way::kRight, L"T5'", kBackDartPastCentre},
 };
 
-}  // namespace
-
-std::span<const ShapeCheck> BaseSkirt_Virura_calculator::shapeChecks() const { return kShapes; }
-
-namespace {
-
-// The side seams curve up from their common foot B2 on the hip line, the
-// front's to T4, the back's to T3: the front takes kSideIntakeShift more of
-// the side intake and the back as much less, so their tops stand twice that
-// apart and their lengths may differ by as much.
 constexpr SeamCheck kSeams[] = {
+    // The side seams curve up from their common foot B2 on the hip line, the front's to T4, the back's to T3: the front
+    // takes kSideIntakeShift more of the side intake and the back as much less, so their tops stand twice that apart
+    // and their lengths may differ by as much.
     {shape_words::kSideSeamsDiffer,
      [](const DrawnBlock& b) {
        return std::fabs(sideArcLength(b, L"B2", L"T4") - sideArcLength(b, L"B2", L"T3")) <=
               2.0 * BaseSkirt_Virura_calculator::kSideIntakeShift;
-     }},
+     },
+     SeamCheck::Reads::kPoints},
+    // The waist less the intakes the table gives, taken across as the method takes them: half the waist and its ease,
+    // which a table whose intakes were spread for another waist misses.
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double waist =
+           b.across(L"T", L"T6''") + b.across(L"T6'", L"T4") + b.across(L"T3", L"T5''") + b.across(L"T5'", L"T1");
+       return girthCloses(waist, b.value(kOt) * 0.5 + BaseSkirt_Virura_calculator::kWaistEase);
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace
 
+std::span<const ShapeCheck> BaseSkirt_Virura_calculator::shapeChecks() const { return kShapes; }
 std::span<const SeamCheck> BaseSkirt_Virura_calculator::seamChecks() const { return kSeams; }
 
 // The front half lies between T (centre front) and the side line through

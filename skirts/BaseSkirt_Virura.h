@@ -27,13 +27,15 @@ class BaseSkirt_Virura_calculator final : public BaseSkirt_calculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
-  // What its front and back sew together to.
+  // What its front and back sew together to, and what they close: the waist, at half the waist and its ease.
   std::span<const SeamCheck> seamChecks() const override;
   // Single edits of "ot", "obt", "swb", "szt" and "szp" (keys compared
   // exactly, as everywhere) keep the three intakes adding up to the waist
   // intake; every value is then stored under its key and the points are
   // computed.
   void setMeasurement(CString key, double value) override;
+  // The three intakes are spread from the waist.
+  KeyView spreadFrom(KeyView key) const override;
 
   // Half the hip girth with the construction allowance.
   virtual double hipWidthWithEase() const;

@@ -66,6 +66,20 @@ double lengthOf(const ZcDbSpline& spline) {
 
 }  // namespace
 
+namespace {
+
+using Way = ShapeCheck::Way;
+
+// The hem's lowest point L, on the outer edge, hangs from the waist T no
+// lower than the floor.
+constexpr ShapeCheck kShapes[] = {
+    {L"L", Way::kUp, L"T", shape_words::kHemBelowFloor, L"", L"", skirt_keys::kZWo, kWaistHeightShare},
+};
+
+}  // namespace
+
+std::span<const ShapeCheck> Skirt_Banana_calculator::shapeChecks() const { return kShapes; }
+
 BananaEdge Skirt_Banana_calculator::innerEdge(GridCalculator& points) {
   const ZcGePoint3d endDirection = polar(ZcGePoint3d::kOrigin, kInnerEndAngle, 1.0);
   return {pointsOf(points, kInnerFitPoints), ZcGeVector3d(), endDirection - ZcGePoint3d::kOrigin};

@@ -21,6 +21,8 @@ struct BananaEdge {
 class Skirt_Banana_calculator final : public GridCalculator {
  public:
   void calculate() override;
+  // Its hem hangs no lower than the floor.
+  std::span<const ShapeCheck> shapeChecks() const override;
 
   // The edges through the computed points of `points`.
   static BananaEdge innerEdge(GridCalculator& points);

@@ -77,6 +77,7 @@ using namespace shape_words;
 // Ty'l and Ty'p to Ty (centre back); each dart's tip ends between the
 // waist and the hip line.
 constexpr ShapeCheck kShapes[] = {
+    {L"S4p", Way::kUp, L"Ty", kHemBelowFloor, L"", L"", skirt_keys::kZW, kWaistHeightShare},
     {L"Tx''", Way::kUp, L"B2", kFrontDartBelowHipLine},
     {L"Ty''", Way::kUp, L"B1", kBackDartBelowHipLine},
     {L"Tx''", Way::kDown, L"Tx'", kFrontDartAboveWaistLine},
@@ -89,19 +90,24 @@ constexpr ShapeCheck kShapes[] = {
     {L"Ty", Way::kRight, L"Ty'p", kBackDartPastCentre},
 };
 
-}  // namespace
-
-std::span<const ShapeCheck> Skirt_Bell_calculator::shapeChecks() const { return kShapes; }
-
-namespace {
-
-// The side seams run straight up from their common foot B on the hip line, the front's to Tl, the back's to Tp.
 constexpr SeamCheck kSeams[] = {
-    {shape_words::kSideSeamsDiffer, [](const DrawnBlock& b) { return straightSidesMatch(b, L"B", L"Tl", L"Tp"); }},
+    // The side seams run straight up from their common foot B on the hip line, the front's to Tl, the back's to Tp.
+    {shape_words::kSideSeamsDiffer, [](const DrawnBlock& b) { return straightSidesMatch(b, L"B", L"Tl", L"Tp"); },
+     SeamCheck::Reads::kPoints},
+    // The waist less its darts and side suppression, across under the raised side point: half the waist and the half
+    // hip's allowance.
+    {kWaistNotGirth,
+     [](const DrawnBlock& b) {
+       const double waist =
+           b.across(L"Tx", L"Tx'l") + b.across(L"Tx'p", L"Tl") + b.across(L"Tp", L"Ty'l") + b.across(L"Ty'p", L"Ty");
+       return girthCloses(waist, b.value(skirt_keys::kOt) * 0.5 + b.value(bell_keys::kHalfHipAllowance));
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace
 
+std::span<const ShapeCheck> Skirt_Bell_calculator::shapeChecks() const { return kShapes; }
 std::span<const SeamCheck> Skirt_Bell_calculator::seamChecks() const { return kSeams; }
 
 void Skirt_Bell_calculator::calculate() {

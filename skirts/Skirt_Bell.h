@@ -19,7 +19,7 @@ class Skirt_Bell_calculator final : public GridCalculator {
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;
-  // What its front and back sew together to.
+  // What its front and back sew together to, and what they close: the waist, at half the waist and its ease.
   std::span<const SeamCheck> seamChecks() const override;
 };
 

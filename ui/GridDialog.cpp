@@ -192,6 +192,7 @@ void Grid_grid::refreshMeasurements() {
   const CatalogueEntry* entry = findCatalogueEntry(selectedGroupId(), selectedModelId());
   if (!entry) return;
   starting_ = startingMeasurements(entry->className, entry->family);
+  spreadMissingValues(entry->className, starting_);
   addMeasurementRows(starting_.table);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,41 @@ StartingReading startingReading(const FamilyData& family, const StartingMeasurem
   return reading;
 }
 
+void spreadMissingValues(const wchar_t* className, StartingMeasurements& starting) {
+  const auto missing = [&starting](const CString& key) {
+    return std::any_of(starting.faults.begin(), starting.faults.end(),
+                       [&key](const DefaultsFault& f) { return f.kind == DefaultsFault::kMissing && f.key == key; });
+  };
+  if (std::none_of(starting.faults.begin(), starting.faults.end(),
+                   [](const DefaultsFault& f) { return f.kind == DefaultsFault::kMissing; }))
+    return;
+  const std::unique_ptr<DynamicGridEnt> grid(createGrid(className, starting.table, true));
+  if (!grid || !grid->gridCalculator()) return;
+  const GridCalculator& method = *grid->gridCalculator();
+  // The value each missing one is spread from, where the file gave it.
+  const auto source = [&](const CString& key) {
+    const KeyView from = method.spreadFrom(key);
+    return from.view().empty() || missing(from.str()) ? CString() : from.str();
+  };
+  bool spread = false;
+  for (const DefaultsFault& f : starting.faults) {
+    if (f.kind != DefaultsFault::kMissing) continue;
+    if (const CString from = source(f.key); !from.IsEmpty()) {
+      grid->setMeasurementValue(from, grid->getMeasurement(from));
+      spread = true;
+    }
+  }
+  if (!spread) return;
+  for (DefaultsFault& f : starting.faults) {
+    if (f.kind != DefaultsFault::kMissing || source(f.key).IsEmpty()) continue;
+    f.taken = grid->getMeasurement(f.key);
+    starting.table.setValue(f.key, f.taken);
+  }
+}
+
 DynamicGridEnt* createStartingGrid(const wchar_t* className, const FamilyData& family, StartingReading& reading) {
-  const StartingMeasurements starting = startingMeasurements(className, family);
+  StartingMeasurements starting = startingMeasurements(className, family);
+  spreadMissingValues(className, starting);
   reading = startingReading(family, starting);
   return createGrid(className, starting.table);
 }

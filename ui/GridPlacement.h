@@ -32,6 +32,12 @@ struct StartingReading {
 // What the placement says of a grid starting from `starting`.
 StartingReading startingReading(const FamilyData& family, const StartingMeasurements& starting);
 
+// The values `starting` lacks (the defaults file gives none) that the
+// method of `className` spreads from another it gives, spread from it as a
+// palette edit of that value spreads them: the table takes them, and each
+// missing value's fault the value taken.
+void spreadMissingValues(const wchar_t* className, StartingMeasurements& starting);
+
 // A new grid of that class with the measurements its family starts with,
 // held to its rules (`startingMeasurements`); `reading` tells what the
 // placement says of them.

@@ -528,7 +528,8 @@ TEST_F(MeasurementPropertiesTest, AnEditSaysWhatItMadeOfTheGrid) {
     std::vector<Step> steps;
   } cases[] = {
       {L"BaseSkirt_Virura",
-       {{L"en", L"obt", 1040, nullptr},
+       {{L"en", L"ZWo", 1640, nullptr},
+        {L"en", L"obt", 1040, nullptr},
         {L"en", L"dk1", 10, nullptr},
         // A waist over the hips: the negative side intake parts the side
         // seams, which are said with what made them.
@@ -558,7 +559,11 @@ TEST_F(MeasurementPropertiesTest, AnEditSaysWhatItMadeOfTheGrid) {
          L"The grid BaseSkirt_Vedavezudazid is drawn, but its back dart ends below the hip line: dzt 300.\n"},
         {L"en", L"dzt", 140, nullptr},
         {L"pl", L"TD", 150,
-         L"Siatka BaseSkirt_Vedavezudazid jest rysowana, ale dół leży powyżej linii bioder: TD 150.\n"}}},
+         L"Siatka BaseSkirt_Vedavezudazid jest rysowana, ale dół leży powyżej linii bioder: TD 150.\n"},
+        // A hem below the floor.
+        {L"en", L"TD", 1162,
+         L"The grid BaseSkirt_Vedavezudazid is drawn, but its hem lies below the floor: TD 1162.\n"},
+        {L"pl", L"TD", 1200, L"Siatka BaseSkirt_Vedavezudazid jest rysowana, ale dół leży poniżej podłogi: TD 1200.\n"}}},
   };
   for (const auto& c : cases) {
     const WrapperDef& def = wrapperNamed(c.wrapper);
@@ -587,11 +592,12 @@ TEST_F(MeasurementPropertiesTest, AStoredValueOutsideItsRuleIsSaidAsSuchBesideAD
   const ZcDbObjectId id = addGrid(def.entityClass);
   ZcDbObject* o = nullptr;
   ASSERT_EQ(zcdbOpenObject(o, id, ZcDb::kForWrite, true), Zcad::eOk);
-  // A sound skirt but for its length, as a stored drawing brings it (the
-  // girths last: the method splits the intakes from them).
+  // A sound skirt but for its hip ease, as a stored drawing brings it (the
+  // girths last: the method splits the intakes from them). A skirt longer
+  // than its rule takes hangs below the floor, which is said instead.
   for (const auto& [key, value] : {std::pair<const wchar_t*, double>{L"ZWo", 1640}, {L"TB", 200}, {L"dzp", 60},
-                                   {L"uzp", 60}, {L"dzt", 140}, {L"dk1", 10}, {L"ot", 780}, {L"obt", 1040},
-                                   {L"TD", 1800}})
+                                   {L"uzp", 60}, {L"dzt", 140}, {L"dk1", -5}, {L"ot", 780}, {L"obt", 1040},
+                                   {L"TD", 640}})
     asDynamicGridEnt(o)->setMeasurement(key, value);
   o->close();
   ZcComPtr<IDispatch> w = wrapper(def, id);
@@ -601,12 +607,8 @@ TEST_F(MeasurementPropertiesTest, AStoredValueOutsideItsRuleIsSaidAsSuchBesideAD
     double dzt;
     const wchar_t* said;
   } steps[] = {
-      {L"en", 150,
-       L"\nThe grid BaseSkirt_Virura is drawn, but TD 1800 lies outside its rule: a skirt length is a length from 100 "
-       L"to 1600 mm.\n"},
-      {L"pl", 160,
-       L"\nSiatka BaseSkirt_Virura jest rysowana, ale TD 1800 jest poza dopuszczalnym zakresem: długość spódnicy to "
-       L"długość od 100 do 1600 mm.\n"},
+      {L"en", 150, L"\nThe grid BaseSkirt_Virura is drawn, but dk1 -5 lies outside its rule: a hip ease is "},
+      {L"pl", 160, L"\nSiatka BaseSkirt_Virura jest rysowana, ale dk1 -5 jest poza dopuszczalnym zakresem: luz w biodrach "},
   };
   for (const auto& step : steps) {
     zcSetHostLanguage(step.language);
@@ -618,13 +620,61 @@ TEST_F(MeasurementPropertiesTest, AStoredValueOutsideItsRuleIsSaidAsSuchBesideAD
     EXPECT_EQ(said.find(L"nie można zbudować"), std::wstring::npos) << utf8(said);
   }
   zcSetHostLanguage(L"");
-  EXPECT_EQ(valueIn(measurementsOf(id), L"TD"), 1800.0);
+  EXPECT_EQ(valueIn(measurementsOf(id), L"dk1"), -5.0);
   withGrid(id, [](DynamicGridEnt* grid) {
     const GridBuildReport report = grid->buildReport();
     EXPECT_TRUE(report.builds());
     ASSERT_EQ(report.outsideRules.size(), 1u);
-    EXPECT_EQ(report.outsideRules[0].value.key, CString(L"TD"));
+    EXPECT_EQ(report.outsideRules[0].value.key, CString(L"dk1"));
   });
+}
+
+// A grid whose intakes were spread for another waist (a defaults file's or
+// a stored drawing's table, which spreads nothing) says at an edit of
+// another key that its waist does not add up, in the session's language;
+// typing the waist spreads its intakes anew, and nothing more is said.
+TEST_F(MeasurementPropertiesTest, AnEditOfAGridWhoseIntakesCloseAnotherWaistSaysSo) {
+  const WrapperDef& def = wrapperNamed(L"BaseSkirt_Virura");
+  const ZcDbObjectId id = addGrid(def.entityClass);
+  ZcDbObject* o = nullptr;
+  ASSERT_EQ(zcdbOpenObject(o, id, ZcDb::kForWrite, true), Zcad::eOk);
+  // The shipped skirt's values, its intakes spread for a waist of 780.
+  Measurements table = asDynamicGridEnt(o)->gridCalculator()->getMeasurements();
+  for (const auto& [key, value] : {std::pair<const wchar_t*, double>{L"ZWo", 1640}, {L"ot", 600}, {L"obt", 1040},
+                                   {L"TB", 200}, {L"TD", 640}, {L"dzp", 60}, {L"uzp", 60}, {L"dzt", 140}, {L"dk1", 10},
+                                   {L"szp", 15}, {L"szt", 35}, {L"swb", 80}})
+    table.setValue(key, value);
+  asDynamicGridEnt(o)->setMeasurements(table);
+  o->close();
+  ZcComPtr<IDispatch> w = wrapper(def, id);
+  ASSERT_TRUE(w);
+  const struct {
+    const wchar_t* language;
+    const wchar_t* property;
+    double value;
+    const wchar_t* said;  // null: nothing is said
+  } steps[] = {
+      {L"en", L"TD", 650,
+       L"\nThe grid BaseSkirt_Virura is drawn, but its waist does not add up to half the waist girth with its ease: "
+       L"ot 600.\n"},
+      {L"pl", L"TD", 640, L"\nSiatka BaseSkirt_Virura jest rysowana, ale talia nie daje połowy obwodu talii z luzem: ot 600.\n"},
+      {L"en", L"ot", 600, nullptr},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(utf8(std::wstring(step.property) + L" " + step.language));
+    zcSetHostLanguage(step.language);
+    zcCommandLineTake();
+    ASSERT_EQ(putDouble(w.get(), step.property, step.value), S_OK);
+    const std::wstring said = L"\n" + zcCommandLineTake();
+    if (step.said) {
+      EXPECT_NE(said.find(step.said), std::wstring::npos) << utf8(said);
+    } else {
+      EXPECT_EQ(said, L"\n") << utf8(said);
+    }
+  }
+  zcSetHostLanguage(L"");
+  // Spread for the waist of 600: the shipped hips leave an intake of 220.
+  EXPECT_EQ(valueIn(measurementsOf(id), L"swb"), 135.0);
 }
 
 // A report names a value in the unit its reader types it in: a shrink a

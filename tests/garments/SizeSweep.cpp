@@ -137,18 +137,24 @@ bool edgeOf(const ZcGiPrimitive& p, DrawnEdge& edge) {
   }
 }
 
-std::vector<DrawnEdge> drawnEdgesOf(const Block& block) {
+}  // namespace
+
+std::vector<DrawnEdge> drawnEdges(const ZcGiRecordingWorldDraw& draw) {
   std::vector<DrawnEdge> edges;
-  for (const ZcGiPrimitive& p : block.draw.primitives())
+  for (const ZcGiPrimitive& p : draw.primitives())
     if (DrawnEdge edge; edgeOf(p, edge)) edges.push_back(std::move(edge));
   return edges;
 }
 
-}  // namespace
+std::vector<std::vector<std::pair<std::string, double>>> chartValues() {
+  std::vector<std::vector<std::pair<std::string, double>>> rows;
+  for (const ChartRow& row : chart()) rows.push_back(row.values);
+  return rows;
+}
 
 std::string brokenShapeOf(const Block& block) {
   if (std::string broken = brokenShapeOf(block.calculator); !broken.empty()) return broken;
-  const std::vector<DrawnEdge> edges = drawnEdgesOf(block);
+  const std::vector<DrawnEdge> edges = drawnEdges(block.draw);
   const GridCalculator& c = block.calculator;
   const SeamCheck* broken = brokenSeam(c.seamChecks(), DrawnBlock(c.namedPoints(), c.getMeasurements(), edges));
   return broken ? std::string("breaks its shape: ") + CString(broken->broken.english).toUtf8() : std::string();
@@ -259,7 +265,7 @@ std::string words(const wchar_t* english) { return "\"" + CString(english).toUtf
 }  // namespace
 
 std::vector<std::size_t> seamRowsSaid(const Block& block) {
-  const std::vector<DrawnEdge> edges = drawnEdgesOf(block);
+  const std::vector<DrawnEdge> edges = drawnEdges(block.draw);
   const DrawnBlock drawn(block.points(), block.measurements, edges);
   std::vector<std::size_t> said;
   const std::span<const SeamCheck> rows = block.calculator.seamChecks();

@@ -84,6 +84,11 @@ std::string brokenShapeOf(const GridCalculator& calculator);
 // The same, and then the first of its family's seam checks the drawn block
 // breaks, measured along the edges its draw recorded.
 std::string brokenShapeOf(const Block& block);
+// The edges a draw recorded, as a report keeps them.
+std::vector<DrawnEdge> drawnEdges(const ZcGiRecordingWorldDraw& draw);
+
+// The published size chart's rows, each its values by column name.
+std::vector<std::vector<std::pair<std::string, double>>> chartValues();
 
 // One of the seam rows of a garment's report, measured by the sweep on its
 // own, along the recorded drawing or from the named points, never through
@@ -148,6 +153,10 @@ struct Method {
   Served served = {};
   // Beyond this many times the largest girth or length, a point is absurd.
   double reach = 1.5;
+  // Keys the method spreads others from: a size sets each again, once its
+  // table is set, as the palette and a placement from the defaults file do
+  // (the Virura skirt's waist spreads its intakes).
+  std::span<const wchar_t* const> regraded = {};
 };
 
 // The tables of the garment groups.

@@ -93,7 +93,8 @@ TEST(BananaMark, AMarkLeftOutIsReported) {
     // A value its rules refuse is reported apart, whatever the construction
     // makes of the body.
     const bool acceptable = measurementRefusals(L"Skirt_Banana", drawn).empty();
-    EXPECT_EQ(d.report.builds(), d.marked) << "body " << body;
+    // A marked skirt may still break a shape (a hem below the floor).
+    EXPECT_EQ(d.report.builds() || d.report.drawnBut(), d.marked) << "body " << body;
     EXPECT_EQ(d.report.outsideRules.empty(), acceptable) << "body " << body;
     if (!d.marked) {
       ++unmarked;

@@ -53,6 +53,9 @@ struct ShapeCase {
   std::vector<Edit> edits;
   Said said;
   const wchar_t* words;
+  // Set in the table as the defaults file or a stored drawing gives them,
+  // not as the palette sets them: a method spreads nothing from them.
+  bool filed = false;
 };
 
 std::string narrow(const std::wstring& text) { return CString(text).toUtf8(); }
@@ -151,6 +154,22 @@ const std::vector<ShapeCase>& wrongPatterns() {
       {"BaseTrousers_Vedavezudazid", {{L"dt3", 112}}, Said::kDrawnBut, L"its back crotch is shorter than the front"},
       {"Leggins", {{L"ob.", 1600}}, Said::kDrawnBut, L"its inside leg seams differ in length"},
       {"Leggins", {{L"dK1", 82}}, Said::kDrawnBut, L"its back crotch is shorter than the front"},
+      // Hems below the floor: the floor lies below the waist, and below the
+      // neck, at most a share of the body's height.
+      {"BaseSkirt_Virura", {{L"TD", 1152}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      {"BaseSkirt_Vedavezudazid", {{L"TD", 1162}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      {"BaseSkirt_Ruzezaduv", {{L"dk1", 549}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      {"Skirt_Bell", {{L"dk1", 555}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      {"Skirt_Banana", {{L"DS.", 1523}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      {"BlouseSimple", {{L"dK3", 1137}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      {"ShirtBase", {{L"DB", 1443}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      {"BlouseNoTuck", {{L"ZWo", 500}, {L"opx", 2400}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      {"BlouseBase", {{L"ZWo", 660}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      {"DressBase", {{L"ZWo", 1600}, {L"SD", 1442}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      // A waist its intakes do not close: the defaults file's waist with
+      // intakes spread for another.
+      {"BaseSkirt_Virura", {{L"ot", 600}}, Said::kDrawnBut,
+       L"its waist does not add up to half the waist girth with its ease", true},
   };
   return cases;
 }
@@ -180,9 +199,13 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
     const std::string where = std::string(c.garment) + " " + narrow(last.key);
     const Garment& g = garments::named(c.garment);
     auto grid = garments::newGrid(g);
-    grid->setMeasurements(garments::shippedMeasurements(g));
+    Measurements table = garments::shippedMeasurements(g);
+    if (c.filed)
+      for (const Edit& e : c.edits) table.setValue(e.key, e.value);
+    grid->setMeasurements(table);
     std::wstring refusal;
     for (const Edit& e : c.edits) {
+      if (c.filed) break;
       const auto why = measurementRefusal(CString(c.garment).str(), e.key, e.value,
                                           grid->gridCalculator()->getMeasurements());
       if (&e != &last) {

@@ -105,16 +105,21 @@ std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& ser
   const ZcGePoint3d base(5000.0, -3000.0, 7.0);
   try {
     grid->setMeasurements(size.values);
+    for (const wchar_t* key : m.regraded) grid->setMeasurementValue(key, size.values.getValue(key));
     grid->setBasePoint(base);
     grid->worldDraw(&draw);
   } catch (...) {
     return {"the draw threw"};
   }
   const std::wstring printed = zcCommandLineTake();
+  // The size as the grid holds it: a regraded key's spread values too.
+  Measurements values = size.values;
+  for (const wchar_t* key : m.garment.family.filerKeys)
+    if (values.hasValue(key)) values.setValue(key, grid->getMeasurement(key));
   if (draw.rejectedCount() != 0) problems.push_back("primitives rejected (not finite or not drawable)");
   // A size the method serves is one the dialog and the palette take.
   if (withinServed(m, size))
-    for (const auto& [key, why] : measurementRefusals(CString(m.garment.name).str(), size.values))
+    for (const auto& [key, why] : measurementRefusals(CString(m.garment.name).str(), values))
       problems.push_back("is served, yet its rules refuse " + key.toUtf8() + ": " + CString(why).toUtf8());
 
   double largest = 0.0;
@@ -130,7 +135,7 @@ std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& ser
       problems.push_back("is within the sizes its method serves, yet printed " + CString(printed).toUtf8());
     return problems;
   }
-  size_sweep::Block block{*grid->gridCalculator(), size.values, draw};
+  size_sweep::Block block{*grid->gridCalculator(), values, draw};
   for (std::string& problem : size_sweep::seamRowDisagreements(block, m.garment.name))
     problems.push_back(std::move(problem));
   const std::span<const SeamCheck> rows = block.calculator.seamChecks();

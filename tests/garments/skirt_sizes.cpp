@@ -69,8 +69,7 @@ struct DartedSkirt {
   // intakes along them), or across, as the method takes them across a
   // curved or raised waist.
   bool waistAlong;
-  // What the waist closes at; none where the block's intakes are the
-  // table's own (see Virura's).
+  // What the waist closes at.
   double (*halfWaist)(const Block&);
 };
 
@@ -123,9 +122,9 @@ using Virura = BaseSkirt_Virura_calculator;
 
 // The front takes kSideIntakeShift more of the side intake, the back as much
 // less: the tops of the two side seams stand 2 x 5 apart across their common
-// foot, and their lengths differ by no more than that. The sweep hands the
-// grid a whole table, whose intakes are taken as they come: the block's
-// waist closes only where they add up to its intake.
+// foot, and their lengths differ by no more than that. Each size is graded
+// as a pattern maker grades it (the waist set as one edit, as the palette
+// does): the method spreads the intake afresh, and the waist closes.
 constexpr DartedSkirt kVirura{{L"B2", L"T4"},
                               {L"B2", L"T3"},
                               true,
@@ -133,29 +132,10 @@ constexpr DartedSkirt kVirura{{L"B2", L"T4"},
                               {L"T", L"T6''", L"T6'", L"T4"},
                               {L"T3", L"T5''", L"T5'", L"T1"},
                               false,
-                              nullptr};
+                              [](const Block& b) { return b.value(kOt) * 0.5 + Virura::kWaistEase; }};
 
-double viruraHalfWaist(const Block& b) { return b.value(kOt) * 0.5 + Virura::kWaistEase; }
-constexpr DartedSkirt kViruraGraded = [] {
-  DartedSkirt graded = kVirura;
-  graded.halfWaist = viruraHalfWaist;
-  return graded;
-}();
-
-const std::vector<Check> kViruraChecks = dartedChecks(
-    kVirura,
-    {// Graded as a pattern maker grades it (the waist set as one edit, as
-     // the palette does), the method spreads the intake afresh.
-     {"graded by its rule, the block is sound and its waist closes", [](const Block& b) {
-        BaseSkirt_Virura_calculator graded;
-        graded.setMeasurements(b.measurements);
-        graded.setBasePoint(b.point(L"T"));
-        graded.setMeasurement(kOt, b.value(kOt));
-        const Block block{graded, graded.getMeasurements(), b.draw};
-        for (const Check& check : dartedChecks(kViruraGraded))
-          if (std::string wrong = check.holds(block); !wrong.empty()) return std::string(check.what) + ": " + wrong;
-        return brokenShapeOf(graded);
-      }}});
+const std::vector<Check> kViruraChecks = dartedChecks(kVirura);
+constexpr const wchar_t* kViruraRegraded[] = {kOt};
 
 // ---------------------------------------------------------------- Vedavezudazid
 
@@ -354,10 +334,14 @@ constexpr Served kApuzoServed{0.7, 1.2};
 // hips, and girths graded apart keep it under them within these.
 constexpr Served kRuzezaduvServed{0.85, 1.15};
 constexpr Served kIgnatowskiServed{0.7, 1.3};
-constexpr Served kBellServed{0.7, 1.2};
+// The shipped bell skirt reaches nearly to the floor, and its banana
+// likewise hangs far: a shorter body, the skirt's length kept, has its hem
+// below the floor, which their reports say.
+constexpr Served kBellServed{0.7, 1.2, 0.97, 1.2};
+constexpr Served kBananaServed{0.7, 1.4, 0.85, 1.2};
 
 const Method kMethods[] = {
-    {garments::named("BaseSkirt_Virura"), kViruraBody, kViruraChecks, {}, kViruraServed},
+    {garments::named("BaseSkirt_Virura"), kViruraBody, kViruraChecks, {}, kViruraServed, 1.5, kViruraRegraded},
     {garments::named("BaseSkirt_Vedavezudazid"), kVedavezudazidBody, kVedavezudazidChecks, {}, kVedavezudazidServed},
     {garments::named("BaseSkirt_Apuzo"), kApuzoBody, kApuzoChecks, {}, kApuzoServed},
     {garments::named("BaseSkirt_Ruzezaduv"), kRuzezaduvBody, kRuzezaduvChecks, {}, kRuzezaduvServed},
@@ -365,7 +349,7 @@ const Method kMethods[] = {
     {garments::named("FullCircle_Skirt"), kCircleBody, kFullCircleChecks},
     {garments::named("HalfCircle_Skirt"), kCircleBody, kHalfCircleChecks},
     {garments::named("QuarterCircle_Skirt"), kCircleBody, kQuarterCircleChecks},
-    {garments::named("Skirt_Banana"), kBananaBody, kBananaChecks},
+    {garments::named("Skirt_Banana"), kBananaBody, kBananaChecks, {}, kBananaServed},
     {garments::named("Skirt_Bell"), kBellBody, kBellChecks, {}, kBellServed},
 };
 

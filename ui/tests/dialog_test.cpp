@@ -346,6 +346,10 @@ TEST_F(GridDialog, AGridThatCannotBeBuiltSaysSoOnceWhenPlaced) {
       {L"BaseSkirt_Vedavezudazid", {L"dzt = 300"},
        L"T47140: BaseSkirt_Vedavezudazid, its back dart ends below the hip line, dzt 300"},
       {L"BaseSkirt_Virura", {L"uzp = 240"}, L"T47140: BaseSkirt_Virura, its front dart passes the centre front, uzp 240"},
+      // A hem below the floor.
+      {L"BaseSkirt_Virura", {L"TD = 1152"}, L"T47140: BaseSkirt_Virura, its hem lies below the floor, TD 1152"},
+      {L"DressBase", {L"SD = 1442"}, L"T47140: DressBase, its hem lies below the floor, SD 1442"},
+      {L"BlouseSimple", {L"dK3 = 1137"}, L"T47140: BlouseSimple, its hem lies below the floor, dK3 1137"},
   };
   install();
   ASSERT_TRUE(loadUi());
@@ -405,6 +409,9 @@ TEST_F(GridDialog, TheReportIsInTheSessionsLanguage) {
   EXPECT_NE(run(L"SelvarGrids", placing(L"BaseSkirt_Vedavezudazid", {L"TD = 150"}))
                 .find(L"\nSiatka BaseSkirt_Vedavezudazid jest rysowana, ale dół leży powyżej linii bioder: TD 150.\n"),
             std::wstring::npos);
+  EXPECT_NE(run(L"SelvarGrids", placing(L"BaseSkirt_Virura", {L"TD = 1152"}))
+                .find(L"\nSiatka BaseSkirt_Virura jest rysowana, ale dół leży poniżej podłogi: TD 1152.\n"),
+            std::wstring::npos);
   // A refused value too: the dialog's words and the rule's; a text that is
   // no number, the palette's reason.
   const std::wstring refused =
@@ -420,6 +427,9 @@ TEST_F(GridDialog, TheReportIsInTheSessionsLanguage) {
                               L"\not: not changed: \"900mm\" is not a number; it takes a number, with a decimal point or "
                               L"comma (640.5 or 640,5).\n"})
     EXPECT_NE(english.find(line), std::wstring::npos) << CString(english).toUtf8();
+  EXPECT_NE(run(L"SelvarGrids", placing(L"ShirtBase", {L"DB = 1443"}))
+                .find(L"\nThe grid ShirtBase is drawn, but its hem lies below the floor: DB 1443.\n"),
+            std::wstring::npos);
 }
 
 // A garment whose defaults-file section gives no measurements says so in

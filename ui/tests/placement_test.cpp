@@ -331,6 +331,61 @@ TEST_F(Placement, WhatTheDefaultsFileGivesIsHeldToTheRulesAndEachFaultSaidOnce) 
   });
 }
 
+// The Virura skirt's intakes close its waist. A defaults file that gives a
+// waist with intakes spread for another has the placement say the waist
+// does not add up; one that gives the waist but none of its intakes has
+// them spread from it, as typing the waist in the palette spreads them,
+// and says each is missing with the value spread.
+TEST_F(Placement, TheWaistTheDefaultsFileGivesIsClosedOrSaid) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  const std::wstring shipped = shippedDefaults(file);
+  const std::wstring intakes = L"szp = 15\r\nszt = 35\r\nswb = 80\r\n";
+  ASSERT_NE(shipped.find(L"ot = 780"), std::wstring::npos);
+  ASSERT_NE(shipped.find(intakes), std::wstring::npos);
+  const PlacementKeyword& virura = skirtCommand().keywords[1];
+  ASSERT_EQ(std::wstring_view(virura.className), L"BaseSkirt_Virura");
+
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << CString(replaced(shipped, L"ot = 780", L"ot = 600")).toUtf8();
+  const std::wstring unclosed = run(L"SKIRT", {virura.keyword, L"hover 5,5", L"10,10"});
+  const std::wstring said = L"\nT47140: BaseSkirt_Virura, its waist does not add up to half the waist girth with its ease, ";
+  ASSERT_EQ(occurrences(unclosed, said), 1u) << CString(unclosed).toUtf8();
+  // Among the values named, the waist the intakes do not close.
+  const std::size_t at = unclosed.find(said) + said.size();
+  const std::wstring named = unclosed.substr(at, unclosed.find(L'\n', at) - at);
+  EXPECT_NE((L", " + named + L",").find(L", ot 600,"), std::wstring::npos) << CString(named).toUtf8();
+
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      << CString(replaced(replaced(shipped, L"ot = 780", L"ot = 700"), intakes, L"")).toUtf8();
+  const std::wstring spread = run(L"SKIRT", {virura.keyword, L"hover 5,5", L"10,10"});
+  EXPECT_EQ(spread.find(L"T47140"), std::wstring::npos) << CString(spread).toUtf8();
+  const std::wstring in = L", BaseSkirt-Virura, " + file.wstring() + L"\n";
+  for (const wchar_t* missing : {L"\nT47152: BaseSkirt_Virura, szp, 20 mm", L"\nT47152: BaseSkirt_Virura, szt, 45 mm",
+                                 L"\nT47152: BaseSkirt_Virura, swb, 105 mm"})
+    EXPECT_EQ(occurrences(spread, missing + in), 1u) << CString(missing).toUtf8() << "\n" << CString(spread).toUtf8();
+  ASSERT_EQ(entities().size(), 2u);
+  withGrid(entities().back(), [](const std::wstring&, DynamicGridEnt* grid) {
+    EXPECT_EQ(grid->getMeasurement(L"ot"), 700.0);
+    EXPECT_EQ(grid->getMeasurement(L"swb"), 105.0);
+    EXPECT_EQ(grid->getMeasurement(L"szt"), 45.0);
+    EXPECT_EQ(grid->getMeasurement(L"szp"), 20.0);
+  });
+  // The dialog shows the values spread, and places them.
+  const std::wstring dialog = run(L"SelvarGrids", {L"1 = 1", L"2 = 2", L"show", L"click 1", L"20,20", L"cancel"});
+  ASSERT_EQ(entities().size(), 3u);
+  const ShownDialog& shown = presenter.shows.back();
+  for (const auto& [name, value] : {std::pair{L"swb", L"105"}, {L"szt", L"45"}, {L"szp", L"20"}}) {
+    const auto row = std::find_if(shown.rows.begin(), shown.rows.end(), [name](const ShownRow& r) { return r.name == name; });
+    ASSERT_NE(row, shown.rows.end()) << CString(name).toUtf8();
+    EXPECT_EQ(row->value, value) << CString(name).toUtf8();
+  }
+  EXPECT_EQ(dialog.find(L"T47140"), std::wstring::npos) << CString(dialog).toUtf8();
+  withGrid(entities().back(), [](const std::wstring&, DynamicGridEnt* grid) {
+    EXPECT_EQ(grid->getMeasurement(L"swb"), 105.0);
+  });
+}
+
 // Every line of the defaults file is held to its own fault: a bad line is
 // said once and refused alone, the good values beside it reach the grid,
 // a pair rule refuses the value it bounds, and the reports that follow name values
