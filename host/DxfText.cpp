@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include <iconv.h>
 
@@ -511,6 +512,7 @@ bool validUtf8(std::string_view text) {
 void appendUtf8(std::string& out, char32_t c) { out += utf8(std::wstring(1, static_cast<wchar_t>(c))); }
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 // "\U+XXXX" read as the character it names, in UTF-8 text; an escape of an
 // ASCII character or of a surrogate is left as written.
@@ -703,12 +705,28 @@ class FileText {
     } else if (codePage_) {
       if (recoded_.count++ == 0) recoded_.firstLine = line;
       read = codePage_->toUtf8(value, converted);
+      const auto [at, added] = lostFrom_.try_emplace(withLostCharacters(converted), converted);
+      if (!added && at->second != converted) at->second.clear();  // two texts: which is unknown
     } else {
       read = false;
       converted = utf8(wide(value));
     }
     if (!read && unread_.count++ == 0) unread_.firstLine = line;
     return converted;
+  }
+
+  // An earlier release wrote U+FFFD for each byte it did not read where it
+  // named a record of its own (a layer, a block), and the bytes as they
+  // were where it kept the file's records (a reference, the block itself).
+  // The text one UTF-8 `value` holding U+FFFD stands for: the one value of
+  // the file read from the code page that it is with a character outside
+  // ASCII in place of each U+FFFD; nothing for none, or more than one.
+  std::optional<std::string> lostText(std::string_view value) {
+    if (lostFrom_.empty() || value.find(kReplacementUtf8) == std::string_view::npos) return std::nullopt;
+    const auto found = lostFrom_.find(std::string(value));
+    if (found == lostFrom_.end() || found->second.empty()) return std::nullopt;
+    if (restored_.count++ == 0) restoredExample_ = {std::string(value), found->second};
+    return found->second;
   }
 
   // What OPEN says, empty where all of it read as it should; `where` names
@@ -728,6 +746,11 @@ class FileText {
     if (recoded_.count > 0)
       add(values(recoded_) + L" no UTF-8: read in the code page " + page +
           (defaultPage_ ? L", which a file before AC1021 that names none has" : L" that $DWGCODEPAGE names"));
+    if (restored_.count > 0)
+      add(counted(restored_.count, L"value", L"values") + L" holding U+FFFD where an earlier release did not read a"
+          L" character of the code page (\"" + wide(restoredExample_.first) + L"\") " +
+          (restored_.count == 1 ? L"is" : L"are") + L" read as the text the file holds of it elsewhere (\"" +
+          wide(restoredExample_.second) + L"\")");
     if (unread_.count > 0)
       add(values(unread_) + L" no " + (codePage_ ? L"text of the code page " + page : std::wstring(L"UTF-8")) +
           L": each byte that does not read is kept as the character U+FFFD");
@@ -741,8 +764,28 @@ class FileText {
 
   std::string pageName_;
   bool oldVersion_ = false, defaultPage_ = false, unknownPage_ = false, whole_ = false, outsideAscii_ = false;
+  // A value read from the code page with U+FFFD for each character
+  // outside ASCII: what an earlier release wrote of it.
+  static std::string withLostCharacters(std::string_view text) {
+    std::string lost;
+    for (std::size_t i = 0; i < text.size();) {
+      if ((static_cast<unsigned char>(text[i]) & 0x80) == 0) {
+        lost += text[i++];
+        continue;
+      }
+      lost += kReplacementUtf8;
+      for (++i; i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; ++i) {
+      }
+    }
+    return lost;
+  }
+
   std::optional<CodePage> codePage_;
-  Tally recoded_, unread_;
+  Tally recoded_, unread_, restored_;
+  // Values read from the code page by what an earlier release wrote of
+  // them; empty for more than one.
+  std::unordered_map<std::string, std::string> lostFrom_;
+  std::pair<std::string, std::string> restoredExample_;
 };
 
 }  // namespace
@@ -750,9 +793,12 @@ class FileText {
 std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store) {
   FileText text(declarationOf(groups), true);
   std::string converted;
+  std::vector<DxfGroup*> holdingLost;
   for (DxfGroup& group : groups) {
     if (plainAscii(group.value)) continue;
     const std::string_view value = text.toUtf8(group.value, converted, group.line + 1);
+    if (value.data() == group.value.data() && value.find(kReplacementUtf8) != std::string_view::npos)
+      holdingLost.push_back(&group);
     if (value.find("\\U+") != std::string_view::npos) {
       store.push_back(withEscapesDecoded(value));
     } else if (value == group.value) {
@@ -761,6 +807,12 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
       store.emplace_back(value);
     }
     group.value = store.back();
+  }
+  for (DxfGroup* group : holdingLost) {
+    if (auto lost = text.lostText(group->value)) {
+      store.push_back(std::move(*lost));
+      group->value = store.back();
+    }
   }
   return text.note(L"");
 }
@@ -771,11 +823,14 @@ std::wstring keptTextToUtf8(DrawingImage& image) {
   // file had it; since, as UTF-8 whatever the header says.
   FileText text(declarationIn(std::span<const ZcDbKeptGroup>(kept.header)), false);
   std::string converted;
+  std::vector<std::string*> holdingLost;
   const auto decode = [&](ZcDbKeptRecord& record) {
     for (ZcDbKeptGroup& group : record) {
       if (plainAscii(group.value)) continue;
       if (const std::string_view value = text.toUtf8(group.value, converted, 0); value.data() != group.value.data())
         group.value = value;
+      else if (value.find(kReplacementUtf8) != std::string_view::npos)
+        holdingLost.push_back(&group.value);
       if (group.value.find("\\U+") != std::string::npos) group.value = withEscapesDecoded(group.value);
     }
   };
@@ -795,6 +850,18 @@ std::wstring keptTextToUtf8(DrawingImage& image) {
   for (ZcDbKeptData::Section& section : kept.sections) decode(section.groups);
   for (ObjectRecord& o : image.objects)
     if (!o.data.dxf.empty()) decode(o.data.dxf);  // a grid's data is the DWG filer's
+  for (std::string* value : holdingLost)
+    if (auto lost = text.lostText(*value)) *value = std::move(*lost);
+  // The names of the file's own records, in the lost text's stead.
+  const auto restore = [&text](std::wstring& name) {
+    if (name.find(L'\uFFFD') == std::wstring::npos) return;
+    if (const auto lost = text.lostText(utf8(name))) name = wide(*lost);
+  };
+  for (ObjectRecord& o : image.objects) {
+    restore(o.name);
+    restore(o.layer);
+  }
+  restore(image.currentLayer);
   return text.note(L" of the data it keeps for other programs");
 }
 
