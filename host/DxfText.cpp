@@ -678,24 +678,17 @@ constexpr std::string_view kDefaultCodePage = "ANSI_1252";
 // UTF-8 belongs. U+FFFD stands only for a byte that no code page reads.
 class FileText {
  public:
-  FileText(const TextDeclaration& declared, bool wholeInCodePage) {
-    oldVersion_ = inCodePage(declared.version);
+  FileText(const TextDeclaration& declared, bool wholeInCodePage)
+      : oldVersion_(inCodePage(declared.version)), wholeInCodePage_(wholeInCodePage) {
     pageName_ = trimmed(declared.codePage);
     defaultPage_ = pageName_.empty() && oldVersion_;
     if (defaultPage_) pageName_ = kDefaultCodePage;
-    if (pageName_.empty()) return;
-    const std::string name = iconvName(pageName_);
-    if (!name.empty()) codePage_.emplace(name);
-    if (!codePage_ || !codePage_->known() || !codePage_->keepsAscii()) {
-      codePage_.reset();
-      unknownPage_ = true;
-    }
-    whole_ = codePage_ && wholeInCodePage && oldVersion_ && !defaultPage_;
   }
 
   // `value`, not plain ASCII, as UTF-8: itself, or `converted`. `line`
   // names it in the note (0 for none).
   std::string_view toUtf8(std::string_view value, std::string& converted, std::size_t line) {
+    if (!opened_) open();  // where text needs it: an ASCII file's is never looked at
     outsideAscii_ = outsideAscii_ || std::any_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; });
     bool read = true;
     if (whole_) {
@@ -722,12 +715,16 @@ class FileText {
   // the file read from the code page that it is with a character outside
   // ASCII in place of each U+FFFD; nothing for none, or more than one.
   std::optional<std::string> lostText(std::string_view value) {
-    if (lostFrom_.empty() || value.find(kReplacementUtf8) == std::string_view::npos) return std::nullopt;
+    if (lostFrom_.empty()) return std::nullopt;
+    if (value.find(kReplacementUtf8) == std::string_view::npos) return std::nullopt;
     const auto found = lostFrom_.find(std::string(value));
     if (found == lostFrom_.end() || found->second.empty()) return std::nullopt;
     if (restored_.count++ == 0) restoredExample_ = {std::string(value), found->second};
     return found->second;
   }
+
+  // Whether a value was read from the code page, which lostText needs.
+  bool mayHaveLost() const { return !lostFrom_.empty(); }
 
   // What OPEN says, empty where all of it read as it should; `where` names
   // the values (or is empty, where they have lines).
@@ -762,8 +759,21 @@ class FileText {
     std::size_t count = 0, firstLine = 0;
   };
 
+  const bool oldVersion_, wholeInCodePage_;
   std::string pageName_;
-  bool oldVersion_ = false, defaultPage_ = false, unknownPage_ = false, whole_ = false, outsideAscii_ = false;
+  bool defaultPage_ = false, opened_ = false, unknownPage_ = false, whole_ = false, outsideAscii_ = false;
+  void open() {
+    opened_ = true;
+    if (pageName_.empty()) return;
+    const std::string name = iconvName(pageName_);
+    if (!name.empty()) codePage_.emplace(name);
+    if (!codePage_ || !codePage_->known() || !codePage_->keepsAscii()) {
+      codePage_.reset();
+      unknownPage_ = true;
+    }
+    whole_ = codePage_ && wholeInCodePage_ && oldVersion_ && !defaultPage_;
+  }
+
   // A value read from the code page with U+FFFD for each character
   // outside ASCII: what an earlier release wrote of it.
   static std::string withLostCharacters(std::string_view text) {
@@ -853,15 +863,17 @@ std::wstring keptTextToUtf8(DrawingImage& image) {
   for (std::string* value : holdingLost)
     if (auto lost = text.lostText(*value)) *value = std::move(*lost);
   // The names of the file's own records, in the lost text's stead.
-  const auto restore = [&text](std::wstring& name) {
-    if (name.find(L'\uFFFD') == std::wstring::npos) return;
-    if (const auto lost = text.lostText(utf8(name))) name = wide(*lost);
-  };
-  for (ObjectRecord& o : image.objects) {
-    restore(o.name);
-    restore(o.layer);
+  if (text.mayHaveLost()) {
+    const auto restore = [&text](std::wstring& name) {
+      if (name.find(L'\uFFFD') == std::wstring::npos) return;
+      if (const auto lost = text.lostText(utf8(name))) name = wide(*lost);
+    };
+    for (ObjectRecord& o : image.objects) {
+      restore(o.name);
+      restore(o.layer);
+    }
+    restore(image.currentLayer);
   }
-  restore(image.currentLayer);
   return text.note(L" of the data it keeps for other programs");
 }
 
