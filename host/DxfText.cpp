@@ -460,8 +460,9 @@ namespace {
 // The first DXF version whose text is UTF-8 whatever its code page.
 constexpr int kFirstUtf8Version = 1021;
 
-// Whether `value` is ASCII without a backslash, as nearly every value is.
-bool plainAscii(std::string_view value) {
+// Whether `value` is ASCII without a backslash, as nearly every value is:
+// inline in the loops over every value.
+[[gnu::always_inline]] inline bool plainAscii(std::string_view value) {
   const char* p = value.data();
   std::size_t n = value.size();
   for (; n >= sizeof(std::uint64_t); p += sizeof(std::uint64_t), n -= sizeof(std::uint64_t)) {
@@ -473,7 +474,8 @@ bool plainAscii(std::string_view value) {
   return true;
 }
 
-bool validUtf8(std::string_view text) {
+// Whether `text` is UTF-8; `replacement` tells whether it holds U+FFFD.
+bool validUtf8(std::string_view text, bool& replacement) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
@@ -502,6 +504,7 @@ bool validUtf8(std::string_view text) {
     if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) return false;
     for (std::size_t i = 2; i < length; ++i)
       if (p[i] < 0x80 || p[i] > 0xBF) return false;
+    replacement = replacement || (lead == 0xEF && p[1] == 0xBF && p[2] == 0xBD);
     p += length;
   }
   return true;
@@ -686,14 +689,16 @@ class FileText {
   }
 
   // `value`, not plain ASCII, as UTF-8: itself, or `converted`. `line`
-  // names it in the note (0 for none).
-  std::string_view toUtf8(std::string_view value, std::string& converted, std::size_t line) {
+  // names it in the note (0 for none). `lost`: whether it is UTF-8 as it
+  // stands holding U+FFFD, which lostText may read.
+  std::string_view toUtf8(std::string_view value, std::string& converted, std::size_t line, bool& lost) {
+    lost = false;
     if (!opened_) open();  // where text needs it: an ASCII file's is never looked at
     outsideAscii_ = outsideAscii_ || std::any_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; });
     bool read = true;
     if (whole_) {
       read = codePage_->toUtf8(value, converted);
-    } else if (validUtf8(value)) {
+    } else if (validUtf8(value, lost)) {
       return value;
     } else if (codePage_) {
       if (recoded_.count++ == 0) recoded_.firstLine = line;
@@ -806,9 +811,9 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
   std::vector<DxfGroup*> holdingLost;
   for (DxfGroup& group : groups) {
     if (plainAscii(group.value)) continue;
-    const std::string_view value = text.toUtf8(group.value, converted, group.line + 1);
-    if (value.data() == group.value.data() && value.find(kReplacementUtf8) != std::string_view::npos)
-      holdingLost.push_back(&group);
+    bool lost = false;
+    const std::string_view value = text.toUtf8(group.value, converted, group.line + 1, lost);
+    if (lost) holdingLost.push_back(&group);
     if (value.find("\\U+") != std::string_view::npos) {
       store.push_back(withEscapesDecoded(value));
     } else if (value == group.value) {
@@ -837,9 +842,10 @@ std::wstring keptTextToUtf8(DrawingImage& image) {
   const auto decode = [&](ZcDbKeptRecord& record) {
     for (ZcDbKeptGroup& group : record) {
       if (plainAscii(group.value)) continue;
-      if (const std::string_view value = text.toUtf8(group.value, converted, 0); value.data() != group.value.data())
+      bool lost = false;
+      if (const std::string_view value = text.toUtf8(group.value, converted, 0, lost); value.data() != group.value.data())
         group.value = value;
-      else if (value.find(kReplacementUtf8) != std::string_view::npos)
+      else if (lost)
         holdingLost.push_back(&group.value);
       if (group.value.find("\\U+") != std::string::npos) group.value = withEscapesDecoded(group.value);
     }
