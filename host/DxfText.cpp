@@ -474,8 +474,7 @@ constexpr int kFirstUtf8Version = 1021;
   return true;
 }
 
-// Whether `text` is UTF-8; `replacement` tells whether it holds U+FFFD.
-bool validUtf8(std::string_view text, bool& replacement) {
+bool validUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
@@ -504,7 +503,6 @@ bool validUtf8(std::string_view text, bool& replacement) {
     if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) return false;
     for (std::size_t i = 2; i < length; ++i)
       if (p[i] < 0x80 || p[i] > 0xBF) return false;
-    replacement = replacement || (lead == 0xEF && p[1] == 0xBF && p[2] == 0xBD);
     p += length;
   }
   return true;
@@ -689,16 +687,14 @@ class FileText {
   }
 
   // `value`, not plain ASCII, as UTF-8: itself, or `converted`. `line`
-  // names it in the note (0 for none). `lost`: whether it is UTF-8 as it
-  // stands holding U+FFFD, which lostText may read.
-  std::string_view toUtf8(std::string_view value, std::string& converted, std::size_t line, bool& lost) {
-    lost = false;
+  // names it in the note (0 for none).
+  std::string_view toUtf8(std::string_view value, std::string& converted, std::size_t line) {
     if (!opened_) open();  // where text needs it: an ASCII file's is never looked at
     outsideAscii_ = outsideAscii_ || std::any_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; });
     bool read = true;
     if (whole_) {
       read = codePage_->toUtf8(value, converted);
-    } else if (validUtf8(value, lost)) {
+    } else if (validUtf8(value)) {
       return value;
     } else if (codePage_) {
       if (recoded_.count++ == 0) recoded_.firstLine = line;
@@ -811,9 +807,9 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
   std::vector<DxfGroup*> holdingLost;
   for (DxfGroup& group : groups) {
     if (plainAscii(group.value)) continue;
-    bool lost = false;
-    const std::string_view value = text.toUtf8(group.value, converted, group.line + 1, lost);
-    if (lost) holdingLost.push_back(&group);
+    const std::string_view value = text.toUtf8(group.value, converted, group.line + 1);
+    if (value.data() == group.value.data() && value.find(kReplacementUtf8) != std::string_view::npos)
+      holdingLost.push_back(&group);
     if (value.find("\\U+") != std::string_view::npos) {
       store.push_back(withEscapesDecoded(value));
     } else if (value == group.value) {
@@ -842,10 +838,9 @@ std::wstring keptTextToUtf8(DrawingImage& image) {
   const auto decode = [&](ZcDbKeptRecord& record) {
     for (ZcDbKeptGroup& group : record) {
       if (plainAscii(group.value)) continue;
-      bool lost = false;
-      if (const std::string_view value = text.toUtf8(group.value, converted, 0, lost); value.data() != group.value.data())
+      if (const std::string_view value = text.toUtf8(group.value, converted, 0); value.data() != group.value.data())
         group.value = value;
-      else if (lost)
+      else if (value.find(kReplacementUtf8) != std::string_view::npos)
         holdingLost.push_back(&group.value);
       if (group.value.find("\\U+") != std::string::npos) group.value = withEscapesDecoded(group.value);
     }
