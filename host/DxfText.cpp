@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include <iconv.h>
 
@@ -459,8 +460,9 @@ namespace {
 // The first DXF version whose text is UTF-8 whatever its code page.
 constexpr int kFirstUtf8Version = 1021;
 
-// Whether `value` is ASCII without a backslash, as nearly every value is.
-bool plainAscii(std::string_view value) {
+// Whether `value` is ASCII without a backslash, as nearly every value is:
+// inline in the loops over every value.
+[[gnu::always_inline]] inline bool plainAscii(std::string_view value) {
   const char* p = value.data();
   std::size_t n = value.size();
   for (; n >= sizeof(std::uint64_t); p += sizeof(std::uint64_t), n -= sizeof(std::uint64_t)) {
@@ -511,6 +513,7 @@ bool validUtf8(std::string_view text) {
 void appendUtf8(std::string& out, char32_t c) { out += utf8(std::wstring(1, static_cast<wchar_t>(c))); }
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 // "\U+XXXX" read as the character it names, in UTF-8 text; an escape of an
 // ASCII character or of a surrogate is left as written.
@@ -629,24 +632,29 @@ struct TextDeclaration {
   std::string_view version, codePage;
 };
 
-TextDeclaration declarationOf(std::span<const DxfGroup> groups) {
+// The header's variables (9 groups, each followed by its value) up to its
+// ENDSEC, as the reader takes it: a record within is kept there, and the
+// host's variables may follow it.
+template <class Group>
+TextDeclaration declarationIn(std::span<const Group> variables) {
   TextDeclaration found;
-  for (std::size_t i = 0; i + 1 < groups.size(); ++i) {
-    if (groups[i].code != 0 || groups[i].value != "SECTION" || groups[i + 1].code != 2 ||
-        groups[i + 1].value != "HEADER")
-      continue;
-    // Up to its ENDSEC, as the reader takes it: a record within is kept
-    // there, and the host's variables may follow it.
-    for (std::size_t k = i + 2; k + 1 < groups.size() && !(groups[k].code == 0 && groups[k].value == "ENDSEC"); ++k) {
-      if (groups[k].code != 9) continue;
-      const DxfGroup& value = groups[k + 1];
-      if (groups[k].value == "$ACADVER" && value.code == 1 && found.version.empty()) found.version = value.value;
-      if (groups[k].value == "$DWGCODEPAGE" && value.code == 3 && found.codePage.empty())
-        found.codePage = value.value;
-    }
-    break;  // the first header is the file's
+  for (std::size_t k = 0; k + 1 < variables.size() && !(variables[k].code == 0 && variables[k].value == "ENDSEC");
+       ++k) {
+    if (variables[k].code != 9) continue;
+    const Group& value = variables[k + 1];
+    if (variables[k].value == "$ACADVER" && value.code == 1 && found.version.empty()) found.version = value.value;
+    if (variables[k].value == "$DWGCODEPAGE" && value.code == 3 && found.codePage.empty())
+      found.codePage = value.value;
   }
   return found;
+}
+
+TextDeclaration declarationOf(std::span<const DxfGroup> groups) {
+  for (std::size_t i = 0; i + 1 < groups.size(); ++i)
+    if (groups[i].code == 0 && groups[i].value == "SECTION" && groups[i + 1].code == 2 &&
+        groups[i + 1].value == "HEADER")
+      return declarationIn(groups.subspan(i + 2));  // the first header is the file's
+  return {};
 }
 
 // Whether text of that version is in its code page: before AC1021, and in
@@ -660,43 +668,148 @@ bool inCodePage(std::string_view version) {
   return number && *number < kFirstUtf8Version;
 }
 
-// What OPEN says of values that did not read.
-std::wstring unreadNote(std::size_t values, const std::wstring& where, const std::wstring& what) {
-  return counted(values, L"value", L"values") + where + (values == 1 ? L" is" : L" are") + L" no " + what +
-         L": each byte that does not read is kept as the character U+FFFD";
-}
+// The code page of a file before AC1021 that names none.
+constexpr std::string_view kDefaultCodePage = "ANSI_1252";
+
+// A file's text values into UTF-8, by what its header declares, with a tally
+// of what OPEN says. A file before AC1021 that names its code page holds all
+// its text in it (`wholeInCodePage`); any other value that is no UTF-8 is
+// read in the code page the file names, in any version, or in the default
+// one before AC1021: a program may have written its code page's bytes where
+// UTF-8 belongs. U+FFFD stands only for a byte that no code page reads.
+class FileText {
+ public:
+  FileText(const TextDeclaration& declared, bool wholeInCodePage)
+      : oldVersion_(inCodePage(declared.version)), wholeInCodePage_(wholeInCodePage) {
+    pageName_ = trimmed(declared.codePage);
+    defaultPage_ = pageName_.empty() && oldVersion_;
+    if (defaultPage_) pageName_ = kDefaultCodePage;
+  }
+
+  // `value`, not plain ASCII, as UTF-8: itself, or `converted`. `line`
+  // names it in the note (0 for none).
+  std::string_view toUtf8(std::string_view value, std::string& converted, std::size_t line) {
+    if (!opened_) open();  // where text needs it: an ASCII file's is never looked at
+    outsideAscii_ = outsideAscii_ || std::any_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; });
+    bool read = true;
+    if (whole_) {
+      read = codePage_->toUtf8(value, converted);
+    } else if (validUtf8(value)) {
+      return value;
+    } else if (codePage_) {
+      if (recoded_.count++ == 0) recoded_.firstLine = line;
+      read = codePage_->toUtf8(value, converted);
+      const auto [at, added] = lostFrom_.try_emplace(withLostCharacters(converted), converted);
+      if (!added && at->second != converted) at->second.clear();  // two texts: which is unknown
+    } else {
+      read = false;
+      converted = utf8(wide(value));
+    }
+    if (!read && unread_.count++ == 0) unread_.firstLine = line;
+    return converted;
+  }
+
+  // An earlier release wrote U+FFFD for each byte it did not read where it
+  // named a record of its own (a layer, a block), and the bytes as they
+  // were where it kept the file's records (a reference, the block itself).
+  // The text one UTF-8 `value` holding U+FFFD stands for: the one value of
+  // the file read from the code page that it is with a character outside
+  // ASCII in place of each U+FFFD; nothing for none, or more than one.
+  std::optional<std::string> lostText(std::string_view value) {
+    if (lostFrom_.empty()) return std::nullopt;
+    if (value.find(kReplacementUtf8) == std::string_view::npos) return std::nullopt;
+    const auto found = lostFrom_.find(std::string(value));
+    if (found == lostFrom_.end() || found->second.empty()) return std::nullopt;
+    if (restored_.count++ == 0) restoredExample_ = {std::string(value), found->second};
+    return found->second;
+  }
+
+  // Whether a value was read from the code page, which lostText needs.
+  bool mayHaveLost() const { return !lostFrom_.empty(); }
+
+  // What OPEN says, empty where all of it read as it should; `where` names
+  // the values (or is empty, where they have lines).
+  std::wstring note(const std::wstring& where) const {
+    const std::wstring page = wide(pageName_);
+    std::wstring note;
+    // A later file's code page matters only for what is no UTF-8.
+    if (unknownPage_ && outsideAscii_ && (oldVersion_ || unread_.count > 0))
+      note = L"the code page " + page + L" ($DWGCODEPAGE) is not one this host reads: its text is read as UTF-8";
+    const auto values = [&where](const Tally& tally) {
+      std::wstring text = counted(tally.count, L"value", L"values");
+      if (tally.firstLine > 0) text += L" (the first on line " + std::to_wstring(tally.firstLine) + L")";
+      return text + where + (tally.count == 1 ? L" is" : L" are");
+    };
+    const auto add = [&note](const std::wstring& sentence) { note += (note.empty() ? L"" : L"; ") + sentence; };
+    if (recoded_.count > 0)
+      add(values(recoded_) + L" no UTF-8: read in the code page " + page +
+          (defaultPage_ ? L", which a file before AC1021 that names none has" : L" that $DWGCODEPAGE names"));
+    if (restored_.count > 0)
+      add(counted(restored_.count, L"value", L"values") + L" holding U+FFFD where an earlier release did not read a"
+          L" character of the code page (\"" + wide(restoredExample_.first) + L"\") " +
+          (restored_.count == 1 ? L"is" : L"are") + L" read as the text the file holds of it elsewhere (\"" +
+          wide(restoredExample_.second) + L"\")");
+    if (unread_.count > 0)
+      add(values(unread_) + L" no " + (codePage_ ? L"text of the code page " + page : std::wstring(L"UTF-8")) +
+          L": each byte that does not read is kept as the character U+FFFD");
+    return note;
+  }
+
+ private:
+  struct Tally {
+    std::size_t count = 0, firstLine = 0;
+  };
+
+  const bool oldVersion_, wholeInCodePage_;
+  std::string pageName_;
+  bool defaultPage_ = false, opened_ = false, unknownPage_ = false, whole_ = false, outsideAscii_ = false;
+  void open() {
+    opened_ = true;
+    if (pageName_.empty()) return;
+    const std::string name = iconvName(pageName_);
+    if (!name.empty()) codePage_.emplace(name);
+    if (!codePage_ || !codePage_->known() || !codePage_->keepsAscii()) {
+      codePage_.reset();
+      unknownPage_ = true;
+    }
+    whole_ = codePage_ && wholeInCodePage_ && oldVersion_ && !defaultPage_;
+  }
+
+  // A value read from the code page with U+FFFD for each character
+  // outside ASCII: what an earlier release wrote of it.
+  static std::string withLostCharacters(std::string_view text) {
+    std::string lost;
+    for (std::size_t i = 0; i < text.size();) {
+      if ((static_cast<unsigned char>(text[i]) & 0x80) == 0) {
+        lost += text[i++];
+        continue;
+      }
+      lost += kReplacementUtf8;
+      for (++i; i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; ++i) {
+      }
+    }
+    return lost;
+  }
+
+  std::optional<CodePage> codePage_;
+  Tally recoded_, unread_, restored_;
+  // Values read from the code page by what an earlier release wrote of
+  // them; empty for more than one.
+  std::unordered_map<std::string, std::string> lostFrom_;
+  std::pair<std::string, std::string> restoredExample_;
+};
 
 }  // namespace
 
 std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store) {
-  const TextDeclaration declared = declarationOf(groups);
-  std::optional<CodePage> codePage;
-  std::wstring unknownPage;
-  if (inCodePage(declared.version) && !declared.codePage.empty()) {
-    const std::string name = iconvName(declared.codePage);
-    if (!name.empty()) codePage.emplace(name);
-    if (!codePage || !codePage->known() || !codePage->keepsAscii()) {
-      codePage.reset();
-      unknownPage = wide(trimmed(declared.codePage));
-    }
-  }
-  std::size_t unreadValues = 0, firstUnreadLine = 0;
-  bool outsideAscii = false;  // where the code page matters
+  FileText text(declarationOf(groups), true);
   std::string converted;
+  std::vector<DxfGroup*> holdingLost;
   for (DxfGroup& group : groups) {
     if (plainAscii(group.value)) continue;
-    bool read = true;
-    std::string_view value = group.value;
-    outsideAscii = outsideAscii || std::any_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; });
-    if (codePage) {
-      read = codePage->toUtf8(value, converted);
-      value = converted;
-    } else if (!validUtf8(value)) {
-      read = false;
-      converted = utf8(wide(value));
-      value = converted;
-    }
-    if (!read && unreadValues++ == 0) firstUnreadLine = group.line + 1;
+    const std::string_view value = text.toUtf8(group.value, converted, group.line + 1);
+    if (value.data() == group.value.data() && value.find(kReplacementUtf8) != std::string_view::npos)
+      holdingLost.push_back(&group);
     if (value.find("\\U+") != std::string_view::npos) {
       store.push_back(withEscapesDecoded(value));
     } else if (value == group.value) {
@@ -706,30 +819,32 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
     }
     group.value = store.back();
   }
-  std::wstring note;
-  if (!unknownPage.empty() && outsideAscii)
-    note = L"the code page " + unknownPage + L" ($DWGCODEPAGE) is not one this host reads: its text is read as UTF-8";
-  if (unreadValues > 0) {
-    const std::wstring what = codePage ? L"text of the code page " + wide(trimmed(declared.codePage)) : L"UTF-8";
-    note += (note.empty() ? L"" : L"; ") + unreadNote(unreadValues, L" (the first on line " +
-                                                                        std::to_wstring(firstUnreadLine) + L")", what);
+  for (DxfGroup* group : holdingLost) {
+    if (auto lost = text.lostText(group->value)) {
+      store.push_back(std::move(*lost));
+      group->value = store.back();
+    }
   }
-  return note;
+  return text.note(L"");
 }
 
 std::wstring keptTextToUtf8(DrawingImage& image) {
-  std::size_t unreadValues = 0;
-  const auto decode = [&unreadValues](ZcDbKeptRecord& record) {
+  ZcDbKeptData& kept = image.kept;
+  // What it keeps was read, before the DXF reader decoded text, as the
+  // file had it; since, as UTF-8 whatever the header says.
+  FileText text(declarationIn(std::span<const ZcDbKeptGroup>(kept.header)), false);
+  std::string converted;
+  std::vector<std::string*> holdingLost;
+  const auto decode = [&](ZcDbKeptRecord& record) {
     for (ZcDbKeptGroup& group : record) {
       if (plainAscii(group.value)) continue;
-      if (!validUtf8(group.value)) {
-        ++unreadValues;
-        group.value = utf8(wide(group.value));
-      }
+      if (const std::string_view value = text.toUtf8(group.value, converted, 0); value.data() != group.value.data())
+        group.value = value;
+      else if (value.find(kReplacementUtf8) != std::string_view::npos)
+        holdingLost.push_back(&group.value);
       if (group.value.find("\\U+") != std::string::npos) group.value = withEscapesDecoded(group.value);
     }
   };
-  ZcDbKeptData& kept = image.kept;
   decode(kept.header);
   for (ZcDbKeptRecord& record : kept.classes) decode(record);
   for (ZcDbKeptData::Table& table : kept.tables) {
@@ -746,7 +861,21 @@ std::wstring keptTextToUtf8(DrawingImage& image) {
   for (ZcDbKeptData::Section& section : kept.sections) decode(section.groups);
   for (ObjectRecord& o : image.objects)
     if (!o.data.dxf.empty()) decode(o.data.dxf);  // a grid's data is the DWG filer's
-  return unreadValues == 0 ? std::wstring() : unreadNote(unreadValues, L" of the data it keeps for other programs", L"UTF-8");
+  for (std::string* value : holdingLost)
+    if (auto lost = text.lostText(*value)) *value = std::move(*lost);
+  // The names of the file's own records, in the lost text's stead.
+  if (text.mayHaveLost()) {
+    const auto restore = [&text](std::wstring& name) {
+      if (name.find(L'\uFFFD') == std::wstring::npos) return;
+      if (const auto lost = text.lostText(utf8(name))) name = wide(*lost);
+    };
+    for (ObjectRecord& o : image.objects) {
+      restore(o.name);
+      restore(o.layer);
+    }
+    restore(image.currentLayer);
+  }
+  return text.note(L" of the data it keeps for other programs");
 }
 
 namespace {

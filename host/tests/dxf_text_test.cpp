@@ -151,7 +151,9 @@ TEST(DxfTextTest, ReadingGroupsTellsWhetherTheTextIsPlain) {
 }
 
 // A file's text reads as UTF-8: in the code page a file before AC1021
-// names, escapes decoded in any file; what does not read is said once.
+// names, escapes decoded in any file; a value that is no UTF-8 in the code
+// page the file names in any version, or in the default one before AC1021;
+// what does not read is said once, and so is the code page that read it.
 TEST(DxfTextTest, AFilesTextBecomesUtf8) {
   const auto file = [](const std::string& version, const std::string& codePage, const std::string& values) {
     std::string text = "  0\nSECTION\n  2\nHEADER\n";
@@ -179,6 +181,23 @@ TEST(DxfTextTest, AFilesTextBecomesUtf8) {
       {"from AC1021 on UTF-8 whatever the code page", file("AC1024", "ANSI_1250", "  1\nTył \\U+00F3\n"),
        {"Tył ó"}, ""},
       {"no code page: UTF-8", file("AC1015", "", "  1\nTył\n"), {"Tył"}, ""},
+      {"no code page: no UTF-8 in the default one", file("AC1015", "", "  1\nR\xFC\x63ken\n  1\nTył\n"),
+       {"Rücken", "Tył"},
+       "1 value (the first on line 16) is no UTF-8: read in the code page ANSI_1252, which a file before AC1021 "
+       "that names none has"},
+      {"from AC1021 on, no UTF-8 in the code page named",
+       file("AC1024", "ANSI_1250", "  1\nWykr\xF3j\n  1\nTył\n  1\na\x98\n"), {"Wykrój", "Tył", "a\uFFFD"},
+       "2 values (the first on line 20) are no UTF-8: read in the code page ANSI_1250 that $DWGCODEPAGE names; 1 "
+       "value (the first on line 24) is no text of the code page ANSI_1250: each byte"},
+      // What an earlier release wrote of such a file: U+FFFD in its own
+      // records' names, the bytes where it kept the file's.
+      {"a lost character read as the text the file holds of it",
+       file("AC1024", "ANSI_1250", "  2\nTy\uFFFD\n  8\nTy\xB3\n  2\nA\uFFFD\uFFFD\n  8\nA\xB3\xB9\n"),
+       {}, "2 values holding U+FFFD where an earlier release did not read a character of the code page (\"Ty\uFFFD\")"
+       " are read as the text the file holds of it elsewhere (\"Tył\")"},
+      {"a lost character that two texts may hold stays",
+       file("AC1024", "ANSI_1250", "  1\nTy\uFFFD\n  1\nTy\xB3\n  1\nTy\xF3\n"), {"Ty\uFFFD", "Tył", "Tyó"},
+       "2 values (the first on line 22) are no UTF-8: read in the code page ANSI_1250 that $DWGCODEPAGE names"},
       // A record the header took in ends none of it: the version after it
       // (where SAVE puts the host's) is the file's.
       {"a version after a record within the header",
@@ -197,6 +216,9 @@ TEST(DxfTextTest, AFilesTextBecomesUtf8) {
       {"a code page whose ASCII is no ASCII", file("AC1015", "ANSI_1026", "  1\nTył\n"), {"Tył"},
        "the code page ANSI_1026 ($DWGCODEPAGE) is not one this host reads: its text is read as UTF-8"},
       {"an unknown code page of ASCII text", file("AC1015", "ANSI_77777", "  1\nok\\P\n"), {"ok\\P"}, ""},
+      {"an unknown code page from AC1021 on", file("AC1024", "ANSI_77777", "  1\nTył\n  1\nTy\xB3\n"),
+       {"Tył", "Ty\uFFFD"},
+       "the code page ANSI_77777 ($DWGCODEPAGE) is not one this host reads: its text is read as UTF-8; 1 value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,9 +228,16 @@ TEST(DxfTextTest, AFilesTextBecomesUtf8) {
     std::deque<std::string> store;
     const std::wstring note = host::decodeDxfFileText(groups, store);
     std::vector<std::string> values;
-    for (const host::DxfGroup& group : groups)
+    std::vector<std::string> names;  // of the entities
+    bool entities = false;
+    for (const host::DxfGroup& group : groups) {
       if (group.code == 1 && group.value.substr(0, 2) != "AC") values.emplace_back(group.value);
+      if (entities && (group.code == 2 || group.code == 8)) names.emplace_back(group.value);
+      entities = entities || (group.code == 2 && group.value == "ENTITIES");
+    }
     EXPECT_EQ(values, c.values);
+    // A name and each reference to it alike.
+    for (std::size_t i = 0; i + 1 < names.size(); i += 2) EXPECT_EQ(names[i], names[i + 1]);
     if (c.note.empty()) EXPECT_EQ(note, L"");
     else EXPECT_NE(note.find(host::wide(c.note)), std::wstring::npos) << host::utf8(note);
     // The structure reads as it stood.
@@ -218,21 +247,55 @@ TEST(DxfTextTest, AFilesTextBecomesUtf8) {
 
 // What a binary file keeps of DXF reads as the DXF reader gives it: a file
 // saved before that reader decoded a file's text may hold a code page's
-// bytes or escapes as the file had them.
+// bytes or escapes as the file had them, in the code page its kept header
+// names, and U+FFFD for what it did not read in the names of its own
+// records. UTF-8 stays, whatever the kept header's version.
 TEST(DxfTextTest, KeptTextOfABinaryFileBecomesUtf8) {
-  host::DrawingImage image;
-  image.kept.header = {{9, "$CLAYER"}, {8, "Ty\xB3"}};
-  image.kept.sections.push_back({"", {{2, "OTHER"}, {1, "Ty\\U+0142"}}});
-  host::ObjectRecord entity;
-  entity.data.dxf = {{1, "ok"}, {1, "\xF3"}};
-  image.objects.push_back(std::move(entity));
-  EXPECT_EQ(host::keptTextToUtf8(image),
-            L"2 values of the data it keeps for other programs are no UTF-8: each byte that does not read is kept as"
-            L" the character U+FFFD");
-  EXPECT_EQ(image.kept.header[1].value, "Ty\uFFFD");
-  EXPECT_EQ(image.kept.sections[0].groups[1].value, "Tył");
-  EXPECT_EQ(image.objects[0].data.dxf[1].value, "\uFFFD");
-  EXPECT_EQ(host::keptTextToUtf8(image), L"");  // UTF-8 now
+  struct Case {
+    const char* name;
+    ZcDbKeptRecord header;
+    std::string text, read;  // a value as kept and as read
+    std::string entityLayer;  // the entity's own, which that release wrote with U+FFFD
+    std::wstring note;
+  };
+  const Case cases[] = {
+      {"the code page named",
+       {{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_1250"}},
+       "Ty\xB3",
+       "Tył",
+       "Tył",
+       L"2 values of the data it keeps for other programs are no UTF-8: read in the code page ANSI_1250 that "
+       L"$DWGCODEPAGE names; 1 value holding U+FFFD where an earlier release did not read a character of the code "
+       L"page (\"Ty\uFFFD\") is read as the text the file holds of it elsewhere (\"Tył\")"},
+      {"none named: the default one",
+       {{9, "$CLAYER"}, {8, "0"}},
+       "\xF3",
+       "ó",
+       "Ty\uFFFD",
+       L"2 values of the data it keeps for other programs are no UTF-8: read in the code page ANSI_1252, which a "
+       L"file before AC1021 that names none has"},
+      {"none named from AC1021 on", {{9, "$ACADVER"}, {1, "AC1024"}}, "\xF3", "\uFFFD", "Ty\uFFFD",
+       L"2 values of the data it keeps for other programs are no UTF-8: each byte that does not read is kept as the "
+       L"character U+FFFD"},
+      {"UTF-8 of a file before AC1021", {{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_1250"}},
+       "Tył", "Tył", "Ty\uFFFD", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::DrawingImage image;
+    image.kept.header = c.header;
+    image.kept.sections.push_back({"", {{2, "OTHER"}, {1, "Ty\\U+0142"}, {1, c.text}}});
+    host::ObjectRecord entity;
+    entity.layer = host::wide("Ty\uFFFD");
+    entity.data.dxf = {{1, "ok"}, {8, c.text}};
+    image.objects.push_back(std::move(entity));
+    EXPECT_EQ(host::keptTextToUtf8(image), c.note);
+    EXPECT_EQ(image.kept.sections[0].groups[1].value, "Tył");
+    EXPECT_EQ(image.kept.sections[0].groups[2].value, c.read);
+    EXPECT_EQ(image.objects[0].data.dxf[1].value, c.read);
+    EXPECT_EQ(host::utf8(image.objects[0].layer), c.entityLayer);
+    EXPECT_EQ(host::keptTextToUtf8(image), L"");  // UTF-8 now
+  }
 }
 
 // ---------------------------------------------------------------- proxy graphics

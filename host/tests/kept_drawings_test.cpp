@@ -230,14 +230,22 @@ TEST_F(KeptDrawingTest, ABlockDefinedTwiceIsNamed) {
   const host::DatabasePtr db = host::decodeDrawing(dataFile("foreign-tables-blocks-and-attributes.dxf"),
                                                    DrawingFormat::kDxf, summary, error);
   ASSERT_TRUE(db) << host::utf8(error);
-  // Its texts hold bytes of a code page in a file of UTF-8, said first.
+  // Its texts hold bytes of its code page in a file of UTF-8, said first
+  // (one byte is none of that page), and read in that page.
   std::vector<std::wstring> expected = {
-      L"4 values (the first on line 1226) are no UTF-8: each byte that does not read is kept as the character U+FFFD"};
+      L"4 values (the first on line 1226) are no UTF-8: read in the code page ANSI_1252 that $DWGCODEPAGE names; 1 "
+      L"value (the first on line 3490) is no text of the code page ANSI_1252: each byte that does not read is kept as "
+      L"the character U+FFFD"};
   for (const wchar_t* name : {L"*Model_Space", L"*Paper_Space", L"NOTCH", L"*Paper_Space0"})
     expected.push_back(L"block \"" + std::wstring(name) +
                        L"\" is defined twice: the entities of both are kept in one block, under the first's BLOCK"
                        L" and ENDBLK");
   EXPECT_EQ(summary.notes, expected);
+  const std::string saved = hosttest::encoded(*db, DrawingFormat::kDxf);
+  std::size_t texts = 0;
+  for (std::size_t at = saved.find("  1\nPrzód żółć\n"); at != std::string::npos; at = saved.find("  1\nPrzód żółć\n", at + 1))
+    ++texts;
+  EXPECT_EQ(texts, 2u);
 }
 
 // Sections the reader does not read are kept as they are and written back
