@@ -1796,7 +1796,8 @@ class DxfDrawingReader {
         if (key == L"ACAD_GROUP") groupDictionary = value;
       break;
     }
-    const ZcDbKeptRecord* other = groupDictionary ? keptObjectOtherThanDictionary(image_.kept, groupDictionary) : nullptr;
+    const ZcDbKeptRecord* other =
+        groupDictionary ? keptObjectOtherThanDictionary(image_.kept, groupDictionary) : nullptr;
     if (other)
       image_.notes.push_back(L"the root dictionary's ACAD_GROUP entry names record " + hexTextW(groupDictionary) +
                              L" (" + decodeDxfText(valueOf(*other, 0)) +

@@ -975,7 +975,8 @@ const CraftedFile kCraftedFiles[] = {
      "", [](const ZcDbDatabase&) {}},
     {"DxfCurrentLayerTheDrawingLacks", DrawingFormat::kDxf,
      [] { return corpusFile("dxf/current-layer-the-drawing-lacks.dxf"); }, Verdict::kOpens, "",
-     [](const ZcDbDatabase&) {}, true, L"the current layer \"CUT\" is not among the drawing's layers: layer 0 is current"},
+     [](const ZcDbDatabase&) {}, true,
+     L"the current layer \"CUT\" is not among the drawing's layers: layer 0 is current"},
     // Records of a block out of their handles' order, with no order stated:
     // a block reference's run is put right in the order a save writes.
     {"BinaryRunOutOfHandleOrderWithoutAnEntityOrder", DrawingFormat::kBinary,
