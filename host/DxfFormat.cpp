@@ -1039,7 +1039,9 @@ void ValueMender::mend(ZcDbKeptRecord& record) {
   for (ZcDbKeptGroup& group : record) {
     one[0] = group;
     if (checkDxfValues(one, why)) continue;
-    if (count_++ == 0) first_ = L"group " + std::to_wstring(group.code) + L" \"" + wide(group.value) + L"\"";
+    // Its control characters in caret form, as DXF writes them.
+    if (count_++ == 0)
+      first_ = L"group " + std::to_wstring(group.code) + L" \"" + wide(encodeDxfText(wide(group.value))) + L"\"";
     group.value = "0";
   }
 }

@@ -919,7 +919,7 @@ const CraftedFile kCraftedFiles[] = {
     {"BinaryKeptRealThatIsNoNumber", DrawingFormat::kBinary,
      [] { return corpusFile("binary/kept-section-real-not-a-number.sdwg"); }, Verdict::kOpens, "",
      [](const ZcDbDatabase& db) { EXPECT_EQ(db.keptData().sections.at(0).groups.at(8), (ZcDbKeptGroup{20, "0"})); },
-     true, L"1 value of the data it keeps for other programs is not of its group code's type (group 20 "},
+     true, L"1 value of the data it keeps for other programs is not of its group code's type (group 20 \"^@^@"},
     {"DxfKeptValuesThatAreNotOfTheirTypes", DrawingFormat::kDxf,
      [] {
        std::string text = dxf("  9\n$CHAMFERD\n 40\ncord\n", kGridClass, kGrid);
