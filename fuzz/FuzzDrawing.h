@@ -3,11 +3,12 @@
 // opens must survive: saved in both formats, each file opens again and
 // saves as the same file; every DXF saved, directly or through the binary
 // format, has the structure another program's reader needs (an owner's
-// attributes or vertices up to its SEQEND, no handle named that the file
-// lacks, where the input lacked none), and keeps what a DXF input had
-// unless OPEN named what it left: its records of every type (up to its
-// EOF, a type in any letter case), its 102 groups, its extended data's
-// applications and its header variables, its text read as OPEN reads it
+// attributes or vertices up to its SEQEND, each value of its group code's
+// type, no handle named that the file lacks nor one of two records, where
+// the input had neither), and keeps what a DXF input had unless OPEN named
+// what it left: its records of every type (up to its EOF, a type in any
+// letter case), its 102 groups, its extended data's applications, its
+// header variables and its current layer, its text read as OPEN reads it
 // (in its code page, escapes decoded). A
 // finding is reported and aborts the run, so that libFuzzer keeps the
 // input.
@@ -116,6 +117,9 @@ struct DxfCensus {
   std::map<std::string, std::size_t> applications;  // of extended data (1001)
   std::set<std::string> variables;                  // of the header
   std::set<std::uint64_t> dangling;  // handles named that no record has
+  std::set<std::uint64_t> twice;     // handles of more than one record
+  std::wstring valueFault;           // a value that its group code's type does not read
+  std::string currentLayer;          // $CLAYER
   std::wstring runFault;             // an entity where a reader takes none
   std::size_t runFaultLine = 0;      // its line
 };
@@ -136,6 +140,7 @@ inline DxfCensus censusOf(const std::string& text) {
     return std::string(prefix) + host::utf8(host::foldedCase(host::wide(type)));
   };
   std::set<std::uint64_t> defined, named;
+  std::vector<host::DxfItem> typed(1);
   std::string_view section;
   host::DxfEntityRun run;
   for (std::size_t i = 0; i < groups.size();) {
@@ -160,16 +165,21 @@ inline DxfCensus censusOf(const std::string& text) {
       const host::DxfGroup& g = groups[k];
       if (g.code == host::kApplicationGroup) ++census.applicationGroups;
       if (g.code == 1001) ++census.applications[std::string(g.value)];
+      typed[0] = {g.code, std::string(g.value)};
+      if (std::wstring why; census.valueFault.empty() && !host::checkDxfValues(typed, why))
+        census.valueFault = L"line " + std::to_wstring(g.line) + L": " + why;
       if (section == "HEADER") {
         if (g.code == 9) census.variables.insert(std::string(g.value));
+        if (g.code == 8 && k > i && groups[k - 1].code == 9 && groups[k - 1].value == "$CLAYER")
+          census.currentLayer = g.value;
         continue;
       }
       if (g.code == host::kAttributesFollow) attributesFollow = g.value;
       const auto handle = host::parseHex(host::trimmed(g.value));
       if ((g.code == 5 || g.code == 105) && !handleSeen && handle) {
-        defined.insert(*handle);
+        if (!defined.insert(*handle).second) census.twice.insert(*handle);
         handleSeen = true;
-      } else if (host::isHandleReference(g.code) && g.code < host::kExtendedDataStart && handle && *handle != 0) {
+      } else if (host::isHandleReference(g.code) && handle && *handle != 0) {
         named.insert(*handle);
       }
     }
@@ -191,21 +201,27 @@ inline DxfCensus censusOf(const std::string& text) {
 }
 
 // Whether the line lies in a section the host keeps unread (up to its
-// ENDSEC, the sections it took in with it).
+// ENDSEC, the sections it took in with it), or among the records a header
+// without its end took in, which it keeps as they were too.
 inline bool inSectionKeptUnread(const std::string& text, std::size_t line) {
   std::vector<host::DxfGroup> groups;
   std::wstring error;
   if (!host::readDxfGroups(text, groups, error)) return false;
-  bool unread = false, inSection = false;
+  bool unread = false, inSection = false, header = false;
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const host::DxfGroup& g = groups[i];
     if (g.line > line) break;
     if (g.code != 0) continue;
     if (g.value == "ENDSEC") {
-      inSection = unread = false;
+      inSection = unread = header = false;
     } else if (g.value == "SECTION" && !inSection) {
       inSection = true;
-      unread = i + 1 < groups.size() && groups[i + 1].code == 2 && !host::isReadDxfSection(groups[i + 1].value);
+      const bool named = i + 1 < groups.size() && groups[i + 1].code == 2;
+      const std::string_view name = named ? groups[i + 1].value : std::string_view();
+      unread = named && !host::isReadDxfSection(name);
+      header = name == "HEADER";
+    } else if (header) {
+      unread = true;
     }
   }
   return unread;
@@ -221,11 +237,20 @@ inline void checkSavedDxf(const std::string& saved, const wchar_t* how, const Dx
   // for entities.
   if (!out.runFault.empty() && !inSectionKeptUnread(saved, out.runFaultLine))
     finding("a saved DXF that another program's reader refuses", where + out.runFault);
+  // Other readers refuse a value that its group code's type does not read.
+  if (!out.valueFault.empty()) finding("a saved DXF holds a value that is not of its type", where + out.valueFault);
   if (!input) return;
   for (std::uint64_t handle : out.dangling)
     if (!input->dangling.count(handle))
       finding("a saved DXF names a handle that it lacks", where + host::hexTextW(handle));
+  for (std::uint64_t handle : out.twice)
+    if (!input->twice.count(handle))
+      finding("a saved DXF gives a handle to two records", where + host::hexTextW(handle));
   if (!counted) return;
+  if (!input->currentLayer.empty() &&
+      host::foldedCase(host::wide(input->currentLayer)) != host::foldedCase(host::wide(out.currentLayer)))
+    finding("OPEN changed the current layer without a word", where + host::wide(input->currentLayer) + L" became " +
+                                                              host::wide(out.currentLayer));
   for (const auto& [type, n] : input->records)
     if (out.records.count(type) == 0 || out.records.at(type) < n)
       finding("OPEN dropped records without a word", where + host::wide(type));

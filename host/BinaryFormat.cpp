@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <new>
-#include <set>
 #include <unordered_map>
 
 #include "Bytes.h"
@@ -123,116 +122,6 @@ void writeKept(ByteWriter& w, const ZcDbKeptData& kept, std::uint16_t version) {
     w.text(section.after);
     writeRecord(w, section.groups);
   }
-}
-
-// Kept data reads back from DXF as it was: each record one of its kind,
-// a value one line, the handles the DXF reader reads (and the writer does
-// not give) readable.
-bool readableHandle(const ZcDbKeptGroup& group) { return parseHex(trimmed(group.value)).has_value(); }
-
-bool soundRecord(const ZcDbKeptRecord& record, std::string_view type) {
-  if (record.empty() || record.front().code != 0 || (!type.empty() && record.front().value != type)) return false;
-  for (std::size_t i = 0; i < record.size(); ++i)
-    if ((i > 0 && record[i].code == 0) || record[i].value.find('\n') != std::string::npos) return false;
-  return true;
-}
-
-// The first handle (5, or 105 of a dimension style) of a record.
-bool firstHandleReadable(const ZcDbKeptRecord& record) {
-  for (const ZcDbKeptGroup& group : record)
-    if (group.code == 5 || group.code == 105) return readableHandle(group);
-  return true;
-}
-
-// Those of `code` after the first `skip` of them.
-bool handlesReadable(const ZcDbKeptRecord& record, int code, std::size_t skip = 0) {
-  for (const ZcDbKeptGroup& group : record) {
-    if (group.code != code) continue;
-    if (skip > 0) --skip;
-    else if (!readableHandle(group)) return false;
-  }
-  return true;
-}
-
-// `why` names what a DXF reader refuses by name (nothing for a record out
-// of its shape).
-bool soundKeptData(const ZcDbKeptData& kept, std::wstring& why) {
-  for (const ZcDbKeptGroup& group : kept.header)
-    if (group.value.find('\n') != std::string::npos || (group.code == 0 && group.value == "ENDSEC")) return false;
-  // A DXF reader refuses two class records under one DXF name, and a
-  // record naming its class twice.
-  std::set<std::wstring> classNames;
-  for (const ZcDbKeptRecord& record : kept.classes) {
-    if (!soundRecord(record, "CLASS")) return false;
-    std::wstring dxfName;
-    int dxfNames = 0, names = 0;
-    for (const ZcDbKeptGroup& group : record) {
-      if (group.code == 1) {
-        dxfName = decodeDxfText(group.value);
-        ++dxfNames;
-      }
-      names += group.code == 2;
-    }
-    if (dxfNames > 1 || names > 1) {
-      why = L"a class record with two names of one kind";
-      return false;
-    }
-    if (!dxfName.empty() && !classNames.insert(foldedCase(dxfName)).second) return false;
-  }
-  for (const ZcDbKeptData::Table& table : kept.tables) {
-    if (!soundRecord(table.head, "TABLE") || !firstHandleReadable(table.head)) return false;
-    std::string_view type;
-    for (const ZcDbKeptGroup& group : table.head)
-      if (group.code == 2) {
-        type = group.value;
-        break;
-      }
-    if (type.empty() || type == "ENDTAB") return false;
-    // The drawing's own layers and blocks are written over theirs.
-    const bool merged = type == "LAYER" || type == "BLOCK_RECORD";
-    for (const ZcDbKeptRecord& record : table.records) {
-      if (!soundRecord(record, type) || (!merged && !firstHandleReadable(record))) return false;
-      // Its colour index goes back beside the layer's unchanged true colour.
-      if (type != "LAYER") continue;
-      for (const ZcDbKeptGroup& group : record)
-        if (group.code == 62 && !layerColorIndexOf(group.value)) {
-          std::wstring name;
-          for (const ZcDbKeptGroup& named : record)
-            if (named.code == 2) name = decodeDxfText(named.value);
-          why = L"layer " + name + L" with the colour index " + wide(group.value) + L", not a layer colour";
-          return false;
-        }
-    }
-  }
-  for (const ZcDbKeptData::Block& block : kept.blocks) {
-    if (!soundRecord(block.begin, "BLOCK") || !firstHandleReadable(block.begin) || !handlesReadable(block.begin, 330, 1))
-      return false;
-    if (!soundRecord(block.end, "ENDBLK") || !firstHandleReadable(block.end)) return false;
-  }
-  for (const ZcDbKeptRecord& record : kept.objects) {
-    if (!soundRecord(record, {}) || record.front().value == "ENDSEC" || record.front().value == "GROUP") return false;
-    const ZcDbKeptGroup* owner = nullptr;
-    for (const ZcDbKeptGroup& group : record)
-      if (group.code == 330 && !owner) owner = &group;
-    if (!handlesReadable(record, 5) || (owner && !readableHandle(*owner))) return false;
-    if (record.front().value == "DICTIONARY" && (!handlesReadable(record, 350) || !handlesReadable(record, 360)))
-      return false;
-  }
-  for (const auto& [handle, xdata] : kept.extendedData) {
-    for (const ZcDbKeptGroup& group : xdata)
-      if (group.code < kExtendedDataStart || group.value.find('\n') != std::string::npos) return false;
-  }
-  // A section goes back after the one it followed, under a name that DXF
-  // reads as no other, up to its end.
-  for (const ZcDbKeptData::Section& section : kept.sections) {
-    const ZcDbKeptRecord& groups = section.groups;
-    if (groups.size() < 2 || groups[0] != ZcDbKeptGroup{0, "SECTION"} || groups[1].code != 2 ||
-        isReadDxfSection(groups[1].value) || (!section.after.empty() && !isReadDxfSection(section.after)))
-      return false;
-    for (const ZcDbKeptGroup& group : groups)
-      if (group.value.find('\n') != std::string::npos || group == ZcDbKeptGroup{0, "ENDSEC"}) return false;
-  }
-  return true;
 }
 
 void readKept(ByteReader& r, ZcDbKeptData& kept, std::uint16_t version) {
@@ -620,7 +509,7 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
   if (version >= kKeptDataBinaryVersion) {
     readKept(r, read.kept, version);
     std::wstring why;
-    if (r.ok() && !soundKeptData(read.kept, why)) {
+    if (r.ok() && !keptDataSound(read.kept, why)) {
       error = why.empty() ? L"it is damaged (the data it keeps for other programs does not read)"
                           : L"it is damaged (the data it keeps for other programs holds " + why + L")";
       return false;
@@ -631,6 +520,25 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
     return false;
   }
   if (const std::wstring note = keptTextToUtf8(read); !note.empty()) read.notes.push_back(note);
+  // A block keeps its entities in the order of their handles where the file
+  // states no other: records of a block out of that order (which no release
+  // wrote) keep theirs, so that the runs are put right in the order a save
+  // writes them.
+  if (read.kept.entityOrder.empty()) {
+    std::unordered_map<std::uint64_t, std::uint64_t> lastOfBlock;
+    std::uint64_t* last = nullptr;
+    std::uint64_t block = 0;
+    bool inHandleOrder = true;
+    for (const ObjectRecord& o : read.objects) {
+      if (o.kind != ObjectRecord::Kind::kEntity) continue;
+      if (!last || o.owner != block) last = &lastOfBlock[block = o.owner];  // a block's entities come together
+      inHandleOrder = inHandleOrder && o.handle >= *last;
+      *last = o.handle;
+    }
+    if (!inHandleOrder)
+      for (const ObjectRecord& o : read.objects)
+        if (o.kind == ObjectRecord::Kind::kEntity) read.kept.entityOrder.push_back(o.handle);
+  }
   // The runs of entities a DXF saved of it needs, as the DXF reader holds
   // them.
   if (!mendEntityRuns(read, error)) return false;

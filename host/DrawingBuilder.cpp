@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "Drawing.h"
+#include "DxfFormat.h"
 #include "DxfText.h"
 #include "EndingSignals.h"
 #include "ProxyEntity.h"
@@ -170,16 +171,15 @@ class Builder {
       note(block.end);
     }
     for (const ZcDbKeptRecord& record : kept.objects) note(record);
-    // A section kept unread holds records of its own.
-    for (const ZcDbKeptData::Section& section : kept.sections) {
-      bool recordStart = false;
-      for (const ZcDbKeptGroup& group : section.groups) {
-        if (group.code == 0) recordStart = true;
-        if ((group.code == 5 || group.code == 105) && std::exchange(recordStart, false))
-          last = std::max(last, parseHex(trimmed(group.value)).value_or(0));
-      }
-    }
+    // A section kept unread holds records of its own, and so does a header
+    // that took some in.
+    for (std::uint64_t handle : recordHandles(kept.header)) last = std::max(last, handle);
+    for (const ZcDbKeptData::Section& section : kept.sections)
+      for (std::uint64_t handle : recordHandles(section.groups)) last = std::max(last, handle);
     if (last >= db_->handseed().value() && last < ZcDbDatabase::kMaxHandseed) db_->setHandseed(ZcDbHandle(last + 1));
+    ValueMender values;
+    values.mend(kept);
+    if (std::wstring said = values.note(); !said.empty()) summary_.notes.push_back(std::move(said));
     db_->setKeptData(std::move(kept));
     return true;
   }
@@ -231,14 +231,23 @@ class Builder {
   // handles. A handle of several objects (the file's records, the drawing's
   // structure, which keeps the file's handles, or a kept record) names none
   // of them for sure: a reference to it refuses the file, but for one among
-  // extended data, which stays.
+  // extended data, which names its own entity, else the first entity of the
+  // handle (said), else stays with the kept record.
   bool followRenumbering(ZcDbKeptData& kept) {
-    std::unordered_map<std::uint64_t, std::uint64_t> renumbered;
-    std::set<std::uint64_t> several;
-    for (const auto& [record, handle] : renumbered_)
-      if (!renumbered.emplace(record->handle, handle).second) several.insert(record->handle);
+    // Each file handle's first record in file order, and each new handle's
+    // file handle.
+    std::unordered_map<std::uint64_t, std::uint64_t> renumbered, fileHandles;
+    std::set<std::uint64_t> several, keptToo;
+    for (const ObjectRecord& o : image_.objects) {
+      const auto found = renumbered_.find(&o);
+      if (found == renumbered_.end()) continue;
+      fileHandles[found->second] = o.handle;
+      if (!renumbered.emplace(o.handle, found->second).second) several.insert(o.handle);
+    }
     auto alsoKept = [&](std::uint64_t h) {
-      if (renumbered.count(h)) several.insert(h);
+      if (!renumbered.count(h)) return;
+      several.insert(h);
+      keptToo.insert(h);
     };
     for (const ObjectRecord& o : image_.objects)
       if (isStructure(o)) alsoKept(o.handle);
@@ -268,7 +277,10 @@ class Builder {
           if (const auto h = parseHex(trimmed(group.value))) alsoKept(*h);
     if (renumbered.empty()) return true;
     bool sure = true;
-    auto follow = [&](auto& groups) {
+    std::set<std::uint64_t> told;
+    // `self`: the new handle of the entity whose data the groups are.
+    auto follow = [&](auto& groups, std::uint64_t self = 0) {
+      const auto own = fileHandles.find(self);
       for (auto& group : groups) {
         if (!sure || !isHandleReference(group.code)) continue;
         const auto h = parseHex(trimmed(group.value));
@@ -277,9 +289,18 @@ class Builder {
         if (!several.count(*h)) {
           group.value = hexText(found->second);
         } else if (group.code < kExtendedDataStart) {
-          // Extended data's handles are the application's to keep up.
           sure = fail(L"it is damaged (handle " + hexTextW(*h) + L" is used twice, and a record of the file names it)");
           return;
+        } else if (own != fileHandles.end() && own->second == *h) {
+          group.value = hexText(self);  // the entity names itself
+        } else if (!keptToo.count(*h)) {
+          // Extended data names the first of the entities of the handle,
+          // which a reader that gives the others new handles keeps; where a
+          // kept record has the handle too, it names that one.
+          group.value = hexText(found->second);
+          if (told.insert(*h).second)
+            summary_.notes.push_back(L"extended data names handle " + hexTextW(*h) + L", which several entities have: "
+                                     L"it names the first of them, now " + hexTextW(found->second));
         }
       }
     };
@@ -293,12 +314,12 @@ class Builder {
       follow(block.end);
     }
     for (ZcDbKeptRecord& record : kept.objects) follow(record);
-    for (auto& [handle, xdata] : kept.extendedData) follow(xdata);
+    for (auto& [handle, xdata] : kept.extendedData) follow(xdata, handle);
     for (auto& [handle, data] : kept.groups) follow(data);
     for (ZcDbKeptData::Section& section : kept.sections) follow(section.groups);
     for (const ZcDbObjectId id : keptProxies_) {
       Opened<HostProxyEntity> proxy;
-      if (proxy.open(id, ZcDb::kForWrite) == Zcad::eOk) follow(proxy->dxfItems());
+      if (proxy.open(id, ZcDb::kForWrite) == Zcad::eOk) follow(proxy->dxfItems(), id.handle().value());
     }
     return sure;
   }
@@ -763,6 +784,9 @@ class Builder {
           table->getAt(image_.currentLayer.c_str(), layer) == Zcad::eOk) {
         table.reset();
         db_->setClayer(layer);
+      } else {
+        summary_.notes.push_back(L"the current layer \"" + image_.currentLayer +
+                                 L"\" is not among the drawing's layers: layer 0 is current");
       }
     }
     if (image_.currentColor) db_->setCecolor(*image_.currentColor);

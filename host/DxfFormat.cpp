@@ -64,6 +64,13 @@ std::uint64_t handleIn(const ZcDbKeptRecord& record, int code) {
 
 std::wstring nameOf(const ZcDbKeptRecord& record) { return foldedCase(decodeDxfText(valueOf(record, 2))); }
 
+// The first of the kept objects under `handle` where that is no dictionary.
+const ZcDbKeptRecord* keptObjectOtherThanDictionary(const ZcDbKeptData& kept, std::uint64_t handle) {
+  for (const ZcDbKeptRecord& record : kept.objects)
+    if (handleIn(record, 5) == handle) return valueOf(record, 0) == "DICTIONARY" ? nullptr : &record;
+  return nullptr;
+}
+
 class DxfDrawingWriter {
  public:
   DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
@@ -165,7 +172,10 @@ class DxfDrawingWriter {
         if ((group.code == 350 || group.code == 360) && key == L"ACAD_GROUP")
           entry = parseHex(trimmed(group.value)).value_or(0);
       }
-      rootNamesGroups_ = entry != 0 && entry != handleIn(record, 5);
+      // An entry that names the root itself or another record than a
+      // dictionary (as a DXF library may write it) names no group
+      // dictionary: the root gains one of the host's.
+      rootNamesGroups_ = entry != 0 && entry != handleIn(record, 5) && !keptObjectOtherThanDictionary(kept_, entry);
       if (rootNamesGroups_) structure_[db_->groupDictionaryId()] = entry;
       break;
     }
@@ -1022,6 +1032,59 @@ class DxfDrawingWriter {
 
 }  // namespace
 
+void ValueMender::mend(ZcDbKeptRecord& record) {
+  std::wstring why;
+  if (checkDxfValues(record, why)) return;
+  std::vector<DxfItem> one(1);
+  for (ZcDbKeptGroup& group : record) {
+    one[0] = group;
+    if (checkDxfValues(one, why)) continue;
+    // Its control characters in caret form, as DXF writes them.
+    if (count_++ == 0)
+      first_ = L"group " + std::to_wstring(group.code) + L" \"" + wide(encodeDxfText(wide(group.value))) + L"\"";
+    group.value = "0";
+  }
+}
+
+void ValueMender::mend(ZcDbKeptData& kept) {
+  mend(kept.header);
+  for (ZcDbKeptRecord& record : kept.classes) mend(record);
+  for (ZcDbKeptData::Table& table : kept.tables) {
+    mend(table.head);
+    for (ZcDbKeptRecord& record : table.records) mend(record);
+  }
+  for (ZcDbKeptData::Block& block : kept.blocks) {
+    mend(block.begin);
+    mend(block.end);
+  }
+  for (ZcDbKeptRecord& record : kept.objects) mend(record);
+  for (auto& [handle, xdata] : kept.extendedData) mend(xdata);
+  for (auto& [handle, data] : kept.groups) mend(data);
+  for (ZcDbKeptData::Section& section : kept.sections) mend(section.groups);
+}
+
+std::wstring ValueMender::note() const {
+  if (count_ == 0) return {};
+  if (count_ == 1)
+    return L"1 value of the data it keeps for other programs is not of its group code's type (" + first_ +
+           L"): it is made 0, as other programs read no file holding it";
+  return std::to_wstring(count_) + L" values of the data it keeps for other programs are not of their group code's "
+         L"type (the first: " + first_ + L"): each is made 0, as other programs read no file holding one";
+}
+
+std::vector<std::uint64_t> recordHandles(std::span<const ZcDbKeptGroup> groups) {
+  std::vector<std::uint64_t> handles;
+  bool recordStart = false;
+  for (const ZcDbKeptGroup& group : groups) {
+    // A header variable (9) after a record the header took in is none of
+    // it: its value is the variable's.
+    if (group.code == 0 || group.code == 9) recordStart = group.code == 0;
+    if ((group.code != 5 && group.code != 105) || !std::exchange(recordStart, false)) continue;
+    if (const auto handle = parseHex(trimmed(group.value))) handles.push_back(*handle);
+  }
+  return handles;
+}
+
 bool isReadDxfSection(std::string_view name) {
   return std::any_of(std::begin(kDxfSections), std::end(kDxfSections), [&](const char* s) { return name == s; });
 }
@@ -1043,6 +1106,134 @@ bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& clas
 }
 
 // ---------------------------------------------------------------- reading
+
+namespace {
+
+// A table is kept by its name, its first name group: one without (or named
+// as its end) has no records a reader could tell from its end, and one
+// holding a NUL is not the name its records' type is read as.
+std::wstring tableNameFault(std::string_view type) {
+  if (type.empty() || type == "ENDTAB") return L"a table without a name";
+  if (type.find('\0') != std::string_view::npos) return L"a table name holding a NUL character";
+  return {};
+}
+
+// Kept data reads back from DXF as it was: each record one of its kind,
+// a value one line, the handles the DXF reader reads (and the writer does
+// not give) readable.
+bool readableHandle(const ZcDbKeptGroup& group) { return parseHex(trimmed(group.value)).has_value(); }
+
+bool soundRecord(const ZcDbKeptRecord& record, std::string_view type) {
+  if (record.empty() || record.front().code != 0 || (!type.empty() && record.front().value != type)) return false;
+  for (std::size_t i = 0; i < record.size(); ++i)
+    if ((i > 0 && record[i].code == 0) || record[i].value.find('\n') != std::string::npos) return false;
+  return true;
+}
+
+// The first handle (5, or 105 of a dimension style) of a record.
+bool firstHandleReadable(const ZcDbKeptRecord& record) {
+  for (const ZcDbKeptGroup& group : record)
+    if (group.code == 5 || group.code == 105) return readableHandle(group);
+  return true;
+}
+
+// Those of `code` after the first `skip` of them.
+bool handlesReadable(const ZcDbKeptRecord& record, int code, std::size_t skip = 0) {
+  for (const ZcDbKeptGroup& group : record) {
+    if (group.code != code) continue;
+    if (skip > 0) --skip;
+    else if (!readableHandle(group)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool keptDataSound(const ZcDbKeptData& kept, std::wstring& why) {
+  for (const ZcDbKeptGroup& group : kept.header)
+    if (group.value.find('\n') != std::string::npos || (group.code == 0 && group.value == "ENDSEC")) return false;
+  // A DXF reader refuses two class records under one DXF name, and a
+  // record naming its class twice.
+  std::set<std::wstring> classNames;
+  for (const ZcDbKeptRecord& record : kept.classes) {
+    if (!soundRecord(record, "CLASS")) return false;
+    std::wstring dxfName;
+    int dxfNames = 0, names = 0;
+    for (const ZcDbKeptGroup& group : record) {
+      if (group.code == 1) {
+        dxfName = decodeDxfText(group.value);
+        ++dxfNames;
+      }
+      names += group.code == 2;
+    }
+    if (dxfNames > 1 || names > 1) {
+      why = L"a class record with two names of one kind";
+      return false;
+    }
+    if (!dxfName.empty() && !classNames.insert(foldedCase(dxfName)).second) return false;
+  }
+  for (const ZcDbKeptData::Table& table : kept.tables) {
+    if (!soundRecord(table.head, "TABLE") || !firstHandleReadable(table.head)) return false;
+    const std::string_view type = keptValue(table.head, 2);
+    why = tableNameFault(type);
+    if (!why.empty()) return false;
+    // The drawing's own layers and blocks are written over theirs.
+    const bool merged = type == "LAYER" || type == "BLOCK_RECORD";
+    std::map<std::uint64_t, const ZcDbKeptRecord*> blockRecords;
+    for (const ZcDbKeptRecord& record : table.records) {
+      if (!soundRecord(record, type) || (!merged && !firstHandleReadable(record))) return false;
+      // A block record's handle is its block's: under one handle, two
+      // would be one block.
+      if (type == "BLOCK_RECORD") {
+        const std::uint64_t handle = parseHex(trimmed(keptValue(record, 5))).value_or(0);
+        if (const auto [first, added] = blockRecords.emplace(handle, &record); handle != 0 && !added) {
+          why = L"block records " + decodeDxfText(keptValue(*first->second, 2)) + L" and " +
+                decodeDxfText(keptValue(record, 2)) + L" under one handle, " + hexTextW(handle);
+          return false;
+        }
+      }
+      // Its colour index goes back beside the layer's unchanged true colour.
+      if (type != "LAYER") continue;
+      for (const ZcDbKeptGroup& group : record)
+        if (group.code == 62 && !layerColorIndexOf(group.value)) {
+          std::wstring name;
+          for (const ZcDbKeptGroup& named : record)
+            if (named.code == 2) name = decodeDxfText(named.value);
+          why = L"layer " + name + L" with the colour index " + wide(group.value) + L", not a layer colour";
+          return false;
+        }
+    }
+  }
+  for (const ZcDbKeptData::Block& block : kept.blocks) {
+    if (!soundRecord(block.begin, "BLOCK") || !firstHandleReadable(block.begin) || !handlesReadable(block.begin, 330, 1))
+      return false;
+    if (!soundRecord(block.end, "ENDBLK") || !firstHandleReadable(block.end)) return false;
+  }
+  for (const ZcDbKeptRecord& record : kept.objects) {
+    if (!soundRecord(record, {}) || record.front().value == "ENDSEC" || record.front().value == "GROUP") return false;
+    const ZcDbKeptGroup* owner = nullptr;
+    for (const ZcDbKeptGroup& group : record)
+      if (group.code == 330 && !owner) owner = &group;
+    if (!handlesReadable(record, 5) || (owner && !readableHandle(*owner))) return false;
+    if (record.front().value == "DICTIONARY" && (!handlesReadable(record, 350) || !handlesReadable(record, 360)))
+      return false;
+  }
+  for (const auto& [handle, xdata] : kept.extendedData) {
+    for (const ZcDbKeptGroup& group : xdata)
+      if (group.code < kExtendedDataStart || group.value.find('\n') != std::string::npos) return false;
+  }
+  // A section goes back after the one it followed, under a name that DXF
+  // reads as no other, up to its end.
+  for (const ZcDbKeptData::Section& section : kept.sections) {
+    const ZcDbKeptRecord& groups = section.groups;
+    if (groups.size() < 2 || groups[0] != ZcDbKeptGroup{0, "SECTION"} || groups[1].code != 2 ||
+        isReadDxfSection(groups[1].value) || (!section.after.empty() && !isReadDxfSection(section.after)))
+      return false;
+    for (const ZcDbKeptGroup& group : groups)
+      if (group.value.find('\n') != std::string::npos || group == ZcDbKeptGroup{0, "ENDSEC"}) return false;
+  }
+  return true;
+}
 
 namespace {
 
@@ -1085,6 +1276,9 @@ class DxfDrawingReader {
       if (isReadDxfSection(name)) after = name;
     }
     if (!ended) return fail(L"it ends before its end marker (EOF): it is truncated");
+    // What it keeps is held to the rules the binary reader holds it to.
+    if (std::wstring why; !keptDataSound(image_.kept, why))
+      return fail(L"it is damaged (" + (why.empty() ? L"a record out of its shape" : why) + L")");
     resolveGroups();
     resolveHandseed();
     // Other readers take an owner's attributes or vertices in a run (which
@@ -1134,15 +1328,9 @@ class DxfDrawingReader {
     const std::size_t start = pos_ - 2;
     while (pos_ < g_.size() && !atZero("ENDSEC")) ++pos_;
     if (pos_ >= g_.size()) return endOfSection();
-    // Its records' handles stay theirs: the handle seed passes them.
-    bool recordStart = false;
-    for (std::size_t i = start; i < pos_; ++i) {
-      const DxfGroup& group = g_[i];
-      if (group.code == 0) recordStart = true;
-      if ((group.code != 5 && group.code != 105) || !std::exchange(recordStart, false)) continue;
-      if (const auto handle = parseHex(trimmed(group.value))) fileOnly_.push_back(*handle);
-    }
     image_.kept.sections.push_back({std::string(after), keptRecord({g_.data() + start, pos_ - start})});
+    // Its records' handles stay theirs: the handle seed passes them.
+    for (std::uint64_t handle : recordHandles(image_.kept.sections.back().groups)) fileOnly_.push_back(handle);
     const std::string_view name = g_[start + 1].value;
     if (name != kDxfPreviewSection)
       image_.notes.push_back(L"section " + decodeDxfText(name) +
@@ -1171,6 +1359,9 @@ class DxfDrawingReader {
         if (!handleOf(value, image_.handseed)) return false;
       }
     }
+    // A header without its end takes in the records up to the next end of
+    // a section, which go back in it: their handles stay theirs.
+    for (std::uint64_t handle : recordHandles(image_.kept.header)) fileOnly_.push_back(handle);
     if (currentRgb) {
       ZcCmColor color;
       color.setRGB(static_cast<std::uint8_t>(*currentRgb >> 16), static_cast<std::uint8_t>(*currentRgb >> 8),
@@ -1201,11 +1392,15 @@ class DxfDrawingReader {
       const std::span<const DxfGroup> items = record();
       const DxfGroup& start = items.front();
       bool dxfNamed = false, named = false;
+      std::set<int> stated;
       for (const DxfGroup& group : items) {
         // A class is found by its names: one of each, or a reader could
         // take it for another class than the one written back.
         if ((group.code == 1 && std::exchange(dxfNamed, true)) || (group.code == 2 && std::exchange(named, true)))
           return failAt(group, L"a class record with two names of one kind");
+        // Of a field given twice, the first is the class's, as SAVE writes
+        // the drawing's in its place and the others as they were.
+        if (!stated.insert(group.code).second) continue;
         switch (group.code) {
           case 1: c.dxfName = decodeDxfText(group.value); break;
           case 2: c.name = decodeDxfText(group.value); break;
@@ -1236,10 +1431,7 @@ class DxfDrawingReader {
           type = group.value;
           break;
         }
-      // A table is kept by its name; one without (or named as its end) has
-      // no records a reader could tell from its end.
-      if (type.empty() || type == "ENDTAB") return failAt(table.front(), L"a table without a name");
-      if (type.find('\0') != std::string::npos) return failAt(table.front(), L"a table name holding a NUL character");
+      if (const std::wstring fault = tableNameFault(type); !fault.empty()) return failAt(table.front(), fault);
       if (!noteFileOnly(table)) return false;
       ZcDbKeptData::Table& kept = image_.kept.tables.emplace_back();
       kept.head = keptRecord(table);
@@ -1501,16 +1693,21 @@ class DxfDrawingReader {
         continue;
       }
       std::uint64_t handle = 0, owner = 0;
-      bool ownerSeen = false;
+      bool handleSeen = false, ownerSeen = false;
       for (const DxfGroup& group : items) {
-        if (group.code == 5 && !handleOf(group, handle)) return false;
+        // Its handle is its first, as the writer and the builder take it.
+        std::uint64_t another = 0;
+        if (group.code == 5 && !handleOf(group, handleSeen ? another : handle)) return false;
+        handleSeen = handleSeen || group.code == 5;
         if (group.code == 330 && !ownerSeen) {
           if (!handleOf(group, owner)) return false;
           ownerSeen = true;
         }
       }
-      fileOnly_.push_back(handle);
       image_.kept.objects.push_back(keptRecord(items));
+      // Its handle stays its own (a record the section took in of another
+      // may have a 105 in its place).
+      for (std::uint64_t kept : recordHandles(image_.kept.objects.back())) fileOnly_.push_back(kept);
       if (type == "DICTIONARY") {
         Dictionary d{handle, owner, {}};
         std::wstring key;
@@ -1601,6 +1798,13 @@ class DxfDrawingReader {
         if (key == L"ACAD_GROUP") groupDictionary = value;
       break;
     }
+    const ZcDbKeptRecord* other =
+        groupDictionary ? keptObjectOtherThanDictionary(image_.kept, groupDictionary) : nullptr;
+    if (other)
+      image_.notes.push_back(L"the root dictionary's ACAD_GROUP entry names record " + hexTextW(groupDictionary) +
+                             L" (" + decodeDxfText(valueOf(*other, 0)) +
+                             L"), which is no dictionary: it is kept, and the groups are saved in a dictionary of "
+                             L"their own");
     for (const Dictionary& d : dictionaries_) {
       if (d.handle != groupDictionary) continue;
       for (ObjectRecord& o : image_.objects) {

@@ -40,6 +40,7 @@
 // filer's byte form (90 its byte count, 310 hex chunks).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ inline constexpr const char* kDxfSections[] = {"HEADER", "CLASSES", "TABLES", "B
 inline constexpr const char* kDxfPreviewSection = "THUMBNAILIMAGE";
 bool isReadDxfSection(std::string_view name);
 inline constexpr const wchar_t* kDwgDataSubclass = L"ZcHostDwgData";
+// The handles of the records among `groups` (each record's first 5 or 105
+// after its 0 group): those of a section kept unread, or of the records a
+// header without its end took in, which the drawing gives to nothing else.
+std::vector<std::uint64_t> recordHandles(std::span<const ZcDbKeptGroup> groups);
 
 // Into `sink` as it is encoded; false with a message as writeBinaryDrawing.
 bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error);
@@ -68,6 +73,28 @@ bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summar
 // (customClassesOf) has in DXF.
 bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ByteSink& sink,
                        std::wstring& error);
+// Whether a drawing's kept data (ZcDbKeptData) is what the DXF reader gives:
+// no record out of its shape, value of two lines, handle the reader does not
+// read or name it refuses, nor two block records under one handle. Both
+// readers refuse what is not, so that what OPEN accepts in either format,
+// SAVE writes back readable. `why` names what
+// is refused by name (nothing for a record out of its shape).
+bool keptDataSound(const ZcDbKeptData& kept, std::wstring& why);
+// A value of kept data that its group code's type does not read (a real
+// that is no number, for which other programs refuse the whole file, such
+// as an earlier release kept as it was) is made 0, as OPEN reads either
+// format: the mender counts them for what OPEN says.
+class ValueMender {
+ public:
+  void mend(ZcDbKeptRecord& record);
+  void mend(ZcDbKeptData& kept);
+  // Empty where nothing was made 0.
+  std::wstring note() const;
+
+ private:
+  std::size_t count_ = 0;
+  std::wstring first_;  // why the first was
+};
 // False with a message (naming the line where it can) for a file that is
 // not DXF, is damaged or ends early.
 bool readDxfDrawing(std::string_view text, DrawingImage& image, std::wstring& error);

@@ -10,9 +10,11 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "Bytes.h"
 #include "DrawingFiles.h"
+#include "DxfText.h"
 #include "HostTestSupport.h"
 #include "ProxyEntity.h"
 #include "ProxyGraphics.h"
@@ -459,6 +461,37 @@ std::string spacesDxf(const std::string& entities) {
          "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
 }
 
+// The line's extended data names the first circle (of the two that had
+// handle 30), by its new handle.
+void extendedDataNamesTheFirstCircle(const ZcDbDatabase& db) {
+  const std::vector<ZcDbObjectId> ids = host::entitiesOf(hosttest::modelSpaceOf(db));
+  ASSERT_EQ(ids.size(), 3u);
+  std::vector<host::DxfGroup> views;
+  std::string named;
+  host::Opened<ZcDbEntity> line;
+  ASSERT_EQ(line.open(ids[0], ZcDb::kForRead), Zcad::eOk);
+  for (const host::DxfGroup& group : host::HostProxyEntity::cast(line.get())->data().dxfGroups(views))
+    if (group.code == 1005) named = group.value;
+  EXPECT_EQ(named, host::hexText(ids[1].handle().value()));
+}
+
+// The first handle that two records of a DXF file have (each record's
+// first 5 or 105 group), empty where none.
+std::string handleGivenTwice(const std::string& text) {
+  std::vector<host::DxfGroup> groups;
+  std::wstring error;
+  EXPECT_TRUE(host::readDxfGroups(text, groups, error)) << host::utf8(error);
+  std::set<std::string> seen;
+  bool recordStart = false;
+  for (const host::DxfGroup& group : groups) {
+    if (group.code == 0) recordStart = true;
+    if ((group.code == 5 || group.code == 105) && std::exchange(recordStart, false) &&
+        !seen.insert(std::string(host::trimmed(group.value))).second)
+      return std::string(group.value);
+  }
+  return {};
+}
+
 Check handlesBeyond(std::uint64_t handle) {
   return [handle](const ZcDbDatabase& db) { EXPECT_GT(db.handseed().value(), handle); };
 }
@@ -511,6 +544,7 @@ struct CraftedFile {
   // Opened again, it saves as the same file (not yet where a kept table's
   // head has no handle, or the handles reach the largest).
   bool savedAgainAlike = true;
+  const wchar_t* note = nullptr;  // opens: a part of what the first OPEN says
 };
 void PrintTo(const CraftedFile& f, std::ostream* out) { *out << f.name; }
 
@@ -875,6 +909,82 @@ const CraftedFile kCraftedFiles[] = {
      [] { return binaryOfRenumberedGrid(false); }, Verdict::kOpens, "", renumberedGridKeepsWhatIsKeptOfIt},
     {"BinaryAttributeOfAHandleOfTwoEntities", DrawingFormat::kBinary, [] { return binaryOfRenumberedGrid(true); },
      Verdict::kRefused, "is used twice, and an entity of it belongs to entity 1", {}},
+    // What the DXF reader refuses the binary reader refuses too, a DXF
+    // saved of it would be refused.
+    {"BinaryKeptTableNameHoldingANul", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/kept-table-name-holding-a-nul.sdwg"); }, Verdict::kRefused,
+     "the data it keeps for other programs holds a table name holding a NUL character", {}},
+    // A kept value that its group code's type does not read (other readers
+    // refuse the file) is made 0, in any record or section, and said.
+    {"BinaryKeptRealThatIsNoNumber", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/kept-section-real-not-a-number.sdwg"); }, Verdict::kOpens, "",
+     [](const ZcDbDatabase& db) { EXPECT_EQ(db.keptData().sections.at(0).groups.at(8), (ZcDbKeptGroup{20, "0"})); },
+     true, L"1 value of the data it keeps for other programs is not of its group code's type (group 20 \"^@^@"},
+    {"DxfKeptValuesThatAreNotOfTheirTypes", DrawingFormat::kDxf,
+     [] {
+       std::string text = dxf("  9\n$CHAMFERD\n 40\ncord\n", kGridClass, kGrid);
+       return text.insert(text.rfind("  0\nEOF"), "  0\nSECTION\n  2\nFOREIGN\n  0\nTHING\n 70\n1,5\n  0\nENDSEC\n");
+     },
+     Verdict::kOpens, "",
+     [](const ZcDbDatabase& db) {
+       EXPECT_EQ(db.keptData().header.at(1), (ZcDbKeptGroup{40, "0"}));
+       EXPECT_EQ(db.keptData().sections.at(0).groups.at(3), (ZcDbKeptGroup{70, "0"}));
+     },
+     true,
+     L"2 values of the data it keeps for other programs are not of their group code's type (the first: group 40 "
+     L"\"cord\"): each is made 0"},
+    // Model and paper space under one handle would be one space.
+    {"BinaryKeptBlockRecordsUnderOneHandle", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/kept-block-records-under-one-handle.sdwg"); }, Verdict::kRefused,
+     "block records *Model_Space and *Paper_Space under one handle, 4", {}},
+    {"DxfBlockRecordsUnderOneHandle", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/block-records-under-one-handle.dxf"); }, Verdict::kRefused,
+     "block records *Model_Space and *Paper_Space under one handle, 4", {}},
+    // A root dictionary whose group entry names another record (as a DXF
+    // library may write it): the record is kept, the groups get a
+    // dictionary of their own, and no handle is given twice.
+    {"DxfRootNamingAnXrecordForGroups", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/root-dictionary-naming-an-xrecord-for-groups.dxf"); }, Verdict::kOpens, "",
+     [](const ZcDbDatabase& db) { EXPECT_EQ(host::groupsOf(&db).size(), 1u); }, true,
+     L"the root dictionary's ACAD_GROUP entry names record C (XRECORD), which is no dictionary"},
+    {"DxfRootNamingARecordOfAnotherTypeForGroups", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/root-dictionary-naming-a-record-of-another-type-for-groups.dxf"); },
+     Verdict::kOpens, "", [](const ZcDbDatabase&) {}, true,
+     L"the root dictionary's ACAD_GROUP entry names record C (DICTIO,ARY), which is no dictionary"},
+    {"DxfLibraryWrittenRootNamingAnXrecordForGroups", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/library-written-root-naming-an-xrecord-for-groups.dxf"); }, Verdict::kOpens, "",
+     [](const ZcDbDatabase& db) { EXPECT_EQ(host::groupsOf(&db).size(), 1u); }, true,
+     L"the root dictionary's ACAD_GROUP entry names record 31 (XRECORD), which is no dictionary"},
+    // A header without its end takes in the records that follow: they keep
+    // their handles, which the drawing gives to nothing else.
+    {"DxfHeaderWithoutItsEndTakingInADictionary", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/header-without-its-end-taking-in-a-dictionary.dxf"); }, Verdict::kOpens, "",
+     handlesBeyond(0xA)},
+    {"DxfHeaderWithoutItsEndTakingInAnInsertRun", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/header-without-its-end-taking-in-an-insert-run.dxf"); }, Verdict::kOpens, "",
+     handlesBeyond(0x9)},
+    // Extended data naming a handle of two entities names the first of them,
+    // renumbered.
+    {"DxfExtendedDataNamingAHandleOfTwoEntities", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/extended-data-naming-a-handle-of-two-entities.dxf"); }, Verdict::kOpens, "",
+     extendedDataNamesTheFirstCircle, true, L"extended data names handle 30, which several entities have"},
+    // A group without a handle, where the group dictionary states two: the
+    // dictionary is its first handle's, and the group's key stays.
+    {"DxfGroupWithoutAHandleBesideADictionaryOfTwoHandles", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/group-without-a-handle-and-a-dictionary-of-two-handles.dxf"); }, Verdict::kOpens,
+     "", [](const ZcDbDatabase&) {}},
+    {"DxfCurrentLayerTheDrawingLacks", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/current-layer-the-drawing-lacks.dxf"); }, Verdict::kOpens, "",
+     [](const ZcDbDatabase&) {}, true,
+     L"the current layer \"CUT\" is not among the drawing's layers: layer 0 is current"},
+    // Records of a block out of their handles' order, with no order stated:
+    // a block reference's run is put right in the order a save writes.
+    {"BinaryRunOutOfHandleOrderWithoutAnEntityOrder", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/run-out-of-handle-order-without-an-entity-order.sdwg"); }, Verdict::kOpens, "",
+     [](const ZcDbDatabase&) {}},
+    {"BinaryKeptClassRecordStatingAFieldTwice", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/kept-class-record-stating-a-field-twice.sdwg"); }, Verdict::kOpens, "",
+     [](const ZcDbDatabase&) {}},
     {"DxfGridErasedLast", DrawingFormat::kDxf, [] { return drawingWithErasedGrid(DrawingFormat::kDxf); },
      Verdict::kOpens, "", [](const ZcDbDatabase& db) { handlesBeyond(gErasedHandle)(db); }},
     {"BinaryGridErasedLast", DrawingFormat::kBinary, [] { return drawingWithErasedGrid(DrawingFormat::kBinary); },
@@ -899,6 +1009,12 @@ TEST_P(CraftedFileTest, OpensAndReopensFromBothFormatsOrIsRefused) {
   }
   ASSERT_TRUE(db) << host::utf8(error);
   file.check(*db);
+  if (file.note) {
+    std::wstring notes;
+    for (const std::wstring& note : summary.notes) notes += note + L"\n";
+    EXPECT_NE(notes.find(file.note), std::wstring::npos) << host::utf8(notes);
+  }
+  EXPECT_EQ(handleGivenTwice(hosttest::encoded(*db, DrawingFormat::kDxf)), "");
   for (DrawingFormat format : {DrawingFormat::kBinary, DrawingFormat::kDxf}) {
     SCOPED_TRACE(format == DrawingFormat::kDxf ? "saved as DXF" : "saved as binary");
     std::string saved;

@@ -240,6 +240,9 @@ TEST_F(KeptDrawingTest, ABlockDefinedTwiceIsNamed) {
     expected.push_back(L"block \"" + std::wstring(name) +
                        L"\" is defined twice: the entities of both are kept in one block, under the first's BLOCK"
                        L" and ENDBLK");
+  // A real in its header that is no number, which other readers refuse.
+  expected.push_back(L"1 value of the data it keeps for other programs is not of its group code's type (group 40 "
+                     L"\"cord\"): it is made 0, as other programs read no file holding it");
   EXPECT_EQ(summary.notes, expected);
   const std::string saved = hosttest::encoded(*db, DrawingFormat::kDxf);
   std::size_t texts = 0;
