@@ -100,6 +100,9 @@ class GridCalculator : public ConstructionToolkit {
   virtual std::span<const ShapeCheck> shapeChecks() const { return {}; }
   // What its pieces sew together to, measured along the drawn edges.
   virtual std::span<const SeamCheck> seamChecks() const { return {}; }
+  // The measurements whose largest gives the reach of the body the block
+  // is drawn for (`withinBodyReach`).
+  virtual std::span<const KeyView> bodyReach() const { return {}; }
 
  protected:
   // The computation goes on without this point (the first one noted counts).

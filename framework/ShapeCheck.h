@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "Measurements.h"
 #include "NamedPoints.h"
@@ -43,6 +44,24 @@ struct ShapeCheck {
 // tests hold every table to points its block has).
 const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points,
                               const Measurements& measurements);
+// The words of every check of `checks` the block breaks, in their order,
+// added to `broken`: a report names each.
+void addBrokenShapes(std::span<const ShapeCheck> checks, const NamedPoints& points, const Measurements& measurements,
+                     std::vector<const ShapeWords*>& broken);
+
+// The body a block is drawn for spans no more than its height and its
+// girths: a family names the measurements that give its reach (its height
+// or longest lengths, its largest girths), and every point of a sound block,
+// named or drawn, lies within this many times the largest of them from its
+// base point, across and up or down. Generous: a circle skirt's hem lies its length
+// and its waist's radius out, a sleeve beside the bodice; a point of a
+// method that fails unseen lies metres away.
+inline constexpr double kBodyReachFactor = 2.0;
+// The box about `basePoint` the body `reach` names spans, from `low` to
+// `high`; false where a family names none (or its values are none): it is
+// not held to one.
+bool bodyReachBox(std::span<const KeyView> reach, const Measurements& measurements, const ZcGePoint3d& basePoint,
+                  ZcGePoint3d& low, ZcGePoint3d& high);
 
 class ZcGeFitSpline;
 
@@ -100,6 +119,10 @@ struct SeamCheck {
 
 // The first check of `checks` the drawn block breaks, or null.
 const SeamCheck* brokenSeam(std::span<const SeamCheck> checks, const DrawnBlock& block);
+// The words of every check of `checks` the drawn block breaks, added to
+// `broken`.
+void addBrokenSeams(std::span<const SeamCheck> checks, const DrawnBlock& block,
+                    std::vector<const ShapeWords*>& broken);
 
 // Seams sewn together match within what easing takes up: a centimetre and
 // a half over a metre of seam (a knit's, stretched as it is sewn, more).
@@ -160,4 +183,6 @@ inline constexpr ShapeWords kWaistNotGirth{L"its waist does not add up to half t
 inline constexpr ShapeWords kBackCrotchShorter{L"its back crotch is shorter than the front",
                                                L"krok tyłu jest krótszy niż krok przodu"};
 inline constexpr ShapeWords kPiecesOverlap{L"its back and front overlap", L"tył i przód nachodzą na siebie"};
+inline constexpr ShapeWords kFarFromBody{L"its points reach far beyond the body",
+                                         L"punkty sięgają daleko poza ciało"};
 }  // namespace shape_words

@@ -5,11 +5,14 @@
 // session's language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "GridBuild.h"
 #include "MeasurementRules.h"
+#include "SizeSweep.h"
 #include "selftest/BlouseCases.h"
 #include "selftest/DressCases.h"
 #include "selftest/KimonoPrincesseCases.h"
@@ -20,7 +23,9 @@
 #include "selftest/TrouserCasesB.h"
 #include "tests/support/Garments.h"
 #include "tests/support/GridTesting.h"
+#include "zc/gi.h"
 #include "zc/output.h"
+#include "zc/shell.h"
 
 namespace {
 
@@ -121,6 +126,10 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
       // front.
       {"Leggins", {{L"Shrink", 0.8}}, Said::kDrawnBut, L"its back and front overlap"},
       {"DressBase", {{L"ZWo", 1680}, {L"SD", 1681}}, Said::kDrawnBut, L"its hem lies below the floor"},
+      // Points metres from the body: the blouse's sleeve point N3 52.9 m
+      // from its base point.
+      {"BlouseBase", {{L"ZWo", 500}, {L"SyTy", 800}, {L"SySvXpTp", 900}, {L"DB", 1500}, {L"opx", 400}},
+       Said::kDrawnBut, L"its points reach far beyond the body"},
   };
   for (const ShapeCase& c : cases) {
     const Edit& last = c.edits.back();
@@ -149,7 +158,9 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
       case Said::kDrawnBut: {
         EXPECT_EQ(refusal, L"") << where;
         EXPECT_TRUE(report.drawnBut()) << where;
-        EXPECT_EQ(narrow(report.brokenText()), narrow(c.words)) << where;
+        // Among the shapes it breaks, each named.
+        EXPECT_NE(brokenShapesText(report).find(std::wstring(c.words) + L": "), std::wstring::npos)
+            << where << ": " << narrow(brokenShapesText(report));
         // The value given is among those named (the tests' defaults are the
         // family's built-in ones, which may differ in others too).
         // In the unit it was typed in (a shrink in per cent).
@@ -169,6 +180,95 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
             << where << ": " << narrow(outsideRulesText(report));
         break;
     }
+  }
+}
+
+// A block that breaks several shapes names each with the values that make
+// it, in one sentence, in both languages: shape rows and seam rows alike.
+TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
+  struct Several {
+    const char* garment;
+    std::vector<Edit> edits;
+    const wchar_t* english;
+    const wchar_t* polish;
+  };
+  const Several cases[] = {
+      {"BlouseBase", {{L"ZPD", 300}, {L"ZTD", 300}},
+       L"its front dart ends below the hem: ZPD 300; its back dart ends below the hem: ZTD 300",
+       L"zaszewka przodu kończy się poniżej dołu: ZPD 300; zaszewka tyłu kończy się poniżej dołu: ZTD 300"},
+      // Shape rows and a seam row, each mended by one value.
+      {"BaseTrousers_Virura", {{L"MLT", 200}, {L"DK3", 67}},
+       L"its hip line lies above the waist line: DK3 67; its leg is wider at the knee than at the hip: DK3 67; "
+       L"the sides of its leg cross at the knee: DK3 67; its front waist shaping passes the centre front: MLT 200; "
+       L"its waist does not add up to half the waist girth with its ease: DK3 67",
+       L"linia bioder leży powyżej linii talii: DK3 67; nogawka jest szersza w kolanie niż w biodrach: DK3 67; "
+       L"boki nogawki krzyżują się w kolanie: DK3 67; kształtowanie talii przodu wychodzi poza środek przodu: MLT "
+       L"200; talia nie daje połowy obwodu talii z luzem: DK3 67"},
+  };
+  for (const Several& c : cases) {
+    const Garment& g = garments::named(c.garment);
+    auto grid = garments::newGrid(g);
+    // The edits alone differ from the defaults the report sets values back to.
+    grid->setMeasurements(familyMeasurements(g.family));
+    for (const Edit& e : c.edits) grid->setMeasurementValue(e.key, e.value);
+    const GridBuildReport report = grid->buildReport();
+    ASSERT_TRUE(report.drawnBut()) << c.garment;
+    EXPECT_EQ(narrow(brokenShapesText(report)), narrow(c.english)) << c.garment;
+    zcSetHostLanguage(L"pl");
+    EXPECT_EQ(narrow(brokenShapesText(report)), narrow(c.polish)) << c.garment;
+    zcSetHostLanguage(L"");
+  }
+}
+
+// The largest of the body measurements a garment's size sweep grades.
+double largestBodyValue(const Garment& g, const Measurements& values) {
+  double largest = 0.0;
+  for (auto group : {size_sweep::skirtMethods, size_sweep::trouserMethods, size_sweep::blouseMethods,
+                     size_sweep::kimonoPrincesseMethods, size_sweep::dressShirtMethods})
+    for (const size_sweep::Method& m : group())
+      if (&m.garment == &g)
+        for (const size_sweep::BodyKey& key : m.body) largest = std::max(largest, std::fabs(values.getValue(key.key)));
+  return largest;
+}
+
+// Where the report says a point lies beyond the body, one does by the
+// tests' own measure: farther from the base point than three times the
+// largest body measurement; at the shipped values none is, nor is it said.
+TEST_F(ShapeReport, APointSaidBeyondTheBodyLiesFarFromIt) {
+  const ShapeCase cases[] = {
+      {"BlouseBase", {{L"ZWo", 500}, {L"SyTy", 800}, {L"SySvXpTp", 900}, {L"DB", 1500}, {L"opx", 400}},
+       Said::kDrawnBut, nullptr},
+      {"BlouseBase", {}, Said::kDrawnBut, nullptr},
+      {"BlouseSimple", {}, Said::kDrawnBut, nullptr},
+  };
+  constexpr double kFar = 3.0;
+  for (const ShapeCase& c : cases) {
+    const Garment& g = garments::named(c.garment);
+    auto grid = garments::newGrid(g);
+    // The defaults file's values, as a placement takes them.
+    Measurements values = garments::shippedMeasurements(g);
+    values.merge(shippedDefaults().readSection(g.family.section));
+    grid->setMeasurements(values);
+    const ZcGePoint3d base(-700.0, 1200.0, 0.0);
+    grid->setBasePoint(base);
+    for (const Edit& e : c.edits) grid->setMeasurementValue(e.key, e.value);
+    // Every point named or drawn.
+    double farthest = 0.0;
+    const auto see = [&](const ZcGePoint3d& p) { farthest = std::max(farthest, p.distanceTo(base)); };
+    ZcGiRecordingWorldDraw draw;
+    grid->worldDraw(&draw);
+    for (const auto& [name, p] : grid_testing::pointsOf(*grid).points()) see(p);
+    for (const ZcGiPrimitive& p : draw.primitives()) {
+      for (const ZcGePoint3d& q : p.points) see(q);
+      for (int i = 0; i < p.fitPoints.length(); ++i) see(p.fitPoints[i]);
+    }
+    const double largest = largestBodyValue(g, grid->gridCalculator()->getMeasurements());
+    ASSERT_GT(largest, 0.0) << c.garment;
+    const GridBuildReport report = grid->buildReport();
+    const bool said = std::find(report.build.broken.begin(), report.build.broken.end(),
+                                &shape_words::kFarFromBody) != report.build.broken.end();
+    EXPECT_EQ(said, !c.edits.empty()) << c.garment;
+    EXPECT_EQ(farthest > kFar * largest, !c.edits.empty()) << c.garment << ": " << farthest << " mm, " << largest;
   }
 }
 

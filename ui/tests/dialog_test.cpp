@@ -344,8 +344,8 @@ TEST_F(GridDialog, AGridThatCannotBeBuiltSaysSoOnceWhenPlaced) {
       {L"Skirt_Banana", {L"DS. = 300"}, L"T47124: Skirt_Banana, L5, DS. 300"},
       // Drawn whole, but breaking a shape the method promises.
       {L"BaseSkirt_Vedavezudazid", {L"dzt = 300"},
-       L"T47140: BaseSkirt_Vedavezudazid, its back dart ends below the hip line, dzt 300"},
-      {L"BaseSkirt_Virura", {L"uzp = 240"}, L"T47140: BaseSkirt_Virura, its front dart passes the centre front, uzp 240"},
+       L"T47140: BaseSkirt_Vedavezudazid, its back dart ends below the hip line: dzt 300"},
+      {L"BaseSkirt_Virura", {L"uzp = 240"}, L"T47140: BaseSkirt_Virura, its front dart passes the centre front: uzp 240"},
   };
   install();
   ASSERT_TRUE(loadUi());
