@@ -226,13 +226,32 @@ inline std::wstring reportedMeasurementsText(const GridBuildReport& report, cons
 
 // Each shape a grid drawn whole breaks with the values that make it, in
 // the session's language, for "drawn, but ...": "its front dart ends below
-// the hem: ZPD 300; its back dart ends below the hem: ZTD 300".
+// the hem: ZPD 300; its back dart ends below the hem: ZTD 300". Shapes the
+// same values make are named together, the values once: "its front dart
+// ends below the hip line and its back dart ends below the hip line: TB 0".
 inline std::wstring brokenShapesText(const GridBuildReport& report, const KeyNaming& naming = {}) {
   const bool polish = polishSession();
+  const auto same = [](const std::vector<MeasurementValue>& a, const std::vector<MeasurementValue>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const MeasurementValue& x, const MeasurementValue& y) {
+      return x.key == y.key && x.value == y.value;
+    });
+  };
   std::wstring text;
-  for (const BrokenShape& shape : report.shapes) {
+  std::vector<bool> said(report.shapes.size(), false);
+  for (std::size_t i = 0; i < report.shapes.size(); ++i) {
+    if (said[i]) continue;
+    const BrokenShape& shape = report.shapes[i];
+    std::vector<const ShapeWords*> together{shape.words};
+    for (std::size_t j = i + 1; j < report.shapes.size(); ++j)
+      if (!said[j] && same(report.shapes[j].measurements, shape.measurements)) {
+        together.push_back(report.shapes[j].words);
+        said[j] = true;
+      }
     if (!text.empty()) text += L"; ";
-    text += polish ? shape.words->polish : shape.words->english;
+    for (std::size_t k = 0; k < together.size(); ++k) {
+      if (k > 0) text += k + 1 < together.size() ? L", " : (polish ? L" i " : L" and ");
+      text += polish ? together[k]->polish : together[k]->english;
+    }
     text += L": " + reportedMeasurementsText(report, shape.measurements, naming);
   }
   return text;

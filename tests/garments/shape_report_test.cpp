@@ -159,7 +159,7 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
         EXPECT_EQ(refusal, L"") << where;
         EXPECT_TRUE(report.drawnBut()) << where;
         // Among the shapes it breaks, each named.
-        EXPECT_NE(brokenShapesText(report).find(std::wstring(c.words) + L": "), std::wstring::npos)
+        EXPECT_NE(brokenShapesText(report).find(c.words), std::wstring::npos)
             << where << ": " << narrow(brokenShapesText(report));
         // The value given is among those named (the tests' defaults are the
         // family's built-in ones, which may differ in others too).
@@ -196,14 +196,15 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
       {"BlouseBase", {{L"ZPD", 300}, {L"ZTD", 300}},
        L"its front dart ends below the hem: ZPD 300; its back dart ends below the hem: ZTD 300",
        L"zaszewka przodu kończy się poniżej dołu: ZPD 300; zaszewka tyłu kończy się poniżej dołu: ZTD 300"},
-      // Shape rows and a seam row, each mended by one value.
+      // Shape rows and a seam row, each mended by one value; those one
+      // value makes named together.
       {"BaseTrousers_Virura", {{L"MLT", 200}, {L"DK3", 67}},
-       L"its hip line lies above the waist line: DK3 67; its leg is wider at the knee than at the hip: DK3 67; "
-       L"the sides of its leg cross at the knee: DK3 67; its front waist shaping passes the centre front: MLT 200; "
-       L"its waist does not add up to half the waist girth with its ease: DK3 67",
-       L"linia bioder leży powyżej linii talii: DK3 67; nogawka jest szersza w kolanie niż w biodrach: DK3 67; "
-       L"boki nogawki krzyżują się w kolanie: DK3 67; kształtowanie talii przodu wychodzi poza środek przodu: MLT "
-       L"200; talia nie daje połowy obwodu talii z luzem: DK3 67"},
+       L"its hip line lies above the waist line, its leg is wider at the knee than at the hip, the sides of its "
+       L"leg cross at the knee and its waist does not add up to half the waist girth with its ease: DK3 67; its "
+       L"front waist shaping passes the centre front: MLT 200",
+       L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, boki nogawki "
+       L"krzyżują się w kolanie i talia nie daje połowy obwodu talii z luzem: DK3 67; kształtowanie talii przodu "
+       L"wychodzi poza środek przodu: MLT 200"},
   };
   for (const Several& c : cases) {
     const Garment& g = garments::named(c.garment);
