@@ -4,11 +4,14 @@
 // grid's own current computation drawn), and a drag sample as the jig makes
 // it: the base point set to the sampled point twice (the jig's sample and
 // update), then a redraw. Last the report every placement and palette edit
-// makes.
+// makes, of a grid that builds and of grids that do not.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "INI.h"
 #include "blouses/BlouseBase.h"
@@ -98,13 +101,12 @@ void JigSample(benchmark::State& state, const wchar_t* section) {
   }
 }
 
-// The report a placement and every palette edit make: the grid built as a
-// redraw does, its shapes (and a trousers' seams) checked, at its shipped
-// values, which it holds.
+// The reports of `table` the loop asks for, each of which builds where
+// `builds` says so.
 template <class Grid>
-void Report(benchmark::State& state, const wchar_t* section) {
+void reportEach(benchmark::State& state, const Measurements& table, bool builds) {
   Grid grid;
-  grid.setMeasurements(shippedDefaults<Grid>(section));
+  grid.setMeasurements(table);
   grid.setBasePoint(ZcGePoint3d(100, 150, 0));
   // What a family resolves once (its layout, its tables' positions) is
   // paid before, as by the grid's first draw.
@@ -115,7 +117,46 @@ void Report(benchmark::State& state, const wchar_t* section) {
     benchmark::DoNotOptimize(report.measurements.data());
     if (report.builds()) ++built;
   }
-  if (built != state.iterations()) state.SkipWithError("the shipped values do not build");
+  if (built != (builds ? state.iterations() : 0))
+    state.SkipWithError(builds ? "the shipped values do not build" : "the edit builds");
+}
+
+// The report a placement and every palette edit make: the grid built as a
+// redraw does, its shapes (and a trousers' seams) checked, at its shipped
+// values, which it holds.
+template <class Grid>
+void Report(benchmark::State& state, const wchar_t* section) {
+  reportEach<Grid>(state, shippedDefaults<Grid>(section), true);
+}
+
+// The report of a palette edit the grid is not drawn right from, on a grid
+// of the family's defaults (its built-in ones: the module, which finds the
+// defaults file, is not loaded here): which values keep it so is found by
+// drawing it again with each value off the defaults set back.
+struct Edit {
+  const wchar_t* key;
+  double value;
+};
+
+template <class Grid>
+void ReportNotBuilt(benchmark::State& state, std::vector<Edit> edits) {
+  Measurements table = familyMeasurements(Grid::kFamily);
+  for (const Edit& e : edits) table.setValue(e.key, e.value);
+  reportEach<Grid>(state, table, false);
+}
+
+// A fixed count of iterations where SELVAR_BENCH_ITERATIONS gives one: run
+// under callgrind twice, the difference of the two runs' instructions is
+// that of the difference in iterations alone.
+benchmark::internal::Benchmark* counted(benchmark::internal::Benchmark* bench) {
+  if (const char* count = std::getenv("SELVAR_BENCH_ITERATIONS")) bench->Iterations(std::atoll(count));
+  return bench;
+}
+
+template <class Grid>
+void registerNotBuilt(const char* name, std::vector<Edit> edits) {
+  counted(benchmark::RegisterBenchmark((std::string("ReportNotBuilt/") + name).c_str(), ReportNotBuilt<Grid>,
+                                       std::move(edits)));
 }
 
 // The four figures, in the order they are reported: every family's
@@ -135,7 +176,7 @@ void registerFamily(Figure figure, const char* name, const wchar_t* section) {
       benchmark::RegisterBenchmark((std::string("JigSample/") + name).c_str(), JigSample<Grid>, section);
       break;
     case Figure::kReport:
-      benchmark::RegisterBenchmark((std::string("Report/") + name).c_str(), Report<Grid>, section);
+      counted(benchmark::RegisterBenchmark((std::string("Report/") + name).c_str(), Report<Grid>, section));
       break;
   }
 }
@@ -167,6 +208,12 @@ int main(int argc, char** argv) {
     registerFamily<Kimono>(figure, "Kimono", L"Kimono");
     registerFamily<Princesse>(figure, "Princesse", L"Blouse-Princesse");
   }
+  // A dart past the hip line, both darts past the hem, a chest the front
+  // cannot close, a hip line below the crotch line.
+  registerNotBuilt<BaseSkirt_Vedavezudazid>("BaseSkirt_Vedavezudazid", {{L"dzt", 300}});
+  registerNotBuilt<BlouseBase>("BlouseBase", {{L"ZPD", 300}, {L"ZTD", 300}});
+  registerNotBuilt<BlouseSimple>("BlouseSimple", {{L"opx", 600}});
+  registerNotBuilt<BaseTrousers_Aldrich>("BaseTrousers_Aldrich", {{L"WB", 300}});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -11,6 +11,10 @@
 
 class BlouseBase_calculator final : public GridCalculator {
  public:
+  // The body's height, its girths and lengths: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZWo", L"ot", L"obt", L"opx", L"SyTy",
+                                           L"SySvXp", L"SySvXpTp", L"os", L"DB", L"RvNv"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // The body, then the sleeve; nothing is caught here.
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.

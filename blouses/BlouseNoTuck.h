@@ -10,6 +10,9 @@
 
 class BlouseNoTuck_calculator final : public GridCalculator {
  public:
+  // The body's height and its girths: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZWo", L"opx", L"ot", L"obt"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // Body, then sleeve; a failure prints the calculator's line and leaves the
   // points set so far.
   void calculate() override;

@@ -9,6 +9,9 @@
 
 class BlouseSimple_calculator final : public GridCalculator {
  public:
+  // The body's height, its girths and lengths: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZWo", L"opx", L"ot", L"obt", L"RvRv", L"RvN"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // Back, front, then the sleeve; nothing is caught: a failing stage (a cap
   // crossing that does not exist, status 3) leaves the points before it and
   // ends the computation with its status.

@@ -10,6 +10,9 @@
 
 class Kimono_calculator final : public GridCalculator {
  public:
+  // The body's height, its girths and lengths: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZWo", L"opx", L"os", L"SyTy", L"RvRv", L"RvNv", L"SR"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   void calculate() override;
   std::span<const ShapeCheck> shapeChecks() const override;
   // What its pieces sew together to.

@@ -11,6 +11,9 @@
 
 class Princesse_calculator final : public GridCalculator {
  public:
+  // The body's height and its girths: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZWo", L"opx2", L"opx", L"ot", L"ob"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   void calculate() override;
   // What its pieces sew together to, and what they close: the waist, at no less than half the waist.
   std::span<const SeamCheck> seamChecks() const override;

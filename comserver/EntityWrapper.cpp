@@ -32,14 +32,11 @@ constexpr const wchar_t* kNotBuiltPolish = L"Siatki %s nie można zbudować z ty
 // A grid that draws all but one point names the point before the measurements.
 constexpr const wchar_t* kLeftOutEnglish = L"The grid %s is drawn without its point %s at these measurements: %s.\n";
 constexpr const wchar_t* kLeftOutPolish = L"Siatka %s jest rysowana bez punktu %s przy tych wymiarach: %s.\n";
-// A grid drawn whole that breaks a shape its method promises says which.
-constexpr const wchar_t* kDrawnButEnglish = L"The grid %s is drawn, but %s: %s.\n";
-constexpr const wchar_t* kDrawnButPolish = L"Siatka %s jest rysowana, ale %s: %s.\n";
-
-// A grid drawn whole from values outside their rules (a stored drawing's)
-// says that, not that it cannot be built.
-constexpr const wchar_t* kOutsideRulesEnglish = L"The grid %s is drawn, but %s.\n";
-constexpr const wchar_t* kOutsideRulesPolish = L"Siatka %s jest rysowana, ale %s.\n";
+// A grid drawn whole that breaks shapes its method promises says which,
+// each with its values; one drawn whole from values outside their rules
+// (a stored drawing's) says that, not that it cannot be built.
+constexpr const wchar_t* kDrawnButEnglish = L"The grid %s is drawn, but %s.\n";
+constexpr const wchar_t* kDrawnButPolish = L"Siatka %s jest rysowana, ale %s.\n";
 
 // Said once, as the user edits the grid; its redraws end a failure quietly.
 // The value is taken either way: a report that cannot be made says nothing.
@@ -55,7 +52,7 @@ void reportIfNotBuilt(const DynamicGridEnt& grid, std::span<const MeasurementPro
       return std::wstring(key.GetString());
     };
     if (report.drawnOutsideRules())
-      zcutPrintf(polishSession() ? kOutsideRulesPolish : kOutsideRulesEnglish, className,
+      zcutPrintf(polishSession() ? kDrawnButPolish : kDrawnButEnglish, className,
                  outsideRulesText(report, naming).c_str());
     if (report.builds()) return;
     const std::wstring named = reportedMeasurementsText(report, naming);
@@ -63,7 +60,8 @@ void reportIfNotBuilt(const DynamicGridEnt& grid, std::span<const MeasurementPro
       zcutPrintf(polishSession() ? kLeftOutPolish : kLeftOutEnglish, className, report.build.leftOut.GetString(),
                  named.c_str());
     else if (report.drawnBut())
-      zcutPrintf(polishSession() ? kDrawnButPolish : kDrawnButEnglish, className, report.brokenText(), named.c_str());
+      zcutPrintf(polishSession() ? kDrawnButPolish : kDrawnButEnglish, className,
+                 brokenShapesText(report, naming).c_str());
     else
       zcutPrintf(polishSession() ? kNotBuiltPolish : kNotBuiltEnglish, className, named.c_str());
   } catch (...) {

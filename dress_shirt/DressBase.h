@@ -13,6 +13,9 @@
 
 class DressBase_calculator final : public GridCalculator {
  public:
+  // The body's height, its girths and lengths: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZWo", L"opx", L"ot", L"obt", L"RvNv", L"SR", L"SD"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // Every body point in its order, then the sleeve. A failure ends the
   // construction with a message; the points made so far stay.
   void calculate() override;

@@ -10,6 +10,9 @@
 
 class ShirtBase_calculator final : public GridCalculator {
  public:
+  // The body's height, its girths and lengths: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZWo", L"opx", L"ot", L"obt", L"DB", L"DR", L"SR"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // The bodice, then the sleeve with its wristband, then the collar. A step
   // that cannot be built (a missing point, an arc without a centre) ends the
   // computation with the points set so far; the failure passes to the caller.

@@ -1,7 +1,9 @@
 #include "DynamicGridEnt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "MeasurementRules.h"
 #include "zc/output.h"
@@ -318,29 +320,20 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
     if (!computed->unbuiltPoint().IsEmpty() && build.builds) build.leftOut = computed->unbuiltPoint();
     if (!computed->unbuiltPoint().IsEmpty()) build.builds = false;
     build.builds = build.builds && computed->namedPoints().allFinite();
-    // What the checks read besides the points: a value only a check reads
-    // (the waist its intakes should close) is read all the same.
-    std::uint64_t judged = 0;
-    // Drawn whole, the block may still break a shape its method promises.
+    // Drawn whole, the block may still break shapes its method promises:
+    // each is named. A draw that notes what the method reads runs them too:
+    // a value only a check reads (the waist its intakes should close, the
+    // height the floor stands at) is one the grid is drawn against.
     if (build.builds && draw.notFiniteCount() == 0) {
-      const DrawnBlock block(computed->namedPoints(), computed->getMeasurements(), draw.edges());
-      if (const ShapeCheck* broken = brokenShape(computed->shapeChecks(), computed->namedPoints(),
-                                                 computed->getMeasurements())) {
-        build.builds = false;
-        build.broken = broken->broken.english;
-        build.brokenPolish = broken->broken.polish;
-      } else if (const SeamCheck* seam = brokenSeam(computed->seamChecks(), block)) {
-        build.builds = false;
-        build.broken = seam->broken.english;
-        build.brokenPolish = seam->broken.polish;
-        judged = block.valuesRead();
-      }
-    }
-    // Only a report compares builds that fail.
-    if (!build.builds || draw.notFiniteCount() != 0) {
-      ZcGePoint3dArray points;
-      computed->namedPoints().getPoints(points);
-      build.computed = pointsDigest({points.asArrayPtr(), static_cast<std::size_t>(points.length())}) ^ judged;
+      const NamedPoints& points = computed->namedPoints();
+      const Measurements& values = computed->getMeasurements();
+      addBrokenShapes(computed->shapeChecks(), points, values, build.broken);
+      addBrokenSeams(computed->seamChecks(), DrawnBlock(points, values, draw.edges()), build.broken);
+      ZcGePoint3d low, high;
+      if (bodyReachBox(computed->bodyReach(), values, computed->getBasePoint(), low, high) &&
+          !(points.allWithin(low, high) && draw.drawnWithin(low, high)))
+        build.broken.push_back(&shape_words::kFarFromBody);
+      if (!build.broken.empty()) build.builds = false;
     }
   }
   if (draw.notFiniteCount() != 0) build.builds = false;
@@ -402,18 +395,58 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   const NameableKey shown = [&](const CString& key) {
     return measurementRule(className, key.GetString()) != nullptr;
   };
+  // Whether it reads a key is seen in one draw that notes the keys its
+  // method looks up, made when a step first asks.
+  std::optional<Measurements> noting;
   const NameableKey reads = [&](const CString& key) {
-    const double value = table.getValue(key);
-    Measurements trial = table;
-    trial.setValue(key, value == 0.0 ? kOtherValue : value * kOtherScale);
-    return !probe(trial).sameAs(report.build);
+    if (!noting) {
+      noting = table.notingReads();
+      probe(*noting);
+    }
+    return noting->wasRead(key);
   };
-  report.measurements =
-      measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family),
-                               [&probe](const Measurements& trial) { return probe(trial).builds; }, refuses, shown,
-                               reads, trials);
+  // Of a block that breaks several shapes, the trials tell which value
+  // makes which: a value that, changed alone, mends a shape is that
+  // shape's. (A trial that differs in more than one value tells nothing.)
+  struct Mended {
+    CString key;
+    std::vector<const ShapeWords*> stillBroken;
+  };
+  std::vector<Mended> mended;
+  const bool several = report.build.broken.size() > 1;
+  const BuildsFrom builds = [&](const Measurements& trial) {
+    GridBuild tried = probe(trial);
+    if (several && (tried.builds || !tried.broken.empty()))
+      if (const std::vector<CString> changed = trial.keysDifferingFrom(table); changed.size() == 1)
+        mended.push_back({changed.front(), std::move(tried.broken)});
+    return tried.builds;
+  };
+  report.measurements = measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family), builds,
+                                                 refuses, shown, reads, trials);
   for (const MeasurementValue& m : report.measurements)
     if (const MeasurementCause* c = causeOf(m)) report.causes.push_back(*c);
+  if (!report.drawnBut()) return report;
+  std::vector<bool> taken(report.measurements.size(), false);
+  for (const ShapeWords* words : report.build.broken) {
+    BrokenShape shape{words, {}};
+    for (std::size_t i = 0; i < report.measurements.size(); ++i) {
+      const MeasurementValue& m = report.measurements[i];
+      const bool mends = std::any_of(mended.begin(), mended.end(), [&](const Mended& t) {
+        return t.key == m.key && std::find(t.stillBroken.begin(), t.stillBroken.end(), words) == t.stillBroken.end();
+      });
+      if (!mends) continue;
+      shape.measurements.push_back(m);
+      taken[i] = true;
+    }
+    report.shapes.push_back(std::move(shape));
+  }
+  // A shape no trial mended is named with the values no other shape took,
+  // or with all of them.
+  std::vector<MeasurementValue> rest;
+  for (std::size_t i = 0; i < report.measurements.size(); ++i)
+    if (!taken[i]) rest.push_back(report.measurements[i]);
+  for (BrokenShape& shape : report.shapes)
+    if (shape.measurements.empty()) shape.measurements = rest.empty() ? report.measurements : rest;
   return report;
 }
 

@@ -1,6 +1,6 @@
 #include "GridBuild.h"
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -55,20 +55,6 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
   return values;
 }
 
-std::uint64_t pointsDigest(std::span<const ZcGePoint3d> points) {
-  // FNV-1a over the coordinates' bits.
-  std::uint64_t digest = 14695981039346656037ull;
-  const auto add = [&digest](double value) {
-    digest = (digest ^ std::bit_cast<std::uint64_t>(value)) * 1099511628211ull;
-  };
-  for (const ZcGePoint3d& p : points) {
-    add(p.x);
-    add(p.y);
-    add(p.z);
-  }
-  return digest ^ points.size();
-}
-
 namespace {
 bool finiteValue(const ZcGePoint3d& p) { return p.isFinite(); }
 bool finiteValue(const ZcGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -88,42 +74,71 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
   bool polyline(std::uint32_t count, const ZcGePoint3d* vertices, const ZcGeVector3d*, ZcGsMarker) const override {
     bool ok = vertices != nullptr;
     for (std::uint32_t i = 0; ok && i < count; ++i) ok = finiteValue(vertices[i]);
-    if (ok && keeping && count >= 2) edges.push_back(DrawnEdge::lines({vertices, count}));
+    if (ok) {
+      for (std::uint32_t i = 0; i < count; ++i) reach(vertices[i]);
+      if (keeping && count >= 2) edges.push_back(DrawnEdge::lines({vertices, count}));
+    }
     return note(ok);
   }
   bool circle(const ZcGePoint3d& center, double radius, const ZcGeVector3d& normal) const override {
-    return note(allFinite(center, radius, normal));
+    const bool ok = allFinite(center, radius, normal);
+    if (ok) reach(center, std::fabs(radius));
+    return note(ok);
   }
   bool circularArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
                    ZcGiArcType) const override {
     const bool ok = allFinite(start, point, end);
-    if (ok && keeping) edges.push_back(DrawnEdge::circularArc(start, point, end));
+    if (ok) {
+      reach(start);
+      reach(point);
+      reach(end);
+      if (keeping) edges.push_back(DrawnEdge::circularArc(start, point, end));
+    }
     return note(ok);
   }
   bool text(const ZcGePoint3d& position, const ZcGeVector3d& normal, const ZcGeVector3d& direction, double height,
             double width, double oblique, const wchar_t*) const override {
-    return note(allFinite(position, normal, direction, height, width, oblique));
+    const bool ok = allFinite(position, normal, direction, height, width, oblique);
+    if (ok) reach(position);
+    return note(ok);
   }
   bool mtext(const ZcGePoint3d& location, const ZcGeVector3d& normal, const ZcGeVector3d& direction, double height,
              ZcGiAttachmentPoint, const wchar_t*) const override {
-    return note(allFinite(location, normal, direction, height));
+    const bool ok = allFinite(location, normal, direction, height);
+    if (ok) reach(location);
+    return note(ok);
   }
   bool ellipticalArc(const ZcGePoint3d& center, const ZcGeVector3d& normal, const ZcGeVector3d& majorAxis,
                      double radiusRatio, double startAngle, double endAngle) const override {
-    return note(allFinite(center, normal, majorAxis, radiusRatio, startAngle, endAngle));
+    const bool ok = allFinite(center, normal, majorAxis, radiusRatio, startAngle, endAngle);
+    if (ok) reach(center, majorAxis.length() * std::max(1.0, std::fabs(radiusRatio)));
+    return note(ok);
   }
   bool fitSpline(const ZcGeFitSpline& spline) const override {
     bool ok = spline.isValid() && finiteValue(spline.endParam());
     for (const ZcGePoint3d& p : spline.fitPoints()) ok = ok && finiteValue(p);
-    if (ok && keeping) edges.push_back(DrawnEdge::fitSpline(spline));
+    if (ok) {
+      for (const ZcGePoint3d& p : spline.fitPoints()) reach(p);
+      if (keeping) edges.push_back(DrawnEdge::fitSpline(spline));
+    }
     return note(ok);
   }
 
   mutable std::size_t notFinite = 0;
   mutable bool keeping = false;
   mutable std::vector<DrawnEdge> edges;
+  // The box every point drawn lies in (a circle or an ellipse whole).
+  mutable ZcGePoint3d low{kNone, kNone, 0.0}, high{-kNone, -kNone, 0.0};
 
  private:
+  static constexpr double kNone = std::numeric_limits<double>::infinity();
+  void reach(const ZcGePoint3d& p, double around = 0.0) const {
+    low.x = std::min(low.x, p.x - around);
+    low.y = std::min(low.y, p.y - around);
+    high.x = std::max(high.x, p.x + around);
+    high.y = std::max(high.y, p.y + around);
+  }
+
   // Never asks the drawing to stop: the whole grid is looked at.
   bool note(bool ok) const {
     if (!ok) ++notFinite;
@@ -156,3 +171,8 @@ void BuildProbeDraw::keepEdges() const {
   geometry_->edges.reserve(kEdgesReserved);
 }
 std::span<const DrawnEdge> BuildProbeDraw::edges() const { return geometry_->edges; }
+bool BuildProbeDraw::drawnWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) const {
+  const Geometry& g = *geometry_;
+  // Nothing drawn lies anywhere.
+  return g.low.x > g.high.x || (g.low.x >= low.x && g.low.y >= low.y && g.high.x <= high.x && g.high.y <= high.y);
+}

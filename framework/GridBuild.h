@@ -36,22 +36,11 @@ struct GridBuild {
   // (the banana skirt's mark L5); empty otherwise.
   CString leftOut;
   // What the drawn block breaks of the shapes its method promises (a
-  // family's ShapeCheck, in English and in Polish); null where it breaks
-  // none or is not drawn at all.
-  const wchar_t* broken = nullptr;
-  const wchar_t* brokenPolish = nullptr;
-  // A digest of the points computed, where it does not build: two builds
-  // that fail alike and compute the same points are one.
-  std::uint64_t computed = 0;
-
-  bool sameAs(const GridBuild& other) const {
-    return builds == other.builds && status == other.status && step == other.step && leftOut == other.leftOut &&
-           broken == other.broken && computed == other.computed;
-  }
+  // family's ShapeCheck and SeamCheck rows, in their order, and the body's
+  // reach), each in English and in Polish; none where it breaks none or is
+  // not drawn at all.
+  std::vector<const ShapeWords*> broken;
 };
-
-// What a table of computed points holds, bit for bit, in its order.
-std::uint64_t pointsDigest(std::span<const ZcGePoint3d> points);
 
 struct MeasurementValue {
   CString key;
@@ -75,6 +64,12 @@ struct RefusedMeasurement {
   std::optional<MeasurementValue> madeOf;
 };
 
+// A shape a grid's block breaks, with the values that make it so.
+struct BrokenShape {
+  const ShapeWords* words = nullptr;
+  std::vector<MeasurementValue> measurements;
+};
+
 struct GridBuildReport {
   // The grid's class (its descriptor's name, which outlives the report):
   // its keys' rules give the unit each value is said in.
@@ -88,17 +83,22 @@ struct GridBuildReport {
   // brought them, which the dialog and the palette would not take), built
   // or not.
   std::vector<RefusedMeasurement> outsideRules;
+  // Each shape the block breaks, where it is drawn whole, with those of
+  // `measurements` that make it (each value that, set back alone, mends
+  // that shape; where none tells, every one no other shape took).
+  std::vector<BrokenShape> shapes;
   bool builds() const { return build.builds; }
   // Whether the grid drew all but `build.leftOut`.
   bool drawsAllBut() const { return !build.builds && !build.leftOut.IsEmpty(); }
   // Whether the grid drew all of itself, from values its rules take, but
   // breaks a shape its method promises.
-  bool drawnBut() const { return !build.builds && build.broken; }
-  // That shape in the session's language: "its back dart ends below the
-  // hip line", "zaszewka tyłu kończy się poniżej linii bioder".
+  bool drawnBut() const { return !build.builds && !build.broken.empty(); }
+  // The first shape it breaks in the session's language: "its back dart
+  // ends below the hip line", "zaszewka tyłu kończy się poniżej linii
+  // bioder".
   const wchar_t* brokenText() const {
-    if (!build.broken) return L"";
-    return polishSession() ? build.brokenPolish : build.broken;
+    if (build.broken.empty()) return L"";
+    return polishSession() ? build.broken.front()->polish : build.broken.front()->english;
   }
   // Whether the grid is drawn whole, breaking no shape, though values lie
   // outside their rules. (A grid that is not drawn as it should be names
@@ -169,15 +169,17 @@ inline std::wstring measurementWithRuleText(const GridBuildReport& report, const
   return text;
 }
 
-// The report's measurements, each one a method made of a value the user
-// gave named through that value, in the session's language: "ot 1200, which
-// makes swb -80", "ot 1200, co daje swb -80"; a value outside its rule with
-// the rule's sentence: one sentence says the grid and why.
-inline std::wstring reportedMeasurementsText(const GridBuildReport& report, const KeyNaming& naming = {}) {
+// `measurements` (the report's, or some of them), each one a method made
+// of a value the user gave named through that value, in the session's
+// language: "ot 1200, which makes swb -80", "ot 1200, co daje swb -80"; a
+// value outside its rule with the rule's sentence.
+inline std::wstring reportedMeasurementsText(const GridBuildReport& report,
+                                             const std::vector<MeasurementValue>& measurements,
+                                             const KeyNaming& naming) {
   const auto one = [&](const MeasurementValue& m) { return measurementWithRuleText(report, m, naming); };
   if (report.causes.empty()) {
     std::wstring text;
-    for (const MeasurementValue& m : report.measurements) text += (text.empty() ? L"" : L", ") + one(m);
+    for (const MeasurementValue& m : measurements) text += (text.empty() ? L"" : L", ") + one(m);
     return text;
   }
   const bool polish = polishSession();
@@ -185,10 +187,10 @@ inline std::wstring reportedMeasurementsText(const GridBuildReport& report, cons
   const wchar_t* also = polish ? L" i " : L" and ";
   // Each given value once, where the first measurement made of it stands.
   std::wstring text;
-  std::vector<bool> said(report.measurements.size(), false);
-  for (std::size_t i = 0; i < report.measurements.size(); ++i) {
+  std::vector<bool> said(measurements.size(), false);
+  for (std::size_t i = 0; i < measurements.size(); ++i) {
     if (said[i]) continue;
-    const MeasurementValue& m = report.measurements[i];
+    const MeasurementValue& m = measurements[i];
     const auto causeOf = [&report](const MeasurementValue& named) -> const MeasurementCause* {
       for (const MeasurementCause& c : report.causes)
         if (c.made == named.key && c.madeValue == named.value) return &c;
@@ -207,12 +209,50 @@ inline std::wstring reportedMeasurementsText(const GridBuildReport& report, cons
     }
     if (!text.empty()) text += L"; ";
     text += measurementText(report.className, cause->given, naming) + makes + one(m);
-    for (std::size_t j = i + 1; j < report.measurements.size(); ++j) {
-      const MeasurementCause* other = causeOf(report.measurements[j]);
+    for (std::size_t j = i + 1; j < measurements.size(); ++j) {
+      const MeasurementCause* other = causeOf(measurements[j]);
       if (!other || other->given.key != cause->given.key) continue;
-      text += also + one(report.measurements[j]);
+      text += also + one(measurements[j]);
       said[j] = true;
     }
+  }
+  return text;
+}
+
+// The report's measurements so: one sentence says the grid and why.
+inline std::wstring reportedMeasurementsText(const GridBuildReport& report, const KeyNaming& naming = {}) {
+  return reportedMeasurementsText(report, report.measurements, naming);
+}
+
+// Each shape a grid drawn whole breaks with the values that make it, in
+// the session's language, for "drawn, but ...": "its front dart ends below
+// the hem: ZPD 300; its back dart ends below the hem: ZTD 300". Shapes the
+// same values make are named together, the values once: "its front dart
+// ends below the hip line and its back dart ends below the hip line: TB 0".
+inline std::wstring brokenShapesText(const GridBuildReport& report, const KeyNaming& naming = {}) {
+  const bool polish = polishSession();
+  const auto same = [](const std::vector<MeasurementValue>& a, const std::vector<MeasurementValue>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const MeasurementValue& x, const MeasurementValue& y) {
+      return x.key == y.key && x.value == y.value;
+    });
+  };
+  std::wstring text;
+  std::vector<bool> said(report.shapes.size(), false);
+  for (std::size_t i = 0; i < report.shapes.size(); ++i) {
+    if (said[i]) continue;
+    const BrokenShape& shape = report.shapes[i];
+    std::vector<const ShapeWords*> together{shape.words};
+    for (std::size_t j = i + 1; j < report.shapes.size(); ++j)
+      if (!said[j] && same(report.shapes[j].measurements, shape.measurements)) {
+        together.push_back(report.shapes[j].words);
+        said[j] = true;
+      }
+    if (!text.empty()) text += L"; ";
+    for (std::size_t k = 0; k < together.size(); ++k) {
+      if (k > 0) text += k + 1 < together.size() ? L", " : (polish ? L" i " : L" and ");
+      text += polish ? together[k]->polish : together[k]->english;
+    }
+    text += L": " + reportedMeasurementsText(report, shape.measurements, naming);
   }
   return text;
 }
@@ -243,11 +283,6 @@ using RefusesValue = std::function<bool(const CString& key, double value)>;
 using TrialValues = std::function<std::vector<double>(const CString& key)>;
 // Whether a report may name that key (a user sees it; the method reads it).
 using NameableKey = std::function<bool(const CString& key)>;
-// What a key is set to, to see whether the method reads it: its value
-// times the scale (never past the largest double), or the value where it
-// holds 0.
-inline constexpr double kOtherScale = 0.75;
-inline constexpr double kOtherValue = 100.0;
 
 // The measurements of `keys` (the family's, in its order) a grid that does
 // not build from `table` cannot be built from:
@@ -289,6 +324,8 @@ class BuildProbeDraw : public ZcGiWorldDraw {
   // seams along them (the others' draws keep nothing).
   void keepEdges() const;
   std::span<const DrawnEdge> edges() const;
+  // Whether every point drawn lies in the box from `low` to `high` (x, y).
+  bool drawnWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) const;
 
  private:
   class Geometry;

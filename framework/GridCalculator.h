@@ -104,6 +104,9 @@ class GridCalculator : public ConstructionToolkit {
   // value made of others (an intake of the waist); empty for a key the
   // method takes as it is given.
   virtual KeyView spreadFrom(KeyView /*key*/) const { return L""; }
+  // The measurements whose largest gives the reach of the body the block
+  // is drawn for (`withinBodyReach`).
+  virtual std::span<const KeyView> bodyReach() const { return {}; }
 
  protected:
   // The computation goes on without this point (the first one noted counts).

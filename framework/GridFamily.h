@@ -85,7 +85,12 @@ class GridFamily : public GridClass<Self, Parent> {
     return this->familyBuildReport(Self::kFamily, [this](const Measurements& table) {
       BuildProbeDraw draw;
       Sketch sketch(&draw);
-      sketch.setCalculator(new Calculator());
+      // The grid's own computation of these very values is drawn as a
+      // redraw draws it, a copy computing nothing; a trial computes afresh.
+      const auto* own = static_cast<const Calculator*>(this->calculator);
+      const bool current =
+          own && own->getMeasurements().sharesTableWith(table) && own->isComputedFor(this->basePoint);
+      sketch.setCalculator(current ? new Calculator(*own) : new Calculator());
       return this->probeFamily(sketch, draw, table);
     });
   }

@@ -98,6 +98,16 @@ bool NamedPoints::allFinite() const {
   return true;
 }
 
+bool NamedPoints::allWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) const {
+  for (std::size_t at = 0; at < points_.size(); ++at) {
+    if (!isSet(at)) continue;
+    const ZcGePoint3d& p = points_[at];
+    // Written so that a coordinate that is not a number lies outside.
+    if (!(p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y)) return false;
+  }
+  return true;
+}
+
 Zcad::ErrorStatus NamedPoints::nearestPoint(const ZcGePoint3d& pick, ZcGePoint3d& out) const {
   if (count_ == 0) return Zcad::eKeyNotFound;
   int best = -1;

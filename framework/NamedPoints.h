@@ -172,6 +172,8 @@ class NamedPoints {
   int size() const { return count_; }
   // Whether every point set is finite (in no order: nothing is listed).
   bool allFinite() const;
+  // Whether every point set lies in the box from `low` to `high` (x and y).
+  bool allWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) const;
   // Forgets every point; the names stay known.
   void clear();
   // The pairs in name order.

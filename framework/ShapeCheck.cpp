@@ -1,6 +1,6 @@
 #include "ShapeCheck.h"
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -35,10 +35,15 @@ const ZcGePoint3d* pointOf(const NamedPoints& points, const KeyView& name) {
 
 }  // namespace
 
-const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points,
-                              const Measurements& measurements) {
+namespace {
+
+// Calls `broken` with each check the points break, in order, while it
+// asks for more.
+template <class Broken>
+void forEachBrokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points,
+                        const Measurements& measurements, Broken&& broken) {
   const NamedPointLayout* layout = points.layout();
-  if (!layout || checks.empty()) return nullptr;
+  if (!layout || checks.empty()) return;
   // A family's table is resolved to positions once, as its sketch's lines
   // are: a report checks it at every edit.
   const std::span<const int> positions =
@@ -69,15 +74,49 @@ const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoi
       }
     }
     if (!check.slack.view().empty()) beyond += check.slackShare * measurements.getValue(check.slack);
-    if (beyond < -kLevelTolerance) return &check;
+    if (beyond < -kLevelTolerance && !broken(check)) return;
   }
-  return nullptr;
+}
+
+}  // namespace
+
+const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points,
+                              const Measurements& measurements) {
+  const ShapeCheck* first = nullptr;
+  forEachBrokenShape(checks, points, measurements, [&first](const ShapeCheck& check) {
+    first = &check;
+    return false;
+  });
+  return first;
+}
+
+void addBrokenShapes(std::span<const ShapeCheck> checks, const NamedPoints& points, const Measurements& measurements,
+                     std::vector<const ShapeWords*>& broken) {
+  forEachBrokenShape(checks, points, measurements, [&broken](const ShapeCheck& check) {
+    broken.push_back(&check.broken);
+    return true;
+  });
+}
+
+bool bodyReachBox(std::span<const KeyView> reach, const Measurements& measurements, const ZcGePoint3d& basePoint,
+                  ZcGePoint3d& low, ZcGePoint3d& high) {
+  double largest = 0.0;
+  for (const KeyView& key : reach) largest = std::max(largest, std::fabs(measurements.getValue(key)));
+  if (!(largest > 0.0)) return false;
+  const double span = kBodyReachFactor * largest;
+  low = {basePoint.x - span, basePoint.y - span, basePoint.z};
+  high = {basePoint.x + span, basePoint.y + span, basePoint.z};
+  return true;
 }
 
 namespace {
 
 // A drawn end at a named point: the draw takes its ends from the points.
 constexpr double kEndTolerance = 1e-6;
+
+// A seam is compared to a millimetre: a curve measured to a thousandth of
+// one, not to the 1e-12 of itself the construction's lengths take.
+constexpr double kSeamLengthTolerance = 1e-3;
 
 // Coordinate by coordinate: a report looks through every drawn edge for
 // each one a seam names, and most differ in x already.
@@ -110,7 +149,7 @@ DrawnEdge DrawnEdge::fitSpline(const ZcGeFitSpline& spline) {
   DrawnEdge edge;
   edge.start = fit[0];
   edge.end = fit[fit.length() - 1];
-  edge.known = spline.length();
+  edge.known = spline.length(kSeamLengthTolerance);
   return edge;
 }
 
@@ -126,14 +165,6 @@ ZcGePoint3d DrawnBlock::point(KeyView name) const {
   if (const ZcGePoint3d* p = pointOf(points_, name)) return *p;
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   return {kNone, kNone, kNone};
-}
-
-double DrawnBlock::value(KeyView key) const {
-  const double v = values_.getValue(key);
-  // FNV-1a over the values' bits.
-  valuesRead_ = ((valuesRead_ ? valuesRead_ : 14695981039346656037ull) ^ std::bit_cast<std::uint64_t>(v)) *
-                1099511628211ull;
-  return v;
 }
 
 double DrawnBlock::drawn(KeyView from, KeyView to) const {
@@ -163,6 +194,12 @@ bool readsEdges(std::span<const SeamCheck> checks) {
   for (const SeamCheck& check : checks)
     if (check.reads == SeamCheck::Reads::kEdges) return true;
   return false;
+}
+
+void addBrokenSeams(std::span<const SeamCheck> checks, const DrawnBlock& block,
+                    std::vector<const ShapeWords*>& broken) {
+  for (const SeamCheck& check : checks)
+    if (!check.holds(block)) broken.push_back(&check.broken);
 }
 
 bool seamsMatch(double back, double front, double share) { return std::fabs(back - front) <= share * front; }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "Measurements.h"
 #include "NamedPoints.h"
@@ -56,6 +57,24 @@ inline constexpr double kNeckHeightShare = 0.9;
 // tests hold every table to points its block has).
 const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points,
                               const Measurements& measurements);
+// The words of every check of `checks` the block breaks, in their order,
+// added to `broken`: a report names each.
+void addBrokenShapes(std::span<const ShapeCheck> checks, const NamedPoints& points, const Measurements& measurements,
+                     std::vector<const ShapeWords*>& broken);
+
+// The body a block is drawn for spans no more than its height and its
+// girths: a family names the measurements that give its reach (its height
+// or longest lengths, its largest girths), and every point of a sound block,
+// named or drawn, lies within this many times the largest of them from its
+// base point, across and up or down. Generous: a circle skirt's hem lies its length
+// and its waist's radius out, a sleeve beside the bodice; a point of a
+// method that fails unseen lies metres away.
+inline constexpr double kBodyReachFactor = 2.0;
+// The box about `basePoint` the body `reach` names spans, from `low` to
+// `high`; false where a family names none (or its values are none): it is
+// not held to one.
+bool bodyReachBox(std::span<const KeyView> reach, const Measurements& measurements, const ZcGePoint3d& basePoint,
+                  ZcGePoint3d& low, ZcGePoint3d& high);
 
 class ZcGeFitSpline;
 
@@ -92,12 +111,8 @@ class DrawnBlock {
   // How far right of `a` the point `b` lies: a width as a method takes it
   // across a curved or raised line.
   double across(KeyView a, KeyView b) const { return point(b).x - point(a).x; }
-  double value(KeyView key) const;
+  double value(KeyView key) const { return values_.getValue(key); }
   bool hasValue(KeyView key) const { return values_.hasValue(key); }
-  // A digest of the values the checks read so far: a block that breaks a
-  // check for one waist breaks it otherwise for another, though its points
-  // are the same.
-  std::uint64_t valuesRead() const { return valuesRead_; }
   // The length of the edge drawn from one named point to another, either
   // way round; not a number where none is drawn.
   double drawn(KeyView from, KeyView to) const;
@@ -108,7 +123,6 @@ class DrawnBlock {
   const NamedPoints& points_;
   const Measurements& values_;
   std::span<const DrawnEdge> edges_;
-  mutable std::uint64_t valuesRead_ = 0;
 };
 
 // What the pieces of a block sew together to: seams sewn together match,
@@ -128,6 +142,10 @@ struct SeamCheck {
 const SeamCheck* brokenSeam(std::span<const SeamCheck> checks, const DrawnBlock& block);
 // Whether any of `checks` reads the drawn edges.
 bool readsEdges(std::span<const SeamCheck> checks);
+// The words of every check of `checks` the drawn block breaks, added to
+// `broken`.
+void addBrokenSeams(std::span<const SeamCheck> checks, const DrawnBlock& block,
+                    std::vector<const ShapeWords*>& broken);
 
 // Seams sewn together match within what easing takes up: a centimetre and
 // a half over a metre of seam (a knit's, stretched as it is sewn, more).
@@ -200,4 +218,6 @@ inline constexpr ShapeWords kShoulderSeamsDiffer{L"its shoulder seams differ in 
                                                  L"szwy ramieniowe tyłu i przodu różnią się długością"};
 inline constexpr ShapeWords kSleeveCapMisfit{L"its sleeve cap does not fit its armhole",
                                              L"główka rękawa nie pasuje do podkroju pachy"};
+inline constexpr ShapeWords kFarFromBody{L"its points reach far beyond the body",
+                                         L"punkty sięgają daleko poza ciało"};
 }  // namespace shape_words

@@ -8,6 +8,9 @@
 
 class BaseSkirt_Apuzo_calculator final : public BaseSkirt_calculator {
  public:
+  // The body's girths and the skirt's lengths: its reach.
+  static constexpr KeyView kBodyReach[] = {L"AB", L"AC", L"ot", L"ob"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // The darts' widths, part of the waist widths.
   static constexpr double kBackDartWidth = 30.0;
   static constexpr double kFrontDartWidth = 20.0;

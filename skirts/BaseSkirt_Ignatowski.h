@@ -9,6 +9,9 @@
 
 class BaseSkirt_Ignatowski_calculator final : public GridCalculator {
  public:
+  // The body's height and its girths: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZWo", L"ot", L"ob"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;

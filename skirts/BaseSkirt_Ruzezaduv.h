@@ -9,6 +9,9 @@
 
 class BaseSkirt_Ruzezaduv_calculator final : public BaseSkirt_calculator {
  public:
+  // The body's height and its girths: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZW", L"ot", L"ob"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // The depth unit is this share of the height (the hip line's depth).
   static constexpr double kDepthShare = 0.125;
   // The knee line lies this many depth units below the waist.

@@ -9,6 +9,9 @@
 
 class BaseSkirt_Vedavezudazid_calculator final : public BaseSkirt_calculator {
  public:
+  // The body's height, its girths and the skirt's length: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZWo", L"ot", L"obt", L"TD"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // The depth of the hip line: the height divided by kHeightPerHipDepth,
   // and kHipDepthExtra.
   static constexpr double kHeightPerHipDepth = 10.0;

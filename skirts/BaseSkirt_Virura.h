@@ -10,6 +10,9 @@
 
 class BaseSkirt_Virura_calculator final : public BaseSkirt_calculator {
  public:
+  // The body's height, its girths and the skirt's lengths: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZWo", L"ot", L"obt", L"TB", L"TD"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // Ease added to half the waist.
   static constexpr double kWaistEase = 10.0;
   // The side takes this share of the intake, the back dart this share of the

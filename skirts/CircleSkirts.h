@@ -9,18 +9,27 @@
 
 class FullCircle_calculator final : public BaseSkirt_calculator {
  public:
+  // The body's waist and the skirt's length: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ot", L"DS"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   static constexpr double kSweep = 6.283185307179586;
   void calculate() override;
 };
 
 class HalfCircle_calculator final : public BaseSkirt_calculator {
  public:
+  // The body's waist and the skirt's length: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ot", L"DS"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   static constexpr double kSweep = 3.141592653589793;
   void calculate() override;
 };
 
 class QuarterCircle_calculator final : public BaseSkirt_calculator {
  public:
+  // The body's waist and the skirt's length: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ot", L"DS"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   static constexpr double kSweep = 4.71238898038469;
   // The directions of T4 and T5 from the centre: the front piece spans from
   // T4 to T5, the back from T5 to T1 (straight down), 67.5 degrees each.

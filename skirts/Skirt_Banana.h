@@ -20,6 +20,9 @@ struct BananaEdge {
 
 class Skirt_Banana_calculator final : public GridCalculator {
  public:
+  // The body's height, its girths and the skirt's length: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZWo", L"ot", L"obt", L"obt2", L"DS."};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   void calculate() override;
   // Its hem hangs no lower than the floor.
   std::span<const ShapeCheck> shapeChecks() const override;

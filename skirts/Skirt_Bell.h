@@ -16,6 +16,9 @@ inline constexpr std::uint16_t kBellWedge4ColorIndex = 140;
 
 class Skirt_Bell_calculator final : public GridCalculator {
  public:
+  // The body's height and its girths: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ZW", L"ot", L"ob"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;

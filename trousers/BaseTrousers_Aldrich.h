@@ -9,6 +9,9 @@
 
 class BaseTrousers_Aldrich_calculator final : public GridCalculator {
  public:
+  // The body's girths and lengths down from the waist: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ot", L"ob.", L"WB", L"WS", L"ZTv", L"SN"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // The back waist 21-22 is a quarter of the waist and this much longer.
   static constexpr double kBackWaistAllowance = 42.5;
   // Hip circumferences at which the size steps change: how far the knee

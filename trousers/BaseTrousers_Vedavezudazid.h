@@ -9,6 +9,9 @@
 
 class BaseTrousers_Vedavezudazid_calculator final : public GridCalculator {
  public:
+  // The body's girths and lengths down from the waist: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ot", L"obt", L"ZTv", L"ZUo", L"ZKo", L"SN"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // The front dart's share of the waist's intake, half either side of T3;
   // the back dart takes what the waist has left beyond it.
   static constexpr double kFrontDartIntake = 20.0;

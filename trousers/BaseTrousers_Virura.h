@@ -8,6 +8,9 @@
 
 class BaseTrousers_Virura_calculator final : public GridCalculator {
  public:
+  // The body's girths and lengths down from the waist: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ot", L"ob.", L"obt", L"ZTv", L"ZUo", L"ND", L"WS", L"WD"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // The hip width of each leg is a quarter of the hip less this.
   static constexpr double kHipWidthReduction = 10.0;
   // The hip level 7 lies a twentieth of the hip and this much above the seat level 3.

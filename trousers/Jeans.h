@@ -13,6 +13,9 @@ double dt2Value(const ConstructionToolkit& calculator);
 
 class Jeans_calculator final : public GridCalculator {
  public:
+  // The body's girths and lengths down from the waist: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ot", L"obt", L"ZTv", L"ZUo", L"ZKo", L"SN"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   // The yoke keeps half the waist and this ease; its dart takes the rest.
   static constexpr double kWaistEase = 15.0;
   // Length of the auxiliary square at T7 that gives the yoke dart's line.

@@ -9,6 +9,9 @@
 
 class Leggins_calculator final : public GridCalculator {
  public:
+  // The body's girths and lengths down from the waist: its reach.
+  static constexpr KeyView kBodyReach[] = {L"ob.", L"ol", L"oh", L"ZUo", L"WS", L"WL", L"WD"};
+  std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   void calculate() override;
   // Where its points lie against each other wherever the method is sound.
   std::span<const ShapeCheck> shapeChecks() const override;

@@ -326,8 +326,7 @@ bool GridJig::place() {
     printUiMessage(ui_text::kGridPointLeftOut,
                    {className.c_str(), report.build.leftOut.GetString(), reportedMeasurementsText(report).c_str()});
   else if (report.drawnBut())
-    printUiMessage(ui_text::kGridDrawnBut,
-                   {className.c_str(), report.brokenText(), reportedMeasurementsText(report).c_str()});
+    printUiMessage(ui_text::kGridDrawnBut, {className.c_str(), brokenShapesText(report).c_str()});
   else if (!report.builds())
     printUiMessage(ui_text::kGridNotBuilt, {className.c_str(), reportedMeasurementsText(report).c_str()});
   return true;

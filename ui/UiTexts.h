@@ -26,7 +26,7 @@ inline constexpr int kGridNotBuilt = 47121;       // %1 the class name, %2 the m
 inline constexpr int kNoMeasurementsFromSection = 47122;  // %1 the class name, %2 the section, %3 the file
 inline constexpr int kValueRefused = 47123;       // %1 the key, %2 why its rule refuses the value
 inline constexpr int kGridPointLeftOut = 47124;   // %1 the class name, %2 the point, %3 the measurements
-inline constexpr int kGridDrawnBut = 47140;       // %1 the class name, %2 the shape it breaks, %3 the measurements
+inline constexpr int kGridDrawnBut = 47140;       // %1 the class name, %2 each shape it breaks with its measurements
 inline constexpr int kNotANumber = 47150;         // %1 the text typed: why a row refuses it, after 47123
 inline constexpr int kGridOutsideRules = 47151;   // %1 the class name, %2 the values and their rules
 // What the defaults file gave a grid placed: %1 the class name, %2 the key,

@@ -21,7 +21,7 @@ Measurements::Table& Measurements::own() {
 Measurements::Keys& Measurements::ownKeys() {
   Table& table = own();
   if (table.keys->shared || table.keys.use_count() > 1)
-    table.keys = std::make_shared<Keys>(Keys{table.keys->names, KeyIndex(), false, nullptr, {}});
+    table.keys = std::make_shared<Keys>(Keys{table.keys->names, KeyIndex(), false, nullptr, {}, nullptr});
   return *table.keys;
 }
 
@@ -78,15 +78,62 @@ void Measurements::shareKeys() const {
   table_->values.shrink_to_fit();
 }
 
-int Measurements::positionByHash(KeyView key) const {
+int Measurements::positionByHash(KeyView key, bool reading) const {
   if (!table_ || table_->values.empty()) return -1;
   if (!table_->keys->shared) shareKeys();
   const Keys& keys = *table_->keys;
   // First the hash: it measures a C string on its way.
   const std::uint32_t h = key.hash();
   const int at = keys.index.find(h, key.view(), [&keys](std::size_t i) { return keys.names[i].view(); });
-  if (at >= 0) keys.literals->remember(key, at);
+  if (at < 0) return at;
+  keys.literals->remember(key, at);
+  if (keys.read && reading) (*keys.read)[static_cast<std::size_t>(at)] = true;
   return at;
+}
+
+std::vector<CString> Measurements::keysDifferingFrom(const Measurements& other) const {
+  std::vector<CString> keys;
+  const std::size_t count = table_ ? table_->values.size() : 0;
+  // A trial table is a copy with a value set: the same keys, compared by
+  // position.
+  if (count != 0 && other.table_ && table_->keys == other.table_->keys) {
+    for (std::size_t at = 0; at < count; ++at)
+      if (table_->values[at] != other.table_->values[at]) keys.push_back(table_->keys->names[at]);
+    return keys;
+  }
+  const Map mine = values(), theirs = other.values();
+  std::size_t i = 0, j = 0;
+  while (i < mine.size() || j < theirs.size()) {
+    const int order = i == mine.size()     ? 1
+                      : j == theirs.size() ? -1
+                                           : OrdinalLess::compare(mine[i].first.view(), theirs[j].first.view());
+    if (order < 0) keys.push_back(mine[i++].first);
+    else if (order > 0) keys.push_back(theirs[j++].first);
+    else if (mine[i].second != theirs[j++].second) keys.push_back(mine[i++].first);
+    else ++i;
+  }
+  return keys;
+}
+
+Measurements Measurements::notingReads() const {
+  Measurements noting;
+  if (!table_ || table_->values.empty()) return noting;
+  shareKeys();
+  const Keys& keys = *table_->keys;
+  // A set of its own, never shared with another table: its literals are
+  // remembered afresh, so that each key's first look-up is noted.
+  auto own = std::make_shared<Keys>(Keys{keys.names, keys.index, true,
+                                         std::make_unique<LiteralPositions<kLiteralSlots>>(), keys.hashes,
+                                         std::make_unique<std::vector<bool>>(keys.names.size(), false)});
+  noting.table_ = std::make_shared<Table>(Table{std::move(own), table_->values});
+  return noting;
+}
+
+bool Measurements::wasRead(KeyView key) const {
+  if (!table_ || !table_->keys->read) return false;
+  int at = literalPosition(key);
+  if (at < 0) at = positionByHash(key, false);
+  return at >= 0 && (*table_->keys->read)[static_cast<std::size_t>(at)];
 }
 
 void Measurements::setValues(Measurements other) {
@@ -98,7 +145,8 @@ void Measurements::setValues(Measurements other) {
 void Measurements::setValue(const CString& key, double value) {
   Table& table = own();
   if (table.keys->shared) {
-    const int at = position(key);
+    int at = literalPosition(key);
+    if (at < 0) at = positionByHash(key, false);
     if (at >= 0) {
       table.values[static_cast<std::size_t>(at)] = value;
       return;

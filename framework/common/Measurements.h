@@ -57,6 +57,18 @@ class Measurements {
   bool sharesKeysWith(const Measurements& other) const {
     return table_ && other.table_ && table_->keys == other.table_->keys && table_->keys->shared;
   }
+  // The keys whose values differ between the two tables, or that one of
+  // them lacks.
+  std::vector<CString> keysDifferingFrom(const Measurements& other) const;
+  // A copy of these values whose look-ups, its copies' too, are noted by
+  // key until the last copy goes: one draw of a grid from it tells which
+  // keys its method reads. Setting a value is no look-up.
+  Measurements notingReads() const;
+  // Whether a table `notingReads` made has looked `key` up (false for
+  // another table).
+  bool wasRead(KeyView key) const;
+  // Whether `notingReads` made this table (or the one it is a copy of).
+  bool notesReads() const { return table_ && table_->keys->read; }
   // A copy of the pairs (for listing; look-ups go through getValue).
   Map values() const {
     Map pairs;
@@ -82,6 +94,10 @@ class Measurements {
     // each key's hash, by which a constant's address is checked.
     std::unique_ptr<LiteralPositions<kLiteralSlots>> literals;
     std::vector<std::uint32_t> hashes;
+    // Of a set `notingReads` made, the positions looked up: each literal's
+    // first look-up takes the hash path, which notes it, and the next ones
+    // find it where that one remembered it.
+    std::unique_ptr<std::vector<bool>> read;
 
     // Whether the key at `at` is the key constant remembered there, by its
     // length and hash: another module's constant at an address that an
@@ -108,7 +124,9 @@ class Measurements {
     const int at = literalPosition(key);
     return at >= 0 ? at : positionByHash(key);
   }
-  int positionByHash(KeyView key) const;
+  // A look-up by the key's hash; `reading` notes it where the set notes
+  // reads (a value set, or asked whether it was read, is not read).
+  int positionByHash(KeyView key, bool reading = true) const;
   [[gnu::noinline]] double getValueByHash(KeyView key) const {
     const int at = positionByHash(key);
     return at < 0 ? 0.0 : table_->values[static_cast<std::size_t>(at)];

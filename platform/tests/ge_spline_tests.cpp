@@ -94,6 +94,21 @@ TEST_F(GeFitSplineTest, LengthMatchesAFinePolyline) {
   EXPECT_GT(spline_.length(), spline_.endParam());  // a curve is longer than its chords
 }
 
+// A length to a tolerance lies within it of the full one, for a smooth
+// curve and for one that turns back on itself (speed near zero), and a
+// spline measured already gives its measured length.
+TEST_F(GeFitSplineTest, LengthToAToleranceIsWithinIt) {
+  const ZcGeFitSpline cusp({{0, 0, 0}, {10, 0, 0}, {10.001, 0.001, 0}, {0, 0.002, 0}}, {1, 0, 0}, {-1, 0, 0});
+  for (const ZcGeFitSpline* curve : {&spline_, &cusp}) {
+    const ZcGeFitSpline fresh(curve->fitPoints(), curve->startTangent(), curve->endTangent());
+    for (const double tolerance : {1.0, 1e-3, 1e-6}) {
+      const ZcGeFitSpline unmeasured(curve->fitPoints(), curve->startTangent(), curve->endTangent());
+      EXPECT_NEAR(unmeasured.length(tolerance), fresh.length(), tolerance);
+    }
+    EXPECT_EQ(fresh.length(1.0), fresh.length());
+  }
+}
+
 TEST_F(GeFitSplineTest, ParamAtDistInvertsDistAtParam) {
   const double len = spline_.length();
   for (int i = 0; i <= 40; ++i) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <iterator>
 #include <limits>
@@ -16,6 +17,7 @@
 
 #include "GridBuild.h"
 #include "MeasurementRules.h"
+#include "SizeSweep.h"
 #include "selftest/BlouseCases.h"
 #include "selftest/DressCases.h"
 #include "selftest/KimonoPrincesseCases.h"
@@ -27,7 +29,9 @@
 #include "SizeSweep.h"
 #include "tests/support/Garments.h"
 #include "tests/support/GridTesting.h"
+#include "zc/gi.h"
 #include "zc/output.h"
+#include "zc/shell.h"
 
 namespace {
 
@@ -170,6 +174,10 @@ const std::vector<ShapeCase>& wrongPatterns() {
       // intakes spread for another.
       {"BaseSkirt_Virura", {{L"ot", 600}}, Said::kDrawnBut,
        L"its waist does not add up to half the waist girth with its ease", true},
+      // Points metres from the body: the blouse's sleeve point N3 52.9 m
+      // from its base point.
+      {"BlouseBase", {{L"ZWo", 500}, {L"SyTy", 800}, {L"SySvXpTp", 900}, {L"DB", 1500}, {L"opx", 400}},
+       Said::kDrawnBut, L"its points reach far beyond the body"},
   };
   return cases;
 }
@@ -225,7 +233,9 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
       case Said::kDrawnBut: {
         EXPECT_EQ(refusal, L"") << where;
         EXPECT_TRUE(report.drawnBut()) << where;
-        EXPECT_EQ(narrow(report.brokenText()), narrow(c.words)) << where;
+        // Among the shapes it breaks, each named.
+        EXPECT_NE(brokenShapesText(report).find(c.words), std::wstring::npos)
+            << where << ": " << narrow(brokenShapesText(report));
         // The value given is among those named (the tests' defaults are the
         // family's built-in ones, which may differ in others too).
         // In the unit it was typed in (a shrink in per cent).
@@ -234,8 +244,13 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
         // A seam row's case is wrong by the sweep's own measure too, and is
         // said in Polish in the row's Polish words.
         if (const SeamCheck* row = seamRowOf(*grid->gridCalculator(), c.words)) {
-          EXPECT_EQ(narrow(report.build.brokenPolish ? report.build.brokenPolish : L""), narrow(row->broken.polish))
+          EXPECT_NE(std::find(report.build.broken.begin(), report.build.broken.end(), &row->broken),
+                    report.build.broken.end())
               << where;
+          zcSetHostLanguage(L"pl");
+          EXPECT_NE(brokenShapesText(report).find(row->broken.polish), std::wstring::npos)
+              << where << ": " << narrow(brokenShapesText(report));
+          zcSetHostLanguage(L"");
           EXPECT_GT(measuredExcess(g, *grid, c.words), 0.0) << where << ": the sweep's own measure finds it sound";
         }
         break;
@@ -297,6 +312,96 @@ TEST_F(ShapeReport, EverySeamRowHasAWrongPatternItSays) {
       EXPECT_NE(held, cased) << g.name << ": \"" << narrow(row.broken.english) << "\" "
                              << (held ? "is held by its construction, yet has a wrong pattern" : "has no wrong pattern");
     }
+  }
+}
+
+// A block that breaks several shapes names each with the values that make
+// it, in one sentence, in both languages: shape rows and seam rows alike.
+TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
+  struct Several {
+    const char* garment;
+    std::vector<Edit> edits;
+    const wchar_t* english;
+    const wchar_t* polish;
+  };
+  const Several cases[] = {
+      {"BlouseBase", {{L"ZPD", 300}, {L"ZTD", 300}},
+       L"its front dart ends below the hem: ZPD 300; its back dart ends below the hem: ZTD 300",
+       L"zaszewka przodu kończy się poniżej dołu: ZPD 300; zaszewka tyłu kończy się poniżej dołu: ZTD 300"},
+      // Shape rows and a seam row, each mended by one value; those one
+      // value makes named together.
+      {"BaseTrousers_Virura", {{L"MLT", 200}, {L"DK3", 67}},
+       L"its hip line lies above the waist line, its leg is wider at the knee than at the hip, the sides of its "
+       L"leg cross at the knee and its waist does not add up to half the waist girth with its ease: DK3 67; its "
+       L"front waist shaping passes the centre front: MLT 200",
+       L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, boki nogawki "
+       L"krzyżują się w kolanie i talia nie daje połowy obwodu talii z luzem: DK3 67; kształtowanie talii przodu "
+       L"wychodzi poza środek przodu: MLT 200"},
+  };
+  for (const Several& c : cases) {
+    const Garment& g = garments::named(c.garment);
+    auto grid = garments::newGrid(g);
+    // The edits alone differ from the defaults the report sets values back to.
+    grid->setMeasurements(familyMeasurements(g.family));
+    for (const Edit& e : c.edits) grid->setMeasurementValue(e.key, e.value);
+    const GridBuildReport report = grid->buildReport();
+    ASSERT_TRUE(report.drawnBut()) << c.garment;
+    EXPECT_EQ(narrow(brokenShapesText(report)), narrow(c.english)) << c.garment;
+    zcSetHostLanguage(L"pl");
+    EXPECT_EQ(narrow(brokenShapesText(report)), narrow(c.polish)) << c.garment;
+    zcSetHostLanguage(L"");
+  }
+}
+
+// The largest of the body measurements a garment's size sweep grades.
+double largestBodyValue(const Garment& g, const Measurements& values) {
+  double largest = 0.0;
+  for (auto group : {size_sweep::skirtMethods, size_sweep::trouserMethods, size_sweep::blouseMethods,
+                     size_sweep::kimonoPrincesseMethods, size_sweep::dressShirtMethods})
+    for (const size_sweep::Method& m : group())
+      if (&m.garment == &g)
+        for (const size_sweep::BodyKey& key : m.body) largest = std::max(largest, std::fabs(values.getValue(key.key)));
+  return largest;
+}
+
+// Where the report says a point lies beyond the body, one does by the
+// tests' own measure: farther from the base point than three times the
+// largest body measurement; at the shipped values none is, nor is it said.
+TEST_F(ShapeReport, APointSaidBeyondTheBodyLiesFarFromIt) {
+  const ShapeCase cases[] = {
+      {"BlouseBase", {{L"ZWo", 500}, {L"SyTy", 800}, {L"SySvXpTp", 900}, {L"DB", 1500}, {L"opx", 400}},
+       Said::kDrawnBut, nullptr},
+      {"BlouseBase", {}, Said::kDrawnBut, nullptr},
+      {"BlouseSimple", {}, Said::kDrawnBut, nullptr},
+  };
+  constexpr double kFar = 3.0;
+  for (const ShapeCase& c : cases) {
+    const Garment& g = garments::named(c.garment);
+    auto grid = garments::newGrid(g);
+    // The defaults file's values, as a placement takes them.
+    Measurements values = garments::shippedMeasurements(g);
+    values.merge(shippedDefaults().readSection(g.family.section));
+    grid->setMeasurements(values);
+    const ZcGePoint3d base(-700.0, 1200.0, 0.0);
+    grid->setBasePoint(base);
+    for (const Edit& e : c.edits) grid->setMeasurementValue(e.key, e.value);
+    // Every point named or drawn.
+    double farthest = 0.0;
+    const auto see = [&](const ZcGePoint3d& p) { farthest = std::max(farthest, p.distanceTo(base)); };
+    ZcGiRecordingWorldDraw draw;
+    grid->worldDraw(&draw);
+    for (const auto& [name, p] : grid_testing::pointsOf(*grid).points()) see(p);
+    for (const ZcGiPrimitive& p : draw.primitives()) {
+      for (const ZcGePoint3d& q : p.points) see(q);
+      for (int i = 0; i < p.fitPoints.length(); ++i) see(p.fitPoints[i]);
+    }
+    const double largest = largestBodyValue(g, grid->gridCalculator()->getMeasurements());
+    ASSERT_GT(largest, 0.0) << c.garment;
+    const GridBuildReport report = grid->buildReport();
+    const bool said = std::find(report.build.broken.begin(), report.build.broken.end(),
+                                &shape_words::kFarFromBody) != report.build.broken.end();
+    EXPECT_EQ(said, !c.edits.empty()) << c.garment;
+    EXPECT_EQ(farthest > kFar * largest, !c.edits.empty()) << c.garment << ": " << farthest << " mm, " << largest;
   }
 }
 

@@ -8,6 +8,7 @@
 // method is said to serve).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "CheckedSizes.h"
+#include "GridBuild.h"
 #include "MeasurementRules.h"
 #include "SizeSweep.h"
 #include "zc/output.h"
@@ -91,12 +93,21 @@ struct SaidCount {
 };
 using SaidCounts = std::map<std::string, SaidCount>;
 
+// Whether a report names the body's reach among what its block breaks.
+bool saysReach(const GridBuildReport& report) {
+  return std::any_of(report.build.broken.begin(), report.build.broken.end(),
+                     [](const ShapeWords* w) { return w == &shape_words::kFarFromBody; });
+}
+
 // What is wrong with the block of one size (nothing: it holds the method's
-// promises); `served` tells whether it drew without a word. Each seam row
-// is held to the sweep's own measure of it at every size drawn, served or
-// not, and counted where it says the block.
-std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& served, SaidCounts& said) {
+// promises); `served` tells whether it drew without a word, `reachSaid`
+// whether its report says a point lies beyond the body's reach. Each seam
+// row is held to the sweep's own measure of it at every size drawn, served
+// or not, and counted where it says the block.
+std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& served, bool& reachSaid,
+                                    SaidCounts& said) {
   served = false;
+  reachSaid = false;
   std::vector<std::string> problems;
   auto grid = garments::newGrid(m.garment);
   ZcGiRecordingWorldDraw draw;
@@ -125,8 +136,18 @@ std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& ser
   double largest = 0.0;
   for (const size_sweep::BodyKey& key : m.body) largest = std::max(largest, std::fabs(size.values.getValue(key.key)));
   const double far = farthest(grid->gridCalculator()->namedPoints(), draw, base);
-  if (!(far <= m.reach * largest))
-    problems.push_back("a point lies " + std::to_string(far) + " mm from the base point");
+  const bool withinReach = far <= m.reach * largest;
+  if (!withinReach) problems.push_back("a point lies " + std::to_string(far) + " mm from the base point");
+  // The report's reach against this sweep's own measure: a point three
+  // times the largest body measurement away is said, and none is said
+  // where every point lies within the sweep's reach.
+  constexpr double kSurelyFar = 3.0;
+  const GridBuildReport report = grid->buildReport();
+  reachSaid = saysReach(report);
+  if (far > kSurelyFar * largest && (report.builds() || report.drawnBut()) && !reachSaid)
+    problems.push_back("its report does not say a point lies beyond the body, at " + std::to_string(far) + " mm");
+  if (withinReach && reachSaid)
+    problems.push_back("its report says a point lies beyond the body, at " + std::to_string(far) + " mm");
 
   if (!unexplained(printed, m.failureTexts).empty())
     problems.push_back("printed what its family does not: " + CString(printed).toUtf8());
@@ -148,9 +169,13 @@ std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& ser
   // served.
   if (const std::string broken = size_sweep::brokenShapeOf(block); !broken.empty()) {
     if (withinServed(m, size)) problems.push_back("is within the sizes its method serves, yet " + broken);
-    if (!grid->buildReport().drawnBut()) problems.push_back(broken + ", and its report does not say so");
+    if (!report.drawnBut()) problems.push_back(broken + ", and its report does not say so");
     return problems;
   }
+  // Served, the report says nothing of the block either.
+  if (withinServed(m, size) && report.drawnBut())
+    problems.push_back("is within the sizes its method serves, yet its report says " +
+                       CString(brokenShapesText(report)).toUtf8());
   served = true;
   for (const size_sweep::Check& check : m.checks) {
     std::string wrong;
@@ -164,33 +189,39 @@ std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& ser
   return problems;
 }
 
-// Draws each size and holds it to the method's promises; the number of
-// sizes drawn without a word.
-int drawEach(const Method& m, const std::vector<Size>& sizes) {
-  int served = 0;
+struct Drawn {
+  int served = 0;     // drawn without a word
+  int reachSaid = 0;  // of which the report says a point lies beyond the body
+};
+
+// Draws each size and holds it to the method's promises.
+Drawn drawEach(const Method& m, const std::vector<Size>& sizes) {
+  Drawn drawn;
   SaidCounts said;
   {
     auto grid = garments::newGrid(m.garment);
     for (const SeamCheck& row : grid->gridCalculator()->seamChecks()) said[CString(row.broken.english).toUtf8()];
   }
   for (const Size& size : sizes) {
-    bool drawn = false;
-    for (const std::string& problem : problemsAt(m, size, drawn, said))
+    bool served = false, reach = false;
+    for (const std::string& problem : problemsAt(m, size, served, reach, said))
       ADD_FAILURE() << m.garment.name << " at " << size.name << ": " << problem;
-    served += drawn ? 1 : 0;
+    drawn.served += served ? 1 : 0;
+    drawn.reachSaid += reach ? 1 : 0;
   }
   for (const auto& [words, count] : said)
     std::cout << m.garment.name << ": \"" << words << "\" said at " << count.sizes << " of " << sizes.size()
               << " sizes, " << count.chartRows << " of them chart rows\n";
-  return served;
+  return drawn;
 }
 
 TEST_P(SizeSweep, EverySizeDrawsASoundBlockOrSaysItCannot) {
   const Method& m = GetParam();
   ASSERT_FALSE(m.body.empty()) << "a method without body measurements is not graded";
   const std::vector<Size> sizes = size_sweep::sizesOf(m);
-  const int served = drawEach(m, sizes);
-  std::cout << m.garment.name << ": " << served << " of " << sizes.size() << " sizes drawn\n";
+  const Drawn drawn = drawEach(m, sizes);
+  std::cout << m.garment.name << ": " << drawn.served << " of " << sizes.size() << " sizes drawn, "
+            << drawn.reachSaid << " said beyond the body's reach\n";
 }
 
 // Bodies whose keys vary independently, anywhere within the stated ranges
@@ -201,9 +232,11 @@ TEST_P(SizeSweep, RandomBodiesAndTheCornersOfTheStatedRangesAreServed) {
   constexpr int kBodies = 300;
   std::vector<Size> sizes = size_sweep::cornerSizesOf(m);
   for (Size& size : size_sweep::randomSizesOf(m, kSeed, kBodies)) sizes.push_back(std::move(size));
-  const int served = drawEach(m, sizes);
-  EXPECT_EQ(served, static_cast<int>(sizes.size()));
-  std::cout << m.garment.name << ": " << served << " of " << sizes.size() << " random and corner bodies drawn\n";
+  const Drawn drawn = drawEach(m, sizes);
+  EXPECT_EQ(drawn.served, static_cast<int>(sizes.size()));
+  EXPECT_EQ(drawn.reachSaid, 0);
+  std::cout << m.garment.name << ": " << drawn.served << " of " << sizes.size() << " random and corner bodies drawn, "
+            << drawn.reachSaid << " said beyond the body's reach\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllGarments, SizeSweep, ::testing::ValuesIn(allMethods()),

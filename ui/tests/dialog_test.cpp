@@ -344,12 +344,12 @@ TEST_F(GridDialog, AGridThatCannotBeBuiltSaysSoOnceWhenPlaced) {
       {L"Skirt_Banana", {L"DS. = 300"}, L"T47124: Skirt_Banana, L5, DS. 300"},
       // Drawn whole, but breaking a shape the method promises.
       {L"BaseSkirt_Vedavezudazid", {L"dzt = 300"},
-       L"T47140: BaseSkirt_Vedavezudazid, its back dart ends below the hip line, dzt 300"},
-      {L"BaseSkirt_Virura", {L"uzp = 240"}, L"T47140: BaseSkirt_Virura, its front dart passes the centre front, uzp 240"},
+       L"T47140: BaseSkirt_Vedavezudazid, its back dart ends below the hip line: dzt 300"},
+      {L"BaseSkirt_Virura", {L"uzp = 240"}, L"T47140: BaseSkirt_Virura, its front dart passes the centre front: uzp 240"},
       // A hem below the floor.
-      {L"BaseSkirt_Virura", {L"TD = 1152"}, L"T47140: BaseSkirt_Virura, its hem lies below the floor, TD 1152"},
-      {L"DressBase", {L"SD = 1442"}, L"T47140: DressBase, its hem lies below the floor, SD 1442"},
-      {L"BlouseSimple", {L"dK3 = 1137"}, L"T47140: BlouseSimple, its hem lies below the floor, dK3 1137"},
+      {L"BaseSkirt_Virura", {L"TD = 1152"}, L"T47140: BaseSkirt_Virura, its hem lies below the floor: TD 1152"},
+      {L"DressBase", {L"SD = 1442"}, L"T47140: DressBase, its hem lies below the floor: SD 1442"},
+      {L"BlouseSimple", {L"dK3 = 1137"}, L"T47140: BlouseSimple, its hem lies below the floor: dK3 1137"},
   };
   install();
   ASSERT_TRUE(loadUi());

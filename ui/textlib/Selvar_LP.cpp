@@ -67,7 +67,7 @@ constexpr UiTextRow kTexts[] = {
     {47123, L"%1: not changed: %2", L"%1: nie zmieniono: %2"},
     {47124, L"The grid %1 is drawn without its point %2 at these measurements: %3.",
      L"Siatka %1 jest rysowana bez punktu %2 przy tych wymiarach: %3."},
-    {47140, L"The grid %1 is drawn, but %2: %3.", L"Siatka %1 jest rysowana, ale %2: %3."},
+    {47140, L"The grid %1 is drawn, but %2.", L"Siatka %1 jest rysowana, ale %2."},
     {47150, L"\"%1\" is not a number; it takes a number, with a decimal point or comma (640.5 or 640,5).",
      L"\"%1\" nie jest liczbą; przyjmuje liczbę, z kropką lub przecinkiem dziesiętnym (640.5 lub 640,5)."},
     {47151, L"The grid %1 is drawn, but %2.", L"Siatka %1 jest rysowana, ale %2."},

@@ -43,6 +43,11 @@ class ZcGeFitSpline {
   // the spline is invalid), `param` then untouched.
   bool paramAtDist(double dist, double& param) const;
   double length() const { return distAtParam(endParam()); }
+  // The whole arc length to within `tolerance` drawing units, for a caller
+  // that needs no more (a seam compared to a millimetre): each span is
+  // halved only until its share of the tolerance holds, not to 1e-12 of
+  // itself. A spline measured already gives its length as measured.
+  double length(double tolerance) const;
   // Parameter of the curve point nearest to `p`.
   double paramOf(const ZcGePoint3d& p) const;
   // Points along the curve for drawing, dense enough that the chord error

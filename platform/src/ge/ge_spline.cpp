@@ -220,6 +220,18 @@ double ZcGeFitSpline::spanLength(const Segment& seg, double s) const {
   return adaptiveLength(speed, 0.0, s, gauss(speed, 0.0, s), kLengthRelTol * seg.h, kMaxLengthDepth);
 }
 
+double ZcGeFitSpline::length(double tolerance) const {
+  if (measured_ || !(tolerance > 0.0)) return length();
+  // Each span takes its share of the tolerance, as the halves of a span do.
+  const double share = tolerance / static_cast<double>(std::max<size_t>(segs_.size(), 1));
+  double total = 0.0;
+  for (const Segment& seg : segs_) {
+    const SpeedOf speed{seg.b, seg.c, seg.d};
+    total += adaptiveLength(speed, 0.0, seg.h, gauss(speed, 0.0, seg.h), share, kMaxLengthDepth);
+  }
+  return total;
+}
+
 double ZcGeFitSpline::distAtParam(double param) const {
   if (segs_.empty()) return 0.0;
   measure();
