@@ -326,7 +326,9 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
     // height the floor stands at) is one the grid is drawn against.
     if (build.builds && draw.notFiniteCount() == 0) {
       const NamedPoints& points = computed->namedPoints();
-      const Measurements& values = computed->getMeasurements();
+      // The noting table itself, whose look-ups are noted: the calculator
+      // holds a copy of its values.
+      const Measurements& values = table.notesReads() ? table : computed->getMeasurements();
       addBrokenShapes(computed->shapeChecks(), points, values, build.broken);
       addBrokenSeams(computed->seamChecks(), DrawnBlock(points, values, draw.edges()), build.broken);
       ZcGePoint3d low, high;

@@ -234,6 +234,11 @@ double apartBeyond(double a, double b, double tolerance) { return std::fabs(a - 
 
 double outside(double a, double lo, double hi) { return std::max(lo - a, a - hi); }
 
+bool measuredAsGirth(const SeamCheck& row) {
+  return std::wcscmp(row.broken.english, shape_words::kWaistNotGirth.english) == 0 ||
+         std::wcscmp(row.broken.english, shape_words::kHipNotGirth.english) == 0;
+}
+
 std::span<const SeamMeasure> seamMeasuresOf(std::string_view garment) {
   for (auto group : {skirtSeams, trouserSeams, blouseSeams, kimonoPrincesseSeams, dressShirtSeams})
     for (const GarmentSeams& g : group())
@@ -283,6 +288,7 @@ std::vector<std::string> seamRowDisagreements(const Block& block, std::string_vi
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const SeamMeasure* measure = measureOf(measures, rows[i].broken.english);
     if (!measure) {
+      if (measuredAsGirth(rows[i])) continue;
       problems.push_back("the row " + words(rows[i].broken.english) + " has no measure of the sweep's own");
       continue;
     }

@@ -123,6 +123,10 @@ std::span<const GarmentSeams> kimonoPrincesseSeams();
 std::span<const GarmentSeams> dressShirtSeams();
 // Those of one garment; empty for one without seam rows.
 std::span<const SeamMeasure> seamMeasuresOf(std::string_view garment);
+// Whether the row is a girth a garment's pieces close (its waist or hip),
+// which drawn_body_test.cpp measures with its own code for every garment
+// and holds to ot/obt made wrong; such a row needs no seam measure here.
+bool measuredAsGirth(const SeamCheck& row);
 
 // Where the garment's seam rows and the sweep's own measures of them
 // disagree on a drawn block (a row that passes a seam the measure finds

@@ -175,7 +175,7 @@ TEST_F(SeamRows, EachHasABlockMadeWrong) {
   for (const Garment& g : garments::kAll) {
     auto grid = garments::newGrid(g);
     for (const SeamCheck& row : grid->gridCalculator()->seamChecks())
-      EXPECT_TRUE(std::any_of(std::begin(kWrongBlocks), std::end(kWrongBlocks),
+      EXPECT_TRUE(size_sweep::measuredAsGirth(row) || std::any_of(std::begin(kWrongBlocks), std::end(kWrongBlocks),
                               [&](const WrongBlock& c) {
                                 return c.garment == std::string_view(g.name) &&
                                        std::wcscmp(c.words, row.broken.english) == 0;

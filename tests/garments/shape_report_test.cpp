@@ -176,7 +176,7 @@ const std::vector<ShapeCase>& wrongPatterns() {
        L"its waist does not add up to half the waist girth with its ease", true},
       // Points metres from the body: the blouse's sleeve point N3 52.9 m
       // from its base point.
-      {"BlouseBase", {{L"ZWo", 500}, {L"SyTy", 800}, {L"SySvXpTp", 900}, {L"DB", 1500}, {L"opx", 400}},
+      {"BlouseBase", {{L"opx", 400}, {L"SyTy", 800}, {L"SySvXpTp", 900}, {L"DB", 1500}, {L"ZWo", 500}},
        Said::kDrawnBut, L"its points reach far beyond the body"},
   };
   return cases;
@@ -251,7 +251,9 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
           EXPECT_NE(brokenShapesText(report).find(row->broken.polish), std::wstring::npos)
               << where << ": " << narrow(brokenShapesText(report));
           zcSetHostLanguage(L"");
-          EXPECT_GT(measuredExcess(g, *grid, c.words), 0.0) << where << ": the sweep's own measure finds it sound";
+          if (!size_sweep::measuredAsGirth(*row)) {
+            EXPECT_GT(measuredExcess(g, *grid, c.words), 0.0) << where << ": the sweep's own measure finds it sound";
+          }
         }
         break;
       }
@@ -309,6 +311,8 @@ TEST_F(ShapeReport, EverySeamRowHasAWrongPatternItSays) {
       const bool cased = std::any_of(wrongPatterns().begin(), wrongPatterns().end(), [&](const ShapeCase& c) {
         return c.said == Said::kDrawnBut && is(c.garment, c.words);
       });
+      // A girth row is made wrong in drawn_body_test.cpp where no edit is.
+      if (size_sweep::measuredAsGirth(row) && !held && !cased) continue;
       EXPECT_NE(held, cased) << g.name << ": \"" << narrow(row.broken.english) << "\" "
                              << (held ? "is held by its construction, yet has a wrong pattern" : "has no wrong pattern");
     }

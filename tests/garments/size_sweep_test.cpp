@@ -266,7 +266,7 @@ TEST(SizeSweepTables, MeasureEverySeamRowOnTheirOwn) {
                          [&](const size_sweep::SeamMeasure& m) { return std::wcscmp(m.words, words) == 0; });
     };
     for (const SeamCheck& row : rows)
-      EXPECT_TRUE(measured(row.broken.english)) << g.name << ": " << CString(row.broken.english).toUtf8();
+      EXPECT_TRUE(measured(row.broken.english) || size_sweep::measuredAsGirth(row)) << g.name << ": " << CString(row.broken.english).toUtf8();
     for (const size_sweep::SeamMeasure& m : measures)
       EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
                               [&](const SeamCheck& row) { return std::wcscmp(row.broken.english, m.words) == 0; }))
