@@ -290,6 +290,25 @@ GridBuildReport DynamicGridEnt::buildReport() const {
   return {};
 }
 
+namespace {
+
+// Reads again, noting them, the values the checks a block breaks read.
+void noteJudged(const GridCalculator& computed, const NamedPoints& points, const Measurements& values,
+                std::span<const DrawnEdge> edges, GridBuild& build) {
+  const auto broken = [&](const ShapeWords& words) {
+    return std::find(build.broken.begin(), build.broken.end(), &words) != build.broken.end();
+  };
+  auto judged = std::make_shared<const Measurements>(values.notingReads());
+  build.judged = judged;
+  for (const ShapeCheck& check : computed.shapeChecks())
+    if (broken(check.broken) && !check.slack.view().empty()) judged->getValue(check.slack);
+  const DrawnBlock block(points, *judged, edges);
+  for (const SeamCheck& check : computed.seamChecks())
+    if (broken(check.broken)) check.holds(block);
+}
+
+}  // namespace
+
 GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildProbeDraw& draw,
                                       const Measurements& table) const {
   sketch.setMeasurements(table);
@@ -335,7 +354,10 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
       if (bodyReachBox(computed->bodyReach(), values, computed->getBasePoint(), low, high) &&
           !(points.allWithin(low, high) && draw.drawnWithin(low, high)))
         build.broken.push_back(&shape_words::kFarFromBody);
-      if (!build.broken.empty()) build.builds = false;
+      if (!build.broken.empty()) {
+        build.builds = false;
+        if (!table.notesReads()) noteJudged(*computed, points, values, draw.edges(), build);
+      }
     }
   }
   if (draw.notFiniteCount() != 0) build.builds = false;
@@ -423,8 +445,9 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
         mended.push_back({changed.front(), std::move(tried.broken)});
     return tried.builds;
   };
+  const NameableKey judges = [&](const CString& key) { return report.build.judged && report.build.judged->wasRead(key.view()); };
   report.measurements = measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family), builds,
-                                                 refuses, shown, reads, trials);
+                                                 refuses, shown, reads, trials, judges);
   for (const MeasurementValue& m : report.measurements)
     if (const MeasurementCause* c = causeOf(m)) report.causes.push_back(*c);
   if (!report.drawnBut()) return report;

@@ -11,7 +11,7 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
                                                        const Measurements& table, const Measurements& defaults,
                                                        const BuildsFrom& builds, const RefusesValue& refuses,
                                                        const NameableKey& shown, const NameableKey& reads,
-                                                       const TrialValues& trials) {
+                                                       const TrialValues& trials, const NameableKey& judges) {
   std::vector<MeasurementValue> values;
   for (const wchar_t* key : keys)
     if (table.hasValue(key)) values.push_back({key, table.getValue(key)});
@@ -50,7 +50,9 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
     }
     if (named = only(shown, std::move(named)); !named.empty()) return named;
   }
+  if (named = only(judges, nameable(differing)); judges && !named.empty()) return named;
   if (named = nameable(std::move(differing)); !named.empty()) return named;
+  if (named = only(judges, nameable(values)); judges && !named.empty()) return named;
   if (named = nameable(values); !named.empty()) return named;
   return values;
 }

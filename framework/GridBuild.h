@@ -40,6 +40,11 @@ struct GridBuild {
   // reach), each in English and in Polish; none where it breaks none or is
   // not drawn at all.
   std::vector<const ShapeWords*> broken;
+  // Of a block that breaks some, a copy of its values noting the keys those
+  // checks read (the waist its intakes should close): where no one value
+  // alone mends the block, these are what it is judged against. (Held by
+  // pointer: the modules that only read a report do not make tables.)
+  std::shared_ptr<const Measurements> judged;
 };
 
 struct MeasurementValue {
@@ -292,8 +297,10 @@ using NameableKey = std::function<bool(const CString& key)>;
 // 3. else, where the table is the defaults themselves (the defaults file's
 //    values), each value that alone keeps it from building: set to another
 //    value its rule takes (`trials`), the grid builds;
-// 4. else every value that differs from `defaults` (together they do);
-// 5. else (the defaults themselves do not build) every value.
+// 4. else every value that differs from `defaults` (together they do), or,
+//    where `judges` names any of them, those the broken checks read;
+// 5. else (the defaults themselves do not build) every value, or those the
+//    broken checks read.
 // A key the table lacks is not named, nor one without a default in 2 and 4.
 // Of each step, only keys `shown` takes (a user sees them) are named, and
 // but in 2 and 3 (where another value shows it is read), only keys `reads`
@@ -304,7 +311,8 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
                                                        const Measurements& table, const Measurements& defaults,
                                                        const BuildsFrom& builds, const RefusesValue& refuses = {},
                                                        const NameableKey& shown = {}, const NameableKey& reads = {},
-                                                       const TrialValues& trials = {});
+                                                       const TrialValues& trials = {},
+                                                       const NameableKey& judges = {});
 
 // A world draw that keeps nothing and counts the primitives a host could
 // not draw: any of whose points, sizes or directions is not finite. A grid

@@ -151,8 +151,9 @@ const WordsCase kCases[] = {
      {{"TB = 200", "TB = 20"}},
      "en",
      "SKIRT\nwgViruraa\n0,0\nPROPERTIES\nLast\not\n700\n\n",
-     {"New value: 700\nThe grid BaseSkirt_Virura is drawn, but its front dart ends below the hip line and its back "
-      "dart ends below the hip line: TB 0 (a hip depth is a length from 80 to 400 mm).\n"},
+     {"New value: 700\nThe grid BaseSkirt_Virura is drawn, but its front dart ends below the hip line, its back "
+      "dart ends below the hip line and its side seams differ in length: TB 0 (a hip depth is a length from 80 to "
+      "400 mm).\n"},
      {"TB 0 lies outside its rule"}},
     {"a shirt placed with a chest its front shoulder outgrows the back at says so",
      {},

@@ -349,7 +349,7 @@ TEST_F(Placement, TheWaistTheDefaultsFileGivesIsClosedOrSaid) {
 
   std::ofstream(file, std::ios::binary | std::ios::trunc) << CString(replaced(shipped, L"ot = 780", L"ot = 600")).toUtf8();
   const std::wstring unclosed = run(L"SKIRT", {virura.keyword, L"hover 5,5", L"10,10"});
-  const std::wstring said = L"\nT47140: BaseSkirt_Virura, its waist does not add up to half the waist girth with its ease, ";
+  const std::wstring said = L"\nT47140: BaseSkirt_Virura, its waist does not add up to half the waist girth with its ease: ";
   ASSERT_EQ(occurrences(unclosed, said), 1u) << CString(unclosed).toUtf8();
   // Among the values named, the waist the intakes do not close.
   const std::size_t at = unclosed.find(said) + said.size();
@@ -468,12 +468,12 @@ TEST_F(Placement, EachLineOfTheDefaultsFileIsRefusedForItsOwnFaultOnly) {
        {},
        0,
        {}},
-      {"a misspelt section is missing, and the report names what the method reads",
+      {"a misspelt section is missing, and the report names what the method and its checks read",
        edited({{L"[BaseSkirt-Virura]", L"[BaseSkirt-Virur]"}}),
        {{L"ot", 0}, {L"TB", 0}},
        {L"\nT47162: BaseSkirt_Virura, BaseSkirt-Virura, " + file.wstring() + L", [BaseSkirt-Virur]\n"},
        1,
-       {L"T47122", L", \n", L"ZWo"}},
+       {L"T47122", L", \n"}},
   };
   const PlacementKeyword& virura = skirtCommand().keywords[1];
   ASSERT_EQ(std::wstring_view(virura.className), L"BaseSkirt_Virura");
