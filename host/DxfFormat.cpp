@@ -1047,20 +1047,7 @@ void ValueMender::mend(ZcDbKeptRecord& record) {
 }
 
 void ValueMender::mend(ZcDbKeptData& kept) {
-  mend(kept.header);
-  for (ZcDbKeptRecord& record : kept.classes) mend(record);
-  for (ZcDbKeptData::Table& table : kept.tables) {
-    mend(table.head);
-    for (ZcDbKeptRecord& record : table.records) mend(record);
-  }
-  for (ZcDbKeptData::Block& block : kept.blocks) {
-    mend(block.begin);
-    mend(block.end);
-  }
-  for (ZcDbKeptRecord& record : kept.objects) mend(record);
-  for (auto& [handle, xdata] : kept.extendedData) mend(xdata);
-  for (auto& [handle, data] : kept.groups) mend(data);
-  for (ZcDbKeptData::Section& section : kept.sections) mend(section.groups);
+  forEachKeptRecord(kept, [this](ZcDbKeptRecord& record) { mend(record); });
 }
 
 std::wstring ValueMender::note() const {

@@ -80,6 +80,27 @@ bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& clas
 // SAVE writes back readable. `why` names what
 // is refused by name (nothing for a record out of its shape).
 bool keptDataSound(const ZcDbKeptData& kept, std::wstring& why);
+
+// Calls `visit` with each run of groups a drawing keeps of its file, in the
+// order a save writes them: the header, class records, tables, blocks' ends,
+// objects, extended data, groups' data and sections kept unread.
+template <class Visit>
+void forEachKeptRecord(ZcDbKeptData& kept, Visit&& visit) {
+  visit(kept.header);
+  for (ZcDbKeptRecord& record : kept.classes) visit(record);
+  for (ZcDbKeptData::Table& table : kept.tables) {
+    visit(table.head);
+    for (ZcDbKeptRecord& record : table.records) visit(record);
+  }
+  for (ZcDbKeptData::Block& block : kept.blocks) {
+    visit(block.begin);
+    visit(block.end);
+  }
+  for (ZcDbKeptRecord& record : kept.objects) visit(record);
+  for (auto& [handle, xdata] : kept.extendedData) visit(xdata);
+  for (auto& [handle, data] : kept.groups) visit(data);
+  for (ZcDbKeptData::Section& section : kept.sections) visit(section.groups);
+}
 // A value of kept data that its group code's type does not read (a real
 // that is no number, for which other programs refuse the whole file, such
 // as an earlier release kept as it was) is made 0, as OPEN reads either

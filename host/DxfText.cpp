@@ -845,20 +845,7 @@ std::wstring keptTextToUtf8(DrawingImage& image) {
       if (group.value.find("\\U+") != std::string::npos) group.value = withEscapesDecoded(group.value);
     }
   };
-  decode(kept.header);
-  for (ZcDbKeptRecord& record : kept.classes) decode(record);
-  for (ZcDbKeptData::Table& table : kept.tables) {
-    decode(table.head);
-    for (ZcDbKeptRecord& record : table.records) decode(record);
-  }
-  for (ZcDbKeptData::Block& block : kept.blocks) {
-    decode(block.begin);
-    decode(block.end);
-  }
-  for (ZcDbKeptRecord& record : kept.objects) decode(record);
-  for (auto& [handle, record] : kept.extendedData) decode(record);
-  for (auto& [handle, record] : kept.groups) decode(record);
-  for (ZcDbKeptData::Section& section : kept.sections) decode(section.groups);
+  forEachKeptRecord(kept, decode);
   for (ObjectRecord& o : image.objects)
     if (!o.data.dxf.empty()) decode(o.data.dxf);  // a grid's data is the DWG filer's
   for (std::string* value : holdingLost)
