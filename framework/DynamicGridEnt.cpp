@@ -292,17 +292,16 @@ GridBuildReport DynamicGridEnt::buildReport() const {
 
 namespace {
 
-// Reads again, noting them, the values the checks a block breaks read.
+// Notes the keys the checks a block breaks read, reading them again.
 void noteJudged(const GridCalculator& computed, const NamedPoints& points, const Measurements& values,
                 std::span<const DrawnEdge> edges, GridBuild& build) {
   const auto broken = [&](const ShapeWords& words) {
     return std::find(build.broken.begin(), build.broken.end(), &words) != build.broken.end();
   };
-  auto judged = std::make_shared<const Measurements>(values.notingReads());
-  build.judged = judged;
   for (const ShapeCheck& check : computed.shapeChecks())
-    if (broken(check.broken) && !check.slack.view().empty()) judged->getValue(check.slack);
-  const DrawnBlock block(points, *judged, edges);
+    if (broken(check.broken) && !check.slack.view().empty()) build.judged.emplace_back(check.slack.view());
+  DrawnBlock block(points, values, edges);
+  block.noteValuesRead(&build.judged);
   for (const SeamCheck& check : computed.seamChecks())
     if (broken(check.broken)) check.holds(block);
 }
@@ -445,7 +444,9 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
         mended.push_back({changed.front(), std::move(tried.broken)});
     return tried.builds;
   };
-  const NameableKey judges = [&](const CString& key) { return report.build.judged && report.build.judged->wasRead(key.view()); };
+  const NameableKey judges = [&](const CString& key) {
+    return std::find(report.build.judged.begin(), report.build.judged.end(), key) != report.build.judged.end();
+  };
   report.measurements = measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family), builds,
                                                  refuses, shown, reads, trials, judges);
   for (const MeasurementValue& m : report.measurements)

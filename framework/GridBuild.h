@@ -40,11 +40,10 @@ struct GridBuild {
   // reach), each in English and in Polish; none where it breaks none or is
   // not drawn at all.
   std::vector<const ShapeWords*> broken;
-  // Of a block that breaks some, a copy of its values noting the keys those
-  // checks read (the waist its intakes should close): where no one value
-  // alone mends the block, these are what it is judged against. (Held by
-  // pointer: the modules that only read a report do not make tables.)
-  std::shared_ptr<const Measurements> judged;
+  // Of a block that breaks some, the keys those checks read (the waist its
+  // intakes should close): where no one value
+  // alone mends the block, these are what it is judged against.
+  std::vector<CString> judged;
 };
 
 struct MeasurementValue {

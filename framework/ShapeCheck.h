@@ -111,7 +111,12 @@ class DrawnBlock {
   // How far right of `a` the point `b` lies: a width as a method takes it
   // across a curved or raised line.
   double across(KeyView a, KeyView b) const { return point(b).x - point(a).x; }
-  double value(KeyView key) const { return values_.getValue(key); }
+  double value(KeyView key) const {
+    if (read_) read_->emplace_back(key.view());
+    return values_.getValue(key);
+  }
+  // Keys `value` is asked for from now on are added to `into`.
+  void noteValuesRead(std::vector<CString>* into) { read_ = into; }
   bool hasValue(KeyView key) const { return values_.hasValue(key); }
   // The length of the edge drawn from one named point to another, either
   // way round; not a number where none is drawn.
@@ -123,6 +128,7 @@ class DrawnBlock {
   const NamedPoints& points_;
   const Measurements& values_;
   std::span<const DrawnEdge> edges_;
+  std::vector<CString>* read_ = nullptr;
 };
 
 // What the pieces of a block sew together to: seams sewn together match,
