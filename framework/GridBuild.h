@@ -41,8 +41,8 @@ struct GridBuild {
   // not drawn at all.
   std::vector<const ShapeWords*> broken;
   // Of a block that breaks some, the keys those checks read (the waist its
-  // intakes should close): where no one value
-  // alone mends the block, these are what it is judged against.
+  // intakes should close): where no one value alone mends the block, these
+  // are what it is judged against.
   std::vector<CString> judged;
 };
 

@@ -6,7 +6,6 @@
 // garment tests hold every size its method serves to all of them.
 #pragma once
 
-#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <vector>
