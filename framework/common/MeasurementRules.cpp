@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cwctype>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -423,13 +424,30 @@ bool boundedBy(const PairRule& pair, std::wstring_view key) {
   return key == (pair.bounded == PairSide::kLower ? pair.lower : pair.upper);
 }
 
+// The pair rules that name each key, in the table's order: every key of a
+// grid is held to them at each edit and placement, and few name any one.
+std::span<const PairRule* const> pairsNaming(std::wstring_view key) {
+  static const std::unordered_map<std::wstring_view, std::vector<const PairRule*>> index = [] {
+    std::unordered_map<std::wstring_view, std::vector<const PairRule*>> byKey;
+    for (const PairRule& pair : kPairRules) {
+      byKey[pair.lower].push_back(&pair);
+      byKey[pair.upper].push_back(&pair);
+      if (!pair.less.empty()) byKey[pair.less].push_back(&pair);
+    }
+    return byKey;
+  }();
+  const auto found = index.find(key);
+  return found == index.end() ? std::span<const PairRule* const>() : std::span<const PairRule* const>(found->second);
+}
+
 // Why `value` cannot be `key` by a pair rule: any that names it, or only
 // those that bound it (`boundedOnly`).
 std::optional<std::wstring> pairRefusal(std::wstring_view className, std::wstring_view key, double value,
                                         const MeasurementRule& rule, const MeasurementLookup& others,
                                         bool boundedOnly) {
   const auto valueOf = [&others](std::wstring_view other) { return others ? others(other) : 0.0; };
-  for (const PairRule& pair : kPairRules) {
+  for (const PairRule* named : pairsNaming(key)) {
+    const PairRule& pair = *named;
     const bool isLower = key == pair.lower;
     const bool isUpper = key == pair.upper;
     // Of a length between two lines (`lower` <= `upper` - `less`), `less`

@@ -28,6 +28,13 @@ constexpr std::array<double, 7> kGaussWeights = {
     0.4179591836734693877551020, 0.3818300505051189449503698, 0.3818300505051189449503698,
     0.2797053914892766679014678, 0.2797053914892766679014678, 0.1294849661688696932706114,
     0.1294849661688696932706114};
+// Five-point Gauss-Legendre beside its centre node, which it shares with the
+// seven-point rule, and that node's weight.
+constexpr std::array<double, 4> kGauss5Nodes = {0.5384693101056830910363144, -0.5384693101056830910363144,
+                                                0.9061798459386639927976269, -0.9061798459386639927976269};
+constexpr std::array<double, 4> kGauss5Weights = {0.4786286704993664680412915, 0.4786286704993664680412915,
+                                                  0.2369268850561890875142640, 0.2369268850561890875142640};
+constexpr double kGauss5CentreWeight = 0.5688888888888888888888889;
 
 // Value-initialised room for `count` values: in place up to a handful,
 // else on the heap.
@@ -191,9 +198,17 @@ ZcGeVector3d ZcGeFitSpline::secondDeriv(double param) const {
 
 namespace {
 
+// A span's speed |p'(s)|, p'(s) = b + 2c s + 3d s^2: evaluated a score of
+// times for every span measured, so its coefficients are taken once.
 struct SpeedOf {
-  const ZcGeVector3d &b, &c, &d;
-  double operator()(double s) const { return (b + (c * 2.0 + d * (3.0 * s)) * s).length(); }
+  SpeedOf(const ZcGeVector3d& first, const ZcGeVector3d& c, const ZcGeVector3d& d) : b(first), c2(c * 2.0), d3(d * 3.0) {}
+  double operator()(double s) const {
+    const double x = b.x + (c2.x + d3.x * s) * s;
+    const double y = b.y + (c2.y + d3.y * s) * s;
+    const double z = b.z + (c2.z + d3.z * s) * s;
+    return std::sqrt(x * x + y * y + z * z);
+  }
+  ZcGeVector3d b, c2, d3;
 };
 
 double gauss(const SpeedOf& speed, double lo, double hi) {
@@ -227,7 +242,16 @@ double ZcGeFitSpline::length(double tolerance) const {
   double total = 0.0;
   for (const Segment& seg : segs_) {
     const SpeedOf speed{seg.b, seg.c, seg.d};
-    total += adaptiveLength(speed, 0.0, seg.h, gauss(speed, 0.0, seg.h), share, kMaxLengthDepth);
+    const double half = 0.5 * seg.h, centre = speed(half);
+    double seven = kGaussWeights[0] * centre, five = kGauss5CentreWeight * centre;
+    for (size_t i = 1; i < kGaussNodes.size(); ++i) seven += kGaussWeights[i] * speed(half + half * kGaussNodes[i]);
+    for (size_t i = 0; i < kGauss5Nodes.size(); ++i) five += kGauss5Weights[i] * speed(half + half * kGauss5Nodes[i]);
+    seven *= half;
+    five *= half;
+    // The five-point rule's error bounds the seven-point rule's many times
+    // over on a smooth span: where the two agree to the span's share, the
+    // seven-point sum stands, else the span is halved (false for NaN too).
+    total += std::abs(seven - five) <= share ? seven : adaptiveLength(speed, 0.0, seg.h, seven, share, kMaxLengthDepth);
   }
   return total;
 }
