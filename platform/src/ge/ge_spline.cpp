@@ -20,21 +20,20 @@ constexpr int kMaxRootIterations = 100;
 constexpr int kNearestSamplesPerSpan = 16;
 constexpr double kDefaultChordTol = 0.01;
 
-// Seven-point Gauss-Legendre nodes and weights on [-1, 1].
-constexpr std::array<double, 7> kGaussNodes = {
-    0.0, 0.4058451513773971669066064, -0.4058451513773971669066064, 0.7415311855993944398638648,
-    -0.7415311855993944398638648, 0.9491079123427585245261897, -0.9491079123427585245261897};
-constexpr std::array<double, 7> kGaussWeights = {
-    0.4179591836734693877551020, 0.3818300505051189449503698, 0.3818300505051189449503698,
-    0.2797053914892766679014678, 0.2797053914892766679014678, 0.1294849661688696932706114,
-    0.1294849661688696932706114};
-// Five-point Gauss-Legendre beside its centre node, which it shares with the
-// seven-point rule, and that node's weight.
-constexpr std::array<double, 4> kGauss5Nodes = {0.5384693101056830910363144, -0.5384693101056830910363144,
-                                                0.9061798459386639927976269, -0.9061798459386639927976269};
-constexpr std::array<double, 4> kGauss5Weights = {0.4786286704993664680412915, 0.4786286704993664680412915,
-                                                  0.2369268850561890875142640, 0.2369268850561890875142640};
-constexpr double kGauss5CentreWeight = 0.5688888888888888888888889;
+// A Gauss-Legendre rule on [-1, 1] of 2N + 1 points: the centre and the
+// nodes +-x_i. The three rules share the centre node.
+template <size_t N>
+struct GaussRule {
+  double centreWeight;
+  std::array<double, N> nodes, weights;
+};
+constexpr GaussRule<1> kGauss3{0.8888888888888888888888889, {0.7745966692414833770358531}, {0.5555555555555555555555556}};
+constexpr GaussRule<2> kGauss5{0.5688888888888888888888889,
+                               {0.5384693101056830910363144, 0.9061798459386639927976269},
+                               {0.4786286704993664680412915, 0.2369268850561890875142640}};
+constexpr GaussRule<3> kGauss7{0.4179591836734693877551020,
+                               {0.4058451513773971669066064, 0.7415311855993944398638648, 0.9491079123427585245261897},
+                               {0.3818300505051189449503698, 0.2797053914892766679014678, 0.1294849661688696932706114}};
 
 // Value-initialised room for `count` values: in place up to a handful,
 // else on the heap.
@@ -211,11 +210,20 @@ struct SpeedOf {
   ZcGeVector3d b, c2, d3;
 };
 
+// The rule's sum over [mid - half, mid + half], given the speed at mid.
+template <size_t N>
+double gauss(const GaussRule<N>& rule, const SpeedOf& speed, double mid, double half, double centre) {
+  double sum = rule.centreWeight * centre;
+  for (size_t i = 0; i < N; ++i) {
+    sum += rule.weights[i] * speed(mid + half * rule.nodes[i]);
+    sum += rule.weights[i] * speed(mid - half * rule.nodes[i]);
+  }
+  return sum * half;
+}
+
 double gauss(const SpeedOf& speed, double lo, double hi) {
   const double half = 0.5 * (hi - lo), mid = 0.5 * (hi + lo);
-  double sum = 0.0;
-  for (size_t i = 0; i < kGaussNodes.size(); ++i) sum += kGaussWeights[i] * speed(mid + half * kGaussNodes[i]);
-  return sum * half;
+  return gauss(kGauss7, speed, mid, half, speed(mid));
 }
 
 double adaptiveLength(const SpeedOf& speed, double lo, double hi, double whole, double tol, int depth) {
@@ -243,14 +251,17 @@ double ZcGeFitSpline::length(double tolerance) const {
   for (const Segment& seg : segs_) {
     const SpeedOf speed{seg.b, seg.c, seg.d};
     const double half = 0.5 * seg.h, centre = speed(half);
-    double seven = kGaussWeights[0] * centre, five = kGauss5CentreWeight * centre;
-    for (size_t i = 1; i < kGaussNodes.size(); ++i) seven += kGaussWeights[i] * speed(half + half * kGaussNodes[i]);
-    for (size_t i = 0; i < kGauss5Nodes.size(); ++i) five += kGauss5Weights[i] * speed(half + half * kGauss5Nodes[i]);
-    seven *= half;
-    five *= half;
-    // The five-point rule's error bounds the seven-point rule's many times
-    // over on a smooth span: where the two agree to the span's share, the
-    // seven-point sum stands, else the span is halved (false for NaN too).
+    // Each rule's error bounds the next one's many times over on a smooth
+    // span: the first rule that agrees with the one below it to the span's
+    // share stands; where none does, the span is halved (NaN agrees with
+    // nothing).
+    const double three = gauss(kGauss3, speed, half, half, centre);
+    const double five = gauss(kGauss5, speed, half, half, centre);
+    if (std::abs(five - three) <= share) {
+      total += five;
+      continue;
+    }
+    const double seven = gauss(kGauss7, speed, half, half, centre);
     total += std::abs(seven - five) <= share ? seven : adaptiveLength(speed, 0.0, seg.h, seven, share, kMaxLengthDepth);
   }
   return total;
