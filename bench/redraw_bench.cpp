@@ -35,6 +35,7 @@
 #include "trousers/Jeans.h"
 #include "trousers/Leggins.h"
 #include "zc/gi.h"
+#include "zc/modules.h"
 
 namespace {
 
@@ -139,8 +140,8 @@ struct Edit {
 };
 
 template <class Grid>
-void ReportNotBuilt(benchmark::State& state, std::vector<Edit> edits) {
-  Measurements table = familyMeasurements(Grid::kFamily);
+void ReportNotBuilt(benchmark::State& state, const wchar_t* section, std::vector<Edit> edits) {
+  Measurements table = shippedDefaults<Grid>(section);
   for (const Edit& e : edits) table.setValue(e.key, e.value);
   reportEach<Grid>(state, table, false);
 }
@@ -154,9 +155,9 @@ benchmark::internal::Benchmark* counted(benchmark::internal::Benchmark* bench) {
 }
 
 template <class Grid>
-void registerNotBuilt(const char* name, std::vector<Edit> edits) {
+void registerNotBuilt(const char* name, const wchar_t* section, std::vector<Edit> edits) {
   counted(benchmark::RegisterBenchmark((std::string("ReportNotBuilt/") + name).c_str(), ReportNotBuilt<Grid>,
-                                       std::move(edits)));
+                                       section, std::move(edits)));
 }
 
 // The four figures, in the order they are reported: every family's
@@ -208,12 +209,15 @@ int main(int argc, char** argv) {
     registerFamily<Kimono>(figure, "Kimono", L"Kimono");
     registerFamily<Princesse>(figure, "Princesse", L"Blouse-Princesse");
   }
-  // A dart past the hip line, both darts past the hem, a chest the front
-  // cannot close, a hip line below the crotch line.
-  registerNotBuilt<BaseSkirt_Vedavezudazid>("BaseSkirt_Vedavezudazid", {{L"dzt", 300}});
-  registerNotBuilt<BlouseBase>("BlouseBase", {{L"ZPD", 300}, {L"ZTD", 300}});
-  registerNotBuilt<BlouseSimple>("BlouseSimple", {{L"opx", 600}});
-  registerNotBuilt<BaseTrousers_Aldrich>("BaseTrousers_Aldrich", {{L"WB", 300}});
+  // Palette edits the rules take and the grid is not drawn right from: a
+  // hem below the floor, side seams of unequal length, both darts past the
+  // hem, a chest the front cannot close. The database module is loaded, as
+  // in the host, so that the report's defaults are the shipped ones.
+  zcrxDynamicLinker()->loadModule(CString(SELVAR_DIST_DIR "/SelvarDB.zrx").GetString(), false);
+  registerNotBuilt<BaseSkirt_Virura>("BaseSkirt_Virura", L"BaseSkirt-Virura", {{L"TD", 1152}});
+  registerNotBuilt<BaseTrousers_Aldrich>("BaseTrousers_Aldrich", L"BaseTrousers-Aldrich", {{L"WS", 210}});
+  registerNotBuilt<BlouseBase>("BlouseBase", L"BlouseBase-DedodaredVedavezudazid", {{L"ZPD", 300}, {L"ZTD", 300}});
+  registerNotBuilt<BlouseSimple>("BlouseSimple", L"BlouseSimple-Ruzezaduv", {{L"opx", 600}});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -370,14 +370,8 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   GridBuildReport report;
   if (!calculator || !calculator->hasMeasurements()) return report;
   const Measurements& table = calculator->getMeasurements();
-  // A value its rule refuses (one a stored drawing brought, which the
-  // dialog and the palette would not take) is said as such; whether the
-  // grid is drawn is the build's to tell.
   const std::wstring_view className = isA() ? std::wstring_view(isA()->name()) : std::wstring_view();
   report.className = className;
-  const RefusesValue refuses = [&](const CString& key, double value) {
-    return measurementRefusal(className, key.GetString(), value, table).has_value();
-  };
   // What the method made of a value the user gave, while both still stand.
   const auto causeOf = [&](const MeasurementValue& m) -> const MeasurementCause* {
     for (const MeasurementCause& c : made_)
@@ -386,6 +380,9 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
         return &c;
     return nullptr;
   };
+  // A value its rule refuses (one a stored drawing brought, which the
+  // dialog and the palette would not take) is said as such; whether the
+  // grid is drawn is the build's to tell.
   for (const wchar_t* key : family.filerKeys) {
     const double* found = table.find(key);
     if (!found) continue;
@@ -398,6 +395,11 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   }
   report.build = probe(table);
   if (report.build.builds) return report;
+  // The table's values its rules refuse are those just found.
+  const RefusesValue refuses = [&report](const CString& key, double value) {
+    return std::any_of(report.outsideRules.begin(), report.outsideRules.end(),
+                       [&](const RefusedMeasurement& r) { return r.value.key == key && r.value.value == value; });
+  };
   // Values across each rule's range, those the rule takes beside the
   // grid's others: where the grid is the defaults file's, the values that
   // alone keep it from building are its cause.
@@ -419,9 +421,12 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
     return measurementRule(className, key.GetString()) != nullptr;
   };
   // Whether it reads a key is seen in one draw that notes the keys its
-  // method looks up, made when a step first asks.
+  // method looks up, made when a step first asks about a key no trial
+  // showed read: one that, changed alone, made the block come out otherwise.
+  std::vector<CString> moved;
   std::optional<Measurements> noting;
   const NameableKey reads = [&](const CString& key) {
+    if (std::find(moved.begin(), moved.end(), key) != moved.end()) return true;
     if (!noting) {
       noting = table.notingReads();
       probe(*noting);
@@ -439,9 +444,11 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   const bool several = report.build.broken.size() > 1;
   const BuildsFrom builds = [&](const Measurements& trial) {
     GridBuild tried = probe(trial);
-    if (several && (tried.builds || !tried.broken.empty()))
-      if (const std::vector<CString> changed = trial.keysDifferingFrom(table); changed.size() == 1)
-        mended.push_back({changed.front(), std::move(tried.broken)});
+    if (const std::vector<CString> changed = trial.keysDifferingFrom(table); changed.size() == 1) {
+      if (tried.builds != report.build.builds || tried.step != report.build.step || tried.broken != report.build.broken)
+        moved.push_back(changed.front());
+      if (several && (tried.builds || !tried.broken.empty())) mended.push_back({changed.front(), std::move(tried.broken)});
+    }
     return tried.builds;
   };
   const NameableKey judges = [&](const CString& key) {

@@ -14,7 +14,7 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
                                                        const TrialValues& trials, const NameableKey& judges) {
   std::vector<MeasurementValue> values;
   for (const wchar_t* key : keys)
-    if (table.hasValue(key)) values.push_back({key, table.getValue(key)});
+    if (const double* value = table.find(key)) values.push_back({key, *value});
   const auto only = [](const NameableKey& takes, std::vector<MeasurementValue> found) {
     if (takes) std::erase_if(found, [&takes](const MeasurementValue& m) { return !takes(m.key); });
     return found;
@@ -27,12 +27,16 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
   if (named = nameable(std::move(named)); !named.empty()) return named;
 
   std::vector<MeasurementValue> differing;
+  std::vector<double> defaultOf;
   for (const MeasurementValue& m : values)
-    if (defaults.hasValue(m.key) && defaults.getValue(m.key) != m.value) differing.push_back(m);
-  for (const MeasurementValue& m : differing) {
+    if (const double* value = defaults.find(m.key); value && *value != m.value) {
+      differing.push_back(m);
+      defaultOf.push_back(*value);
+    }
+  for (std::size_t i = 0; i < differing.size(); ++i) {
     Measurements trial = table;
-    trial.setValue(m.key, defaults.getValue(m.key));
-    if (builds(trial)) named.push_back(m);
+    trial.setValue(differing[i].key, defaultOf[i]);
+    if (builds(trial)) named.push_back(differing[i]);
   }
   // A value that builds the grid when set back is read, whatever another
   // value of it computes.
@@ -50,9 +54,11 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
     }
     if (named = only(shown, std::move(named)); !named.empty()) return named;
   }
-  if (named = only(judges, nameable(differing)); judges && !named.empty()) return named;
+  // A key a broken check reads is one the method reads (the draw that
+  // notes its reads runs the checks): no draw is made to see it.
+  if (named = only(judges, only(shown, differing)); judges && !named.empty()) return named;
   if (named = nameable(std::move(differing)); !named.empty()) return named;
-  if (named = only(judges, nameable(values)); judges && !named.empty()) return named;
+  if (named = only(judges, only(shown, values)); judges && !named.empty()) return named;
   if (named = nameable(values); !named.empty()) return named;
   return values;
 }

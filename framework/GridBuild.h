@@ -302,7 +302,8 @@ using NameableKey = std::function<bool(const CString& key)>;
 //    broken checks read.
 // A key the table lacks is not named, nor one without a default in 2 and 4.
 // Of each step, only keys `shown` takes (a user sees them) are named, and
-// but in 2 and 3 (where another value shows it is read), only keys `reads`
+// but in 2 and 3 (where another value shows it is read) and of the keys
+// `judges` names (a check the method runs reads them), only keys `reads`
 // takes (the method reads them); a step that names none gives way to the
 // next. Where no step names any, every value is named (never none where
 // the table holds some).
