@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -106,6 +107,37 @@ TEST_F(GeFitSplineTest, LengthToAToleranceIsWithinIt) {
       EXPECT_NEAR(unmeasured.length(tolerance), fresh.length(), tolerance);
     }
     EXPECT_EQ(fresh.length(1.0), fresh.length());
+  }
+}
+
+// Curves that turn sharply, back on themselves or hardly at all, over
+// spans from a tenth of a millimetre to metres: a length to a tolerance
+// stays within it whichever rule stands for each span. The points come
+// from a fixed sequence of its own, the same on every machine.
+TEST(GeFitSplineLength, ToAToleranceOnCurvesOfEveryShape) {
+  std::uint64_t state = 20261216;
+  const auto next = [&state] {  // a linear congruential sequence, in [0, 1)
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  for (int curve = 0; curve < 2000; ++curve) {
+    const double scale = std::pow(10.0, -1.0 + 4.0 * next());
+    const int count = 2 + static_cast<int>(next() * 8);
+    ZcGePoint3dArray fit;
+    ZcGePoint3d at(0, 0, 0);
+    for (int i = 0; i < count; ++i) {
+      fit.append(at);
+      // Mostly onwards, now and then straight back.
+      const double turn = next() < 0.2 ? kPi * (0.9 + 0.2 * next()) : kPi * (next() - 0.5);
+      at += ZcGeVector3d(std::cos(turn), std::sin(turn), 0.0) * (scale * (0.05 + next()));
+    }
+    const ZcGeVector3d start(next() - 0.5, next() - 0.5, 0.0), end(next() - 0.5, next() - 0.5, 0.0);
+    const ZcGeFitSpline whole(fit, start, end);
+    const double exact = whole.length();
+    for (const double tolerance : {1e-3, 1e-6 * scale}) {
+      const ZcGeFitSpline unmeasured(fit, start, end);
+      EXPECT_NEAR(unmeasured.length(tolerance), exact, tolerance) << "curve " << curve;
+    }
   }
 }
 

@@ -207,6 +207,8 @@ struct SpeedOf {
     const double z = b.z + (c2.z + d3.z * s) * s;
     return std::sqrt(x * x + y * y + z * z);
   }
+  ZcGeVector3d velocity(double s) const { return b + (c2 + d3 * s) * s; }
+  ZcGeVector3d acceleration(double s) const { return c2 + d3 * (2.0 * s); }
   ZcGeVector3d b, c2, d3;
 };
 
@@ -235,6 +237,34 @@ double adaptiveLength(const SpeedOf& speed, double lo, double hi, double whole, 
          adaptiveLength(speed, mid, hi, right, 0.5 * tol, depth - 1);
 }
 
+// The length of [mid - half, mid + half] to within `tol`. Where the
+// velocity stays within half its own length of its value at mid, the speed
+// is smooth there and the Gauss rules converge fast: each rule's error then
+// bounds the next one's many times over, and the first rule that agrees
+// with the one below it stands. Where it may come near zero (the curve
+// turns sharply or back on itself), agreeing rules can both be wrong: such
+// a piece is halved until it is smooth or too short to matter.
+double lengthWithin(const SpeedOf& speed, double mid, double half, double tol, int depth) {
+  const ZcGeVector3d velocity = speed.velocity(mid);
+  const double centre = velocity.length();
+  // How far the velocity may move from its value at mid over the piece.
+  const double drift = speed.acceleration(mid).length() * half + speed.d3.length() * half * half;
+  if (!std::isfinite(centre) || !std::isfinite(drift)) return gauss(kGauss7, speed, mid, half, centre);
+  if (drift <= 0.5 * centre) {
+    const double three = gauss(kGauss3, speed, mid, half, centre);
+    const double five = gauss(kGauss5, speed, mid, half, centre);
+    if (std::abs(five - three) <= tol) return five;
+    const double seven = gauss(kGauss7, speed, mid, half, centre);
+    if (std::abs(seven - five) <= tol || depth <= 0) return seven;
+  } else if ((centre + drift) * 2.0 * half <= tol || depth <= 0) {
+    // The piece and any sum over it are shorter than the tolerance.
+    return gauss(kGauss7, speed, mid, half, centre);
+  }
+  const double quarter = 0.5 * half;
+  return lengthWithin(speed, mid - quarter, quarter, 0.5 * tol, depth - 1) +
+         lengthWithin(speed, mid + quarter, quarter, 0.5 * tol, depth - 1);
+}
+
 }  // namespace
 
 double ZcGeFitSpline::spanLength(const Segment& seg, double s) const {
@@ -250,19 +280,7 @@ double ZcGeFitSpline::length(double tolerance) const {
   double total = 0.0;
   for (const Segment& seg : segs_) {
     const SpeedOf speed{seg.b, seg.c, seg.d};
-    const double half = 0.5 * seg.h, centre = speed(half);
-    // Each rule's error bounds the next one's many times over on a smooth
-    // span: the first rule that agrees with the one below it to the span's
-    // share stands; where none does, the span is halved (NaN agrees with
-    // nothing).
-    const double three = gauss(kGauss3, speed, half, half, centre);
-    const double five = gauss(kGauss5, speed, half, half, centre);
-    if (std::abs(five - three) <= share) {
-      total += five;
-      continue;
-    }
-    const double seven = gauss(kGauss7, speed, half, half, centre);
-    total += std::abs(seven - five) <= share ? seven : adaptiveLength(speed, 0.0, seg.h, seven, share, kMaxLengthDepth);
+    total += lengthWithin(speed, 0.5 * seg.h, 0.5 * seg.h, share, kMaxLengthDepth);
   }
   return total;
 }
