@@ -10,8 +10,6 @@
 #include "PlaneGeometry.h"
 #include "SizeSweep.h"
 #include "blouses/BlouseBase.h"
-#include "blouses/BlouseNoTuck.h"
-#include "blouses/BlouseSimple.h"
 
 namespace size_sweep {
 
