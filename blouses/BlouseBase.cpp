@@ -5,6 +5,7 @@
 
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
+#include "SleeveCap.h"
 
 using namespace blouse_base_keys;
 
@@ -77,9 +78,6 @@ namespace {
 
 // Walking two seams against each other, a pattern maker lets this much pass.
 constexpr double kSeamTolerance = 3.0;
-// The sleeve's cap is eased into its armhole: longer than the armhole by no
-// more than this share of it.
-constexpr double kCapEase = 0.15;
 
 bool within(double a, double b) { return std::fabs(a - b) <= kSeamTolerance; }
 
@@ -125,7 +123,7 @@ constexpr SeamCheck kSeams[] = {
        const double armhole = arcLeaving(b, L"P16", L"P13", L"P10") + arcLeaving(b, L"P13", L"R3", L"R1") +
                               drawnTangentArcLength(P16, b.point(L"P12"), P16 + ZcGeVector3d::kXAxis) +
                               b.distance(L"P12", L"R2");
-       return cap >= armhole && cap <= armhole * (1.0 + kCapEase);
+       return capFitsArmhole(cap, armhole);
      }},
 };
 

@@ -5,6 +5,7 @@
 
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
+#include "SleeveCap.h"
 
 using namespace blouse_notuck_keys;
 
@@ -65,6 +66,18 @@ ZcGeCircArc2d circleAbout(const ZcGePoint3d& centre, double radius) {
 // shift beyond the arc) as its bound.
 double boundedAsin(double ratio) { return std::asin(std::clamp(ratio, -1.0, 1.0)); }
 
+const ZcGeVector3d kRightwards(1, 0, 0);
+
+ZcGePoint3d frontArmholeLowerCentreOf(const ZcGePoint3d& P9, const ZcGePoint3d& P24) {
+  return tangentArcCentre(P9, P24, P9 + kRightwards);
+}
+
+// Its tangent at 24 is the lower arc's there, so the two arcs join smoothly.
+ZcGePoint3d frontArmholeUpperCentreOf(const ZcGePoint3d& P24, const ZcGePoint3d& P23,
+                                      const ZcGePoint3d& lowerCentre) {
+  return tangentArcCentre(P24, P23, P24 + (P24 - lowerCentre).perpVector());
+}
+
 }  // namespace
 
 namespace {
@@ -93,6 +106,29 @@ constexpr SeamCheck kSeams[] = {
      [](const DrawnBlock& b) {
        return std::fabs(b.distance(L"9", L"9pa") + b.distance(L"9pa", L"28") - b.distance(L"9", L"9pb") -
                         b.distance(L"9pb", L"28")) <= kSeamTolerance;
+     },
+     SeamCheck::Reads::kPoints},
+    // The armhole runs in front from 9 over 24 to 23p, behind from 9 over 25
+    // and 18 to 18p; the cap from 24g over 12R, 8R and 11R to 10Rp and down
+    // through 9g back to 24g, the last arc the lower front armhole's, shifted
+    // and turned onto the sleeve: as long. Every curve is fixed by named
+    // points and measured as the sketch draws it from them.
+    {shape_words::kSleeveCapMisfit,
+     [](const DrawnBlock& b) {
+       const ZcGePoint3d P9 = b.point(L"9"), P24 = b.point(L"24");
+       const ZcGePoint3d lowerCentre = frontArmholeLowerCentreOf(P9, P24);
+       const double lowerFront = shorterArcLength(lowerCentre, P9, P24);
+       const double armhole =
+           lowerFront +
+           shorterArcLength(frontArmholeUpperCentreOf(P24, b.point(L"23"), lowerCentre), P24, b.point(L"23p")) +
+           drawnTangentArcLength(P9, b.point(L"25"), P9 + kRightwards) +
+           arcLengthThrough(b.point(L"25"), b.point(L"18"), b.point(L"18p"));
+       const ZcGePoint3d P8R = b.point(L"8R"), P11R = b.point(L"11R"), P10Rp = b.point(L"10Rp");
+       const double cap = b.distance(L"24g", L"12R") + arcLengthThrough(b.point(L"12R"), b.point(L"8Rr"), P8R) +
+                          arcLengthThrough(P8R, b.point(L"8Rs"), P11R) +
+                          drawnTangentArcLength(P10Rp, P11R, b.point(L"11Rp")) +
+                          drawnTangentArcLength(P10Rp, b.point(L"9g"), b.point(L"10R")) + lowerFront;
+       return capFitsArmhole(cap, armhole);
      },
      SeamCheck::Reads::kPoints},
 };
@@ -185,15 +221,11 @@ ZcGePoint3d BlouseNoTuck_calculator::frontNeckCentre() {
 }
 
 ZcGePoint3d BlouseNoTuck_calculator::frontArmholeLowerCentre() {
-  const ZcGePoint3d P9 = getPoint(L"9");
-  return tangentArcCentre(P9, getPoint(L"24"), P9 + ZcGeVector3d(1, 0, 0));
+  return frontArmholeLowerCentreOf(getPoint(L"9"), getPoint(L"24"));
 }
 
-// Its tangent at 24 is the lower arc's there, so the two arcs join smoothly.
 ZcGePoint3d BlouseNoTuck_calculator::frontArmholeUpperCentre() {
-  const ZcGePoint3d P24 = getPoint(L"24");
-  const ZcGePoint3d lowerCentre = frontArmholeLowerCentre();
-  return tangentArcCentre(P24, getPoint(L"23"), P24 + (P24 - lowerCentre).perpVector());
+  return frontArmholeUpperCentreOf(getPoint(L"24"), getPoint(L"23"), frontArmholeLowerCentre());
 }
 
 ZcGePoint3d BlouseNoTuck_calculator::backArmholeLowerCentre() {

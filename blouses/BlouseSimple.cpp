@@ -1,12 +1,16 @@
 #include "BlouseSimple.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
+#include "ConstructionToolkit.h"
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
+#include "SleeveCap.h"
 #include "zc/dbentities.h"
+#include "zc/ge_spline.h"
 
 using namespace blouse_simple_keys;
 
@@ -18,6 +22,37 @@ constexpr double kSleeveOffset = 200;
 constexpr double kCapReferenceReach = 100;
 // The upper back armhole bulges by this share of |Rv A| off its chord.
 constexpr double kUpperBackArmholeBulge = 0.9;
+
+const ZcGeVector3d kRightwards(1, 0, 0);
+const ZcGeVector3d kUpwards(0, 1, 0);
+
+ZcGeVector3d quarterTurn(const ZcGeVector3d& v) { return v.perpVector(); }
+
+ZcGePoint3d upperBackArmholeMiddleOf(const ZcGePoint3d& C1, const ZcGePoint3d& Rv, const ZcGePoint3d& A) {
+  return midPoint(C1, Rv) + ZcGeVector3d(kUpperBackArmholeBulge * Rv.distanceTo(A), 0, 0);
+}
+
+// A fitted curve as the sketch draws it.
+struct FittedCurve {
+  ZcGePoint3dArray fitPoints;
+  ZcGeVector3d startTangent, endTangent;
+};
+
+// The sleeve cap from RL to G5: the upper one over GL and G2, the under one
+// through the seam point P1p and three points on the way from G6 up to G5.
+// `at` gives a named point: the sketch draws the cap and the report measures
+// it from the same points.
+template <class At>
+std::array<FittedCurve, 2> sleeveCap(const At& at) {
+  const ZcGePoint3d RL = at(L"RL"), GL = at(L"GL"), G2 = at(L"G2"), G5 = at(L"G5"), G6 = at(L"G6");
+  const double rise = G5.distanceTo(G6);
+  const auto towardsG5 = [&](double share) { return pointAlong(G6, G5, share * rise); };
+  return {{{{RL, midPoint(RL, GL), GL, G2, G5}, GL - RL, G5 - G2},
+           {{RL, at(L"P1p"), towardsG5(0.3), towardsG5(0.5),
+             towardsG5(BlouseSimple_sketch::kUnderCapThirdFraction), G5},
+            quarterTurn(RL - at(L"G1")),
+            G5 - G6}}};
+}
 
 }  // namespace
 
@@ -50,6 +85,24 @@ constexpr SeamCheck kSeams[] = {
     {shape_words::kSideSeamsDiffer,
      [](const DrawnBlock& b) {
        return std::fabs(b.distance(L"P1pp", L"Dxp") - b.distance(L"P1", L"Dyp")) <= kSeamTolerance;
+     },
+     SeamCheck::Reads::kPoints},
+    // Every curve of the cap and of the armhole is fixed by named points:
+    // each is measured as the sketch draws it from them (the cap's to the
+    // seams' tolerance, as a drawn edge is). The armhole runs
+    // from P1pp over Lp to Rvpp in front and from P1 over C1 to Rv behind.
+    {shape_words::kSleeveCapMisfit,
+     [](const DrawnBlock& b) {
+       const auto at = [&b](const wchar_t* name) { return b.point(name); };
+       double cap = 0.0;
+       for (const FittedCurve& c : sleeveCap(at))
+         cap += DrawnEdge::fitSpline(ZcGeFitSpline(c.fitPoints, c.startTangent, c.endTangent)).length();
+       const ZcGePoint3d P1pp = at(L"P1pp"), Lp = at(L"Lp"), P1 = at(L"P1"), C1 = at(L"C1"), Rv = at(L"Rv");
+       const double armhole = drawnTangentArcLength(P1pp, Lp, P1pp + kRightwards) +
+                              drawnTangentArcLength(Lp, at(L"Rvpp"), Lp + kUpwards) +
+                              drawnTangentArcLength(P1, C1, P1 + kRightwards) +
+                              arcLengthThrough(C1, upperBackArmholeMiddleOf(C1, Rv, at(L"A")), Rv);
+       return capFitsArmhole(cap, armhole);
      },
      SeamCheck::Reads::kPoints},
 };
@@ -190,8 +243,7 @@ void BlouseSimple_calculator::calculateFront() {
 }
 
 ZcGePoint3d BlouseSimple_calculator::upperBackArmholeMiddle() {
-  const ZcGePoint3d middle = midPoint(L"C1", L"Rv");
-  return middle + ZcGeVector3d(kUpperBackArmholeBulge * distance(L"Rv", L"A"), 0, 0);
+  return upperBackArmholeMiddleOf(getPoint(L"C1"), getPoint(L"Rv"), getPoint(L"A"));
 }
 
 // The back shoulder point turned with the dart onto the front's side, its
@@ -296,8 +348,6 @@ constexpr const wchar_t* kLabels[] = {
     L"G6",  L"RL", L"E",   L"E1",   L"E2",   L"E3",   L"E4",   L"N",    L"N1", L"N2", L"N3",
 };
 
-ZcGeVector3d quarterTurn(const ZcGeVector3d& v) { return v.perpVector(); }
-
 }  // namespace
 
 void BlouseSimple_sketch::draw() {
@@ -349,16 +399,8 @@ void BlouseSimple_sketch::drawBack() {
 void BlouseSimple_sketch::Sleeve() {
   useSleeveColor();
   drawSegments(kSleeveLines);
-  const ZcGePoint3d RL = getPoint(L"RL"), GL = getPoint(L"GL"), G2 = getPoint(L"G2"), G5 = getPoint(L"G5");
-  drawFitSpline(worldDraw, {RL, midPoint(RL, GL), GL, G2, G5}, GL - RL, G5 - G2);
-  // The under cap from RL through the seam point and three points on the
-  // way from G6 up to G5.
-  const ZcGePoint3d G6 = getPoint(L"G6");
-  const double rise = G5.distanceTo(G6);
-  const auto towardsG5 = [&](double share) { return pointAlong(G6, G5, share * rise); };
-  drawFitSpline(worldDraw,
-                {RL, getPoint(L"P1p"), towardsG5(0.3), towardsG5(0.5), towardsG5(kUnderCapThirdFraction), G5},
-                quarterTurn(RL - getPoint(L"G1")), G5 - G6);
+  for (const FittedCurve& c : sleeveCap([this](const wchar_t* name) { return getPoint(name); }))
+    drawFitSpline(worldDraw, c.fitPoints, c.startTangent, c.endTangent);
 }
 
 void BlouseSimple_sketch::drawPoints() { drawLabels(kLabels); }

@@ -209,16 +209,32 @@ bool recordedEdgeOf(const ZcGiPrimitive& p, RecordedEdge& edge) {
 
 bool at(const ZcGePoint3d& p, const ZcGePoint3d& q) { return p.distanceTo(q) <= 1e-6; }
 
+bool joins(const RecordedEdge& edge, const ZcGePoint3d& a, const ZcGePoint3d& b) {
+  return (at(edge.start, a) && at(edge.end, b)) || (at(edge.start, b) && at(edge.end, a));
+}
+
 double recordedEdge(const Block& block, const wchar_t* from, const wchar_t* to) {
   const ZcGePoint3d a = block.point(from), b = block.point(to);
   for (const ZcGiPrimitive& p : block.draw.primitives())
-    if (RecordedEdge edge; recordedEdgeOf(p, edge) &&
-                           ((at(edge.start, a) && at(edge.end, b)) || (at(edge.start, b) && at(edge.end, a))))
-      return edge.length;
+    if (RecordedEdge edge; recordedEdgeOf(p, edge) && joins(edge, a, b)) return edge.length;
   return std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace
+
+std::vector<double> recordedCurves(const Block& block, const wchar_t* from, const wchar_t* to) {
+  const ZcGePoint3d a = block.point(from), b = block.point(to);
+  std::vector<double> lengths;
+  for (const ZcGiPrimitive& p : block.draw.primitives())
+    if (RecordedEdge edge; p.kind != ZcGiPrimitive::kPolyline && recordedEdgeOf(p, edge) && joins(edge, a, b))
+      lengths.push_back(edge.length);
+  return lengths;
+}
+
+double recordedCurve(const Block& block, const wchar_t* from, const wchar_t* to) {
+  const std::vector<double> lengths = recordedCurves(block, from, to);
+  return lengths.size() == 1 ? lengths.front() : std::numeric_limits<double>::quiet_NaN();
+}
 
 double recordedSeam(const Block& block, std::initializer_list<const wchar_t*> names) {
   double length = 0.0;

@@ -109,6 +109,12 @@ struct GarmentSeams {
 // edge (a line, a run of lines, an arc or a curve) between each two, each
 // measured here; not a number where no edge joins two of them.
 double recordedSeam(const Block& block, std::initializer_list<const wchar_t*> names);
+// The lengths of the recorded arcs and curves (no lines: a construction
+// line may join the same two points) between two named points, in the
+// order drawn; the one such length, not a number where there are none or
+// several.
+std::vector<double> recordedCurves(const Block& block, const wchar_t* from, const wchar_t* to);
+double recordedCurve(const Block& block, const wchar_t* from, const wchar_t* to);
 
 // How far `a` and `b` stand apart beyond `tolerance`.
 double apartBeyond(double a, double b, double tolerance);

@@ -2,14 +2,14 @@
 // failure lines per method.
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
 #include "SizeSweep.h"
 #include "blouses/BlouseBase.h"
-#include "blouses/BlouseNoTuck.h"
-#include "blouses/BlouseSimple.h"
 
 namespace size_sweep {
 
@@ -29,22 +29,12 @@ double tangentArc(const Block& b, const wchar_t* from, const wchar_t* to, const 
 double tangentArc(const Block& b, const wchar_t* from, const wchar_t* to, const wchar_t* towards) {
   return tangentArc(b, from, to, b.point(towards));
 }
-double arcThrough(const Block& b, const wchar_t* from, const wchar_t* on, const wchar_t* to) {
-  return arcLengthThrough(b.point(from), b.point(on), b.point(to));
-}
 
-std::string capAgainstArmhole(double cap, double armhole) {
-  return expectWithin("sleeve cap", cap, armhole, armhole * (1.0 + kCapEase));
-}
+double capOutsideArmhole(double cap, double armhole) { return outside(cap, armhole, armhole * (1.0 + kCapEase)); }
 
 using shape_words::kShoulderSeamsDiffer;
 using shape_words::kSideSeamsDiffer;
 using shape_words::kSleeveCapMisfit;
-
-template <class Calculator>
-Calculator& calculatorOf(const Block& b) {
-  return dynamic_cast<Calculator&>(b.calculator);
-}
 
 const ZcGeVector3d kRight(1, 0, 0);
 
@@ -105,7 +95,7 @@ const SeamMeasure kBaseSeams[] = {
                                           P16pp - b.point(L"P10pp"), R6 - P16pp);
        const double armhole = tangentArc(b, L"P16", L"P13", L"P10") + tangentArc(b, L"P13", L"R3", L"R1") +
                               tangentArc(b, L"P16", L"P12", b.point(L"P16") + kRight) + b.distance(L"P12", L"R2");
-       return outside(cap, armhole, armhole * (1.0 + kCapEase));
+       return capOutsideArmhole(cap, armhole);
      }},
 };
 
@@ -140,26 +130,13 @@ const SeamMeasure kSimpleSeams[] = {
      [](const Block& b) {
        return apartBeyond(recordedSeam(b, {L"P1pp", L"Dxp"}), recordedSeam(b, {L"P1", L"Dyp"}), kSeamTolerance);
      }},
-};
-
-const Check kSimpleChecks[] = {
-    {"the sleeve cap fits the armhole",
+    // The upper and the under cap both run from RL to G5.
+    {kSleeveCapMisfit.english,
      [](const Block& b) {
-       auto& calculator = calculatorOf<BlouseSimple_calculator>(b);
-       const ZcGePoint3d RL = b.point(L"RL"), GL = b.point(L"GL"), G2 = b.point(L"G2");
-       const ZcGePoint3d G5 = b.point(L"G5"), G6 = b.point(L"G6");
-       const auto towardsG5 = [&](double share) { return pointAlong(G6, G5, share * G5.distanceTo(G6)); };
-       const double cap =
-           fitSplineLength({RL, halfwayPoint(RL, GL), GL, G2, G5}, GL - RL, G5 - G2) +
-           fitSplineLength({RL, b.point(L"P1p"), towardsG5(0.3), towardsG5(0.5),
-                            towardsG5(BlouseSimple_sketch::kUnderCapThirdFraction), G5},
-                           (RL - b.point(L"G1")).perpVector(), G5 - G6);
-       const ZcGePoint3d Lp = b.point(L"Lp"), P1 = b.point(L"P1");
-       const double armhole = tangentArc(b, L"P1pp", L"Lp", b.point(L"P1pp") + kRight) +
-                              tangentArc(b, L"Lp", L"Rvpp", Lp + ZcGeVector3d(0, 1, 0)) +
-                              tangentArc(b, L"P1", L"C1", P1 + kRight) +
-                              arcLengthThrough(b.point(L"C1"), calculator.upperBackArmholeMiddle(), b.point(L"Rv"));
-       return capAgainstArmhole(cap, armhole);
+       const std::vector<double> caps = recordedCurves(b, L"RL", L"G5");
+       if (caps.size() != 2) return std::numeric_limits<double>::quiet_NaN();
+       return capOutsideArmhole(caps[0] + caps[1], recordedSeam(b, {L"P1pp", L"Lp", L"Rvpp"}) +
+                                                       recordedSeam(b, {L"P1", L"C1", L"Rv"}));
      }},
 };
 
@@ -184,22 +161,16 @@ const SeamMeasure kNoTuckSeams[] = {
      [](const Block& b) {
        return apartBeyond(b.along({L"9", L"9pa", L"28"}), b.along({L"9", L"9pb", L"28"}), kSeamTolerance);
      }},
-};
-
-const Check kNoTuckChecks[] = {
-    {"the sleeve cap fits the armhole",
+    // A construction line joins 12R to 8R and 8R to 11R too: the cap's
+    // arcs are the curves between them.
+    {kSleeveCapMisfit.english,
      [](const Block& b) {
-       auto& calculator = calculatorOf<BlouseNoTuck_calculator>(b);
-       const ZcGePoint3d onSleeve = calculator.sleeveRotation() *
-                                    (calculator.frontArmholeLowerCentre() + (b.point(L"24g") - b.point(L"24")));
-       const double cap = b.distance(L"24g", L"12R") + arcThrough(b, L"12R", L"8Rr", L"8R") +
-                          arcThrough(b, L"8R", L"8Rs", L"11R") + tangentArc(b, L"10Rp", L"11R", L"11Rp") +
-                          tangentArc(b, L"10Rp", L"9g", L"10R") +
-                          shorterArcLength(onSleeve, b.point(L"9g"), b.point(L"24g"));
-       const double armhole = shorterArcLength(calculator.frontArmholeUpperCentre(), b.point(L"24"), b.point(L"23p")) +
-                              shorterArcLength(calculator.frontArmholeLowerCentre(), b.point(L"9"), b.point(L"24")) +
-                              tangentArc(b, L"9", L"25", b.point(L"9") + kRight) + arcThrough(b, L"25", L"18", L"18p");
-       return capAgainstArmhole(cap, armhole);
+       const double cap = recordedSeam(b, {L"24g", L"12R"}) + recordedCurve(b, L"12R", L"8R") +
+                          recordedCurve(b, L"8R", L"11R") + recordedCurve(b, L"11R", L"10Rp") +
+                          recordedCurve(b, L"10Rp", L"9g") + recordedCurve(b, L"9g", L"24g");
+       const double armhole = recordedCurve(b, L"9", L"24") + recordedCurve(b, L"24", L"23p") +
+                              recordedCurve(b, L"9", L"25") + recordedCurve(b, L"25", L"18p");
+       return capOutsideArmhole(cap, armhole);
      }},
 };
 
@@ -212,8 +183,8 @@ constexpr Served kBaseServed{0.85, 1.4, 0.95, 1.1};
 
 const Method kMethods[] = {
     {garments::named("BlouseBase"), kBaseBody, kBaseChecks, {}, kBaseServed},
-    {garments::named("BlouseSimple"), kSimpleBody, kSimpleChecks},
-    {garments::named("BlouseNoTuck"), kNoTuckBody, kNoTuckChecks},
+    {garments::named("BlouseSimple"), kSimpleBody, {}},
+    {garments::named("BlouseNoTuck"), kNoTuckBody, {}},
 };
 
 const GarmentSeams kSeams[] = {

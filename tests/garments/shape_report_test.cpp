@@ -144,6 +144,9 @@ const std::vector<ShapeCase>& wrongPatterns() {
       {"BlouseBase", {{L"ZWo", 820}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
       {"BlouseSimple", {{L"dK1", 45}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
       {"BlouseSimple", {{L"ZWo", 800}}, Said::kDrawnBut, L"its side seams differ in length"},
+      // A sleeve seam 200 mm off the sleeve's centre line: the under cap,
+      // which runs through its point, no longer fits the armhole.
+      {"BlouseSimple", {{L"dK4", 200}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
       {"BlouseNoTuck", {{L"opx", 516}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
       {"Princesse", {{L"ot", 2280}}, Said::kDrawnBut, L"its side seams differ in length"},
       {"DressBase", {{L"opx", 576}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
@@ -294,6 +297,7 @@ constexpr HeldRow kHeldByConstruction[] = {
     {"BlouseBase", L"its shoulder seams differ in length"},
     {"BlouseBase", L"its side seams differ in length"},
     {"BlouseNoTuck", L"its side seams differ in length"},
+    {"BlouseNoTuck", L"its sleeve cap does not fit its armhole"},
     {"ShirtBase", L"its side seams differ in length"},
 };
 
