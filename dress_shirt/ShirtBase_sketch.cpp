@@ -168,8 +168,7 @@ void ShirtBase_sketch::Sleeve() {
     drawTangentArc(worldDraw, R11, R9, R10);
     drawTangentArc(worldDraw, R9, R12, R8);
     drawTangentArc(worldDraw, P17, P14, P17 - X);
-    // The back underarm: an arc from P17 to a quarter of P16-R12p, straight
-    // to its middle, and an arc on to R12 leaving along that line.
+    // The back underarm, as the report's sleeve row measures it.
     const ShirtBackUnderarm under = shirtBackUnderarm(getPoint(L"P16"), getPoint(L"R12p"));
     drawTangentArc(worldDraw, P17, under.start, P17 + X);
     drawLine(under.start, under.end);

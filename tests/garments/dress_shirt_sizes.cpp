@@ -132,7 +132,9 @@ double shirtArmhole(const Block& b) {
          recordedSeam(b, {L"Ca", L"R2p"});
 }
 
-double shirtNeckline(const Block& b) { return recordedSeam(b, {L"S", L"S3a"}) + recordedSeam(b, {L"S8", L"S7", L"S6p"}); }
+double shirtNeckline(const Block& b) {
+  return recordedSeam(b, {L"S", L"S3a"}) + recordedSeam(b, {L"S8", L"S7", L"S6p"});
+}
 
 // The sleeve head as drawn, once round: the cap from P17 up over P14, R11
 // and the crown R9 down to R12, and back under the arm from R12 over Q2 and
