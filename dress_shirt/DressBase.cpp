@@ -7,6 +7,7 @@
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
 #include "Printer.h"
+#include "SleeveHead.h"
 
 using namespace dress_keys;
 
@@ -253,6 +254,17 @@ constexpr SeamCheck kSeams[] = {
        return girthCloses(pieces, b.value(kObt) * 0.5 + b.value(kDKobt));
      },
      SeamCheck::Reads::kPoints},
+    // The sleeve head, once round as drawn: from the front underarm P6pp over P6x, P1pp and the crown R4 down to R3pp,
+    // and back under the arm over R11 and R10 to P6pp. The armhole it is set into: the front's lower arc P6-P12 and its
+    // curve up to R3p, the back's lower arc P5-P11 and its circle on both sides of the dart, P11-Ca and Cb-R1p.
+    {kSleeveCapMisfit,
+     [](const DrawnBlock& b) {
+       const double head = b.distance(L"P6pp", L"P6x") + b.drawn(L"P6x", L"P1pp") + b.distance(L"P1pp", L"R6") +
+                           b.seam({L"R6", L"R4", L"R3pp", L"R11"}) + b.distance(L"R11", L"R10") +
+                           b.drawn(L"R10", L"P6pp");
+       const double armhole = b.seam({L"P6", L"P12", L"R3p"}) + b.seam({L"P5", L"P11", L"Ca"}) + b.drawn(L"Cb", L"R1p");
+       return sleeveHeadFits(head, armhole);
+     }},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
+#include "SleeveHead.h"
 
 using namespace shirt_base_keys;
 
@@ -65,6 +66,7 @@ constexpr ShapeCheck kShapes[] = {
 };
 
 constexpr double kSideSeamTolerance = 0.5;
+constexpr ShapeWords kCollarMisfit{L"its collar does not fit its neckline", L"kołnierz nie pasuje do podkroju szyi"};
 constexpr SeamCheck kSeams[] = {
     // The back shoulder S3a-R2p and the front's two pieces on both sides of its dart, S6p-S11p and S10p-R3p, differ by
     // no more than the back's ease "dK5"; the side seams run from the armhole over the waist and the hip to the hem's
@@ -98,6 +100,27 @@ constexpr SeamCheck kSeams[] = {
        return girthCloses(pieces, b.value(kObt) * 0.5 + b.value(kDKobt));
      },
      SeamCheck::Reads::kPoints},
+    // The sleeve head, once round as drawn: from P17 up over P14, R11 and the crown R9 down to R12, and back under the
+    // arm from R12 over its straight piece to P17. The armhole it is set into: the front's curve from R3p to P12 and
+    // its lower arc to P4, the back's arcs from P3 over P10 to Cb and its circle from Ca to R2p.
+    {kSleeveCapMisfit,
+     [](const DrawnBlock& b) {
+       const ZcGePoint3d P17 = b.point(L"P17"), R12 = b.point(L"R12");
+       const ShirtBackUnderarm under = shirtBackUnderarm(b.point(L"P16"), b.point(L"R12p"));
+       const double head = b.drawn(L"P17", L"P14") + b.distance(L"P14", L"R11") + b.seam({L"R11", L"R9", L"R12"}) +
+                           drawnTangentArcLength(P17, under.start, P17 + X) + under.start.distanceTo(under.end) +
+                           drawnTangentArcLength(under.end, R12, under.end + under.along);
+       const double armhole = b.seam({L"R3p", L"P12", L"P4"}) + b.seam({L"P3", L"P10", L"Cb"}) + b.drawn(L"Ca", L"R2p");
+       return sleeveHeadFits(head, armhole);
+     }},
+    // The collar's lower edge K-K2 is sewn to the neckline, the back's curve S-S3a and the front's arcs S8-S7-S6p: laid
+    // out along its length, it rises by "_dt25" to its front end and is longer by less than rise² / run.
+    {kCollarMisfit,
+     [](const DrawnBlock& b) {
+       const double neck = b.drawn(L"S", L"S3a") + b.seam({L"S8", L"S7", L"S6p"});
+       const double over = b.drawn(L"K", L"K2") - neck, rise = b.value(kDt25);
+       return over >= -kSeamLengthTolerance && over <= rise * rise / neck + kSeamLengthTolerance;
+     }},
 };
 
 }  // namespace
@@ -440,6 +463,10 @@ void ShirtBase_calculator::calculateWristband() {
   };
   for (const auto& [top, bottom] : {Edge{L"M5", L"M1"}, {L"M2p", L"M2"}, {L"M3p", L"M3"}, {L"M4p", L"M4"}})
     setPoint(top, above(bottom, m(kMw)));
+}
+
+ShirtBackUnderarm shirtBackUnderarm(const ZcGePoint3d& P16, const ZcGePoint3d& R12p) {
+  return {pointTowards(P16, R12p, P16.distanceTo(R12p) * 0.25), midPoint(P16, R12p), R12p - P16};
 }
 
 // ---------------------------------------------------------------- collar

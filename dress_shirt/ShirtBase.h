@@ -79,6 +79,15 @@ class ShirtBase_calculator final : public GridCalculator {
   Kept<ZcGeMatrix3d> backDartRotation_;
 };
 
+// The sleeve's back underarm runs from P17 in an arc to `start`, a quarter
+// of the way from P16 to R12p, straight to `end`, its middle, and in an arc
+// on to R12 that leaves `end` along P16-R12p (`along`).
+struct ShirtBackUnderarm {
+  ZcGePoint3d start, end;
+  ZcGeVector3d along;
+};
+ShirtBackUnderarm shirtBackUnderarm(const ZcGePoint3d& P16, const ZcGePoint3d& R12p);
+
 class ShirtBase_sketch : public DynamicGrid_sketch {
  public:
   using DynamicGrid_sketch::DynamicGrid_sketch;

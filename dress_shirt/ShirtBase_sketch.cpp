@@ -168,16 +168,11 @@ void ShirtBase_sketch::Sleeve() {
     drawTangentArc(worldDraw, R11, R9, R10);
     drawTangentArc(worldDraw, R9, R12, R8);
     drawTangentArc(worldDraw, P17, P14, P17 - X);
-    // The back underarm: an arc from P17 to a quarter of P16-R12p, straight
-    // to its middle, and an arc on to R12 leaving along that line.
-    const ZcGePoint3d P16 = getPoint(L"P16");
-    const ZcGePoint3d R12p = getPoint(L"R12p");
-    const double length = P16.distanceTo(R12p);
-    const ZcGePoint3d Q1 = pointTowards(P16, R12p, length * 0.25);
-    const ZcGePoint3d Q2 = midPoint(P16, R12p);
-    drawTangentArc(worldDraw, P17, Q1, P17 + X);
-    drawLine(Q1, Q2);
-    drawTangentArc(worldDraw, Q2, R12, pointTowards(Q2, Q2 + (R12p - P16), 1.0));
+    // The back underarm, as the report's sleeve row measures it.
+    const ShirtBackUnderarm under = shirtBackUnderarm(getPoint(L"P16"), getPoint(L"R12p"));
+    drawTangentArc(worldDraw, P17, under.start, P17 + X);
+    drawLine(under.start, under.end);
+    drawTangentArc(worldDraw, under.end, R12, pointTowards(under.end, under.end + under.along, 1.0));
   });
 }
 

@@ -114,10 +114,6 @@ namespace {
 // A drawn end at a named point: the draw takes its ends from the points.
 constexpr double kEndTolerance = 1e-6;
 
-// A seam is compared to a millimetre: a curve measured to a thousandth of
-// one, not to the 1e-12 of itself the construction's lengths take.
-constexpr double kSeamLengthTolerance = 1e-3;
-
 // Coordinate by coordinate: a report looks through every drawn edge for
 // each one a seam names, and most differ in x already.
 bool at(const ZcGePoint3d& p, const ZcGePoint3d& q) {

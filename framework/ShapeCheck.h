@@ -152,6 +152,10 @@ bool readsEdges(std::span<const SeamCheck> checks);
 void addBrokenSeams(std::span<const SeamCheck> checks, const DrawnBlock& block,
                     std::vector<const ShapeWords*>& broken);
 
+// A seam is compared to a millimetre: a curve measured to a thousandth of
+// one, not to the 1e-12 of itself the construction's lengths take.
+inline constexpr double kSeamLengthTolerance = 1e-3;
+
 // Seams sewn together match within what easing takes up: a centimetre and
 // a half over a metre of seam (a knit's, stretched as it is sewn, more).
 inline constexpr double kEasedSeamShare = 0.015;

@@ -213,11 +213,22 @@ bool joins(const RecordedEdge& edge, const ZcGePoint3d& a, const ZcGePoint3d& b)
   return (at(edge.start, a) && at(edge.end, b)) || (at(edge.start, b) && at(edge.end, a));
 }
 
-double recordedEdge(const Block& block, const wchar_t* from, const wchar_t* to) {
-  const ZcGePoint3d a = block.point(from), b = block.point(to);
+double recordedEdge(const Block& block, const ZcGePoint3d& a, const ZcGePoint3d& b) {
   for (const ZcGiPrimitive& p : block.draw.primitives())
     if (RecordedEdge edge; recordedEdgeOf(p, edge) && joins(edge, a, b)) return edge.length;
   return std::numeric_limits<double>::quiet_NaN();
+}
+
+// The edges through `items` in order, each at the point `pointOf` gives it.
+template <class Item, class PointOf>
+double seamThrough(const Block& block, std::initializer_list<Item> items, PointOf pointOf) {
+  double length = 0.0;
+  const Item* last = nullptr;
+  for (const Item& item : items) {
+    if (last) length += recordedEdge(block, pointOf(*last), pointOf(item));
+    last = &item;
+  }
+  return length;
 }
 
 }  // namespace
@@ -237,13 +248,11 @@ double recordedCurve(const Block& block, const wchar_t* from, const wchar_t* to)
 }
 
 double recordedSeam(const Block& block, std::initializer_list<const wchar_t*> names) {
-  double length = 0.0;
-  const wchar_t* last = nullptr;
-  for (const wchar_t* name : names) {
-    if (last) length += recordedEdge(block, last, name);
-    last = name;
-  }
-  return length;
+  return seamThrough(block, names, [&](const wchar_t* name) { return block.point(name); });
+}
+
+double recordedSeam(const Block& block, std::initializer_list<ZcGePoint3d> points) {
+  return seamThrough(block, points, [](const ZcGePoint3d& p) { return p; });
 }
 
 double apartBeyond(double a, double b, double tolerance) { return std::fabs(a - b) - tolerance; }

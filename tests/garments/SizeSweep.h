@@ -109,6 +109,9 @@ struct GarmentSeams {
 // edge (a line, a run of lines, an arc or a curve) between each two, each
 // measured here; not a number where no edge joins two of them.
 double recordedSeam(const Block& block, std::initializer_list<const wchar_t*> names);
+// The same through points that carry no name, one recorded edge between
+// each two.
+double recordedSeam(const Block& block, std::initializer_list<ZcGePoint3d> points);
 // The lengths of the recorded arcs and curves (no lines: a construction
 // line may join the same two points) between two named points, in the
 // order drawn; the one such length, not a number where there are none or

@@ -5,11 +5,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "CurveDrawing.h"
-#include "PlaneGeometry.h"
 #include "SizeSweep.h"
 #include "dress_shirt/DressBase.h"
 #include "dress_shirt/ShirtBase.h"
+#include "dress_shirt/SleeveHead.h"
 
 namespace size_sweep {
 
@@ -17,20 +16,10 @@ namespace {
 
 const ZcGeVector3d X = ZcGeVector3d::kXAxis;
 
-// Lengths along the drawn outline, from named points: straight runs
-// (Block::along), arcs that leave their start towards a point, arcs through
-// three points.
-double arcThrough(const ZcGePoint3d& a, const ZcGePoint3d& m, const ZcGePoint3d& e) {
-  return arcLength(ZcGeCircArc2d(a.convert2d(), m.convert2d(), e.convert2d()), a, e);
-}
-
-// Both methods give their sleeve head about a ninth more than the armhole
-// it is set into (11 to 12 per cent at their reference bodies): a head
-// with much less or much more ease would not set.
-constexpr double kCapEaseLow = 0.08, kCapEaseHigh = 0.15;
-
-std::string capEase(double head, double armhole) {
-  return expectWithin("sleeve head's ease over the armhole", head / armhole - 1.0, kCapEaseLow, kCapEaseHigh);
+// How far a sleeve head lies past the ease both methods give it over the
+// armhole it is set into.
+double headPastEase(double head, double armhole) {
+  return outside(head, armhole * (1.0 + kSleeveHeadEaseLow), armhole * (1.0 + kSleeveHeadEaseHigh));
 }
 
 // What both bodices promise, each measured on its own pieces: side seams
@@ -55,27 +44,19 @@ Check dartsOpen(Measure narrowerDart) {
 
 // ---------------------------------------------------------------- the dress
 
-DressBase_calculator& dress(const Block& b) { return dynamic_cast<DressBase_calculator&>(b.calculator); }
-
-// The armhole the sleeve is set into: the front (lower arc and spline) and
-// the back (lower arc and the armhole circle on both sides of its dart).
+// The armhole the sleeve is set into, along the recorded drawing: the front
+// (lower arc and curve) and the back (lower arc and the armhole circle on
+// both sides of its dart).
 double dressArmhole(const Block& b) {
-  DressBase_calculator& d = dress(b);
-  return d.frontUnderarmArcLength() + d.frontArmholeSplineLength() + d.backUnderarmArcLength() +
-         d.backArmholeLowerArcLength() + d.backArmholeTopArcLength();
+  return recordedSeam(b, {L"P6", L"P12", L"R3p"}) + recordedSeam(b, {L"P5", L"P11", L"Ca"}) +
+         recordedSeam(b, {L"Cb", L"R1p"});
 }
 
 // The sleeve head as drawn, once round: from the front underarm P6pp over
 // P6x, P1pp and the crown R4 down to R3pp, and back under the arm over R11
 // and R10 to P6pp.
 double dressSleeveHead(const Block& b) {
-  const ZcGePoint3d P6x = b.point(L"P6x"), P6pp = b.point(L"P6pp"), R6 = b.point(L"R6");
-  return b.along({L"P6pp", L"P6x"}) + tangentArcLength(P6x, b.point(L"P1pp"), P6x - X) +
-         b.along({L"P1pp", L"R6"}) +
-         fitSplineLength({R6, b.point(L"R7"), b.point(L"R4")}, b.point(L"R5") - R6, X) +
-         arcThrough(b.point(L"R4"), b.point(L"R8"), b.point(L"R3pp")) +
-         tangentArcLength(b.point(L"R11"), b.point(L"R3pp"), b.point(L"R9")) + b.along({L"R11", L"R10"}) +
-         tangentArcLength(P6pp, b.point(L"R10"), P6pp + X);
+  return recordedSeam(b, {L"P6pp", L"P6x", L"P1pp", L"R6", L"R4", L"R3pp", L"R11", L"R10", L"P6pp"});
 }
 
 // The back shoulder seam, and the front's two pieces on both sides of its
@@ -128,10 +109,11 @@ const SeamMeasure kDressSeams[] = {
      }},
     {shape_words::kSideSeamsDiffer.english,
      [](const Block& b) { return apartBeyond(dressBackSide(b), dressFrontSide(b), kSideSeamTolerance); }},
+    {shape_words::kSleeveCapMisfit.english,
+     [](const Block& b) { return headPastEase(dressSleeveHead(b), dressArmhole(b)); }},
 };
 
 const Check kDressChecks[] = {
-    {"sleeve head against the armhole", [](const Block& b) { return capEase(dressSleeveHead(b), dressArmhole(b)); }},
     addsUp("waist of the pieces", dressWaist, L"ot", L"dKot"),
     dartsOpen([](const Block& b) {
       return std::min(dartOpening(b, L"T9a", L"T9b"), dartOpening(b, L"T10a", L"T10b"));
@@ -141,40 +123,27 @@ const Check kDressChecks[] = {
 
 // ---------------------------------------------------------------- the shirt
 
-ShirtBase_calculator& shirt(const Block& b) { return dynamic_cast<ShirtBase_calculator&>(b.calculator); }
-
-// The armhole and the neckline along the arcs the sketch draws, each the
-// shorter arc between its ends, read here apart from the calculator's own
-// measures.
+// The armhole and the neckline along the recorded drawing: the front's
+// curve from the shoulder and its lower arc, the back's two lower arcs and
+// its circle from the dart to the shoulder; the back's curve and the
+// front's two arcs.
 double shirtArmhole(const Block& b) {
-  ShirtBase_calculator& s = shirt(b);
-  return s.frontUnderarmArcLength() + s.frontArmholeSplineLength() + s.backUnderarmArcsLength() +
-         shorterArcLength(s.backArmholeCentre(), b.point(L"R2p"), b.point(L"Ca"));
+  return recordedSeam(b, {L"R3p", L"P12", L"P4"}) + recordedSeam(b, {L"P3", L"P10", L"Cb"}) +
+         recordedSeam(b, {L"Ca", L"R2p"});
+}
+
+double shirtNeckline(const Block& b) {
+  return recordedSeam(b, {L"S", L"S3a"}) + recordedSeam(b, {L"S8", L"S7", L"S6p"});
 }
 
 // The sleeve head as drawn, once round: the cap from P17 up over P14, R11
 // and the crown R9 down to R12, and back under the arm from R12 over Q2 and
-// Q1 (on P16-R12p) to P17.
+// Q1 (the middle and a quarter of P16-R12p) to P17.
 double shirtSleeveHead(const Block& b) {
-  const ZcGePoint3d P17 = b.point(L"P17"), P16 = b.point(L"P16"), R12p = b.point(L"R12p");
+  const ZcGePoint3d P16 = b.point(L"P16"), R12p = b.point(L"R12p");
   const ZcGePoint3d Q1 = P16 + (R12p - P16) * 0.25, Q2 = P16 + (R12p - P16) * 0.5;
-  return tangentArcLength(P17, b.point(L"P14"), P17 - X) + b.along({L"P14", L"R11"}) +
-         tangentArcLength(b.point(L"R11"), b.point(L"R9"), b.point(L"R10")) +
-         tangentArcLength(b.point(L"R9"), b.point(L"R12"), b.point(L"R8")) + tangentArcLength(P17, Q1, P17 + X) +
-         Q1.distanceTo(Q2) + tangentArcLength(Q2, b.point(L"R12"), Q2 + (R12p - P16));
-}
-
-double shirtNeckline(const Block& b) {
-  ShirtBase_calculator& s = shirt(b);
-  return s.backNeckSplineLength() + tangentArcLength(b.point(L"S8"), b.point(L"S7"), s.frontNeckTangentPoint()) +
-         tangentArcLength(b.point(L"S7"), b.point(L"S6p"), s.frontNeckMidTangentPoint());
-}
-
-// The collar's lower edge, sewn to the neckline: the arc from K to K2 that
-// leaves K horizontally.
-double shirtCollarEdge(const Block& b) {
-  const ZcGePoint3d K = b.point(L"K");
-  return tangentArcLength(K, b.point(L"K2"), K - X);
+  return recordedSeam(b, {L"P17", L"P14", L"R11", L"R9", L"R12"}) +
+         recordedSeam(b, {b.point(L"R12"), Q2, Q1, b.point(L"P17")});
 }
 
 // The side seams from the armhole down to the hem.
@@ -211,17 +180,19 @@ const SeamMeasure kShirtSeams[] = {
      }},
     {shape_words::kSideSeamsDiffer.english,
      [](const Block& b) { return apartBeyond(shirtBackSide(b), shirtFrontSide(b), kSideSeamTolerance); }},
+    {shape_words::kSleeveCapMisfit.english,
+     [](const Block& b) { return headPastEase(shirtSleeveHead(b), shirtArmhole(b)); }},
+    // The band's lower edge K-K2 is laid out along the neckline's length and
+    // rises by "_dt25" to its front end: it is longer, by less than rise² /
+    // run.
+    {L"its collar does not fit its neckline",
+     [](const Block& b) {
+       const double neck = shirtNeckline(b), rise = b.value(L"_dt25");
+       return outside(recordedSeam(b, {L"K", L"K2"}) - neck, 0.0, rise * rise / neck);
+     }},
 };
 
 const Check kShirtChecks[] = {
-    {"sleeve head against the armhole", [](const Block& b) { return capEase(shirtSleeveHead(b), shirtArmhole(b)); }},
-    // The band is laid out along the neckline's length and rises by "_dt25"
-    // to its front end: its edge is longer, by less than rise² / run.
-    {"collar against the neckline",
-     [](const Block& b) {
-       const double neck = shirtNeckline(b), rise = b.value(L"_dt25");
-       return expectWithin("collar edge less the neckline", shirtCollarEdge(b) - neck, 0.0, rise * rise / neck);
-     }},
     addsUp("waist of the pieces", shirtWaist, L"ot", L"dKot"),
     dartsOpen([](const Block& b) {
       return std::min(dartOpening(b, L"T13", L"T12"), dartOpening(b, L"T2a", L"T2b"));

@@ -41,7 +41,7 @@ constexpr const wchar_t* kShoulder = L"its shoulder seams differ in length";
 constexpr const wchar_t* kInsideLeg = L"its inside leg seams differ in length";
 constexpr const wchar_t* kWaist = L"its waist does not add up to half the waist girth with its ease";
 constexpr const wchar_t* kCrotch = L"its back crotch is shorter than the front";
-constexpr const wchar_t* kCap = L"its sleeve cap does not fit its armhole";
+constexpr const wchar_t* kSleeveCap = L"its sleeve cap does not fit its armhole";
 
 const WrongBlock kWrongBlocks[] = {
     {"BaseSkirt_Virura", kSide, L"T4", L"B2", 30},
@@ -70,19 +70,22 @@ const WrongBlock kWrongBlocks[] = {
     {"BlouseBase", kShoulder, L"R3", L"S4", 20},
     {"BlouseBase", L"its centre front does not run from the neckline to the bust", L"S5", L"S4", 20},
     {"BlouseBase", kSide, L"D7", L"B7", 20},
-    {"BlouseBase", kCap, L"R2", L"P12", 300},
+    {"BlouseBase", kSleeveCap, L"R2", L"P12", 300},
     {"BlouseSimple", kShoulder, L"Svpp", L"A4", 20},
     {"BlouseSimple", kSide, L"Dxp", L"P1pp", 20},
-    {"BlouseSimple", kCap, L"G5", L"G6", 100},
+    {"BlouseSimple", kSleeveCap, L"G5", L"G6", 100},
     {"BlouseNoTuck", kShoulder, L"21p", L"23p", 50},
     {"BlouseNoTuck", kSide, L"9pa", L"", -60},
-    {"BlouseNoTuck", kCap, L"12R", L"24g", 150},
+    {"BlouseNoTuck", kSleeveCap, L"12R", L"24g", 150},
     {"Princesse", kSide, L"53", L"54", 20},
     {"Kimono", L"its shoulder and sleeve seams differ in length", L"N1b", L"R1b", 20},
     {"DressBase", kShoulder, L"R3p", L"S10p", 20},
     {"DressBase", kSide, L"D10", L"B10", 20},
+    {"DressBase", kSleeveCap, L"R4", L"R5", 100},
     {"ShirtBase", kShoulder, L"R3p", L"S10p", 40},
     {"ShirtBase", kSide, L"B13p", L"B13", 20},
+    {"ShirtBase", kSleeveCap, L"R9", L"R7", 100},
+    {"ShirtBase", L"its collar does not fit its neckline", L"K2", L"K", 20},
 };
 
 bool at(const ZcGePoint3d& p, const ZcGePoint3d& q) { return p.distanceTo(q) <= 1e-6; }

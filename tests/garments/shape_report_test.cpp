@@ -142,6 +142,11 @@ const std::vector<ShapeCase>& wrongPatterns() {
       {"BlouseBase", {{L"SySvXpTp", 800}}, Said::kDrawnBut,
        L"its centre front does not run from the neckline to the bust"},
       {"BlouseBase", {{L"ZWo", 820}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
+      // A back shoulder lengthened by 16 cm (15 on the shirt): the armhole
+      // grows faster than the sleeve head fitted to it, which keeps only 6
+      // per cent of ease.
+      {"DressBase", {{L"dK1", 160}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
+      {"ShirtBase", {{L"dK5", 150}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
       {"BlouseSimple", {{L"dK1", 45}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
       {"BlouseSimple", {{L"ZWo", 800}}, Said::kDrawnBut, L"its side seams differ in length"},
       // A sleeve seam 200 mm off the sleeve's centre line: the under cap,
@@ -299,6 +304,8 @@ constexpr HeldRow kHeldByConstruction[] = {
     {"BlouseNoTuck", L"its side seams differ in length"},
     {"BlouseNoTuck", L"its sleeve cap does not fit its armhole"},
     {"ShirtBase", L"its side seams differ in length"},
+    // The band is laid out along the neckline's own length.
+    {"ShirtBase", L"its collar does not fit its neckline"},
 };
 
 // Every other seam row of every garment has a wrong pattern in the table
