@@ -385,27 +385,37 @@ std::wstring outOfPair(const MeasurementRule& rule, bool isLower, bool strict, c
 
 namespace {
 
-// Each key's rows of the table, in its order: a grid's report holds every
-// key of the grid to its rule at each edit and placement, and the table is
-// long.
-const std::vector<const KeyRule*>* rulesOfKey(std::wstring_view key) {
-  static const std::unordered_map<std::wstring_view, std::vector<const KeyRule*>> index = [] {
-    std::unordered_map<std::wstring_view, std::vector<const KeyRule*>> byKey;
-    for (const KeyRule& r : kRules) byKey[r.key].push_back(&r);
-    return byKey;
-  }();
-  const auto found = index.find(key);
-  return found == index.end() ? nullptr : &found->second;
+// The rows of a table that name each key, in the table's order: a grid's
+// report holds every key of the grid to its rules at each edit and
+// placement, the tables are long, and few rows name any one key.
+template <class Row>
+class RowsByKey {
+ public:
+  // `names(row, add)` calls `add` with each key the row names.
+  template <std::size_t N, class Names>
+  RowsByKey(const Row (&table)[N], Names names) {
+    for (const Row& row : table) names(row, [&](std::wstring_view key) { byKey_[key].push_back(&row); });
+  }
+  std::span<const Row* const> operator[](std::wstring_view key) const {
+    const auto found = byKey_.find(key);
+    return found == byKey_.end() ? std::span<const Row* const>() : std::span<const Row* const>(found->second);
+  }
+
+ private:
+  std::unordered_map<std::wstring_view, std::vector<const Row*>> byKey_;
+};
+
+std::span<const KeyRule* const> rulesOfKey(std::wstring_view key) {
+  static const RowsByKey<KeyRule> index(kRules, [](const KeyRule& r, const auto& add) { add(r.key); });
+  return index[key];
 }
 
 }  // namespace
 
 const MeasurementRule* measurementRule(std::wstring_view className, std::wstring_view key) {
   if (key.empty() || key.front() == L'_') return nullptr;
-  const std::vector<const KeyRule*>* rows = rulesOfKey(key);
-  if (!rows) return &kAllowanceRule;
   const MeasurementRule* common = nullptr;
-  for (const KeyRule* row : *rows) {
+  for (const KeyRule* row : rulesOfKey(key)) {
     const KeyRule& r = *row;
     if (r.className.empty()) common = &r.rule;
     else if (className == r.className) return &r.rule;
@@ -424,20 +434,13 @@ bool boundedBy(const PairRule& pair, std::wstring_view key) {
   return key == (pair.bounded == PairSide::kLower ? pair.lower : pair.upper);
 }
 
-// The pair rules that name each key, in the table's order: every key of a
-// grid is held to them at each edit and placement, and few name any one.
 std::span<const PairRule* const> pairsNaming(std::wstring_view key) {
-  static const std::unordered_map<std::wstring_view, std::vector<const PairRule*>> index = [] {
-    std::unordered_map<std::wstring_view, std::vector<const PairRule*>> byKey;
-    for (const PairRule& pair : kPairRules) {
-      byKey[pair.lower].push_back(&pair);
-      byKey[pair.upper].push_back(&pair);
-      if (!pair.less.empty()) byKey[pair.less].push_back(&pair);
-    }
-    return byKey;
-  }();
-  const auto found = index.find(key);
-  return found == index.end() ? std::span<const PairRule* const>() : std::span<const PairRule* const>(found->second);
+  static const RowsByKey<PairRule> index(kPairRules, [](const PairRule& pair, const auto& add) {
+    add(pair.lower);
+    add(pair.upper);
+    if (!pair.less.empty()) add(pair.less);
+  });
+  return index[key];
 }
 
 // Why `value` cannot be `key` by a pair rule: any that names it, or only
