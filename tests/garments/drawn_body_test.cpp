@@ -11,13 +11,14 @@
 
 #include "MeasurementRules.h"
 #include "SizeSweep.h"
+#include "tests/support/GridTesting.h"
 #include "zc/output.h"
 
 namespace {
 
 using garments::Garment;
 
-std::string narrow(const std::wstring& text) { return CString(text).toUtf8(); }
+using grid_testing::narrow;
 
 class DrawnBody : public ::testing::Test {
  protected:

@@ -62,7 +62,7 @@ struct ShapeCase {
   bool filed = false;
 };
 
-std::string narrow(const std::wstring& text) { return CString(text).toUtf8(); }
+using grid_testing::narrow;
 
 class ShapeReport : public ::testing::Test {
  protected:
