@@ -109,8 +109,7 @@ constexpr SeamCheck kSeams[] = {
      SeamCheck::Reads::kPoints},
     {kSideSeamsDiffer,
      [](const DrawnBlock& b) {
-       return within(b.distance(L"P16", L"T9a") + b.distance(L"T9a", L"B7") + b.distance(L"B7", L"D7"),
-                     b.distance(L"P16", L"T9b") + b.distance(L"T9b", L"B6") + b.distance(L"B6", L"D6"));
+       return within(b.along({L"P16", L"T9a", L"B7", L"D7"}), b.along({L"P16", L"T9b", L"B6", L"D6"}));
      },
      SeamCheck::Reads::kPoints},
     {kSleeveCapMisfit,
@@ -123,7 +122,7 @@ constexpr SeamCheck kSeams[] = {
        const double armhole = arcLeaving(b, L"P16", L"P13", L"P10") + arcLeaving(b, L"P13", L"R3", L"R1") +
                               drawnTangentArcLength(P16, b.point(L"P12"), P16 + ZcGeVector3d::kXAxis) +
                               b.distance(L"P12", L"R2");
-       return capFitsArmhole(cap, armhole);
+       return capSetsInto(cap, armhole, kCapEase);
      }},
 };
 

@@ -104,8 +104,7 @@ constexpr SeamCheck kSeams[] = {
      SeamCheck::Reads::kPoints},
     {shape_words::kSideSeamsDiffer,
      [](const DrawnBlock& b) {
-       return std::fabs(b.distance(L"9", L"9pa") + b.distance(L"9pa", L"28") - b.distance(L"9", L"9pb") -
-                        b.distance(L"9pb", L"28")) <= kSeamTolerance;
+       return std::fabs(b.along({L"9", L"9pa", L"28"}) - b.along({L"9", L"9pb", L"28"})) <= kSeamTolerance;
      },
      SeamCheck::Reads::kPoints},
     // The armhole runs in front from 9 over 24 to 23p, behind from 9 over 25
@@ -128,7 +127,7 @@ constexpr SeamCheck kSeams[] = {
                           arcLengthThrough(P8R, b.point(L"8Rs"), P11R) +
                           drawnTangentArcLength(P10Rp, P11R, b.point(L"11Rp")) +
                           drawnTangentArcLength(P10Rp, b.point(L"9g"), b.point(L"10R")) + lowerFront;
-       return capFitsArmhole(cap, armhole);
+       return capSetsInto(cap, armhole, kCapEase);
      },
      SeamCheck::Reads::kPoints},
 };

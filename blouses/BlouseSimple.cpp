@@ -102,7 +102,7 @@ constexpr SeamCheck kSeams[] = {
                               drawnTangentArcLength(Lp, at(L"Rvpp"), Lp + kUpwards) +
                               drawnTangentArcLength(P1, C1, P1 + kRightwards) +
                               arcLengthThrough(C1, upperBackArmholeMiddleOf(C1, Rv, at(L"A")), Rv);
-       return capFitsArmhole(cap, armhole);
+       return capSetsInto(cap, armhole, kCapEase);
      },
      SeamCheck::Reads::kPoints},
 };

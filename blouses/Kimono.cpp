@@ -59,8 +59,7 @@ constexpr ShapeWords kShoulderSleeveSeamsDiffer{L"its shoulder and sleeve seams 
 constexpr SeamCheck kSeams[] = {
     {kShoulderSleeveSeamsDiffer,
      [](const DrawnBlock& b) {
-       return std::fabs(b.distance(L"S2a", L"R1a") + b.distance(L"R1a", L"N1a") - b.distance(L"S2b", L"R1b") -
-                        b.distance(L"R1b", L"N1b")) <= kSeamTolerance;
+       return std::fabs(b.along({L"S2a", L"R1a", L"N1a"}) - b.along({L"S2b", L"R1b", L"N1b"})) <= kSeamTolerance;
      },
      SeamCheck::Reads::kPoints},
 };

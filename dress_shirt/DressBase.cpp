@@ -234,9 +234,8 @@ constexpr SeamCheck kSeams[] = {
      SeamCheck::Reads::kPoints},
     {kSideSeamsDiffer,
      [](const DrawnBlock& b) {
-       const double back = b.distance(L"P5", L"T4p") + b.distance(L"T4p", L"B9") + b.distance(L"B9", L"D9");
-       const double front = b.distance(L"P6", L"T5p") + b.distance(L"T5p", L"B10") + b.distance(L"B10", L"D10");
-       return std::fabs(back - front) <= kSideSeamTolerance;
+       return std::fabs(b.along({L"P5", L"T4p", L"B9", L"D9"}) - b.along({L"P6", L"T5p", L"B10", L"D10"})) <=
+              kSideSeamTolerance;
      },
      SeamCheck::Reads::kPoints},
     // The waist and the hip of the pieces, across, darts taken out: the back from its side T4p (B9) to the centre T1
@@ -263,7 +262,7 @@ constexpr SeamCheck kSeams[] = {
                            b.seam({L"R6", L"R4", L"R3pp", L"R11"}) + b.distance(L"R11", L"R10") +
                            b.drawn(L"R10", L"P6pp");
        const double armhole = b.seam({L"P6", L"P12", L"R3p"}) + b.seam({L"P5", L"P11", L"Ca"}) + b.drawn(L"Cb", L"R1p");
-       return sleeveHeadFits(head, armhole);
+       return capSetsInto(head, armhole, kSleeveHeadEase);
      }},
 };
 

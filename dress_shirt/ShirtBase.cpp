@@ -79,9 +79,8 @@ constexpr SeamCheck kSeams[] = {
      SeamCheck::Reads::kPoints},
     {kSideSeamsDiffer,
      [](const DrawnBlock& b) {
-       const double back = b.distance(L"P3", L"T3a") + b.distance(L"T3a", L"B12") + b.distance(L"B12", L"B12p");
-       const double front = b.distance(L"P4", L"T4a") + b.distance(L"T4a", L"B13") + b.distance(L"B13", L"B13p");
-       return std::fabs(back - front) <= kSideSeamTolerance;
+       return std::fabs(b.along({L"P3", L"T3a", L"B12", L"B12p"}) - b.along({L"P4", L"T4a", L"B13", L"B13p"})) <=
+              kSideSeamTolerance;
      },
      SeamCheck::Reads::kPoints},
     // The waist and the hip of the pieces, across, darts taken out: the back from its side seam T3a (B12) to the centre
@@ -111,7 +110,7 @@ constexpr SeamCheck kSeams[] = {
                            drawnTangentArcLength(P17, under.start, P17 + X) + under.start.distanceTo(under.end) +
                            drawnTangentArcLength(under.end, R12, under.end + under.along);
        const double armhole = b.seam({L"R3p", L"P12", L"P4"}) + b.seam({L"P3", L"P10", L"Cb"}) + b.drawn(L"Ca", L"R2p");
-       return sleeveHeadFits(head, armhole);
+       return capSetsInto(head, armhole, kSleeveHeadEase);
      }},
     // The collar's lower edge K-K2 is sewn to the neckline, the back's curve S-S3a and the front's arcs S8-S7-S6p: laid
     // out along its length, it rises by "_dt25" to its front end and is longer by less than rise² / run.

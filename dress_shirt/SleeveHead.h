@@ -4,10 +4,6 @@
 // head with much less or much more ease would not set.
 #pragma once
 
-inline constexpr double kSleeveHeadEaseLow = 0.08;
-inline constexpr double kSleeveHeadEaseHigh = 0.15;
+#include "ShapeCheck.h"
 
-// Whether a head of this length sets into an armhole of that one.
-inline bool sleeveHeadFits(double head, double armhole) {
-  return head >= armhole * (1.0 + kSleeveHeadEaseLow) && head <= armhole * (1.0 + kSleeveHeadEaseHigh);
-}
+inline constexpr CapEase kSleeveHeadEase{0.08, 0.15};

@@ -170,14 +170,23 @@ double DrawnBlock::drawn(KeyView from, KeyView to) const {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
-double DrawnBlock::seam(std::initializer_list<KeyView> names) const {
-  double length = 0.0;
+template <class Length>
+double DrawnBlock::through(std::initializer_list<KeyView> names, Length length) {
+  double sum = 0.0;
   const KeyView* last = nullptr;
   for (const KeyView& name : names) {
-    if (last) length += drawn(*last, name);
+    if (last) sum += length(*last, name);
     last = &name;
   }
-  return length;
+  return sum;
+}
+
+double DrawnBlock::seam(std::initializer_list<KeyView> names) const {
+  return through(names, [this](KeyView a, KeyView b) { return drawn(a, b); });
+}
+
+double DrawnBlock::along(std::initializer_list<KeyView> names) const {
+  return through(names, [this](KeyView a, KeyView b) { return distance(a, b); });
 }
 
 const SeamCheck* brokenSeam(std::span<const SeamCheck> checks, const DrawnBlock& block) {

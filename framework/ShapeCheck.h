@@ -122,12 +122,18 @@ class DrawnBlock {
   double drawn(KeyView from, KeyView to) const;
   // A seam drawn through named points in order, one edge between each two.
   double seam(std::initializer_list<KeyView> names) const;
+  // The straight lines through named points in order.
+  double along(std::initializer_list<KeyView> names) const;
 
  private:
   const NamedPoints& points_;
   const Measurements& values_;
   std::span<const DrawnEdge> edges_;
   std::vector<CString>* read_ = nullptr;
+
+  // The sum of `length` between each two names in order.
+  template <class Length>
+  static double through(std::initializer_list<KeyView> names, Length length);
 };
 
 // What the pieces of a block sew together to: seams sewn together match,
@@ -162,6 +168,19 @@ inline constexpr double kEasedSeamShare = 0.015;
 inline constexpr double kKnitEasedSeamShare = 0.03;
 // Whether a back seam matches its front within that share of the front.
 bool seamsMatch(double back, double front, double share = kEasedSeamShare);
+
+// The ease a sleeve's cap takes as it is set into its armhole: the cap is
+// longer than the armhole by at least `least` and at most `most` of the
+// armhole's length.
+struct CapEase {
+  double least;
+  double most;
+};
+// Whether a cap of this length sets into an armhole of that one with that
+// ease; not where either is not a number.
+inline bool capSetsInto(double cap, double armhole, CapEase ease) {
+  return cap >= armhole * (1.0 + ease.least) && cap <= armhole * (1.0 + ease.most);
+}
 
 // Whether a girth as the block closes it, `drawn`, is the girth its
 // method takes, within the method's own rounding.

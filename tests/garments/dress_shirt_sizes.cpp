@@ -19,7 +19,7 @@ const ZcGeVector3d X = ZcGeVector3d::kXAxis;
 // How far a sleeve head lies past the ease both methods give it over the
 // armhole it is set into.
 double headPastEase(double head, double armhole) {
-  return outside(head, armhole * (1.0 + kSleeveHeadEaseLow), armhole * (1.0 + kSleeveHeadEaseHigh));
+  return outside(head, armhole * (1.0 + kSleeveHeadEase.least), armhole * (1.0 + kSleeveHeadEase.most));
 }
 
 // What both bodices promise, each measured on its own pieces: side seams
