@@ -25,13 +25,17 @@ constexpr int kProxyGraphicsLength = 92;
 constexpr int kProxyGraphicsData = 310;
 constexpr const char* kEntitySubclass = "AcDbEntity";
 
+// Right-aligned in three columns, its line in one append: a group code is
+// written for every value of a save.
 void appendGroupCode(std::string& out, int code) {
-  char buffer[16];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, code);
-  const std::size_t length = static_cast<std::size_t>(r.ptr - buffer);
-  if (length < 3) out.append(3 - length, ' ');
-  out.append(buffer, r.ptr);
-  out += '\n';
+  constexpr std::ptrdiff_t kWidth = 3;
+  char buffer[kWidth + 16];
+  char* const digits = buffer + kWidth;
+  const auto r = std::to_chars(digits, buffer + sizeof buffer - 1, code);
+  char* const begin = std::min(digits, r.ptr - kWidth);
+  std::fill(begin, digits, ' ');
+  *r.ptr = '\n';
+  out.append(begin, r.ptr + 1);
 }
 
 // Records of the file's structure: an entity of one of these names would
