@@ -1,14 +1,17 @@
 #include "DrawingFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -138,6 +142,58 @@ bool sameFileUnchanged(const struct stat& st, const struct stat& was) {
 
 // What a file system that lacks a call (or one of its flags) answers.
 bool lacksTheCall(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// A written file's temporary name: this mark, the process id and a count,
+// after the target's name and a dot.
+constexpr std::string_view kTemporaryMark = "zchost-";
+
+// The process that made a temporary name beside the target `target`
+// names, as temporaryName spells it; 0 for any other name.
+pid_t temporaryNameMaker(std::string_view name, std::string_view target) {
+  if (!name.starts_with(target) || !name.substr(target.size()).starts_with('.') ||
+      !name.substr(target.size() + 1).starts_with(kTemporaryMark))
+    return 0;
+  name.remove_prefix(target.size() + 1 + kTemporaryMark.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos) return 0;
+  const auto canonical = [](std::string_view digits, auto& value) {
+    const auto [end, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return failed == std::errc() && end == digits.data() + digits.size() && !digits.starts_with('-') &&
+           (digits.size() == 1 || !digits.starts_with('0'));
+  };
+  pid_t pid = 0;
+  unsigned long count = 0;
+  return canonical(name.substr(0, dash), pid) && canonical(name.substr(dash + 1), count) && pid > 0 ? pid : 0;
+}
+
+// No process of that id runs (one that runs as another user answers EPERM).
+bool processEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// What SAVEs of a host that ended part-way left beside `path`'s file (links
+// followed, as SAVE follows them), sorted: between its exchange and its
+// unlink, the file that was there; while it took back another session's
+// file, that session's drawing. Each is said, never removed: it may hold a
+// drawing that is nowhere else.
+void sayLeftBySaves(const std::wstring& path) {
+  std::string target;
+  std::wstring ignored;
+  if (!followLinks(utf8(path), target, ignored)) return;
+  const std::size_t slash = target.find_last_of('/');
+  const std::string beside = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = target.substr(beside.size());
+  DIR* folder = ::opendir(beside.empty() ? "." : beside.c_str());
+  if (!folder) return;
+  std::vector<std::string> left;
+  while (const dirent* entry = ::readdir(folder)) {
+    const pid_t maker = temporaryNameMaker(entry->d_name, name);
+    if (maker != 0 && processEnded(maker)) left.push_back(beside + entry->d_name);
+  }
+  ::closedir(folder);
+  std::sort(left.begin(), left.end());
+  for (const std::string& file : left)
+    zcutPrintf(L"%s was left by a session that ended while it saved %s; it may hold a drawing kept nowhere else.\n",
+               wide(file).c_str(), wide(target).c_str());
+}
 
 // How long a lock on the folder that another program holds is waited for.
 // A host holds it for a look, an exchange and a check; one held longer is
@@ -414,7 +470,7 @@ class ReplacingFile final : public ByteSink {
   // process id and a count.
   std::string temporaryName(int i) const {
     const std::string base = target_.empty() ? folder_ + "/" : target_ + ".";
-    return base + "zchost-" + std::to_string(::getpid()) + "-" + std::to_string(i);
+    return base + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(i);
   }
 
   bool createNamed(mode_t mode, std::wstring& error) {
@@ -804,7 +860,9 @@ bool writeRecoveryFile(const RecoveryContent& content, const std::wstring& besid
   return false;
 }
 
-bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace) {
+namespace {
+
+bool saveDrawingTo(const std::wstring& path, const ReplaceQuestion& mayReplace) {
   const DrawingFormat format = formatOfPath(path);
   if (format == DrawingFormat::kUnknown) {
     zcutPrintf(L"Cannot save %s: name the file with %s (this host's binary format) or .dxf.\n", path.c_str(),
@@ -843,8 +901,6 @@ bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace) {
   return true;
 }
 
-namespace {
-
 // The drawing of a file, built beside the open one, which stays untouched
 // until the new one stands. Null with a message.
 DatabasePtr drawingOfFile(const std::wstring& path, OpenSummary& summary, std::wstring& error, struct stat& read) {
@@ -869,9 +925,7 @@ DatabasePtr drawingOfFile(const std::wstring& path, OpenSummary& summary, std::w
   }
 }
 
-}  // namespace
-
-bool openDrawing(const std::wstring& path) {
+bool openDrawingFrom(const std::wstring& path) {
   std::wstring error;
   OpenSummary summary;
   // The file as it was read: one another session saves there meanwhile is
@@ -894,6 +948,20 @@ bool openDrawing(const std::wstring& path) {
   noteDrawingFile(path, &read);
   printOpenSummary(path, summary);
   return true;
+}
+
+}  // namespace
+
+bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace) {
+  const bool saved = saveDrawingTo(path, mayReplace);
+  sayLeftBySaves(path);
+  return saved;
+}
+
+bool openDrawing(const std::wstring& path) {
+  const bool opened = openDrawingFrom(path);
+  sayLeftBySaves(path);
+  return opened;
 }
 
 bool carryDrawingOver(const std::wstring& leavingModule, OpenSummary& summary, std::wstring& error) {

@@ -1021,6 +1021,65 @@ TEST_F(ScriptTest, AHostKilledWhileSavingLeavesNoFileBehind) {
   EXPECT_EQ(folderListing(dir_), before);
 }
 
+// Killed between the exchange that puts its file in place and the unlink of
+// the file it took out, a host leaves that file beside the target under its
+// temporary name. A later OPEN or SAVE of that target says where it is and
+// leaves it; a name of that kind whose process runs (this test's: a save
+// under way) is not said, nor is any other name.
+TEST_F(ScriptTest, WhatAKilledSaveLeftBesideItsFileIsSaidAndKept) {
+  if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const std::string sample = file("sample.sdwg");
+  const HostRun killed = host("OPEN\nsample.sdwg\nERASE\nLast\nSAVE\nsample.sdwg\n", true, "",
+                              "strace -f -qq -o /dev/null -e trace=unlink,unlinkat -e inject=unlink,unlinkat:signal=KILL env");
+  EXPECT_EQ(killed.status, 128 + SIGKILL) << killed.output;
+  std::vector<std::string> left;
+  for (const std::string& name : folderListing(dir_))
+    if (name.starts_with("sample.sdwg.")) left.push_back(name);
+  ASSERT_EQ(left.size(), 1u) << killed.output;
+  EXPECT_EQ(file(left[0].c_str()), sample);
+  EXPECT_NE(file("sample.sdwg"), sample);
+
+  // A process that surely runs no more: a child of the test's, reaped.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string ended = std::to_string(child), running = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    const char* target;
+    int said;  // by the OPEN and the SAVE of sample.sdwg, and the OPEN of other.sdwg
+  } cases[] = {
+      {left[0], "sample.sdwg", 2},
+      {"sample.sdwg.zchost-" + ended + "-12", "sample.sdwg", 2},
+      {"other.sdwg.zchost-" + ended + "-0", "other.sdwg", 1},
+      {"sample.sdwg.zchost-" + running + "-0", "sample.sdwg", 0},
+      {"sample.sdwg.zchost-" + ended, "sample.sdwg", 0},
+      {"sample.sdwg.zchost-" + ended + "-0.bak", "sample.sdwg", 0},
+      {"sample.sdwg.zchost-0" + ended + "-0", "sample.sdwg", 0},
+      {"sample.sdwgzchost-" + ended + "-0", "sample.sdwg", 0},
+      {"ample.sdwg.zchost-" + ended + "-0", "ample.sdwg", 0},
+  };
+  for (const auto& c : cases)
+    if (c.name != left[0]) writeFile(path(c.name.c_str()), "left\n");
+  writeFile(path("script.txt"), "");
+  const std::vector<std::string> before = folderListing(dir_);
+  const HostRun later = host("OPEN\nsample.sdwg\nSAVE\nsample.sdwg\nOPEN\nother.sdwg\n");
+  EXPECT_EQ(later.status, 0) << later.output;
+  EXPECT_OUTPUT(later, "their data is saved back unchanged.\n" + left[0] +
+                           " was left by a session that ended while it saved sample.sdwg; it may hold a drawing kept "
+                           "nowhere else.\n");
+  EXPECT_OUTPUT(later, "Cannot open other.sdwg: No such file or directory. The drawing is unchanged.\nother.sdwg.zchost-");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(occurrences(later.output, c.name + " was left by a session that ended while it saved " + c.target + ";"),
+              c.said)
+        << later.output;
+    EXPECT_EQ(file(c.name.c_str()), c.name == left[0] ? sample : "left\n");
+  }
+  EXPECT_EQ(folderListing(dir_), before);
+}
+
 TEST_F(ScriptTest, SaveWritesALinksTargetAndKeepsTheModeOfWhatItReplaces) {
   fs::create_directory(path("sub"));
   fs::copy_file(path("sample.dxf"), path("sub/target.dxf"));
