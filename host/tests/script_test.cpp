@@ -961,6 +961,42 @@ TEST_F(ScriptTest, AViewThatIsNotWrittenEndsTheScriptSayingSo) {
   EXPECT_TRUE(later.output.ends_with("\nThe view was not written to nodir/v.svg.\n")) << later.output;
 }
 
+// What the converter writes is a view only where it is a whole PNG or PDF:
+// a converter that ends well with part of one written (a stand-in, over
+// rsvg-convert in a mount namespace of the test's own, writing the first
+// half of what the real one wrote) leaves no file, and the host says what
+// came.
+TEST_F(ScriptTest, AViewTheConverterWroteOnlyPartOfIsNotWritten) {
+  if (::access(ZCHOST_PNG_CONVERTER, X_OK) != 0) GTEST_SKIP() << "rsvg-convert is not installed";
+  if (std::system("unshare -r -m true > /dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespace can be made";
+  fs::create_directory(path("whole"));
+  const HostRun whole = host("OPEN\nsample.sdwg\nVIEW\nwhole/v.png\nVIEW\nwhole/v.pdf\n");
+  ASSERT_EQ(whole.status, 0) << whole.output;
+  const std::size_t png = file("whole/v.png").size() / 2, pdf = file("whole/v.pdf").size() / 2;
+  // Its second option is the kind asked for ("-f png").
+  writeFile(path("converter"), "#!/bin/sh\ncat > /dev/null\ncase \"$2\" in\n  png) head -c " + std::to_string(png) +
+                                   " '" + path("whole/v.png").string() + "' ;;\n  *) head -c " + std::to_string(pdf) +
+                                   " '" + path("whole/v.pdf").string() + "' ;;\nesac\n");
+  fs::permissions(path("converter"), fs::perms::owner_all);
+  const std::string standIn = "unshare -r -m sh -c 'mount --bind converter " + std::string(ZCHOST_PNG_CONVERTER) +
+                              " && exec env \"$@\"' sh";
+  writeFile(path("script.txt"), "");
+  const std::vector<std::string> before = folderListing(dir_);
+  const struct {
+    const char* view;
+    std::size_t written;
+    const char* kind;
+  } cases[] = {{"v.png", png, "PNG"}, {"v.pdf", pdf, "PDF"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    const HostRun run = host("OPEN\nsample.sdwg\nVIEW\n" + std::string(c.view) + "\n", true, "", standIn);
+    EXPECT_EQ(run.status, 4) << run.output;
+    EXPECT_OUTPUT(run, "Cannot write the view " + std::string(c.view) + ": rsvg-convert wrote " +
+                           std::to_string(c.written) + " bytes that are not a whole " + c.kind + ".\n");
+    EXPECT_EQ(folderListing(dir_), before);
+  }
+}
+
 // The SVG a PNG is made from goes, as it is made, to a file without a name
 // in the view's folder, where the system may keep it on disk; where that
 // folder takes no more of it (a full disk), what it took moves to memory
