@@ -35,7 +35,7 @@ void appendGroupCode(std::string& out, int code) {
   char* const begin = std::min(digits, r.ptr - kWidth);
   std::fill(begin, digits, ' ');
   *r.ptr = '\n';
-  out.append(begin, r.ptr + 1);
+  out.append(begin, static_cast<std::size_t>(r.ptr + 1 - begin));
 }
 
 // Records of the file's structure: an entity of one of these names would
