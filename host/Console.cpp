@@ -6,15 +6,18 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <istream>
 #include <streambuf>
 
+#include "DxfText.h"
 #include "EndingSignals.h"
 #include "Text.h"
 #include "zc/input.h"
@@ -36,10 +39,17 @@ class ConsoleOutput::Channel {
  public:
   enum class Written { kAll, kGone, kHungUp, kGivenUp, kFailed };
 
-  explicit Channel(int fd) : fd_(fd) {
+  Channel(int fd, bool readsStandardInput) : fd_(fd) {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return;
     terminal_ = S_ISCHR(st.st_mode) && ::isatty(fd_);
+    if (terminal_) {
+      struct stat input {};
+      endsInput_ = readsStandardInput && ::fstat(STDIN_FILENO, &input) == 0 && S_ISCHR(input.st_mode) &&
+                   input.st_rdev == st.st_rdev;
+      // Asked now: a hang-up takes the terminal from the session.
+      controlling_ = ::tcgetsid(fd_) != -1;
+    }
     if (S_ISSOCK(st.st_mode)) {
       way_ = Way::kSocket;
     } else if (S_ISFIFO(st.st_mode) || terminal_) {
@@ -58,8 +68,9 @@ class ConsoleOutput::Channel {
   Channel& operator=(const Channel&) = delete;
 
   // kGone: its reader is gone (EPIPE); kHungUp: it is a terminal that hung
-  // up (EIO); kGivenUp: it took no more once an ending signal had come;
-  // kFailed: it takes no more for another cause (errno says which).
+  // up (EIO) where the hang-up ends the session; kGivenUp: it took no more
+  // once an ending signal had come; kFailed: it takes no more for another
+  // cause (errno says which).
   Written write(std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -92,7 +103,7 @@ class ConsoleOutput::Channel {
         if (!takesMore()) return Written::kGivenUp;
       } else if (n < 0 && errno == EPIPE) {
         return Written::kGone;
-      } else if (n < 0 && errno == EIO && terminal_) {
+      } else if (n < 0 && errno == EIO && terminal_ && hangUpComes()) {
         return Written::kHungUp;
       } else {
         if (n == 0) errno = EIO;  // a device that takes nothing
@@ -116,11 +127,31 @@ class ConsoleOutput::Channel {
     }
   }
 
+  // Whether the hang-up of the terminal, which made the write fail, ends
+  // the session: the input read from that terminal ends, or SIGHUP comes,
+  // to the session it is the controlling terminal of, where that signal is
+  // neither ignored nor blocked. Elsewhere nothing ends it, and the write
+  // failed as on a broken disk.
+  bool hangUpComes() const {
+    if (endsInput_) return true;
+    if (!controlling_) return false;
+    const int failure = errno;
+    struct sigaction action {};
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    const bool comes = ::sigaction(SIGHUP, nullptr, &action) == 0 && action.sa_handler != SIG_IGN &&
+                       ::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) == 0 && !sigismember(&blocked, SIGHUP);
+    errno = failure;
+    return comes;
+  }
+
   enum class Way { kAsIs, kSocket, kOwnDescription, kAsking };
 
   int fd_;
   int own_ = -1;
   bool terminal_ = false;
+  bool endsInput_ = false;
+  bool controlling_ = false;
   Way way_ = Way::kAsking;
 };
 
@@ -128,14 +159,16 @@ ConsoleOutput::ConsoleOutput() = default;
 
 ConsoleOutput::~ConsoleOutput() = default;
 
-void ConsoleOutput::install() {
+void ConsoleOutput::install(bool readsStandardInput) {
+  readsStandardInput_ = readsStandardInput;
+  openChannels();
   zcCommandLineSetListener([this](const std::wstring& text) { write(text); });
 }
 
 void ConsoleOutput::openChannels() {
   if (out_) return;
-  out_ = std::make_unique<Channel>(STDOUT_FILENO);
-  err_ = std::make_unique<Channel>(STDERR_FILENO);
+  out_ = std::make_unique<Channel>(STDOUT_FILENO, readsStandardInput_);
+  err_ = std::make_unique<Channel>(STDERR_FILENO, readsStandardInput_);
 }
 
 void ConsoleOutput::send(std::string_view bytes) {
@@ -193,6 +226,9 @@ namespace {
 // Standard input read as it comes, until it ends or a signal ends the
 // session, even while a read waits for a line that may never come.
 class StandardInput final : public std::streambuf {
+ public:
+  bool unreadable() const { return unreadable_; }
+
  protected:
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
@@ -225,22 +261,34 @@ class StandardInput final : public std::streambuf {
   bool unreadable_ = false;
 };
 
+StandardInput& standardInput() {
+  static StandardInput input;
+  return input;
+}
+
 }  // namespace
 
 std::optional<std::wstring> readStandardInputLine() {
-  static StandardInput input;
-  static std::istream in(&input);
+  static std::istream in(&standardInput());
   std::string line;
   // A line cut short by the signal is no answer the user gave.
   if (!zcedReadLine(in, line) || endingSignal()) return std::nullopt;
-  std::wstring answer = wide(line);
+  std::optional<std::wstring> text = userText(line);
+  std::wstring answer = text ? std::move(*text) : zcedUnreadableLine(line);
   // The input queue shows a cancel itself, and says that a line too long
-  // is refused instead of showing it.
+  // or unreadable is refused instead of showing it.
   const std::wstring_view bare = trimmed(std::wstring_view(answer));
-  if (answer.size() > ZCED_MAX_LINE_LENGTH) zcutPrintf(L"\n");
+  if (!text || answer.size() > ZCED_MAX_LINE_LENGTH) zcutPrintf(L"\n");
   else if (bare != ZCED_CANCEL_ANSWER && bare != ZCED_ESCAPE_ANSWER) zcutPrintf(L"%s\n", answer.c_str());
   consoleOutput().lineEnded();
   return answer;
+}
+
+bool standardInputUnreadable() { return standardInput().unreadable(); }
+
+std::wstring inputLineText(std::string_view bytes) {
+  std::optional<std::wstring> text = userText(bytes);
+  return text ? std::move(*text) : zcedUnreadableLine(bytes);
 }
 
 }  // namespace host

@@ -14,6 +14,7 @@
 #include "DxfFormat.h"
 #include "EndingSignals.h"
 #include "Text.h"
+#include "zc/shell.h"
 
 namespace host {
 
@@ -1021,6 +1022,14 @@ std::span<const std::uint8_t> hexToBytes(std::string_view hex, ImagePages& pages
     return {};
   }
   return out;
+}
+
+std::optional<std::wstring> userText(std::string_view text) {
+  if (validUtf8(text)) return wide(text);
+  CodePage page(iconvName(utf8(zcHostCodePage())));
+  std::string converted;
+  if (!page.known() || !page.toUtf8(text, converted)) return std::nullopt;
+  return wide(converted);
 }
 
 }  // namespace host

@@ -150,6 +150,11 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
 // of it is UTF-8.
 std::wstring keptTextToUtf8(DrawingImage& image);
 
+// Text a user wrote (a line of a script) as the host's: itself where it is
+// UTF-8, else read in the session's code page (zcHostCodePage); nothing
+// where neither reads it, so that no character of it is a guess.
+std::optional<std::wstring> userText(std::string_view text);
+
 // Typed items for the platform's DXF filer from groups as a file has them:
 // the y and z groups of a point join its x group (missing ones are 0).
 // False, with a message, for a value its group code's type cannot read.

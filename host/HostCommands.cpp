@@ -954,9 +954,6 @@ void runCommandLoop() {
   zcCommandLineTake();
 }
 
-bool polishSession() {
-  const std::wstring language = zcHostLanguage();
-  return language.size() >= 2 && zcNamesEqualNoCase(std::wstring_view(language).substr(0, 2), L"pl");
-}
+bool polishSession() { return zcHostLanguageIs(L"pl"); }
 
 }  // namespace host

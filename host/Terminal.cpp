@@ -165,7 +165,7 @@ std::optional<std::wstring> Terminal::readLine() {
   if (ended) return std::nullopt;
   if (interrupted || gEscaped) return std::wstring(ZCED_ESCAPE_ANSWER);
   if (!gLine) return std::nullopt;
-  return wide(*gLine);
+  return inputLineText(*gLine);
 }
 
 }  // namespace host

@@ -26,6 +26,8 @@
 namespace {
 
 // The program's exit statuses besides 0.
+// The input stopped before its end: at a command that gave up, or at
+// standard input that could not be read (standard error says why).
 constexpr int kExitScriptStopped = 1;
 constexpr int kExitUsage = 2;
 // The input ended with changes no file had: they are in a recovery file
@@ -40,7 +42,8 @@ constexpr int kExitChangesLost = 5;
 
 constexpr const char* kUsage =
     "usage: zchost [--no-modules] [script]\n"
-    "  script        a file of commands and answers, one per line (UTF-8);\n"
+    "  script        a file of commands and answers, one per line (UTF-8, else\n"
+    "                the code page of the language setting);\n"
     "                without one, commands come from the terminal or standard input\n"
     "  --no-modules  start without loading the modules beside the program\n";
 
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
   // kept. At the terminal Ctrl-C cancels what is asked, and a hang-up ends
   // the input.
   host::catchEndingSignals(atTerminal);
-  host::consoleOutput().install();
+  host::consoleOutput().install(typed);
   host::registerHostCommands();
   host::registerDrawingFileReader();
   host::installDialogForms();
@@ -109,7 +112,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<host::Terminal> terminal;
   bool discardAgreed = false;
   if (!script.empty() && script != "-") {
-    if (zcedInputPushScriptFile(host::wide(script)) != Zcad::eOk) {
+    if (zcedInputPushScriptFile(host::wide(script), &host::inputLineText) != Zcad::eOk) {
       std::fprintf(stderr, "zchost: cannot read the script %s: %s\n", script.c_str(), std::strerror(errno));
       return kExitUsage;
     }
@@ -150,7 +153,7 @@ int main(int argc, char** argv) {
   // the status says before anything else. A QUIT that asked nothing (in a
   // script, on standard input) lets them go, and says so as a script's end
   // does.
-  int status = host::scriptStopped() ? kExitScriptStopped : 0;
+  int status = host::scriptStopped() || host::standardInputUnreadable() ? kExitScriptStopped : 0;
   // Output that could not be written gives its last lines (where the
   // changes went, what was not written) to standard error.
   if (host::consoleOutput().failed()) host::consoleOutput().fallBackToStandardError();

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -43,6 +44,13 @@ struct HostOptions {
   bool errorsWithOutput = false;
   // Standard descriptors it starts without, as `zchost >&-` starts it.
   std::vector<int> closed;
+  // Its standard output on a terminal whose other side the caller holds
+  // (and reads as it reads the pipe), in a session of its own: with
+  // `controllingTerminal`, the terminal is that session's controlling one,
+  // else the session has none. stopReading() then closes the terminal, as
+  // a terminal window that goes away: its hang-up.
+  bool outputOnTerminal = false;
+  bool controllingTerminal = false;
 };
 
 class HostProcess {
@@ -54,7 +62,7 @@ class HostProcess {
   explicit HostProcess(const std::string& program, const Options& options = Options()) {
     int in[2], out[2], err[2] = {-1, -1};
     if (::pipe2(in, O_CLOEXEC) != 0) return;
-    if (::pipe2(out, O_CLOEXEC) != 0) {
+    if (options.outputOnTerminal ? !openTerminal(out) : ::pipe2(out, O_CLOEXEC) != 0) {
       closeAll({in[0], in[1]});
       return;
     }
@@ -75,6 +83,9 @@ class HostProcess {
     envp.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
+      if (options.outputOnTerminal &&
+          (::setsid() < 0 || (options.controllingTerminal && ::ioctl(out[1], TIOCSCTTY, 0) < 0)))
+        ::_exit(127);
       if (::dup2(in[0], STDIN_FILENO) < 0 || ::dup2(out[1], STDOUT_FILENO) < 0 ||
           ::dup2(options.errorsWithOutput ? out[1] : err[1], STDERR_FILENO) < 0)
         ::_exit(127);
@@ -220,6 +231,18 @@ class HostProcess {
     std::getline(stat, line);
     const std::size_t name = line.rfind(')');
     return name != std::string::npos && line.compare(name, 4, ") S ") == 0;
+  }
+
+  // A pseudo-terminal: the caller's side in ends[0], the program's in
+  // ends[1], neither the caller's controlling terminal.
+  static bool openTerminal(int ends[2]) {
+    ends[0] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ends[1] = -1;
+    if (ends[0] >= 0 && ::grantpt(ends[0]) == 0 && ::unlockpt(ends[0]) == 0)
+      if (const char* name = ::ptsname(ends[0])) ends[1] = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (ends[1] >= 0) return true;
+    closeAll({ends[0]});
+    return false;
   }
 
   static void closeAll(std::initializer_list<int> fds) {

@@ -417,6 +417,46 @@ TEST_F(ScriptTest, ALineTooLongIsRefusedAndTheSessionGoesOn) {
   }
 }
 
+// A script line that is not UTF-8 is read in the code page of the session's
+// language, as an editor of that language saved it ("\xB3" is "ł" in
+// ANSI_1250, "³" in ANSI_1252), from a script file and from standard input
+// alike; a line that neither reads ("\x81" is no character of either) is
+// refused, said, and never runs: no name takes a character that was not
+// read.
+TEST_F(ScriptTest, AScriptLineIsReadInTheSessionsCodePageOrRefused) {
+  const std::string script = "SAVE\nsp\xF3" "dnica_\xB3.dxf\nSAVE\nz\x81.dxf\nthen.dxf\nENTI\x81TIES\n";
+  const std::string refused =
+      "The line cannot be read: it is neither UTF-8 nor text of the session's code page; it is refused.\n";
+  const struct {
+    const char* language;
+    std::string saved;
+  } cases[] = {{"pl", "sp\u00F3dnica_\u0142.dxf"}, {"en", "sp\u00F3dnica_\u00B3.dxf"}};
+  for (const auto& c : cases) {
+    for (const bool standardInput : {false, true}) {
+      SCOPED_TRACE(std::string(c.language) + (standardInput ? ", standard input" : ", script file"));
+      Session session;
+      session.withModules = false;
+      session.language = c.language;
+      session.standardInput = standardInput;
+      const HostRun run = host(script, session);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_OUTPUT(run, "Saved " + c.saved + ":");
+      EXPECT_TRUE(fs::exists(path(c.saved.c_str())));
+      EXPECT_OUTPUT(run, refused + "Save the drawing as (.sdwg or .dxf): then.dxf\nSaved then.dxf:");
+      EXPECT_EQ(occurrences(run.output, refused), 2) << run.output;
+      EXPECT_NO_OUTPUT(run, "Model space:");
+      EXPECT_NO_OUTPUT(run, "\uFFFD");
+      for (const auto& entry : fs::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == c.saved || name == "then.dxf" || name == "script.txt" || name.starts_with("sample"))
+            << name;
+      }
+      fs::remove(path(c.saved.c_str()));
+      fs::remove(path("then.dxf"));
+    }
+  }
+}
+
 // A real grid of the database module, once its skirt families are built:
 // placed through its class descriptor by the sample tool, it goes through
 // both formats in the program unchanged, answers the entity commands and is
@@ -1394,10 +1434,11 @@ TEST_F(ScriptTest, OutputThatCannotBeWrittenIsSaidAndEndsWithAStatus) {
   fs::remove(path("sample.recovered-1.sdwg"));
 }
 
-// Standard input that cannot be read (a folder) ends there, saying so.
+// Standard input that cannot be read (a folder) ends there, saying so, as
+// a script that stopped: the lines it held never ran.
 TEST_F(ScriptTest, StandardInputThatCannotBeReadIsSaid) {
   const HostRun run = runShell("cd '" + dir_.string() + "' && '" + ZCHOST_PROGRAM + "' - < . 2>&1");
-  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_EQ(occurrences(run.output, "zchost: standard input cannot be read (Is a directory); it ends here.\n"), 1)
       << run.output;
 }
@@ -1547,6 +1588,57 @@ TEST_F(SignalTest, OutputWithoutAReaderEndsTheSessionKeepingItsChanges) {
     const std::string recovered = path(kept[0].c_str()).string();
     EXPECT_EQ(piped.errors,
               "The session ended on SIGPIPE with unsaved changes: the drawing is saved as " + recovered + ".\n");
+    expectChangedDrawing(recovered);
+    fs::remove(recovered);
+  }
+}
+
+// Output to a terminal that goes away (its window closed) fails with EIO.
+// That is a hang-up only where the hang-up comes: to the session whose
+// controlling terminal it is, as SIGHUP, which ends it, unless that signal
+// was ignored at the start. Elsewhere it is output that cannot be written:
+// said on standard error, with the changes kept, and the status says so.
+TEST_F(SignalTest, AnOutputTerminalThatGoesAwayIsAHangUpOnlyWhereTheHangUpComes) {
+  const std::string failed = "zchost: the output cannot be written (Input/output error); the rest of it is not written.\n";
+  const struct {
+    const char* name;
+    bool controlling;
+    std::vector<int> ignored;
+    bool changed;
+    int status;  // a signal's number where it ends the host
+    bool bySignal;
+  } cases[] = {
+      {"not the controlling terminal", false, {}, true, 3, false},
+      {"not the controlling terminal, nothing to keep", false, {}, false, 4, false},
+      {"SIGHUP ignored", true, {SIGHUP}, true, 3, false},
+      {"the controlling terminal", true, {}, true, SIGHUP, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostProcess::Options options = typedInput(dir_, c.ignored);
+    options.outputOnTerminal = true;
+    options.controllingTerminal = c.controlling;
+    HostProcess host(ZCHOST_PROGRAM, options);
+    ASSERT_TRUE(host.started());
+    if (c.changed) change(host);
+    else ASSERT_TRUE(host.await("Command: ")) << host.output;
+    host.stopReading();  // the terminal goes away: every write to it fails from now on
+    host.send("ENTITIES\n");
+    host.closeInput();
+    const int status = host.wait();
+    EXPECT_TRUE(c.bySignal ? endedBy(status, c.status) : WIFEXITED(status) && WEXITSTATUS(status) == c.status)
+        << status << "\n" << host.errors;
+    const std::vector<std::string> kept = recoveryFiles(dir_);
+    ASSERT_EQ(kept.size(), c.changed ? 1u : 0u) << host.errors;
+    if (!c.changed) {
+      EXPECT_EQ(host.errors, failed);
+      continue;
+    }
+    const std::string recovered = path(kept[0].c_str()).string();
+    EXPECT_EQ(host.errors, c.bySignal ? "The session ended on SIGHUP with unsaved changes: the drawing is saved as " +
+                                            recovered + ".\n"
+                                      : failed + "The input ended with unsaved changes: the drawing is saved as " +
+                                            recovered + ".\n");
     expectChangedDrawing(recovered);
     fs::remove(recovered);
   }

@@ -11,6 +11,7 @@
 
 #include "zc/input.h"
 #include "zc/output.h"
+#include "zc/string.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ TEST_F(InputTest, ScriptFileIsReadAsUtf8) {
     std::ofstream out(path, std::ios::binary);
     out << "\xEF\xBB\xBF" "CircleSkirt\r\n" "P\xC3\xB3\xC5\x82" "\r\n";  // BOM, "Pół"
   }
-  ASSERT_EQ(zcedInputPushScriptFile(path.wstring()), Zcad::eOk);
+  ASSERT_EQ(zcedInputPushScriptFile(path.wstring(), zcUtf8ToWide), Zcad::eOk);
   std::filesystem::remove(path);
   std::wstring line;
   ASSERT_EQ(zcedGetLine(L"", line), RTNORM);
@@ -292,7 +293,7 @@ TEST_F(InputTest, ScriptFileIsReadAsUtf8) {
   zcedInitGet(RSG_NONULL, kCircle);
   ASSERT_EQ(zcedGetKword(L"?", answer, 100), RTNORM);
   EXPECT_EQ(std::wstring(answer), L"Półkoła");
-  EXPECT_EQ(zcedInputPushScriptFile(L"/nonexistent/dir/x.scr"), Zcad::eFileNotFound);
+  EXPECT_EQ(zcedInputPushScriptFile(L"/nonexistent/dir/x.scr", zcUtf8ToWide), Zcad::eFileNotFound);
   EXPECT_EQ(zcedInputPending(), 0u);
 }
 
@@ -345,7 +346,7 @@ TEST_F(InputTest, LineHoldingANulIsRefused) {
     std::ofstream out(path, std::ios::binary);
     out << std::string("1\0" "2\n" "3\n" "a\0" "b.dxf\n", 14);
   }
-  ASSERT_EQ(zcedInputPushScriptFile(path.wstring()), Zcad::eOk);
+  ASSERT_EQ(zcedInputPushScriptFile(path.wstring(), zcUtf8ToWide), Zcad::eOk);
   std::filesystem::remove(path);
   zcCommandLineTake();
   double value = 0.0;
@@ -364,6 +365,28 @@ TEST_F(InputTest, LineHoldingANulIsRefused) {
   zcedInputPushLines(repeated(std::wstring(L"1\0" L"2", 3), ZCED_MAX_ATTEMPTS + 1));
   EXPECT_EQ(zcedGetReal(L"?", &value), RTCAN);
   EXPECT_EQ(zcedInputPending(), 1u);
+  EXPECT_EQ(zcedInputTakeCancel(), ZcedCancel::kGaveUp);
+}
+
+// A line that its reader could not read as text is refused before it is
+// shown, as a wrong answer is; a byte's stand-in that is half of a pair is
+// a character read.
+TEST_F(InputTest, LineItsReaderCouldNotReadIsRefused) {
+  const std::wstring unread = zcedUnreadableLine("sp\xF3" "dnica\x81.dxf");
+  EXPECT_EQ(unread, L"sp\xDCF3" L"dnica\xDC81.dxf");
+  zcedInputPushLines({unread, L"3", L"\xD800\xDC80"});
+  double value = 0.0;
+  ASSERT_EQ(zcedGetReal(L"?", &value), RTNORM);
+  EXPECT_EQ(value, 3.0);
+  std::wstring line;
+  ASSERT_EQ(zcedGetLine(L"?", line), RTNORM);
+  EXPECT_EQ(line, L"\xD800\xDC80");
+  const std::wstring printed = zcCommandLineTake();
+  EXPECT_EQ(countOf(printed, ZCED_UNREADABLE_REFUSED_MESSAGE), 1u) << printed;
+  EXPECT_EQ(printed.find(L"dnica"), std::wstring::npos) << printed;
+
+  zcedInputPushLines(repeated(unread, ZCED_MAX_ATTEMPTS));
+  EXPECT_EQ(zcedGetReal(L"?", &value), RTCAN);
   EXPECT_EQ(zcedInputTakeCancel(), ZcedCancel::kGaveUp);
 }
 

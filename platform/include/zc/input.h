@@ -13,6 +13,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zc/errors.h"
@@ -46,6 +47,10 @@ inline constexpr const wchar_t* ZCED_GAVE_UP_MESSAGE = L"Too many invalid answer
 // What is said of a line holding a NUL character: it is refused, and an
 // input call counts it as an invalid answer.
 inline constexpr const wchar_t* ZCED_NUL_REFUSED_MESSAGE = L"The line holds a NUL character; it is refused.";
+// What is said of a line that a reader could not read as text
+// (zcedUnreadableLine): it is refused, as a line holding a NUL is.
+inline constexpr const wchar_t* ZCED_UNREADABLE_REFUSED_MESSAGE =
+    L"The line cannot be read: it is neither UTF-8 nor text of the session's code page; it is refused.";
 // The longest line the queue takes, in characters. No command or answer
 // comes near it; a longer line is refused (said), as a line holding a NUL
 // is, so that a line of any length costs the session a bounded memory.
@@ -101,16 +106,23 @@ using ZcedLineReader = std::function<std::optional<std::wstring>()>;
 // False at the end of the stream.
 bool zcedReadLine(std::istream& in, std::string& line);
 void zcedInputSetLineReader(ZcedLineReader reader);
+// A line's bytes as the text a reader hands over.
+using ZcedLineDecoder = std::function<std::wstring(std::string_view bytes)>;
+// A line a reader cannot read as text (neither UTF-8 nor of the host's code
+// page): each byte past ASCII stands as U+DC00 and the byte, a lone half of
+// a UTF-16 pair that no text read holds, so that no character of it is a
+// guess. The queue refuses such a line when it is read, saying so.
+std::wstring zcedUnreadableLine(std::string_view bytes);
 
 // Answers to come, after those already waiting.
 void zcedInputPushLine(const std::wstring& line);
 void zcedInputPushLines(const std::vector<std::wstring>& lines);
 // A script: one answer per line ("\n" or "\r\n" ends a line).
 void zcedInputPushScript(const std::wstring& text);
-// A script file in UTF-8 (a byte-order mark is skipped; a NUL byte stays,
-// and its line is refused when read): eFileNotFound when
+// A script file, each line read by `decode` (a byte-order mark is skipped;
+// a NUL byte stays, and its line is refused when read): eFileNotFound when
 // it cannot be read, nothing pushed then.
-Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path);
+Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path, const ZcedLineDecoder& decode);
 
 bool zcedInputEnded();
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "zc/win.h"
 
@@ -31,3 +32,10 @@ void zcSetDocumentOpener(ZcDocumentOpener opener);
 // the environment variable ZCHOST_LANGUAGE unless set here; empty when unset.
 std::wstring zcHostLanguage();
 void zcSetHostLanguage(const std::wstring& code);
+// Whether the language setting is `code` ("pl"), of any region ("pl_PL"),
+// in either letter case.
+bool zcHostLanguageIs(std::wstring_view code);
+// The code page of the user's text that is not UTF-8 (a script saved by an
+// editor of the user's system), as DXF names it: the system's ANSI code
+// page of the host's language, "ANSI_1250" in Polish, else "ANSI_1252".
+std::wstring zcHostCodePage();

@@ -75,6 +75,23 @@ struct Answer {
 
 void say(const wchar_t* message) { zcutPrintf(L"%s\n", message); }
 
+// The first and the last character that stand for a byte of an unreadable
+// line (zcedUnreadableLine): a byte past ASCII, as the low half of a pair.
+constexpr wchar_t kFirstUnreadByte = 0xDC80;
+constexpr wchar_t kLastUnreadByte = 0xDCFF;
+constexpr wchar_t kUnreadByteBase = 0xDC00;
+
+bool isHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// Whether a reader handed the line over as unreadable: a byte's stand-in
+// that is no half of a pair.
+bool unreadable(std::wstring_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] >= kFirstUnreadByte && line[i] <= kLastUnreadByte && (i == 0 || !isHighSurrogate(line[i - 1])))
+      return true;
+  return false;
+}
+
 // Shows the prompt and takes the next answer: a waiting line, else one from
 // the reader; nothing more to read is the end of input, for good.
 Answer readAnswer(const wchar_t* prompt) {
@@ -138,6 +155,10 @@ Answer readAnswer(const wchar_t* prompt) {
   // join what it separates: the line is refused.
   if (line->find(L'\0') != std::wstring::npos) {
     say(ZCED_NUL_REFUSED_MESSAGE);
+    return {AnswerKind::kRefused, {}};
+  }
+  if (unreadable(*line)) {
+    say(ZCED_UNREADABLE_REFUSED_MESSAGE);
     return {AnswerKind::kRefused, {}};
   }
   const std::wstring_view bare = trim(*line);
@@ -491,7 +512,17 @@ bool zcedReadLine(std::istream& in, std::string& line) {
   return any;
 }
 
-Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path) {
+std::wstring zcedUnreadableLine(std::string_view bytes) {
+  std::wstring line;
+  line.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    line += byte < 0x80 ? static_cast<wchar_t>(byte) : static_cast<wchar_t>(kUnreadByteBase + byte);
+  }
+  return line;
+}
+
+Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path, const ZcedLineDecoder& decode) {
   std::ifstream in(zcWideToUtf8(path), std::ios::binary);
   if (!in) return Zcad::eFileNotFound;
   // A line at a time: a script's overlong line is kept no longer than it
@@ -500,7 +531,7 @@ Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path) {
   std::string bytes;
   while (zcedReadLine(in, bytes)) {
     if (lines.empty() && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    std::wstring line = zcUtf8ToWide(bytes);
+    std::wstring line = decode(bytes);
     if (line.size() > ZCED_MAX_LINE_LENGTH) line.resize(ZCED_MAX_LINE_LENGTH + 1);
     lines.push_back(std::move(line));
   }

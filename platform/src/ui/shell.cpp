@@ -48,3 +48,10 @@ std::wstring zcHostLanguage() {
 }
 
 void zcSetHostLanguage(const std::wstring& code) { shell().language = code; }
+
+bool zcHostLanguageIs(std::wstring_view code) {
+  const std::wstring language = zcHostLanguage();
+  return language.size() >= code.size() && zcNamesEqualNoCase(std::wstring_view(language).substr(0, code.size()), code);
+}
+
+std::wstring zcHostCodePage() { return zcHostLanguageIs(L"pl") ? L"ANSI_1250" : L"ANSI_1252"; }
