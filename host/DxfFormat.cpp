@@ -1059,16 +1059,19 @@ std::wstring ValueMender::note() const {
          L"type (the first: " + first_ + L"): each is made 0, as other programs read no file holding one";
 }
 
+std::optional<std::uint64_t> RecordHandleRule::next(int code, std::string_view value) {
+  // A header variable (9) after a record the header took in is none of it:
+  // its value is the variable's.
+  if (code == 0 || code == 9) recordStart_ = code == 0;
+  if ((code != 5 && code != 105) || !std::exchange(recordStart_, false)) return std::nullopt;
+  return parseHex(trimmed(value));
+}
+
 std::vector<std::uint64_t> recordHandles(std::span<const ZcDbKeptGroup> groups) {
   std::vector<std::uint64_t> handles;
-  bool recordStart = false;
-  for (const ZcDbKeptGroup& group : groups) {
-    // A header variable (9) after a record the header took in is none of
-    // it: its value is the variable's.
-    if (group.code == 0 || group.code == 9) recordStart = group.code == 0;
-    if ((group.code != 5 && group.code != 105) || !std::exchange(recordStart, false)) continue;
-    if (const auto handle = parseHex(trimmed(group.value))) handles.push_back(*handle);
-  }
+  RecordHandleRule rule;
+  for (const ZcDbKeptGroup& group : groups)
+    if (const auto handle = rule.next(group.code, group.value)) handles.push_back(*handle);
   return handles;
 }
 

@@ -40,6 +40,7 @@
 // filer's byte form (90 its byte count, 310 hex chunks).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,15 @@ inline constexpr const wchar_t* kDwgDataSubclass = L"ZcHostDwgData";
 // after its 0 group): those of a section kept unread, or of the records a
 // header without its end took in, which the drawing gives to nothing else.
 std::vector<std::uint64_t> recordHandles(std::span<const ZcDbKeptGroup> groups);
+// The same rule group by group, for a reader of its own: fed every group in
+// order, it gives a record's handle at the group that is it.
+class RecordHandleRule {
+ public:
+  std::optional<std::uint64_t> next(int code, std::string_view value);
+
+ private:
+  bool recordStart_ = false;
+};
 
 // Into `sink` as it is encoded; false with a message as writeBinaryDrawing.
 bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error);
