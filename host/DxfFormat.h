@@ -90,6 +90,15 @@ bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& clas
 // SAVE writes back readable. `why` names what
 // is refused by name (nothing for a record out of its shape).
 bool keptDataSound(const ZcDbKeptData& kept, std::wstring& why);
+// Each block record under the handle of one before it in the kept table
+// (as earlier releases saved a file whose spaces shared one) takes a new
+// handle past every handle of the image, said among its notes; what else
+// names the handle names the first. Gives the records that took one.
+struct MovedBlockRecord {
+  std::wstring name;  // folded
+  std::uint64_t was = 0, now = 0;
+};
+std::vector<MovedBlockRecord> newHandlesForSharedBlockRecords(DrawingImage& image);
 
 // Calls `visit` with each run of groups a drawing keeps of its file, in the
 // order a save writes them: the header, class records, tables, blocks' ends,
