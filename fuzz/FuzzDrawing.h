@@ -160,7 +160,7 @@ inline DxfCensus censusOf(const std::string& text) {
       ++census.records[typeKey("", start.value)];
     }
     std::string_view attributesFollow;
-    bool handleSeen = false;
+    host::RecordHandleRule handleRule;
     for (std::size_t k = i; k < end; ++k) {
       const host::DxfGroup& g = groups[k];
       if (g.code == host::kApplicationGroup) ++census.applicationGroups;
@@ -175,11 +175,11 @@ inline DxfCensus censusOf(const std::string& text) {
         continue;
       }
       if (g.code == host::kAttributesFollow) attributesFollow = g.value;
-      const auto handle = host::parseHex(host::trimmed(g.value));
-      if ((g.code == 5 || g.code == 105) && !handleSeen && handle) {
-        if (!defined.insert(*handle).second) census.twice.insert(*handle);
-        handleSeen = true;
-      } else if (host::isHandleReference(g.code) && handle && *handle != 0) {
+      // A record's handle as the readers take it.
+      if (const auto own = handleRule.next(g.code, g.value)) {
+        if (!defined.insert(*own).second) census.twice.insert(*own);
+      } else if (const auto handle = host::parseHex(host::trimmed(g.value));
+                 host::isHandleReference(g.code) && handle && *handle != 0) {
         named.insert(*handle);
       }
     }

@@ -508,6 +508,7 @@ bool readBinaryDrawing(std::span<const std::uint8_t> bytes, DrawingImage& image,
   }
   if (version >= kKeptDataBinaryVersion) {
     readKept(r, read.kept, version);
+    (void)newHandlesForSharedBlockRecords(read);
     std::wstring why;
     if (r.ok() && !keptDataSound(read.kept, why)) {
       error = why.empty() ? L"it is damaged (the data it keeps for other programs does not read)"

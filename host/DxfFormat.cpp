@@ -1059,16 +1059,19 @@ std::wstring ValueMender::note() const {
          L"type (the first: " + first_ + L"): each is made 0, as other programs read no file holding one";
 }
 
+std::optional<std::uint64_t> RecordHandleRule::next(int code, std::string_view value) {
+  // A header variable (9) after a record the header took in is none of it:
+  // its value is the variable's.
+  if (code == 0 || code == 9) recordStart_ = code == 0;
+  if ((code != 5 && code != 105) || !std::exchange(recordStart_, false)) return std::nullopt;
+  return parseHex(trimmed(value));
+}
+
 std::vector<std::uint64_t> recordHandles(std::span<const ZcDbKeptGroup> groups) {
   std::vector<std::uint64_t> handles;
-  bool recordStart = false;
-  for (const ZcDbKeptGroup& group : groups) {
-    // A header variable (9) after a record the header took in is none of
-    // it: its value is the variable's.
-    if (group.code == 0 || group.code == 9) recordStart = group.code == 0;
-    if ((group.code != 5 && group.code != 105) || !std::exchange(recordStart, false)) continue;
-    if (const auto handle = parseHex(trimmed(group.value))) handles.push_back(*handle);
-  }
+  RecordHandleRule rule;
+  for (const ZcDbKeptGroup& group : groups)
+    if (const auto handle = rule.next(group.code, group.value)) handles.push_back(*handle);
   return handles;
 }
 
@@ -1222,6 +1225,42 @@ bool keptDataSound(const ZcDbKeptData& kept, std::wstring& why) {
   return true;
 }
 
+std::vector<MovedBlockRecord> newHandlesForSharedBlockRecords(DrawingImage& image) {
+  std::vector<MovedBlockRecord> moved;
+  for (ZcDbKeptData::Table& table : image.kept.tables) {
+    if (keptValue(table.head, 2) != "BLOCK_RECORD") continue;
+    std::map<std::uint64_t, const ZcDbKeptRecord*> first;
+    std::uint64_t last = 0;
+    for (ZcDbKeptRecord& record : table.records) {
+      const std::uint64_t handle = parseHex(trimmed(keptValue(record, 5))).value_or(0);
+      const auto [had, added] = first.emplace(handle, &record);
+      if (handle == 0 || added) continue;
+      if (last == 0) {
+        // Past the records' handles, the seed's and those of what the image
+        // keeps.
+        last = image.handseed > 0 ? image.handseed - 1 : 0;
+        for (const ObjectRecord& o : image.objects) last = std::max(last, o.handle);
+        forEachKeptRecord(image.kept, [&last](const ZcDbKeptRecord& kept) {
+          for (std::uint64_t h : recordHandles(kept)) last = std::max(last, h);
+        });
+      }
+      if (last >= ZcDbDatabase::kMaxHandseed) break;  // none is left: keptDataSound refuses it
+      const std::wstring name = decodeDxfText(keptValue(record, 2));
+      image.notes.push_back(L"block record " + name + L" had the handle of block record " +
+                            decodeDxfText(keptValue(*had->second, 2)) + L", " + hexTextW(handle) +
+                            L": it has a new one, " + hexTextW(last + 1));
+      for (ZcDbKeptGroup& group : record)
+        if (group.code == 5) {
+          group.value = hexText(++last);
+          break;
+        }
+      moved.push_back({foldedCase(name), handle, last});
+    }
+  }
+  if (!moved.empty()) image.handseed = std::max(image.handseed, moved.back().now + 1);
+  return moved;
+}
+
 namespace {
 
 // Walks the groups of a file section by section; every failure names the
@@ -1263,6 +1302,7 @@ class DxfDrawingReader {
       if (isReadDxfSection(name)) after = name;
     }
     if (!ended) return fail(L"it ends before its end marker (EOF): it is truncated");
+    sharedBlockRecordsApart();
     // What it keeps is held to the rules the binary reader holds it to.
     if (std::wstring why; !keptDataSound(image_.kept, why))
       return fail(L"it is damaged (" + (why.empty() ? L"a record out of its shape" : why) + L")");
@@ -1278,6 +1318,27 @@ class DxfDrawingReader {
     error_ = message;
     return false;
   }
+
+  // A block record under the handle of one before it takes a new one, and
+  // so do the block and the entities that were its.
+  void sharedBlockRecordsApart() {
+    if (shared_.empty()) return;
+    for (const MovedBlockRecord& moved : newHandlesForSharedBlockRecords(image_))
+      for (const SharedHandle& shared : shared_) {
+        if (shared.handle != moved.was || shared.name != moved.name) continue;
+        image_.objects[shared.record].handle = moved.now;
+        for (std::size_t entity : shared.entities) image_.objects[entity].owner = moved.now;
+      }
+  }
+
+  // The block record under a handle one before it had, of this name.
+  std::size_t sharedRecord(std::uint64_t handle, std::wstring_view name) const {
+    const std::wstring folded = foldedCase(name);
+    for (std::size_t i = 0; i < shared_.size(); ++i)
+      if (shared_[i].handle == handle && shared_[i].name == folded) return i;
+    return kNoShared;
+  }
+
   bool failAt(const DxfGroup& group, const std::wstring& message) {
     return fail(L"line " + std::to_wstring(group.line) + L": " + message);
   }
@@ -1483,7 +1544,7 @@ class DxfDrawingReader {
       if (group.code == 2) o.name = decodeDxfText(group.value);
     }
     blockRecords_[foldedCase(o.name)] = o.handle;
-    blockHandles_.insert(o.handle);
+    if (!blockHandles_.insert(o.handle).second) shared_.push_back({o.handle, foldedCase(o.name), image_.objects.size(), {}});
     image_.objects.push_back(std::move(o));
     return true;
   }
@@ -1508,15 +1569,18 @@ class DxfDrawingReader {
       if (owner == 0)
         return failAt(begin.front(), L"block \"" + name +
                                          L"\" has no block record (blocks of DXF R12 and older are not read)");
+      // The block of a record under another's handle is its own.
+      sharedBlock_ = shared_.empty() ? kNoShared : sharedRecord(owner, name);
       // A drawing holds one block of a record: a second definition's
       // entities join the first's, and its own BLOCK and ENDBLK go.
-      if (!definedBlocks_.insert(owner).second)
+      if (sharedBlock_ == kNoShared && !definedBlocks_.insert(owner).second)
         image_.notes.push_back(L"block \"" + name +
                                L"\" is defined twice: the entities of both are kept in one block, under the first's"
                                L" BLOCK and ENDBLK");
       while (pos_ < g_.size() && !atZero("ENDBLK") && !atZero("ENDSEC")) {
         if (!entity(owner)) return false;
       }
+      sharedBlock_ = kNoShared;
       if (!atZero("ENDBLK")) return truncatedOr(L"a block without its end");
       const std::span<const DxfGroup> end = record();
       if (!noteFileOnly(end)) return false;
@@ -1646,6 +1710,14 @@ class DxfDrawingReader {
     if (o.owner == 0) {
       const auto found = blockRecords_.find(foldedCase(paperSpace ? L"*Paper_Space" : L"*Model_Space"));
       if (found != blockRecords_.end()) o.owner = found->second;
+    }
+    // Of two block records under its owner's handle, the one whose block it
+    // stands in, else the space its paper-space flag names.
+    if (!shared_.empty() && o.entityOwner == 0) {
+      std::size_t shared = sharedBlock_;
+      if (shared == kNoShared || shared_[shared].handle != o.owner)
+        shared = blockOwner == 0 ? sharedRecord(o.owner, paperSpace ? L"*Paper_Space" : L"*Model_Space") : kNoShared;
+      if (shared != kNoShared) shared_[shared].entities.push_back(image_.objects.size());
     }
     image_.kept.entityOrder.push_back(o.handle);
     image_.objects.push_back(std::move(o));
@@ -1831,6 +1903,17 @@ class DxfDrawingReader {
   std::size_t pos_ = 0;
   std::map<std::wstring, std::uint64_t> blockRecords_;
   std::set<std::uint64_t> blockHandles_;
+  // Block records under the handle of one before them, with the records
+  // that are theirs: their own and their entities'.
+  struct SharedHandle {
+    std::uint64_t handle = 0;
+    std::wstring name;  // folded
+    std::size_t record = 0;
+    std::vector<std::size_t> entities;
+  };
+  static constexpr std::size_t kNoShared = static_cast<std::size_t>(-1);
+  std::vector<SharedHandle> shared_;
+  std::size_t sharedBlock_ = kNoShared;  // the one whose block is being read
   // The block records whose BLOCK has come, in either BLOCKS section.
   std::unordered_set<std::uint64_t> definedBlocks_;
   std::vector<Dictionary> dictionaries_;

@@ -40,6 +40,7 @@
 // filer's byte form (90 its byte count, 310 hex chunks).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,15 @@ inline constexpr const wchar_t* kDwgDataSubclass = L"ZcHostDwgData";
 // after its 0 group): those of a section kept unread, or of the records a
 // header without its end took in, which the drawing gives to nothing else.
 std::vector<std::uint64_t> recordHandles(std::span<const ZcDbKeptGroup> groups);
+// The same rule group by group, for a reader of its own: fed every group in
+// order, it gives a record's handle at the group that is it.
+class RecordHandleRule {
+ public:
+  std::optional<std::uint64_t> next(int code, std::string_view value);
+
+ private:
+  bool recordStart_ = false;
+};
 
 // Into `sink` as it is encoded; false with a message as writeBinaryDrawing.
 bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error);
@@ -80,6 +90,15 @@ bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& clas
 // SAVE writes back readable. `why` names what
 // is refused by name (nothing for a record out of its shape).
 bool keptDataSound(const ZcDbKeptData& kept, std::wstring& why);
+// Each block record under the handle of one before it in the kept table
+// (as earlier releases saved a file whose spaces shared one) takes a new
+// handle past every handle of the image, said among its notes; what else
+// names the handle names the first. Gives the records that took one.
+struct MovedBlockRecord {
+  std::wstring name;  // folded
+  std::uint64_t was = 0, now = 0;
+};
+std::vector<MovedBlockRecord> newHandlesForSharedBlockRecords(DrawingImage& image);
 
 // Calls `visit` with each run of groups a drawing keeps of its file, in the
 // order a save writes them: the header, class records, tables, blocks' ends,

@@ -59,6 +59,7 @@ class RunMender {
         }))
       return true;
     const std::vector<std::size_t> order = fileOrder();
+    modelSpace_ = modelSpaceHandle();
     std::vector<std::size_t> mended;
     mended.reserve(order.size());
     std::map<std::uint64_t, OpenRun> runs;  // by block
@@ -73,7 +74,7 @@ class RunMender {
         continue;
       }
       const std::string type = utf8(o.dxfName);
-      OpenRun& run = runs[o.owner];
+      OpenRun& run = runs[blockOf(o)];
       const bool memberType = type == kSeqend || type == "ATTRIB" || type == "VERTEX";
       if (!run.rule.open()) {
         if (memberType && last && last->rule.open() && last != &run)
@@ -115,7 +116,10 @@ class RunMender {
     }
     for (auto& [block, run] : runs)
       if (run.rule.open()) close(run, mended, true);
-    if (changed_) apply(mended);
+    // An order that leaves records out is written another way once the
+    // drawing is built (the others in their handles' order): stated whole,
+    // it is the one checked here, as the DXF reader states it.
+    if (changed_ || !stated_) apply(mended);
     return true;
   }
 
@@ -123,6 +127,16 @@ class RunMender {
   bool fail(const std::wstring& message) {
     error_ = L"it is damaged (" + message + L")";
     return false;
+  }
+
+  // The block the builder puts the entity in: one that names none goes to
+  // model space.
+  std::uint64_t blockOf(const ObjectRecord& o) const { return o.owner != 0 ? o.owner : modelSpace_; }
+
+  std::uint64_t modelSpaceHandle() const {
+    for (const ObjectRecord& o : image_.objects)
+      if (o.kind == ObjectRecord::Kind::kBlock && equalNoCase(o.name, L"*Model_Space")) return o.handle;
+    return 0;
   }
 
   std::uint64_t entityOwnerOf(const ObjectRecord& o) const {
@@ -134,7 +148,7 @@ class RunMender {
   // The entities' indices in the order a save writes them: as the file's
   // order names them (the k-th of a handle there is its k-th record), the
   // others after them as the records have them.
-  std::vector<std::size_t> fileOrder() const {
+  std::vector<std::size_t> fileOrder() {
     // Mostly the records' own order, as the DXF reader makes them, or no
     // order stated.
     std::vector<std::size_t> order;
@@ -145,7 +159,8 @@ class RunMender {
       same = same && (stated.empty() || (order.size() < stated.size() && stated[order.size()] == image_.objects[i].handle));
       order.push_back(i);
     }
-    if (same && (stated.empty() || stated.size() == order.size())) return order;
+    stated_ = same && (stated.empty() || stated.size() == order.size());
+    if (stated_) return order;
     order.clear();
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> records;
     for (std::size_t i = 0; i < image_.objects.size(); ++i)
@@ -238,6 +253,8 @@ class RunMender {
   DrawingImage& image_;
   std::wstring& error_;
   bool changed_ = false;
+  bool stated_ = true;  // the records' order is the one a save writes
+  std::uint64_t modelSpace_ = 0;
   std::optional<std::uint64_t> lastHandle_;  // of the records, once asked
 };
 

@@ -17,7 +17,8 @@ namespace host {
 // a member of another kind than the run's, one that belongs to another
 // owner, or one in another block or space than the owner it follows. The
 // order is the one a save writes: the file order (kept.entityOrder), else
-// the records'.
+// the records', stated whole where the file's leaves records out; an entity
+// of no block is model space's, as the builder puts it.
 bool mendEntityRuns(DrawingImage& image, std::wstring& error);
 
 }  // namespace host

@@ -453,6 +453,9 @@ Check spacesHold(std::vector<std::string> model, std::vector<std::string> paper)
   };
 }
 
+constexpr const wchar_t* kSpacesApart =
+    L"block record *Paper_Space had the handle of block record *Model_Space, 4: it has a new one, 1E";
+
 // Entities of the ENTITIES section, model space's and paper space's, for
 // a file with block records of both.
 std::string spacesDxf(const std::string& entities) {
@@ -933,13 +936,28 @@ const CraftedFile kCraftedFiles[] = {
      true,
      L"2 values of the data it keeps for other programs are not of their group code's type (the first: group 40 "
      L"\"cord\"): each is made 0"},
-    // Model and paper space under one handle would be one space.
+    // Model and paper space under one handle would be one space: paper
+    // space's record takes a new handle, and its entities go with it (in
+    // DXF, an entity of the ENTITIES section by its paper-space flag). So
+    // do the files an earlier release saved of these, which it opened.
     {"BinaryKeptBlockRecordsUnderOneHandle", DrawingFormat::kBinary,
-     [] { return corpusFile("binary/kept-block-records-under-one-handle.sdwg"); }, Verdict::kRefused,
-     "block records *Model_Space and *Paper_Space under one handle, 4", {}},
+     [] { return corpusFile("binary/kept-block-records-under-one-handle.sdwg"); }, Verdict::kOpens, "",
+     spacesHold({"BASESKIRTVIRURA"}, {}), true, kSpacesApart},
     {"DxfBlockRecordsUnderOneHandle", DrawingFormat::kDxf,
-     [] { return corpusFile("dxf/block-records-under-one-handle.dxf"); }, Verdict::kRefused,
-     "block records *Model_Space and *Paper_Space under one handle, 4", {}},
+     [] { return corpusFile("dxf/block-records-under-one-handle.dxf"); }, Verdict::kOpens, "",
+     spacesHold({"BASESKIRTVIRURA"}, {}), true, kSpacesApart},
+    {"BinaryEarlierSaveOfSpacesUnderOneHandle", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/earlier-save-of-spaces-under-one-handle-grid-in-paper-space.sdwg"); },
+     Verdict::kOpens, "", spacesHold({}, {"BASESKIRTVIRURA"}), true, kSpacesApart},
+    {"DxfEarlierSaveOfSpacesUnderOneHandle", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/earlier-save-of-spaces-under-one-handle-grid-in-paper-space.dxf"); },
+     Verdict::kOpens, "", spacesHold({}, {"BASESKIRTVIRURA"}), true, kSpacesApart},
+    {"BinaryEarlierSaveOfSpacesUnderOneHandleGridInModelSpace", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/earlier-save-of-spaces-under-one-handle-grid-in-model-space.sdwg"); },
+     Verdict::kOpens, "", spacesHold({"BASESKIRTVIRURA"}, {}), true, kSpacesApart},
+    {"DxfEarlierSaveOfSpacesUnderOneHandleGridInModelSpace", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/earlier-save-of-spaces-under-one-handle-grid-in-model-space.dxf"); },
+     Verdict::kOpens, "", spacesHold({"BASESKIRTVIRURA"}, {}), true, kSpacesApart},
     // A root dictionary whose group entry names another record (as a DXF
     // library may write it): the record is kept, the groups get a
     // dictionary of their own, and no handle is given twice.

@@ -444,8 +444,10 @@ std::string runFault(const std::string& text) {
 // Files an earlier release saved from other programs' drawings, which hold
 // entities among a block reference's attributes or lack a SEQEND, open with
 // their runs put right and say what moved or was added, from the DXF file
-// and from the binary file of the same drawing; the DXF saved of them
-// holds whole runs, opens without a word and saves the same again.
+// and from the binary file of the same drawing; so do binary files whose
+// stated order leaves records out (their own order then holds) or whose
+// entity names no block (model space's). The DXF saved of them holds whole
+// runs, opens without a word and saves the same again; so does the binary.
 TEST_F(KeptDrawingTest, EarlierSavesOpenWithTheirRunsPutRight) {
   const struct {
     const char* file;
@@ -467,6 +469,11 @@ TEST_F(KeptDrawingTest, EarlierSavesOpenWithTheirRunsPutRight) {
         L"entity 8F (INSERT) had no SEQEND: one is added after its members"}},
       {"saved-root-dictionary-naming-groups-last.dxf", DrawingFormat::kDxf,
        {L"entity 4A (INSERT) had no SEQEND: one is added after its members"}},
+      // Its order names a circle and a grid; the INSERT and its SEQEND
+      // follow them as the records have them.
+      {"insert-and-its-seqend-outside-the-stated-order.sdwg", DrawingFormat::kBinary, {}},
+      {"circle-of-no-block-after-an-insert-without-its-seqend.sdwg", DrawingFormat::kBinary,
+       {L"entity 8 (INSERT) had no SEQEND: one is added after its members"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -485,6 +492,14 @@ TEST_F(KeptDrawingTest, EarlierSavesOpenWithTheirRunsPutRight) {
     ASSERT_TRUE(reopened) << host::utf8(error);
     for (const std::wstring& note : again.notes) EXPECT_EQ(note.find(L"SEQEND"), std::wstring::npos) << host::utf8(note);
     EXPECT_TRUE(hosttest::encoded(*reopened, DrawingFormat::kDxf) == saved);
+    const std::string binary = hosttest::encoded(*db, DrawingFormat::kBinary);
+    host::OpenSummary binaryAgain;
+    const host::DatabasePtr fromBinary = host::decodeDrawing(binary, DrawingFormat::kBinary, binaryAgain, error);
+    ASSERT_TRUE(fromBinary) << host::utf8(error);
+    for (const std::wstring& note : binaryAgain.notes)
+      EXPECT_EQ(note.find(L"SEQEND"), std::wstring::npos) << host::utf8(note);
+    EXPECT_TRUE(hosttest::encoded(*fromBinary, DrawingFormat::kBinary) == binary);
+    EXPECT_TRUE(hosttest::encoded(*fromBinary, DrawingFormat::kDxf) == saved);
   }
 }
 
