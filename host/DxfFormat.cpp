@@ -1934,7 +1934,12 @@ bool readDxfDrawing(std::string_view text, DrawingImage& image, std::wstring& er
   }
   // Held until the image has copied what it keeps of them.
   std::deque<std::string> decoded;
-  const std::wstring textNote = plainText ? std::wstring() : decodeDxfFileText(groups, decoded);
+  std::wstring textError;
+  const std::wstring textNote = plainText ? std::wstring() : decodeDxfFileText(groups, decoded, &textError);
+  if (!textError.empty()) {
+    error = L"it is damaged (" + textError + L")";
+    return false;
+  }
   DrawingImage read;
   if (!textNote.empty()) read.notes.push_back(textNote);
   // What the image copies of the file is less than its text and groups:

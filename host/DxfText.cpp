@@ -7,12 +7,17 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <set>
+#include <tuple>
 #include <unordered_map>
+#include <variant>
 
 #include <iconv.h>
 
 #include "DxfFormat.h"
 #include "EndingSignals.h"
+#include "HostCommands.h"
 #include "Text.h"
 #include "zc/shell.h"
 
@@ -479,35 +484,42 @@ constexpr int kFirstUtf8Version = 1021;
   return true;
 }
 
+// The length of the UTF-8 character at `p`, 0 where none begins there: the
+// range of the second byte rules out overlong forms, surrogates and code
+// points above U+10FFFF.
+[[gnu::always_inline]] inline std::size_t utf8Length(const unsigned char* p, const unsigned char* end) {
+  const unsigned char lead = *p;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+  return length;
+}
+
 bool validUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
-    const unsigned char lead = *p;
-    if (lead < 0x80) {
+    if (*p < 0x80) {
       ++p;
       continue;
     }
-    // Length and the range of the second byte, which rules out overlong
-    // forms, surrogates and code points above U+10FFFF.
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) return false;
-    for (std::size_t i = 2; i < length; ++i)
-      if (p[i] < 0x80 || p[i] > 0xBF) return false;
+    const std::size_t length = utf8Length(p, end);
+    if (length == 0) return false;
     p += length;
   }
   return true;
@@ -673,64 +685,99 @@ bool inCodePage(std::string_view version) {
   return number && *number < kFirstUtf8Version;
 }
 
-// The code page of a file before AC1021 that names none.
-constexpr std::string_view kDefaultCodePage = "ANSI_1252";
+// The code page of a file before AC1021 that names none: the session's, as
+// the platform reads such a file in the system's own code page.
+std::string_view defaultCodePage() { return polishSession() ? "ANSI_1250" : "ANSI_1252"; }
+
+// What one pass over a value finds: whether it is UTF-8, holds a character
+// outside ASCII, U+FFFD, or an escape ("\U+").
+struct ValueScan {
+  bool utf8 = true, ascii = true, replacement = false, escape = false;
+};
+
+ValueScan scanned(std::string_view text) {
+  ValueScan scan;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char lead = *p;
+    if (lead < 0x80) {
+      if (lead == '\\' && end - p >= 3 && p[1] == 'U' && p[2] == '+') scan.escape = true;
+      ++p;
+      continue;
+    }
+    scan.ascii = false;
+    const std::size_t length = utf8Length(p, end);
+    if (length == 0) {
+      // The rest is read from the code page, in which ASCII stays.
+      scan.utf8 = false;
+      scan.escape = scan.escape || std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p))
+                                           .find("\\U+") != std::string_view::npos;
+      return scan;
+    }
+    if (lead == 0xEF && p[1] == 0xBF && p[2] == 0xBD) scan.replacement = true;
+    p += length;
+  }
+  return scan;
+}
 
 // A file's text values into UTF-8, by what its header declares, with a tally
 // of what OPEN says. A file before AC1021 that names its code page holds all
-// its text in it (`wholeInCodePage`); any other value that is no UTF-8 is
-// read in the code page the file names, in any version, or in the default
-// one before AC1021: a program may have written its code page's bytes where
-// UTF-8 belongs. U+FFFD stands only for a byte that no code page reads.
+// its text in it (`wholeInCodePage`), and so does one that names none where
+// any of its values is no UTF-8 (readWhole); any other value that is no
+// UTF-8 is read in the code page the file names, in any version, or in the
+// default one before AC1021: a program may have written its code page's
+// bytes where UTF-8 belongs. U+FFFD stands only for a byte that no code page
+// reads.
 class FileText {
  public:
   FileText(const TextDeclaration& declared, bool wholeInCodePage)
       : oldVersion_(inCodePage(declared.version)), wholeInCodePage_(wholeInCodePage) {
     pageName_ = trimmed(declared.codePage);
     defaultPage_ = pageName_.empty() && oldVersion_;
-    if (defaultPage_) pageName_ = kDefaultCodePage;
+    if (defaultPage_) pageName_ = defaultCodePage();
   }
 
-  // `value`, not plain ASCII, as UTF-8: itself, or `converted`. `line`
-  // names it in the note (0 for none).
-  std::string_view toUtf8(std::string_view value, std::string& converted, std::size_t line) {
+  // Whether a value that is no UTF-8 makes all of the file's text its code
+  // page's (readWhole).
+  bool wholeIfAnyNotUtf8() const { return defaultPage_ && wholeInCodePage_; }
+  void readWhole() { defaultWhole_ = true; }
+
+  // `value`, not plain ASCII, as UTF-8 with its escapes decoded: `text` is
+  // itself, or `converted`. `line` names it in the note (0 for none).
+  struct Read {
+    std::string_view text;
+    bool recoded = false;  // read from the code page where UTF-8 belongs
+    bool lost = false;     // UTF-8 holding U+FFFD
+  };
+  Read toUtf8(std::string_view value, std::string& converted, std::size_t line) {
     if (!opened_) open();  // where text needs it: an ASCII file's is never looked at
-    outsideAscii_ = outsideAscii_ || std::any_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; });
+    const ValueScan scan = scanned(value);
+    outsideAscii_ = outsideAscii_ || !scan.ascii;
+    Read result{value};
     bool read = true;
-    if (whole_) {
+    if (scan.utf8 && !whole_) {
+      result.lost = scan.replacement;
+      if (!scan.escape) return result;
+      converted = withEscapesDecoded(value);
+      result.lost = converted.find(kReplacementUtf8) != std::string::npos;
+      result.text = converted;
+      return result;
+    }
+    if (codePage_) {
+      if (whole_ && defaultPage_ && scan.utf8 && !scan.ascii && alike_.count++ == 0) alike_.firstLine = line;
+      if ((!whole_ || defaultPage_) && !scan.utf8 && recoded_.count++ == 0) recoded_.firstLine = line;
       read = codePage_->toUtf8(value, converted);
-    } else if (validUtf8(value)) {
-      return value;
-    } else if (codePage_) {
-      if (recoded_.count++ == 0) recoded_.firstLine = line;
-      read = codePage_->toUtf8(value, converted);
-      const auto [at, added] = lostFrom_.try_emplace(withLostCharacters(converted), converted);
-      if (!added && at->second != converted) at->second.clear();  // two texts: which is unknown
+      result.recoded = !whole_ && read;
     } else {
       read = false;
       converted = utf8(wide(value));
     }
+    if (scan.escape) converted = withEscapesDecoded(converted);
     if (!read && unread_.count++ == 0) unread_.firstLine = line;
-    return converted;
+    result.text = converted;
+    return result;
   }
-
-  // An earlier release wrote U+FFFD for each byte it did not read where it
-  // named a record of its own (a layer, a block), and the bytes as they
-  // were where it kept the file's records (a reference, the block itself).
-  // The text one UTF-8 `value` holding U+FFFD stands for: the one value of
-  // the file read from the code page that it is with a character outside
-  // ASCII in place of each U+FFFD; nothing for none, or more than one.
-  std::optional<std::string> lostText(std::string_view value) {
-    if (lostFrom_.empty()) return std::nullopt;
-    if (value.find(kReplacementUtf8) == std::string_view::npos) return std::nullopt;
-    const auto found = lostFrom_.find(std::string(value));
-    if (found == lostFrom_.end() || found->second.empty()) return std::nullopt;
-    if (restored_.count++ == 0) restoredExample_ = {std::string(value), found->second};
-    return found->second;
-  }
-
-  // Whether a value was read from the code page, which lostText needs.
-  bool mayHaveLost() const { return !lostFrom_.empty(); }
 
   // What OPEN says, empty where all of it read as it should; `where` names
   // the values (or is empty, where they have lines).
@@ -748,17 +795,18 @@ class FileText {
     const auto add = [&note](const std::wstring& sentence) { note += (note.empty() ? L"" : L"; ") + sentence; };
     if (recoded_.count > 0)
       add(values(recoded_) + L" no UTF-8: read in the code page " + page +
-          (defaultPage_ ? L", which a file before AC1021 that names none has" : L" that $DWGCODEPAGE names"));
-    if (restored_.count > 0)
-      add(counted(restored_.count, L"value", L"values") + L" holding U+FFFD where an earlier release did not read a"
-          L" character of the code page (\"" + wide(restoredExample_.first) + L"\") " +
-          (restored_.count == 1 ? L"is" : L"are") + L" read as the text the file holds of it elsewhere (\"" +
-          wide(restoredExample_.second) + L"\")");
+          (defaultPage_ ? L", this session's, which a file before AC1021 that names none is read in"
+                        : L" that $DWGCODEPAGE names"));
+    if (alike_.count > 0)
+      add(values(alike_) + L" UTF-8 as well, and read in that code page too: a file before AC1021 holds its text "
+          L"in one");
     if (unread_.count > 0)
       add(values(unread_) + L" no " + (codePage_ ? L"text of the code page " + page : std::wstring(L"UTF-8")) +
           L": each byte that does not read is kept as the character U+FFFD");
     return note;
   }
+
+  const std::string& pageName() const { return pageName_; }
 
  private:
   struct Tally {
@@ -767,7 +815,8 @@ class FileText {
 
   const bool oldVersion_, wholeInCodePage_;
   std::string pageName_;
-  bool defaultPage_ = false, opened_ = false, unknownPage_ = false, whole_ = false, outsideAscii_ = false;
+  bool defaultPage_ = false, defaultWhole_ = false, opened_ = false, unknownPage_ = false, whole_ = false,
+       outsideAscii_ = false;
   void open() {
     opened_ = true;
     if (pageName_.empty()) return;
@@ -777,60 +826,330 @@ class FileText {
       codePage_.reset();
       unknownPage_ = true;
     }
-    whole_ = codePage_ && wholeInCodePage_ && oldVersion_ && !defaultPage_;
-  }
-
-  // A value read from the code page with U+FFFD for each character
-  // outside ASCII: what an earlier release wrote of it.
-  static std::string withLostCharacters(std::string_view text) {
-    std::string lost;
-    for (std::size_t i = 0; i < text.size();) {
-      if ((static_cast<unsigned char>(text[i]) & 0x80) == 0) {
-        lost += text[i++];
-        continue;
-      }
-      lost += kReplacementUtf8;
-      for (++i; i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; ++i) {
-      }
-    }
-    return lost;
+    whole_ = codePage_ && wholeInCodePage_ && oldVersion_ && (!defaultPage_ || defaultWhole_);
   }
 
   std::optional<CodePage> codePage_;
-  Tally recoded_, unread_, restored_;
-  // Values read from the code page by what an earlier release wrote of
-  // them; empty for more than one.
-  std::unordered_map<std::string, std::string> lostFrom_;
-  std::pair<std::string, std::string> restoredExample_;
+  Tally recoded_, alike_, unread_;
+};
+
+// ---------------------------------------------------------------- names saved with U+FFFD
+
+// The tables whose records an earlier release named with U+FFFD for each
+// character of the code page it did not read.
+enum class NameTable : std::uint8_t { kLayer, kBlock, kStyle, kLineType, kApplication, kGroup, kDimStyle };
+constexpr std::array<const wchar_t*, 7> kNameTableWords = {
+    L"layer", L"block", L"text style", L"line type", L"application", L"group", L"dimension style"};
+
+// A group that names a table's record, or refers to one by its name.
+struct NameRole {
+  NameTable table;
+  bool record = false;
+};
+
+// The part of a file a record stands in, for what its groups name.
+enum class FilePart : std::uint8_t { kHeader, kTables, kBlocks, kEntities, kObjects, kOther };
+
+FilePart filePart(std::string_view section) {
+  if (section == "HEADER") return FilePart::kHeader;
+  if (section == "TABLES") return FilePart::kTables;
+  if (section == "BLOCKS") return FilePart::kBlocks;
+  if (section == "ENTITIES") return FilePart::kEntities;
+  if (section == "OBJECTS") return FilePart::kObjects;
+  return FilePart::kOther;
+}
+
+// What group `code` of a header variable names.
+std::optional<NameRole> headerNameRole(std::string_view variable, int code) {
+  if (variable == "$CLAYER" && code == 8) return NameRole{NameTable::kLayer};
+  if (variable == "$CELTYPE" && code == 6) return NameRole{NameTable::kLineType};
+  if (variable == "$TEXTSTYLE" && code == 7) return NameRole{NameTable::kStyle};
+  if (variable == "$DIMSTYLE" && code == 2) return NameRole{NameTable::kDimStyle};
+  return std::nullopt;
+}
+
+// What group `code` of a record of `type` names in that part of a file; a
+// text, a tag, a dictionary's entry or a subclass marker names nothing.
+std::optional<NameRole> nameRole(FilePart part, std::string_view type, int code) {
+  if (code == kExtendedDataStart + 1) return NameRole{NameTable::kApplication};  // its application
+  const auto isOneOf = [type](std::initializer_list<std::string_view> types) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+  };
+  switch (part) {
+    case FilePart::kTables:
+      if (code == 6 && type == "LAYER") return NameRole{NameTable::kLineType};
+      if (code != 2) return std::nullopt;
+      if (type == "LAYER") return NameRole{NameTable::kLayer, true};
+      if (type == "BLOCK_RECORD") return NameRole{NameTable::kBlock, true};
+      if (type == "STYLE") return NameRole{NameTable::kStyle, true};
+      if (type == "LTYPE") return NameRole{NameTable::kLineType, true};
+      if (type == "APPID") return NameRole{NameTable::kApplication, true};
+      if (type == "DIMSTYLE") return NameRole{NameTable::kDimStyle, true};
+      return std::nullopt;
+    case FilePart::kBlocks:
+      if (type == "BLOCK" && (code == 2 || code == 3)) return NameRole{NameTable::kBlock, true};
+      if (type == "BLOCK" || type == "ENDBLK") return code == 8 ? std::optional(NameRole{NameTable::kLayer}) : std::nullopt;
+      [[fallthrough]];
+    case FilePart::kEntities:
+      if (code == 8) return NameRole{NameTable::kLayer};
+      if (code == 6) return NameRole{NameTable::kLineType};
+      if (code == 7 && isOneOf({"TEXT", "MTEXT", "ATTRIB", "ATTDEF"})) return NameRole{NameTable::kStyle};
+      if (code == 2 && isOneOf({"INSERT", "DIMENSION"})) return NameRole{NameTable::kBlock};
+      if (code == 3 && isOneOf({"DIMENSION", "LEADER", "TOLERANCE"})) return NameRole{NameTable::kDimStyle};
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Each group of a file's groups that names a record or refers to one, with
+// its role and the part it stands in: `visit(role, group, part)`. A group's name is its entry in the group
+// dictionary (the root dictionary's "ACAD_GROUP").
+template <class Visit>
+void forEachName(std::span<DxfGroup> groups, Visit&& visit) {
+  std::uint64_t groupDictionary = 0;
+  FilePart part = FilePart::kOther;
+  for (std::size_t i = 0; i + 1 < groups.size() && !groupDictionary; ++i) {
+    if (groups[i].code == 0 && groups[i].value == "SECTION" && groups[i + 1].code == 2)
+      part = filePart(groups[i + 1].value);
+    if (part != FilePart::kObjects || groups[i].code != 0 || groups[i].value != "DICTIONARY") continue;
+    std::string_view key;
+    bool root = true;
+    for (std::size_t k = i + 1; k < groups.size() && groups[k].code != 0; ++k) {
+      if (groups[k].code == 330) root = root && parseHex(trimmed(groups[k].value)).value_or(0) == 0;
+      if (groups[k].code == 3) key = groups[k].value;
+      if ((groups[k].code == 350 || groups[k].code == 360) && key == "ACAD_GROUP")
+        groupDictionary = parseHex(trimmed(groups[k].value)).value_or(0);
+    }
+    if (!root) groupDictionary = 0;
+    break;  // the first dictionary without an owner is the root
+  }
+  part = FilePart::kOther;
+  std::string_view type, variable;
+  bool inGroupDictionary = false;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    DxfGroup& group = groups[i];
+    if (group.code == 0) {
+      type = group.value;
+      inGroupDictionary = false;
+      if (type == "ENDSEC") part = FilePart::kOther;
+      if (type == "SECTION" && i + 1 < groups.size() && groups[i + 1].code == 2) part = filePart(groups[++i].value);
+      continue;
+    }
+    if (part == FilePart::kHeader) {
+      if (group.code == 9) variable = group.value;
+      else if (const auto role = headerNameRole(variable, group.code)) visit(*role, group, part);
+      continue;
+    }
+    if (part == FilePart::kObjects && type == "DICTIONARY") {
+      if (group.code == 5) inGroupDictionary = groupDictionary != 0 && parseHex(trimmed(group.value)) == groupDictionary;
+      if (group.code == 3 && inGroupDictionary) visit(NameRole{NameTable::kGroup, true}, group, part);
+    }
+    if (const auto role = nameRole(part, type, group.code)) visit(*role, group, part);
+  }
+}
+
+// A value read from the code page with U+FFFD for each character outside
+// ASCII, ASCII in lower case: what an earlier release wrote of it, in the
+// letter case names are compared in.
+std::string lostForm(std::string_view text) {
+  std::string lost;
+  lost.reserve(text.size() + kReplacementUtf8.size());
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t ascii = i;
+    while (ascii < text.size() && (static_cast<unsigned char>(text[ascii]) & 0x80) == 0) ++ascii;
+    lost.append(text, i, ascii - i);
+    if (ascii == text.size()) break;
+    lost += kReplacementUtf8;
+    for (i = ascii + 1; i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; ++i) {
+    }
+  }
+  for (char& c : lost)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lost;
+}
+
+// An earlier release wrote U+FFFD for each character of the code page it
+// did not read where it named a record of its own (a layer, a block), and
+// the bytes as they were where it kept the file's records (a reference, a
+// text). Such a name is read back as the one text of the file, read from the
+// code page, that it stands for: the record's name and every reference to
+// it, in any letter case, alike. Where the file holds no such text, or more
+// than one, where that text holds a control character, or where a record of
+// the table has that name already, none of them changes.
+class NameMend {
+ public:
+  using Value = std::variant<DxfGroup*, std::string*, std::wstring*>;
+
+  void add(NameRole role, Value value) {
+    std::string text = valueText(value);
+    const auto table = static_cast<std::size_t>(role.table);
+    if (role.record) records_[table].try_emplace(foldedCase(wide(text)), wide(text));
+    if (text.find(kReplacementUtf8) == std::string::npos) return;
+    std::string key = lostForm(text);
+    if (key != lowerAscii(text)) return;  // another character besides: no such save
+    lost_[{table, std::move(key)}].push_back(value);
+  }
+
+  bool needed() const { return !lost_.empty(); }
+
+  // Reads the names back from `sources`, the values read from the code page;
+  // a DXF group's new value is held in `store`.
+  void mend(std::span<const std::string_view> sources, std::deque<std::string>* store) {
+    std::unordered_map<std::string, std::vector<std::string_view>> texts;  // by lost form
+    for (const auto& [name, values] : lost_) texts.try_emplace(name.second);
+    for (const std::string_view source : sources) {
+      const auto found = texts.find(lostForm(source));
+      if (found == texts.end()) continue;
+      std::vector<std::string_view>& matching = found->second;
+      if (std::find(matching.begin(), matching.end(), source) == matching.end()) matching.push_back(source);
+    }
+    for (const auto& [name, values] : lost_) {
+      const std::vector<std::string_view>& matching = texts[name.second];
+      if (matching.empty()) continue;
+      const std::wstring example = wide(valueText(values.front()));
+      if (matching.size() > 1) {
+        keep(example, L"the file holds more than one text it may stand for (\"" + wide(matching[0]) + L"\", \"" +
+                          wide(matching[1]) + L"\")");
+        continue;
+      }
+      const std::wstring text = wide(matching.front());
+      if (const auto control = std::find_if(text.begin(), text.end(), [](wchar_t c) {
+            return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == static_cast<wchar_t>(kReplacement);
+          });
+          control != text.end()) {
+        keep(example, L"the text it stands for holds " + characterName(*control) + L", which no name takes");
+        continue;
+      }
+      const std::wstring name0 = readBack(example, text);
+      const std::wstring word = kNameTableWords[name.first];
+      if (const auto found = records_[name.first].find(foldedCase(name0)); found != records_[name.first].end()) {
+        keep(example, L"the file has " + word + L" \"" + found->second + L"\" already");
+        continue;
+      }
+      for (const Value& value : values) set(value, readBack(wide(valueText(value)), text), store);
+      if (restored_++ == 0) restoredExample_ = {word + L" \"" + example + L"\"", name0};
+    }
+  }
+
+  // What OPEN says of it, empty where nothing.
+  std::wstring note() const {
+    std::wstring note;
+    if (restored_ > 0)
+      note = counted(restored_, L"name", L"names") + L" holding U+FFFD where an earlier release did not read a "
+             L"character of the code page (" + restoredExample_.first + L") " + (restored_ == 1 ? L"is" : L"are") +
+             L" read as the text the file holds of it elsewhere (\"" + restoredExample_.second +
+             L"\"), with every reference to it";
+    if (kept_ > 0)
+      note += (note.empty() ? L"" : L"; ") + counted(kept_, L"name", L"names") + L" holding U+FFFD (\"" +
+              keptExample_.first + L"\") " + (kept_ == 1 ? L"stays" : L"stay") + L" as written: " +
+              keptExample_.second;
+    return note;
+  }
+
+ private:
+  static std::string lowerAscii(std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  }
+  static std::string valueText(const Value& value) {
+    if (const auto* group = std::get_if<DxfGroup*>(&value)) return std::string((*group)->value);
+    if (const auto* kept = std::get_if<std::string*>(&value)) return **kept;
+    return utf8(*std::get<std::wstring*>(value));
+  }
+  static void set(const Value& value, const std::wstring& name, std::deque<std::string>* store) {
+    if (const auto* group = std::get_if<DxfGroup*>(&value)) {
+      store->push_back(utf8(name));
+      (*group)->value = store->back();
+    } else if (const auto* kept = std::get_if<std::string*>(&value)) {
+      **kept = utf8(name);
+    } else {
+      *std::get<std::wstring*>(value) = name;
+    }
+  }
+  // `name` with the characters of `text` in place of its U+FFFD, its own
+  // ASCII kept.
+  static std::wstring readBack(std::wstring name, const std::wstring& text) {
+    for (std::size_t i = 0; i < name.size() && i < text.size(); ++i)
+      if (name[i] == static_cast<wchar_t>(kReplacement)) name[i] = text[i];
+    return name;
+  }
+  static std::wstring characterName(wchar_t c) {
+    constexpr int kDigits = 4;
+    std::wstring hex;
+    for (int shift = (kDigits - 1) * 4; shift >= 0; shift -= 4) hex += L"0123456789ABCDEF"[(c >> shift) & 0xF];
+    return L"U+" + hex;
+  }
+  void keep(const std::wstring& example, std::wstring why) {
+    if (kept_++ == 0) keptExample_ = {example, std::move(why)};
+  }
+
+  // Each table's records' names, by their folded case.
+  std::array<std::map<std::wstring, std::wstring>, kNameTableWords.size()> records_;
+  // The values holding U+FFFD of each name, by its table and lost form.
+  std::map<std::pair<std::size_t, std::string>, std::vector<Value>> lost_;
+  std::size_t restored_ = 0, kept_ = 0;
+  std::pair<std::wstring, std::wstring> restoredExample_, keptExample_;
 };
 
 }  // namespace
 
-std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store) {
+std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store, std::wstring* error) {
   FileText text(declarationOf(groups), true);
+  if (text.wholeIfAnyNotUtf8())
+    for (const DxfGroup& group : groups)
+      if (!plainAscii(group.value) && !validUtf8(group.value)) {
+        text.readWhole();
+        break;
+      }
   std::string converted;
-  std::vector<DxfGroup*> holdingLost;
+  std::vector<std::string_view> sources;  // read from the code page
+  std::vector<const DxfGroup*> recodedNames;
+  bool lost = false;
   for (DxfGroup& group : groups) {
     if (plainAscii(group.value)) continue;
-    const std::string_view value = text.toUtf8(group.value, converted, group.line + 1);
-    if (value.data() == group.value.data() && value.find(kReplacementUtf8) != std::string_view::npos)
-      holdingLost.push_back(&group);
-    if (value.find("\\U+") != std::string_view::npos) {
-      store.push_back(withEscapesDecoded(value));
-    } else if (value == group.value) {
-      continue;  // UTF-8 as it stands
-    } else {
-      store.emplace_back(value);
-    }
-    group.value = store.back();
+    const FileText::Read read = text.toUtf8(group.value, converted, group.line + 1);
+    lost = lost || read.lost;
+    if (read.text.data() == group.value.data()) continue;  // UTF-8 as it stands
+    group.value = store.emplace_back(read.text);
+    if (!read.recoded) continue;
+    sources.push_back(group.value);
+    if (group.code == 2) recodedNames.push_back(&group);
   }
-  for (DxfGroup* group : holdingLost) {
-    if (auto lost = text.lostText(group->value)) {
-      store.push_back(std::move(*lost));
-      group->value = store.back();
-    }
+  NameMend names;
+  if ((lost && !sources.empty()) || !recodedNames.empty()) {
+    // Two layers or blocks of one name, one read from the code page, the
+    // other UTF-8: the file names one record twice.
+    std::sort(recodedNames.begin(), recodedNames.end());
+    const auto recoded = [&recodedNames](const DxfGroup* group) {
+      return std::binary_search(recodedNames.begin(), recodedNames.end(), group);
+    };
+    std::map<std::tuple<NameTable, FilePart, std::wstring>, const DxfGroup*> records;
+    bool blockRecords = false;
+    forEachName(groups, [&](NameRole role, DxfGroup& group, FilePart part) {
+      // A block's BLOCK is its record where the file has no BLOCK_RECORD.
+      if (role.table == NameTable::kBlock && role.record) {
+        if (part == FilePart::kTables) blockRecords = true;
+        else if (blockRecords) role.record = false;
+      }
+      if (lost && !sources.empty()) names.add(role, &group);
+      if (!error || !error->empty() || !role.record || group.code != 2 ||
+          (role.table != NameTable::kLayer && role.table != NameTable::kBlock))
+        return;
+      const auto [at, added] = records.try_emplace({role.table, part, foldedCase(wide(group.value))}, &group);
+      if (added || recoded(at->second) == recoded(&group)) return;
+      const DxfGroup* inPage = recoded(&group) ? &group : at->second;
+      const DxfGroup* inUtf8 = inPage == &group ? at->second : &group;
+      *error = std::wstring(kNameTableWords[static_cast<std::size_t>(role.table)]) + L" \"" + wide(group.value) +
+               L"\" is twice: on line " + std::to_wstring(inUtf8->line + 1) + L" in UTF-8, on line " +
+               std::to_wstring(inPage->line + 1) + L" in the code page " + wide(text.pageName());
+    });
+    if (names.needed()) names.mend(sources, &store);
   }
-  return text.note(L"");
+  std::wstring note = text.note(L"");
+  if (const std::wstring mended = names.note(); !mended.empty()) note += (note.empty() ? L"" : L"; ") + mended;
+  return note;
 }
 
 std::wstring keptTextToUtf8(DrawingImage& image) {
@@ -839,35 +1158,60 @@ std::wstring keptTextToUtf8(DrawingImage& image) {
   // file had it; since, as UTF-8 whatever the header says.
   FileText text(declarationIn(std::span<const ZcDbKeptGroup>(kept.header)), false);
   std::string converted;
-  std::vector<std::string*> holdingLost;
+  std::vector<std::string_view> sources;  // read from the code page
   const auto decode = [&](ZcDbKeptRecord& record) {
     for (ZcDbKeptGroup& group : record) {
       if (plainAscii(group.value)) continue;
-      if (const std::string_view value = text.toUtf8(group.value, converted, 0); value.data() != group.value.data())
-        group.value = value;
-      else if (value.find(kReplacementUtf8) != std::string_view::npos)
-        holdingLost.push_back(&group.value);
-      if (group.value.find("\\U+") != std::string::npos) group.value = withEscapesDecoded(group.value);
+      const FileText::Read read = text.toUtf8(group.value, converted, 0);
+      if (read.text.data() != group.value.data()) group.value = read.text;
+      if (read.recoded) sources.push_back(group.value);
     }
   };
   forEachKeptRecord(kept, decode);
   for (ObjectRecord& o : image.objects)
     if (!o.data.dxf.empty()) decode(o.data.dxf);  // a grid's data is the DWG filer's
-  for (std::string* value : holdingLost)
-    if (auto lost = text.lostText(*value)) *value = std::move(*lost);
-  // The names of the file's own records, in the lost text's stead.
-  if (text.mayHaveLost()) {
-    const auto restore = [&text](std::wstring& name) {
-      if (name.find(L'\uFFFD') == std::wstring::npos) return;
-      if (const auto lost = text.lostText(utf8(name))) name = wide(*lost);
-    };
+  NameMend names;
+  if (!sources.empty()) {
+    // The names of the file's own records, and what the file kept of it.
     for (ObjectRecord& o : image.objects) {
-      restore(o.name);
-      restore(o.layer);
+      if (o.kind == ObjectRecord::Kind::kLayer) names.add({NameTable::kLayer, true}, &o.name);
+      if (o.kind == ObjectRecord::Kind::kBlock) names.add({NameTable::kBlock, true}, &o.name);
+      if (o.kind == ObjectRecord::Kind::kGroup) names.add({NameTable::kGroup, true}, &o.name);
+      if (o.kind != ObjectRecord::Kind::kEntity) continue;
+      names.add({NameTable::kLayer}, &o.layer);
+      const std::string type = utf8(o.dxfName);
+      for (ZcDbKeptGroup& group : o.data.dxf)
+        if (const auto role = nameRole(FilePart::kEntities, type, group.code)) names.add(*role, &group.value);
     }
-    restore(image.currentLayer);
+    names.add({NameTable::kLayer}, &image.currentLayer);
+    std::string_view variable;
+    for (ZcDbKeptGroup& group : kept.header) {
+      if (group.code == 9) variable = group.value;
+      else if (const auto role = headerNameRole(variable, group.code)) names.add(*role, &group.value);
+    }
+    // What it keeps of a layer or block is of the host's record.
+    const auto record = [&names](FilePart part, ZcDbKeptRecord& groups) {
+      const std::string type = groups.empty() || groups[0].code != 0 ? std::string() : groups[0].value;
+      for (ZcDbKeptGroup& group : groups) {
+        auto role = nameRole(part, type, group.code);
+        if (!role) continue;
+        if (role->table == NameTable::kLayer || role->table == NameTable::kBlock) role->record = false;
+        names.add(*role, &group.value);
+      }
+    };
+    for (ZcDbKeptData::Table& table : kept.tables)
+      for (ZcDbKeptRecord& r : table.records) record(FilePart::kTables, r);
+    for (ZcDbKeptData::Block& block : kept.blocks) {
+      record(FilePart::kBlocks, block.begin);
+      record(FilePart::kBlocks, block.end);
+    }
+    for (ZcDbKeptRecord& r : kept.objects) record(FilePart::kObjects, r);
+    for (auto& [handle, xdata] : kept.extendedData) record(FilePart::kObjects, xdata);
+    if (names.needed()) names.mend(sources, nullptr);
   }
-  return text.note(L" of the data it keeps for other programs");
+  std::wstring note = text.note(L" of the data it keeps for other programs");
+  if (const std::wstring mended = names.note(); !mended.empty()) note += (note.empty() ? L"" : L"; ") + mended;
+  return note;
 }
 
 namespace {

@@ -129,25 +129,30 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
 // holds its text in the code page its header's $DWGCODEPAGE names; a later
 // one in UTF-8 (what the host writes). A value that is no UTF-8 is read in
 // the code page the file names, in any version (a program may have written
-// its code page's bytes into a later file), and in ANSI_1252, the format's
-// default, in a file before AC1021 that names none. Any file stands a
-// character outside its code page as "\U+XXXX" (four hex digits); such an
-// escape of an ASCII character, a backslash or caret among them, is left as
-// written, so that no decoded value makes an escape of its own. A value that
-// changes is held in `store`, which the groups must not outlive. Returns
-// what OPEN says, empty where all of it read as the file states: the values
-// that are no UTF-8 and the code page they were read in, a code page the
-// host does not know (its text then read as UTF-8), bytes that no code page
-// reads (each kept as U+FFFD, the same in a name and in every reference to
-// it).
-std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store);
+// its code page's bytes into a later file). A file before AC1021 that names
+// none is in the session's code page (ANSI_1250 in a Polish session, else
+// ANSI_1252): where any of its values is no UTF-8, all of them are read in
+// it. Any file stands a character outside its code page as "\U+XXXX" (four
+// hex digits); such an escape of an ASCII character, a backslash or caret
+// among them, is left as written, so that no decoded value makes an escape
+// of its own. A value that changes is held in `store`, which the groups must
+// not outlive. Names an earlier release saved with U+FFFD are read back as
+// NameMend in DxfText.cpp tells. Returns what OPEN says, empty where all of
+// it read as the file states: the values that are no UTF-8 and the code
+// page they were read in, a code page the host does not know (its text then
+// read as UTF-8), bytes that no code page reads (each kept as U+FFFD), the
+// names read back or kept. `error`, where given, is set where the file names
+// one layer or block twice, once in UTF-8 and once in its code page.
+std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store,
+                               std::wstring* error = nullptr);
 // What the binary format keeps of DXF (kept records, an entity's or a
 // group's DXF data) as the DXF reader gives it: UTF-8, escapes decoded. A
 // file saved before the DXF reader decoded a file's text may hold a code
 // page's bytes or escapes as that file had them: a value that is no UTF-8
-// is read in the code page the kept header names, or the default one, as
-// decodeDxfFileText reads it. Returns what OPEN says of it, empty where all
-// of it is UTF-8.
+// is read in the code page the kept header names, or the default one, and
+// the names of its own records that such a release saved with U+FFFD are
+// read back as decodeDxfFileText reads them. Returns what OPEN says of it,
+// empty where all of it is UTF-8.
 std::wstring keptTextToUtf8(DrawingImage& image);
 
 // Text a user wrote (a line of a script) as the host's: itself where it is

@@ -14,9 +14,11 @@ def check(condition, message):
         failures.append(message)
 
 
-def run_host(zchost, lines, work):
+def run_host(zchost, lines, work, language=None):
+    """`language`, where given, is the session's (ZCHOST_LANGUAGE)."""
     script = "\n".join(lines) + "\n"
-    run = subprocess.run([zchost, "-"], input=script.encode(), capture_output=True, timeout=120, cwd=work)
+    env = None if language is None else dict(os.environ, ZCHOST_LANGUAGE=language)
+    run = subprocess.run([zchost, "-"], input=script.encode(), capture_output=True, timeout=120, cwd=work, env=env)
     return run.stdout.decode(errors="replace") + run.stderr.decode(errors="replace")
 
 
