@@ -1105,8 +1105,9 @@ TEST_F(ScriptTest, AHostKilledWhileSavingLeavesNoFileBehind) {
 TEST_F(ScriptTest, WhatAKilledSaveLeftBesideItsFileIsSaidAndKept) {
   if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   const std::string sample = file("sample.sdwg");
-  const HostRun killed = host("OPEN\nsample.sdwg\nERASE\nLast\nSAVE\nsample.sdwg\n", true, "",
-                              "strace -f -qq -o /dev/null -e trace=unlink,unlinkat -e inject=unlink,unlinkat:signal=KILL env");
+  const HostRun killed =
+      host("OPEN\nsample.sdwg\nERASE\nLast\nSAVE\nsample.sdwg\n", true, "",
+           "strace -f -qq -o /dev/null -e trace=unlink,unlinkat -e inject=unlink,unlinkat:signal=KILL env");
   EXPECT_EQ(killed.status, 128 + SIGKILL) << killed.output;
   std::vector<std::string> left;
   for (const std::string& name : folderListing(dir_))
@@ -1145,7 +1146,8 @@ TEST_F(ScriptTest, WhatAKilledSaveLeftBesideItsFileIsSaidAndKept) {
   EXPECT_OUTPUT(later, "their data is saved back unchanged.\n" + left[0] +
                            " was left by a session that ended while it saved sample.sdwg; it may hold a drawing kept "
                            "nowhere else.\n");
-  EXPECT_OUTPUT(later, "Cannot open other.sdwg: No such file or directory. The drawing is unchanged.\nother.sdwg.zchost-");
+  EXPECT_OUTPUT(later,
+                "Cannot open other.sdwg: No such file or directory. The drawing is unchanged.\nother.sdwg.zchost-");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(occurrences(later.output, c.name + " was left by a session that ended while it saved " + c.target + ";"),
