@@ -1583,7 +1583,8 @@ class DxfDrawingReader {
       if (group.code == 2) o.name = decodeDxfText(group.value);
     }
     blockRecords_[foldedCase(o.name)] = o.handle;
-    if (!blockHandles_.insert(o.handle).second) shared_.push_back({o.handle, foldedCase(o.name), image_.objects.size(), {}});
+    if (!blockHandles_.insert(o.handle).second && o.handle != 0)
+      shared_.push_back({o.handle, foldedCase(o.name), image_.objects.size(), {}});
     image_.objects.push_back(std::move(o));
     return true;
   }
