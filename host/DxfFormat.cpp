@@ -1225,39 +1225,78 @@ bool keptDataSound(const ZcDbKeptData& kept, std::wstring& why) {
   return true;
 }
 
+namespace {
+
+// The handle a block record's layout (its 340) names as its block record's
+// (the 330 of its "AcDbLayout" part), 0 for none.
+std::uint64_t handleItsLayoutNames(const ZcDbKeptData& kept, const ZcDbKeptRecord& record) {
+  const std::uint64_t layout = parseHex(trimmed(keptValue(record, 340))).value_or(0);
+  if (layout == 0) return 0;
+  for (const ZcDbKeptRecord& object : kept.objects) {
+    if (keptValue(object, 0) != "LAYOUT" || parseHex(trimmed(keptValue(object, 5))).value_or(0) != layout) continue;
+    bool inLayout = false;
+    for (const ZcDbKeptGroup& group : object) {
+      if (group.code == 100) inLayout = group.value == "AcDbLayout";
+      if (inLayout && group.code == 330) return parseHex(trimmed(group.value)).value_or(0);
+    }
+    return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::vector<MovedBlockRecord> newHandlesForSharedBlockRecords(DrawingImage& image) {
   std::vector<MovedBlockRecord> moved;
+  std::set<std::uint64_t> used;  // the file's handles, once asked
+  std::uint64_t last = 0;
   for (ZcDbKeptData::Table& table : image.kept.tables) {
     if (keptValue(table.head, 2) != "BLOCK_RECORD") continue;
     std::map<std::uint64_t, const ZcDbKeptRecord*> first;
-    std::uint64_t last = 0;
     for (ZcDbKeptRecord& record : table.records) {
       const std::uint64_t handle = parseHex(trimmed(keptValue(record, 5))).value_or(0);
       const auto [had, added] = first.emplace(handle, &record);
       if (handle == 0 || added) continue;
-      if (last == 0) {
-        // Past the records' handles, the seed's and those of what the image
-        // keeps.
-        last = image.handseed > 0 ? image.handseed - 1 : 0;
-        for (const ObjectRecord& o : image.objects) last = std::max(last, o.handle);
-        forEachKeptRecord(image.kept, [&last](const ZcDbKeptRecord& kept) {
-          for (std::uint64_t h : recordHandles(kept)) last = std::max(last, h);
+      if (used.empty()) {
+        // The seed's and those of what the image keeps; the records'.
+        if (image.handseed > 0) used.insert(image.handseed - 1);
+        forEachKeptRecord(image.kept, [&used](const ZcDbKeptRecord& kept) {
+          for (std::uint64_t h : recordHandles(kept)) used.insert(h);
         });
+        last = *used.rbegin();
+        for (const ObjectRecord& o : image.objects) last = std::max(last, o.handle);
       }
-      if (last >= ZcDbDatabase::kMaxHandseed) break;  // none is left: keptDataSound refuses it
       const std::wstring name = decodeDxfText(keptValue(record, 2));
+      const std::wstring folded = foldedCase(name);
+      // The handle the file gives its block elsewhere (the binary format's
+      // block of its name, else its layout's reference) where nothing else
+      // has it, else one past them all.
+      std::uint64_t now = 0;
+      for (const ObjectRecord& o : image.objects)
+        if (o.kind == ObjectRecord::Kind::kBlock && o.handle != handle && foldedCase(o.name) == folded) now = o.handle;
+      if (now == 0) now = handleItsLayoutNames(image.kept, record);
+      const auto taken = [&](std::uint64_t h) {
+        return used.count(h) || std::any_of(image.objects.begin(), image.objects.end(), [&](const ObjectRecord& o) {
+                 return o.handle == h && (o.kind != ObjectRecord::Kind::kBlock || foldedCase(o.name) != folded);
+               });
+      };
+      if (now == 0 || now >= ZcDbDatabase::kMaxHandseed || taken(now)) {
+        if (last + 1 >= ZcDbDatabase::kMaxHandseed) break;  // none is left: keptDataSound refuses it
+        now = ++last;
+      }
+      used.insert(now);
       image.notes.push_back(L"block record " + name + L" had the handle of block record " +
                             decodeDxfText(keptValue(*had->second, 2)) + L", " + hexTextW(handle) +
-                            L": it has a new one, " + hexTextW(last + 1));
+                            L": it has a new one, " + hexTextW(now));
       for (ZcDbKeptGroup& group : record)
         if (group.code == 5) {
-          group.value = hexText(++last);
+          group.value = hexText(now);
           break;
         }
-      moved.push_back({foldedCase(name), handle, last});
+      moved.push_back({folded, handle, now});
+      if (now < ZcDbDatabase::kMaxHandseed) image.handseed = std::max(image.handseed, now + 1);
     }
   }
-  if (!moved.empty()) image.handseed = std::max(image.handseed, moved.back().now + 1);
   return moved;
 }
 
@@ -1544,7 +1583,8 @@ class DxfDrawingReader {
       if (group.code == 2) o.name = decodeDxfText(group.value);
     }
     blockRecords_[foldedCase(o.name)] = o.handle;
-    if (!blockHandles_.insert(o.handle).second) shared_.push_back({o.handle, foldedCase(o.name), image_.objects.size(), {}});
+    if (!blockHandles_.insert(o.handle).second && o.handle != 0)
+      shared_.push_back({o.handle, foldedCase(o.name), image_.objects.size(), {}});
     image_.objects.push_back(std::move(o));
     return true;
   }

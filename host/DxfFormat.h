@@ -92,8 +92,10 @@ bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& clas
 bool keptDataSound(const ZcDbKeptData& kept, std::wstring& why);
 // Each block record under the handle of one before it in the kept table
 // (as earlier releases saved a file whose spaces shared one) takes a new
-// handle past every handle of the image, said among its notes; what else
-// names the handle names the first. Gives the records that took one.
+// handle, said among the image's notes: the one the file gives its block
+// elsewhere where nothing else has it, else one past every handle of the
+// image. What else names the old handle names the first. Gives the records
+// that took one.
 struct MovedBlockRecord {
   std::wstring name;  // folded
   std::uint64_t was = 0, now = 0;

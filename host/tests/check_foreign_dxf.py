@@ -300,6 +300,34 @@ def saves_of_earlier_releases(zchost, work, data):
         check(attributes == written, f"{name}: {written} attributes written, {attributes} read with their block reference")
 
 
+def saves_of_spaces_under_one_handle(zchost, work, corpus):
+    """Files an earlier release saved of drawings whose model and paper
+    space records shared one handle: OPEN gives paper space's record the
+    handle its layout names, and the DXF saved of them reads in ezdxf with
+    the grid in the layout it had."""
+    for name, layout in (("dxf/earlier-save-of-spaces-under-one-handle-grid-in-paper-space.dxf", "Layout1"),
+                         ("binary/earlier-save-of-spaces-under-one-handle-grid-in-paper-space.sdwg", "Layout1"),
+                         ("dxf/earlier-save-of-spaces-under-one-handle-grid-in-model-space.dxf", "Model"),
+                         ("binary/earlier-save-of-spaces-under-one-handle-grid-in-model-space.sdwg", "Model")):
+        saved = os.path.join(work, "resaved-" + os.path.basename(name) + ".dxf")
+        out = run_host(zchost, ["OPEN", os.path.join(corpus, name), "SAVE", saved], work)
+        check("*Paper_Space had the handle of block record *Model_Space, 4: it has a new one, 5" in out,
+              f"{name}: OPEN did not say what it gave paper space:\n{out}")
+        if not os.path.exists(saved):
+            check(False, f"{name}: not saved:\n{out}")
+            continue
+        try:
+            doc = ezdxf.readfile(saved)
+        except Exception as error:  # what the reader refuses, named
+            check(False, f"{name}: ezdxf refuses the save: {error!r}")
+            continue
+        records = {record.dxf.name: record.dxf.handle for record in doc.block_records}
+        check(records.get("*Model_Space") == "4" and records.get("*Paper_Space") == "5", f"{name}: {records}")
+        grids = [entity_layout.name for entity_layout in doc.layouts for entity in entity_layout
+                 if entity.dxftype() == "BASESKIRTVIRURA"]
+        check(grids == [layout], f"{name}: the grid in {grids}, not in {layout!r}")
+
+
 def main():
     args = arguments()
     for version in ("R2000", "R2010", "R2018"):
@@ -314,6 +342,7 @@ def main():
     check("has no block record" in out, f"R12: not refused as it should be:\n{out}")
     saves_of_odd_files(args.zchost, args.work, args.data)
     saves_of_earlier_releases(args.zchost, args.work, args.data)
+    saves_of_spaces_under_one_handle(args.zchost, args.work, args.corpus)
     return told()
 
 

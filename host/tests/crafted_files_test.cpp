@@ -454,7 +454,7 @@ Check spacesHold(std::vector<std::string> model, std::vector<std::string> paper)
 }
 
 constexpr const wchar_t* kSpacesApart =
-    L"block record *Paper_Space had the handle of block record *Model_Space, 4: it has a new one, 1E";
+    L"block record *Paper_Space had the handle of block record *Model_Space, 4: it has a new one, 5";
 
 // Entities of the ENTITIES section, model space's and paper space's, for
 // a file with block records of both.

@@ -23,11 +23,12 @@ def run_host(zchost, lines, work, language=None):
 
 
 def arguments():
-    """--zchost, --work (made empty) and --data."""
+    """--zchost, --work (made empty), --data and the fuzz seeds' --corpus."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--zchost", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--data", required=True)
+    parser.add_argument("--corpus")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     for name in os.listdir(args.work):
