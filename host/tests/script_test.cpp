@@ -1437,12 +1437,17 @@ TEST_F(ScriptTest, OutputThatCannotBeWrittenIsSaidAndEndsWithAStatus) {
 }
 
 // Standard input that cannot be read (a folder) ends there, saying so, as
-// a script that stopped: the lines it held never ran.
+// a script that stopped: the lines it held never ran. A script file that
+// cannot be read runs nothing.
 TEST_F(ScriptTest, StandardInputThatCannotBeReadIsSaid) {
-  const HostRun run = runShell("cd '" + dir_.string() + "' && '" + ZCHOST_PROGRAM + "' - < . 2>&1");
+  const std::string program = "cd '" + dir_.string() + "' && '" + ZCHOST_PROGRAM + "' ";
+  const HostRun run = runShell(program + "- < . 2>&1");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_EQ(occurrences(run.output, "zchost: standard input cannot be read (Is a directory); it ends here.\n"), 1)
       << run.output;
+  const HostRun script = runShell(program + ". 2>&1");
+  EXPECT_EQ(script.status, 2) << script.output;
+  EXPECT_EQ(script.output, "zchost: cannot read the script .: Is a directory\n");
 }
 
 bool endedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }

@@ -294,6 +294,8 @@ TEST_F(InputTest, ScriptFileIsReadAsUtf8) {
   ASSERT_EQ(zcedGetKword(L"?", answer, 100), RTNORM);
   EXPECT_EQ(std::wstring(answer), L"Półkoła");
   EXPECT_EQ(zcedInputPushScriptFile(L"/nonexistent/dir/x.scr", zcUtf8ToWide), Zcad::eFileNotFound);
+  EXPECT_EQ(zcedInputPushScriptFile(std::filesystem::temp_directory_path().wstring(), zcUtf8ToWide),
+            Zcad::eFileAccessError);
   EXPECT_EQ(zcedInputPending(), 0u);
 }
 

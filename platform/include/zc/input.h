@@ -121,7 +121,8 @@ void zcedInputPushLines(const std::vector<std::wstring>& lines);
 void zcedInputPushScript(const std::wstring& text);
 // A script file, each line read by `decode` (a byte-order mark is skipped;
 // a NUL byte stays, and its line is refused when read): eFileNotFound when
-// it cannot be read, nothing pushed then.
+// it cannot be opened, eFileAccessError when a read fails (a folder), nothing
+// pushed then.
 Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path, const ZcedLineDecoder& decode);
 
 bool zcedInputEnded();

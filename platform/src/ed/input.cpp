@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <new>
 #include <string_view>
@@ -529,11 +530,17 @@ Zcad::ErrorStatus zcedInputPushScriptFile(const std::wstring& path, const ZcedLi
   // takes to refuse it.
   std::vector<std::wstring> lines;
   std::string bytes;
-  while (zcedReadLine(in, bytes)) {
-    if (lines.empty() && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    std::wstring line = decode(bytes);
-    if (line.size() > ZCED_MAX_LINE_LENGTH) line.resize(ZCED_MAX_LINE_LENGTH + 1);
-    lines.push_back(std::move(line));
+  try {
+    while (zcedReadLine(in, bytes)) {
+      if (lines.empty() && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+      std::wstring line = decode(bytes);
+      if (line.size() > ZCED_MAX_LINE_LENGTH) line.resize(ZCED_MAX_LINE_LENGTH + 1);
+      lines.push_back(std::move(line));
+    }
+  } catch (const std::ios_base::failure&) {
+    // The file's buffer throws where a read fails (a folder, an I/O error);
+    // errno still says why.
+    return Zcad::eFileAccessError;
   }
   if (in.bad()) return Zcad::eFileAccessError;
   zcedInputPushLines(lines);
