@@ -685,9 +685,6 @@ bool inCodePage(std::string_view version) {
   return number && *number < kFirstUtf8Version;
 }
 
-// The code page of a file before AC1021 that names none: the session's, as
-// the platform reads such a file in the system's own code page.
-std::string_view defaultCodePage() { return polishSession() ? "ANSI_1250" : "ANSI_1252"; }
 
 // What one pass over a value finds: whether it is UTF-8, holds a character
 // outside ASCII, U+FFFD, or an escape ("\U+").
@@ -735,7 +732,9 @@ class FileText {
       : oldVersion_(inCodePage(declared.version)), wholeInCodePage_(wholeInCodePage) {
     pageName_ = trimmed(declared.codePage);
     defaultPage_ = pageName_.empty() && oldVersion_;
-    if (defaultPage_) pageName_ = defaultCodePage();
+    // A file before AC1021 that names no code page is in the session's, as the
+    // platform reads such a file in the system's own code page.
+    if (defaultPage_) pageName_ = utf8(zcHostCodePage());
   }
 
   // Whether a value that is no UTF-8 makes all of the file's text its code
