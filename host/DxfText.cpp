@@ -983,7 +983,14 @@ class NameMend {
     if (text.find(kReplacementUtf8) == std::string::npos) return;
     std::string key = lostForm(text);
     if (key != lowerAscii(text)) return;  // another character besides: no such save
-    lost_[{table, std::move(key)}].push_back(value);
+    Name& name = lost_[{table, std::move(key)}];
+    // The record's own spelling names it where it has one.
+    if (role.record && !name.record) {
+      name.record = true;
+      name.values.insert(name.values.begin(), value);
+    } else {
+      name.values.push_back(value);
+    }
   }
 
   bool needed() const { return !lost_.empty(); }
@@ -992,14 +999,15 @@ class NameMend {
   // a DXF group's new value is held in `store`.
   void mend(std::span<const std::string_view> sources, std::deque<std::string>* store) {
     std::unordered_map<std::string, std::vector<std::string_view>> texts;  // by lost form
-    for (const auto& [name, values] : lost_) texts.try_emplace(name.second);
+    for (const auto& entry : lost_) texts.try_emplace(entry.first.second);
     for (const std::string_view source : sources) {
       const auto found = texts.find(lostForm(source));
       if (found == texts.end()) continue;
       std::vector<std::string_view>& matching = found->second;
       if (std::find(matching.begin(), matching.end(), source) == matching.end()) matching.push_back(source);
     }
-    for (const auto& [name, values] : lost_) {
+    for (const auto& [name, spelled] : lost_) {
+      const std::vector<Value>& values = spelled.values;
       const std::vector<std::string_view>& matching = texts[name.second];
       if (matching.empty()) continue;
       const std::wstring example = wide(valueText(values.front()));
@@ -1083,7 +1091,11 @@ class NameMend {
   // Each table's records' names, by their folded case.
   std::array<std::map<std::wstring, std::wstring>, kNameTableWords.size()> records_;
   // The values holding U+FFFD of each name, by its table and lost form.
-  std::map<std::pair<std::size_t, std::string>, std::vector<Value>> lost_;
+  struct Name {
+    std::vector<Value> values;
+    bool record = false;  // the first is its record's
+  };
+  std::map<std::pair<std::size_t, std::string>, Name> lost_;
   std::size_t restored_ = 0, kept_ = 0;
   std::pair<std::wstring, std::wstring> restoredExample_, keptExample_;
 };
