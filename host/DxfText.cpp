@@ -565,12 +565,14 @@ class CodePage {
 
   bool known() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
+  // A character of three UTF-8 bytes at most for each byte read.
+  static constexpr std::size_t kMostPerByte = 3;
+
   // `text` in UTF-8, each byte that begins no character of the code page as
   // U+FFFD; false where there was one.
   bool toUtf8(std::string_view text, std::string& out) {
+    if (single_) return bytesToUtf8(text, out);
     ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    // A character of three UTF-8 bytes at most for each byte read.
-    constexpr std::size_t kMostPerByte = 3;
     out.assign(text.size() * kMostPerByte + kMostPerByte, '\0');
     char* in = const_cast<char*>(text.data());  // iconv's signature; it only reads
     std::size_t inLeft = text.size();
@@ -612,11 +614,69 @@ class CodePage {
     std::string out;
     for (char c = 1; c > 0 && c < 0x7F; ++c)
       if (!toUtf8(std::string_view(&c, 1), out) || out != std::string_view(&c, 1)) return false;
+    readByByte();
     return true;
   }
 
  private:
+  // A page of one byte a character, each read alone, is read from a table
+  // of its characters, as iconv reads it at a fraction of the cost; not one
+  // whose byte may begin a longer character, or that holds a character back
+  // to join it with the next (as CP1255 and CP1258 do).
+  static constexpr std::size_t kHighBytes = 128;
+  struct Character {
+    std::array<char, kMostPerByte + 1> utf8{};
+    std::uint8_t length = 0;  // 0: the byte reads as nothing
+  };
+  void readByByte() {
+    std::array<Character, kHighBytes> table;
+    std::string out;
+    for (std::size_t i = 0; i < kHighBytes; ++i) {
+      const char byte = static_cast<char>(kHighBytes + i);
+      ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      char* in = const_cast<char*>(&byte);
+      std::size_t inLeft = 1;
+      std::array<char, 16> buffer{};
+      char* to = buffer.data();
+      std::size_t room = buffer.size();
+      if (::iconv(cd_, &in, &inLeft, &to, &room) == static_cast<std::size_t>(-1)) {
+        if (errno != EILSEQ) return;
+        continue;
+      }
+      const auto length = static_cast<std::size_t>(to - buffer.data());
+      if (length == 0 || length > kMostPerByte) return;
+      std::memcpy(table[i].utf8.data(), buffer.data(), length);
+      table[i].length = static_cast<std::uint8_t>(length);
+    }
+    table_ = table;
+    single_ = true;
+  }
+  bool bytesToUtf8(std::string_view text, std::string& out) const {
+    out.resize(text.size() * kMostPerByte + 1);  // a character's copy may write one byte past it
+    char* to = out.data();
+    bool read = true;
+    for (const char c : text) {
+      if ((c & 0x80) == 0) {
+        *to++ = c;
+        continue;
+      }
+      const Character& ch = table_[static_cast<unsigned char>(c) - kHighBytes];
+      if (ch.length == 0) {
+        read = false;
+        std::memcpy(to, kReplacementUtf8.data(), kReplacementUtf8.size());
+        to += kReplacementUtf8.size();
+        continue;
+      }
+      std::memcpy(to, ch.utf8.data(), ch.utf8.size());  // the whole, of which `length` counts
+      to += ch.length;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return read;
+  }
+
   iconv_t cd_;
+  bool single_ = false;
+  std::array<Character, kHighBytes> table_{};
 };
 
 // The iconv name of a code page as DXF names it ("ANSI_1250", "DOS850",
@@ -1100,6 +1160,18 @@ class NameMend {
   std::pair<std::wstring, std::wstring> restoredExample_, keptExample_;
 };
 
+// `text` held in `store`: in its last string where that has room for it
+// (views of it stay), else in a new one with room for more.
+std::string_view keptIn(std::deque<std::string>& store, std::string_view text) {
+  constexpr std::size_t kRoom = std::size_t{1} << 16;
+  if (store.empty() || store.back().capacity() - store.back().size() < text.size()) {
+    store.emplace_back().reserve(std::max(kRoom, text.size()));
+  }
+  std::string& last = store.back();
+  last.append(text);
+  return std::string_view(last).substr(last.size() - text.size());
+}
+
 }  // namespace
 
 std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store, std::wstring* error) {
@@ -1119,7 +1191,7 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
     const FileText::Read read = text.toUtf8(group.value, converted, group.line + 1);
     lost = lost || read.lost;
     if (read.text.data() == group.value.data()) continue;  // UTF-8 as it stands
-    group.value = store.emplace_back(read.text);
+    group.value = keptIn(store, read.text);
     if (!read.recoded) continue;
     sources.push_back(group.value);
     if (group.code == 2) recodedNames.push_back(&group);

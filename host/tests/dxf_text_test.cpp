@@ -7,6 +7,8 @@
 #include <limits>
 #include <tuple>
 
+#include <iconv.h>
+
 #include "Bytes.h"
 #include "DxfText.h"
 #include "HostTestSupport.h"
@@ -231,6 +233,43 @@ TEST(DxfTextTest, AFilesTextBecomesUtf8) {
     else EXPECT_NE(note.find(host::wide(c.note)), std::wstring::npos) << host::utf8(note);
     // The structure reads as it stood.
     EXPECT_EQ(groups.back().value, "EOF");
+  }
+}
+
+// A page of one byte a character reads from a table: every byte as iconv
+// reads it, one the page lacks as U+FFFD.
+TEST(DxfTextTest, EachByteOfACodePageReadsAsIconvReadsIt) {
+  std::string bytes;
+  for (int b = 0x80; b <= 0xFF; ++b) bytes += {static_cast<char>(b), 'x'};
+  for (const char* page : {"ANSI_1250", "ANSI_1251", "ANSI_1252", "ANSI_1253", "ANSI_1257", "ANSI_874", "DOS850",
+                           "DOS866", "ISO8859-2", "ISO8859-7"}) {
+    SCOPED_TRACE(page);
+    std::string name = page;
+    name = name.starts_with("ANSI_") ? "CP" + name.substr(5)
+           : name.starts_with("DOS") ? "CP" + name.substr(3)
+                                     : "ISO-8859-" + name.substr(8);
+    const iconv_t cd = ::iconv_open("UTF-8", name.c_str());
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string expected;
+    for (std::size_t i = 0; i < bytes.size();) {
+      std::array<char, 16> out{};
+      char* in = bytes.data() + i;
+      char* to = out.data();
+      std::size_t inLeft = 1, room = out.size();
+      if (::iconv(cd, &in, &inLeft, &to, &room) == static_cast<std::size_t>(-1)) expected += "\uFFFD";
+      else expected.append(out.data(), static_cast<std::size_t>(to - out.data()));
+      ++i;
+    }
+    ::iconv_close(cd);
+    const std::string text = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\n" +
+                             std::string(page) + "\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  1\n" + bytes +
+                             "\n  0\nENDSEC\n  0\nEOF\n";
+    std::vector<host::DxfGroup> groups;
+    std::wstring error;
+    ASSERT_TRUE(host::readDxfGroups(text, groups, error));
+    std::deque<std::string> store;
+    host::decodeDxfFileText(groups, store);
+    EXPECT_EQ(groups[groups.size() - 3].value, expected);
   }
 }
 
