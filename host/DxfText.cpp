@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -505,6 +506,22 @@ constexpr int kFirstUtf8Version = 1021;
   return length;
 }
 
+// The first byte from `p` on that plainAscii finds: outside ASCII, or a
+// backslash; `end` for none.
+const char* nextToDecode(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end - p >= static_cast<std::ptrdiff_t>(sizeof(std::uint64_t)); p += sizeof(std::uint64_t)) {
+      const std::uint64_t word = wordAt(p);
+      // Exact for each byte, so the lowest mark is the first such byte.
+      if (const std::uint64_t marks = (word | zeroBytes(word ^ ('\\' * kEachByte))) & kHighBits; marks != 0)
+        return p + std::countr_zero(marks) / 8;
+    }
+  }
+  for (; p < end; ++p)
+    if (needsDecoding(*p)) return p;
+  return end;
+}
+
 bool validUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
@@ -655,7 +672,16 @@ class CodePage {
     out.resize(text.size() * kMostPerByte + 1);  // a character's copy may write one byte past it
     char* to = out.data();
     bool read = true;
-    for (const char c : text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+      if (end - p >= static_cast<std::ptrdiff_t>(sizeof(std::uint64_t)) && (wordAt(p) & kHighBits) == 0) {
+        std::memcpy(to, p, sizeof(std::uint64_t));  // ASCII, a word at a time
+        to += sizeof(std::uint64_t);
+        p += sizeof(std::uint64_t);
+        continue;
+      }
+      const char c = *p++;
       if ((c & 0x80) == 0) {
         *to++ = c;
         continue;
@@ -1186,8 +1212,21 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
   std::vector<std::string_view> sources;  // read from the code page
   std::vector<const DxfGroup*> recodedNames;
   bool lost = false;
-  for (DxfGroup& group : groups) {
-    if (plainAscii(group.value)) continue;
+  // The groups' values are views of one text, in order (readDxfGroups): the
+  // values to decode are found by a scan of it, not of each value.
+  const char* const end = groups.empty() ? nullptr : groups.back().value.data() + groups.back().value.size();
+  std::size_t i = 0;
+  for (const char* at = groups.empty() ? nullptr : groups.front().value.data();
+       (at = nextToDecode(at, end)) != end;) {
+    while (i < groups.size() && groups[i].value.data() + groups[i].value.size() <= at) ++i;
+    if (i == groups.size()) break;
+    DxfGroup& group = groups[i++];
+    if (group.value.data() > at) {  // between values: none holds it
+      at = group.value.data();
+      --i;
+      continue;
+    }
+    at = group.value.data() + group.value.size();
     const FileText::Read read = text.toUtf8(group.value, converted, group.line + 1);
     lost = lost || read.lost;
     if (read.text.data() == group.value.data()) continue;  // UTF-8 as it stands
