@@ -9,7 +9,6 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <variant>
@@ -421,6 +420,25 @@ TextScan scanText(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// A group code's line: as files write it (spaces, then at most four digits)
+// read here, else as any integer is read.
+std::optional<long long> groupCode(std::string_view line) {
+  constexpr std::size_t kMostDigits = 4;
+  std::size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  const std::size_t first = i;
+  long long value = 0;
+  for (; i < line.size() && i - first < kMostDigits && line[i] >= '0' && line[i] <= '9'; ++i)
+    value = value * 10 + (line[i] - '0');
+  if (i > first && i == line.size()) return value;
+  constexpr long long kLeast = std::numeric_limits<std::int16_t>::min(), kMost = std::numeric_limits<std::int16_t>::max();
+  return parseInteger(line, kLeast, kMost);
+}
+
+}  // namespace
+
 bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error, bool* plainText) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::size_t pos = 0, line = 0;
@@ -443,8 +461,8 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
   constexpr std::size_t kGroupsBetweenLooks = std::size_t{1} << 16;
   while (nextLine(codeLine)) {
     if (groups.size() % kGroupsBetweenLooks == 0) stopIfEnding();
-    if (trimmed(codeLine).empty() && pos >= text.size()) break;  // a final blank line
-    const auto code = parseInteger(codeLine, -32768, 32767);
+    if (pos >= text.size() && trimmed(codeLine).empty()) break;  // a final blank line
+    const auto code = groupCode(codeLine);
     if (!code) {
       error = L"line " + std::to_wstring(line) + L" is not a group code";
       return false;
@@ -672,16 +690,7 @@ class CodePage {
     out.resize(text.size() * kMostPerByte + 1);  // a character's copy may write one byte past it
     char* to = out.data();
     bool read = true;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-      if (end - p >= static_cast<std::ptrdiff_t>(sizeof(std::uint64_t)) && (wordAt(p) & kHighBits) == 0) {
-        std::memcpy(to, p, sizeof(std::uint64_t));  // ASCII, a word at a time
-        to += sizeof(std::uint64_t);
-        p += sizeof(std::uint64_t);
-        continue;
-      }
-      const char c = *p++;
+    for (const char c : text) {
       if ((c & 0x80) == 0) {
         *to++ = c;
         continue;
@@ -1030,6 +1039,12 @@ void forEachName(std::span<DxfGroup> groups, Visit&& visit) {
   }
 }
 
+std::string lowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 // A value read from the code page with U+FFFD for each character outside
 // ASCII, ASCII in lower case: what an earlier release wrote of it, in the
 // letter case names are compared in.
@@ -1045,9 +1060,7 @@ std::string lostForm(std::string_view text) {
     for (i = ascii + 1; i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; ++i) {
     }
   }
-  for (char& c : lost)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lost;
+  return lowerAscii(std::move(lost));
 }
 
 // An earlier release wrote U+FFFD for each character of the code page it
@@ -1137,11 +1150,6 @@ class NameMend {
   }
 
  private:
-  static std::string lowerAscii(std::string text) {
-    for (char& c : text)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-  }
   static std::string valueText(const Value& value) {
     if (const auto* group = std::get_if<DxfGroup*>(&value)) return std::string((*group)->value);
     if (const auto* kept = std::get_if<std::string*>(&value)) return **kept;
