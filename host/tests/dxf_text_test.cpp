@@ -154,6 +154,27 @@ TEST(DxfTextTest, ReadingGroupsTellsWhetherTheTextIsPlain) {
   }
 }
 
+// A group code's line reads as an integer however it is written; one that
+// is none, or out of a code's range, is refused naming its line.
+TEST(DxfTextTest, GroupCodesReadInEveryForm) {
+  for (const auto& [line, code] : std::initializer_list<std::pair<const char*, int>>{
+           {"  0", 0}, {"1001", 1001}, {"\t 10 \r", 10}, {"+5", 5}, {" -1", -1}, {"12345", 12345}, {"00008", 8}}) {
+    SCOPED_TRACE(line);
+    std::vector<host::DxfGroup> groups;
+    std::wstring error;
+    ASSERT_TRUE(host::readDxfGroups(std::string(line) + "\nvalue\n", groups, error)) << host::utf8(error);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].code, code);
+  }
+  for (const char* line : {"", "  ", "1 0", "0x10", "32768", "  9a"}) {
+    SCOPED_TRACE(line);
+    std::vector<host::DxfGroup> groups;
+    std::wstring error;
+    EXPECT_FALSE(host::readDxfGroups(std::string("  0\nSECTION\n") + line + "\nvalue\n", groups, error));
+    EXPECT_EQ(error, L"line 3 is not a group code");
+  }
+}
+
 // A file's text reads as UTF-8: in the code page a file before AC1021
 // names, escapes decoded in any file; a value that is no UTF-8 in the code
 // page the file names in any version, or in the default one before AC1021;
