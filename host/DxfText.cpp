@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
-#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <variant>
@@ -425,6 +425,25 @@ TextScan scanText(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// A group code's line: as files write it (spaces, then at most four digits)
+// read here, else as any integer is read.
+std::optional<long long> groupCode(std::string_view line) {
+  constexpr std::size_t kMostDigits = 4;
+  std::size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  const std::size_t first = i;
+  long long value = 0;
+  for (; i < line.size() && i - first < kMostDigits && line[i] >= '0' && line[i] <= '9'; ++i)
+    value = value * 10 + (line[i] - '0');
+  if (i > first && i == line.size()) return value;
+  constexpr long long kLeast = std::numeric_limits<std::int16_t>::min(), kMost = std::numeric_limits<std::int16_t>::max();
+  return parseInteger(line, kLeast, kMost);
+}
+
+}  // namespace
+
 bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error, bool* plainText) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::size_t pos = 0, line = 0;
@@ -447,8 +466,8 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
   constexpr std::size_t kGroupsBetweenLooks = std::size_t{1} << 16;
   while (nextLine(codeLine)) {
     if (groups.size() % kGroupsBetweenLooks == 0) stopIfEnding();
-    if (trimmed(codeLine).empty() && pos >= text.size()) break;  // a final blank line
-    const auto code = parseInteger(codeLine, -32768, 32767);
+    if (pos >= text.size() && trimmed(codeLine).empty()) break;  // a final blank line
+    const auto code = groupCode(codeLine);
     if (!code) {
       error = L"line " + std::to_wstring(line) + L" is not a group code";
       return false;
@@ -508,6 +527,22 @@ constexpr int kFirstUtf8Version = 1021;
   for (std::size_t i = 2; i < length; ++i)
     if (p[i] < 0x80 || p[i] > 0xBF) return 0;
   return length;
+}
+
+// The first byte from `p` on that plainAscii finds: outside ASCII, or a
+// backslash; `end` for none.
+const char* nextToDecode(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end - p >= static_cast<std::ptrdiff_t>(sizeof(std::uint64_t)); p += sizeof(std::uint64_t)) {
+      const std::uint64_t word = wordAt(p);
+      // Exact for each byte, so the lowest mark is the first such byte.
+      if (const std::uint64_t marks = (word | zeroBytes(word ^ ('\\' * kEachByte))) & kHighBits; marks != 0)
+        return p + std::countr_zero(marks) / 8;
+    }
+  }
+  for (; p < end; ++p)
+    if (needsDecoding(*p)) return p;
+  return end;
 }
 
 bool validUtf8(std::string_view text) {
@@ -570,12 +605,14 @@ class CodePage {
 
   bool known() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
+  // A character of three UTF-8 bytes at most for each byte read.
+  static constexpr std::size_t kMostPerByte = 3;
+
   // `text` in UTF-8, each byte that begins no character of the code page as
   // U+FFFD; false where there was one.
   bool toUtf8(std::string_view text, std::string& out) {
+    if (single_) return bytesToUtf8(text, out);
     ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    // A character of three UTF-8 bytes at most for each byte read.
-    constexpr std::size_t kMostPerByte = 3;
     out.assign(text.size() * kMostPerByte + kMostPerByte, '\0');
     char* in = const_cast<char*>(text.data());  // iconv's signature; it only reads
     std::size_t inLeft = text.size();
@@ -617,11 +654,69 @@ class CodePage {
     std::string out;
     for (char c = 1; c > 0 && c < 0x7F; ++c)
       if (!toUtf8(std::string_view(&c, 1), out) || out != std::string_view(&c, 1)) return false;
+    readByByte();
     return true;
   }
 
  private:
+  // A page of one byte a character, each read alone, is read from a table
+  // of its characters, as iconv reads it at a fraction of the cost; not one
+  // whose byte may begin a longer character, or that holds a character back
+  // to join it with the next (as CP1255 and CP1258 do).
+  static constexpr std::size_t kHighBytes = 128;
+  struct Character {
+    std::array<char, kMostPerByte + 1> utf8{};
+    std::uint8_t length = 0;  // 0: the byte reads as nothing
+  };
+  void readByByte() {
+    std::array<Character, kHighBytes> table;
+    std::string out;
+    for (std::size_t i = 0; i < kHighBytes; ++i) {
+      const char byte = static_cast<char>(kHighBytes + i);
+      ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      char* in = const_cast<char*>(&byte);
+      std::size_t inLeft = 1;
+      std::array<char, 16> buffer{};
+      char* to = buffer.data();
+      std::size_t room = buffer.size();
+      if (::iconv(cd_, &in, &inLeft, &to, &room) == static_cast<std::size_t>(-1)) {
+        if (errno != EILSEQ) return;
+        continue;
+      }
+      const auto length = static_cast<std::size_t>(to - buffer.data());
+      if (length == 0 || length > kMostPerByte) return;
+      std::memcpy(table[i].utf8.data(), buffer.data(), length);
+      table[i].length = static_cast<std::uint8_t>(length);
+    }
+    table_ = table;
+    single_ = true;
+  }
+  bool bytesToUtf8(std::string_view text, std::string& out) const {
+    out.resize(text.size() * kMostPerByte + 1);  // a character's copy may write one byte past it
+    char* to = out.data();
+    bool read = true;
+    for (const char c : text) {
+      if ((c & 0x80) == 0) {
+        *to++ = c;
+        continue;
+      }
+      const Character& ch = table_[static_cast<unsigned char>(c) - kHighBytes];
+      if (ch.length == 0) {
+        read = false;
+        std::memcpy(to, kReplacementUtf8.data(), kReplacementUtf8.size());
+        to += kReplacementUtf8.size();
+        continue;
+      }
+      std::memcpy(to, ch.utf8.data(), ch.utf8.size());  // the whole, of which `length` counts
+      to += ch.length;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return read;
+  }
+
   iconv_t cd_;
+  bool single_ = false;
+  std::array<Character, kHighBytes> table_{};
 };
 
 // The iconv name of a code page as DXF names it ("ANSI_1250", "DOS850",
@@ -948,6 +1043,12 @@ void forEachName(std::span<DxfGroup> groups, Visit&& visit) {
   }
 }
 
+std::string lowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 // A value read from the code page with U+FFFD for each character outside
 // ASCII, ASCII in lower case: what an earlier release wrote of it, in the
 // letter case names are compared in.
@@ -963,9 +1064,7 @@ std::string lostForm(std::string_view text) {
     for (i = ascii + 1; i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; ++i) {
     }
   }
-  for (char& c : lost)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lost;
+  return lowerAscii(std::move(lost));
 }
 
 // An earlier release wrote U+FFFD for each character of the code page it
@@ -987,7 +1086,14 @@ class NameMend {
     if (text.find(kReplacementUtf8) == std::string::npos) return;
     std::string key = lostForm(text);
     if (key != lowerAscii(text)) return;  // another character besides: no such save
-    lost_[{table, std::move(key)}].push_back(value);
+    Name& name = lost_[{table, std::move(key)}];
+    // The record's own spelling names it where it has one.
+    if (role.record && !name.record) {
+      name.record = true;
+      name.values.insert(name.values.begin(), value);
+    } else {
+      name.values.push_back(value);
+    }
   }
 
   bool needed() const { return !lost_.empty(); }
@@ -996,14 +1102,15 @@ class NameMend {
   // a DXF group's new value is held in `store`.
   void mend(std::span<const std::string_view> sources, std::deque<std::string>* store) {
     std::unordered_map<std::string, std::vector<std::string_view>> texts;  // by lost form
-    for (const auto& [name, values] : lost_) texts.try_emplace(name.second);
+    for (const auto& entry : lost_) texts.try_emplace(entry.first.second);
     for (const std::string_view source : sources) {
       const auto found = texts.find(lostForm(source));
       if (found == texts.end()) continue;
       std::vector<std::string_view>& matching = found->second;
       if (std::find(matching.begin(), matching.end(), source) == matching.end()) matching.push_back(source);
     }
-    for (const auto& [name, values] : lost_) {
+    for (const auto& [name, spelled] : lost_) {
+      const std::vector<Value>& values = spelled.values;
       const std::vector<std::string_view>& matching = texts[name.second];
       if (matching.empty()) continue;
       const std::wstring example = wide(valueText(values.front()));
@@ -1047,11 +1154,6 @@ class NameMend {
   }
 
  private:
-  static std::string lowerAscii(std::string text) {
-    for (char& c : text)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-  }
   static std::string valueText(const Value& value) {
     if (const auto* group = std::get_if<DxfGroup*>(&value)) return std::string((*group)->value);
     if (const auto* kept = std::get_if<std::string*>(&value)) return **kept;
@@ -1087,10 +1189,26 @@ class NameMend {
   // Each table's records' names, by their folded case.
   std::array<std::map<std::wstring, std::wstring>, kNameTableWords.size()> records_;
   // The values holding U+FFFD of each name, by its table and lost form.
-  std::map<std::pair<std::size_t, std::string>, std::vector<Value>> lost_;
+  struct Name {
+    std::vector<Value> values;
+    bool record = false;  // the first is its record's
+  };
+  std::map<std::pair<std::size_t, std::string>, Name> lost_;
   std::size_t restored_ = 0, kept_ = 0;
   std::pair<std::wstring, std::wstring> restoredExample_, keptExample_;
 };
+
+// `text` held in `store`: in its last string where that has room for it
+// (views of it stay), else in a new one with room for more.
+std::string_view keptIn(std::deque<std::string>& store, std::string_view text) {
+  constexpr std::size_t kRoom = std::size_t{1} << 16;
+  if (store.empty() || store.back().capacity() - store.back().size() < text.size()) {
+    store.emplace_back().reserve(std::max(kRoom, text.size()));
+  }
+  std::string& last = store.back();
+  last.append(text);
+  return std::string_view(last).substr(last.size() - text.size());
+}
 
 }  // namespace
 
@@ -1106,12 +1224,25 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
   std::vector<std::string_view> sources;  // read from the code page
   std::vector<const DxfGroup*> recodedNames;
   bool lost = false;
-  for (DxfGroup& group : groups) {
-    if (plainAscii(group.value)) continue;
+  // The groups' values are views of one text, in order (readDxfGroups): the
+  // values to decode are found by a scan of it, not of each value.
+  const char* const end = groups.empty() ? nullptr : groups.back().value.data() + groups.back().value.size();
+  std::size_t i = 0;
+  for (const char* at = groups.empty() ? nullptr : groups.front().value.data();
+       (at = nextToDecode(at, end)) != end;) {
+    while (i < groups.size() && groups[i].value.data() + groups[i].value.size() <= at) ++i;
+    if (i == groups.size()) break;
+    DxfGroup& group = groups[i++];
+    if (group.value.data() > at) {  // between values: none holds it
+      at = group.value.data();
+      --i;
+      continue;
+    }
+    at = group.value.data() + group.value.size();
     const FileText::Read read = text.toUtf8(group.value, converted, group.line + 1);
     lost = lost || read.lost;
     if (read.text.data() == group.value.data()) continue;  // UTF-8 as it stands
-    group.value = store.emplace_back(read.text);
+    group.value = keptIn(store, read.text);
     if (!read.recoded) continue;
     sources.push_back(group.value);
     if (group.code == 2) recodedNames.push_back(&group);

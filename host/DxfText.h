@@ -125,7 +125,8 @@ class DxfTextFiler : public ZcDbDxfFiler {
 bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::wstring& error,
                    bool* plainText = nullptr);
 
-// The groups' values as UTF-8, the host's own text. A file before AC1021
+// The groups' values, as readDxfGroups gives them (views of one text, in
+// order), as UTF-8, the host's own text. A file before AC1021
 // holds its text in the code page its header's $DWGCODEPAGE names; a later
 // one in UTF-8 (what the host writes). A value that is no UTF-8 is read in
 // the code page the file names, in any version (a program may have written

@@ -99,29 +99,29 @@ INSTANTIATE_TEST_SUITE_P(
                       {"  8\nRückenteil\n", 2},
                       {"  1\nGröße 38\n", 1},
                       {"  1\nCôté\n", 1}},
-                     "5 values (the first on line 1372) are no UTF-8: read in the code page ANSI_1252, which a file "
-                     "before AC1021 that names none has"},
+                     "5 values (the first on line 1372) are no UTF-8: read in the code page ANSI_1252, this session's, "
+                     "which a file before AC1021 that names none is read in"},
         // An earlier release's saves of two files above: the text's bytes
         // as read, in an AC1024 file that names the code page, its own
         // layer and block records with U+FFFD for each byte it did not read.
         CodePageFile{"layer-and-text-in-code-page-1250-saved-with-lost-characters.dxf",
                      {{"  2\nWykrój\n", 1}, {"  8\nWykrój\n", 1}, {"  1\nSpódnica łączona\n", 1}},
                      "2 values (the first on line 1800) are no UTF-8: read in the code page ANSI_1250 that "
-                     "$DWGCODEPAGE names; 1 value holding U+FFFD where an earlier release did not read a character "
-                     "of the code page (\"Wykr\uFFFDj\") is read as the text the file holds of it elsewhere "
-                     "(\"Wykrój\")"},
+                     "$DWGCODEPAGE names; 1 name holding U+FFFD where an earlier release did not read a character "
+                     "of the code page (layer \"Wykr\uFFFDj\") is read as the text the file holds of it elsewhere "
+                     "(\"Wykrój\"), with every reference to it"},
         CodePageFile{"layer-and-text-in-code-page-1250-saved-with-lost-characters.sdwg",
                      {{"  2\nWykrój\n", 1}, {"  8\nWykrój\n", 1}, {"  1\nSpódnica łączona\n", 1}},
                      "2 values of the data it keeps for other programs are no UTF-8: read in the code page "
-                     "ANSI_1250 that $DWGCODEPAGE names; 2 values holding U+FFFD"},
+                     "ANSI_1250 that $DWGCODEPAGE names; 1 name holding U+FFFD"},
         CodePageFile{"block-and-insert-in-code-page-1250-saved-with-lost-characters.dxf",
                      {{"  2\nTył\n", 1}, {"  8\nTył\n", 2}, {"  2\nPrzód\n", 3}, {"  3\nPrzód\n", 1}},
                      "5 values (the first on line 544) are no UTF-8: read in the code page ANSI_1250 that "
-                     "$DWGCODEPAGE names; 2 values holding U+FFFD"},
+                     "$DWGCODEPAGE names; 2 names holding U+FFFD"},
         CodePageFile{"block-and-insert-in-code-page-1250-saved-with-lost-characters.sdwg",
                      {{"  2\nTył\n", 1}, {"  8\nTył\n", 2}, {"  2\nPrzód\n", 3}, {"  3\nPrzód\n", 1}},
                      "7 values of the data it keeps for other programs are no UTF-8: read in the code page "
-                     "ANSI_1250 that $DWGCODEPAGE names; 4 values holding U+FFFD"}),
+                     "ANSI_1250 that $DWGCODEPAGE names; 2 names holding U+FFFD"}),
     [](const auto& param) {
       std::string name;
       const std::string_view file = param.param.file;

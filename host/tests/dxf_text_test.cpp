@@ -5,12 +5,16 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <tuple>
+
+#include <iconv.h>
 
 #include "Bytes.h"
 #include "DxfText.h"
 #include "HostTestSupport.h"
 #include "ProxyGraphics.h"
 #include "Text.h"
+#include "zc/shell.h"
 
 namespace {
 
@@ -150,6 +154,27 @@ TEST(DxfTextTest, ReadingGroupsTellsWhetherTheTextIsPlain) {
   }
 }
 
+// A group code's line reads as an integer however it is written; one that
+// is none, or out of a code's range, is refused naming its line.
+TEST(DxfTextTest, GroupCodesReadInEveryForm) {
+  for (const auto& [line, code] : std::initializer_list<std::pair<const char*, int>>{
+           {"  0", 0}, {"1001", 1001}, {"\t 10 \r", 10}, {"+5", 5}, {" -1", -1}, {"12345", 12345}, {"00008", 8}}) {
+    SCOPED_TRACE(line);
+    std::vector<host::DxfGroup> groups;
+    std::wstring error;
+    ASSERT_TRUE(host::readDxfGroups(std::string(line) + "\nvalue\n", groups, error)) << host::utf8(error);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].code, code);
+  }
+  for (const char* line : {"", "  ", "1 0", "0x10", "32768", "  9a"}) {
+    SCOPED_TRACE(line);
+    std::vector<host::DxfGroup> groups;
+    std::wstring error;
+    EXPECT_FALSE(host::readDxfGroups(std::string("  0\nSECTION\n") + line + "\nvalue\n", groups, error));
+    EXPECT_EQ(error, L"line 3 is not a group code");
+  }
+}
+
 // A file's text reads as UTF-8: in the code page a file before AC1021
 // names, escapes decoded in any file; a value that is no UTF-8 in the code
 // page the file names in any version, or in the default one before AC1021;
@@ -181,23 +206,17 @@ TEST(DxfTextTest, AFilesTextBecomesUtf8) {
       {"from AC1021 on UTF-8 whatever the code page", file("AC1024", "ANSI_1250", "  1\nTył \\U+00F3\n"),
        {"Tył ó"}, ""},
       {"no code page: UTF-8", file("AC1015", "", "  1\nTył\n"), {"Tył"}, ""},
+      // Its text is in one code page: a value that reads as UTF-8 too is
+      // read in it.
       {"no code page: no UTF-8 in the default one", file("AC1015", "", "  1\nR\xFC\x63ken\n  1\nTył\n"),
-       {"Rücken", "Tył"},
-       "1 value (the first on line 16) is no UTF-8: read in the code page ANSI_1252, which a file before AC1021 "
-       "that names none has"},
+       {"Rücken", "Ty\u00C5\u201A"},
+       "1 value (the first on line 16) is no UTF-8: read in the code page ANSI_1252, this session's, which a file "
+       "before AC1021 that names none is read in; 1 value (the first on line 18) is UTF-8 as well, and read in that "
+       "code page too"},
       {"from AC1021 on, no UTF-8 in the code page named",
        file("AC1024", "ANSI_1250", "  1\nWykr\xF3j\n  1\nTył\n  1\na\x98\n"), {"Wykrój", "Tył", "a\uFFFD"},
        "2 values (the first on line 20) are no UTF-8: read in the code page ANSI_1250 that $DWGCODEPAGE names; 1 "
        "value (the first on line 24) is no text of the code page ANSI_1250: each byte"},
-      // What an earlier release wrote of such a file: U+FFFD in its own
-      // records' names, the bytes where it kept the file's.
-      {"a lost character read as the text the file holds of it",
-       file("AC1024", "ANSI_1250", "  2\nTy\uFFFD\n  8\nTy\xB3\n  2\nA\uFFFD\uFFFD\n  8\nA\xB3\xB9\n"),
-       {}, "2 values holding U+FFFD where an earlier release did not read a character of the code page (\"Ty\uFFFD\")"
-       " are read as the text the file holds of it elsewhere (\"Tył\")"},
-      {"a lost character that two texts may hold stays",
-       file("AC1024", "ANSI_1250", "  1\nTy\uFFFD\n  1\nTy\xB3\n  1\nTy\xF3\n"), {"Ty\uFFFD", "Tył", "Tyó"},
-       "2 values (the first on line 22) are no UTF-8: read in the code page ANSI_1250 that $DWGCODEPAGE names"},
       // A record the header took in ends none of it: the version after it
       // (where SAVE puts the host's) is the file's.
       {"a version after a record within the header",
@@ -228,20 +247,162 @@ TEST(DxfTextTest, AFilesTextBecomesUtf8) {
     std::deque<std::string> store;
     const std::wstring note = host::decodeDxfFileText(groups, store);
     std::vector<std::string> values;
-    std::vector<std::string> names;  // of the entities
-    bool entities = false;
-    for (const host::DxfGroup& group : groups) {
+    for (const host::DxfGroup& group : groups)
       if (group.code == 1 && group.value.substr(0, 2) != "AC") values.emplace_back(group.value);
-      if (entities && (group.code == 2 || group.code == 8)) names.emplace_back(group.value);
-      entities = entities || (group.code == 2 && group.value == "ENTITIES");
-    }
     EXPECT_EQ(values, c.values);
-    // A name and each reference to it alike.
-    for (std::size_t i = 0; i + 1 < names.size(); i += 2) EXPECT_EQ(names[i], names[i + 1]);
     if (c.note.empty()) EXPECT_EQ(note, L"");
     else EXPECT_NE(note.find(host::wide(c.note)), std::wstring::npos) << host::utf8(note);
     // The structure reads as it stood.
     EXPECT_EQ(groups.back().value, "EOF");
+  }
+}
+
+// A page of one byte a character reads from a table: every byte as iconv
+// reads it, one the page lacks as U+FFFD.
+TEST(DxfTextTest, EachByteOfACodePageReadsAsIconvReadsIt) {
+  std::string bytes;
+  for (int b = 0x80; b <= 0xFF; ++b) bytes += {static_cast<char>(b), 'x'};
+  for (const char* page : {"ANSI_1250", "ANSI_1251", "ANSI_1252", "ANSI_1253", "ANSI_1257", "ANSI_874", "DOS850",
+                           "DOS866", "ISO8859-2", "ISO8859-7"}) {
+    SCOPED_TRACE(page);
+    std::string name = page;
+    name = name.starts_with("ANSI_") ? "CP" + name.substr(5)
+           : name.starts_with("DOS") ? "CP" + name.substr(3)
+                                     : "ISO-8859-" + name.substr(8);
+    const iconv_t cd = ::iconv_open("UTF-8", name.c_str());
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string expected;
+    for (std::size_t i = 0; i < bytes.size();) {
+      std::array<char, 16> out{};
+      char* in = bytes.data() + i;
+      char* to = out.data();
+      std::size_t inLeft = 1, room = out.size();
+      if (::iconv(cd, &in, &inLeft, &to, &room) == static_cast<std::size_t>(-1)) expected += "\uFFFD";
+      else expected.append(out.data(), static_cast<std::size_t>(to - out.data()));
+      ++i;
+    }
+    ::iconv_close(cd);
+    const std::string text = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\n" +
+                             std::string(page) + "\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  1\n" + bytes +
+                             "\n  0\nENDSEC\n  0\nEOF\n";
+    std::vector<host::DxfGroup> groups;
+    std::wstring error;
+    ASSERT_TRUE(host::readDxfGroups(text, groups, error));
+    std::deque<std::string> store;
+    host::decodeDxfFileText(groups, store);
+    EXPECT_EQ(groups[groups.size() - 3].value, expected);
+  }
+}
+
+// A file before AC1021 that names no code page is in the session's.
+TEST(DxfTextTest, AFileThatNamesNoCodePageIsInTheSessions) {
+  const std::wstring language = zcHostLanguage();
+  for (const auto& [session, read, page] : {std::tuple{L"pl", "Tył", L"ANSI_1250"}, {L"en", "Ty³", L"ANSI_1252"}}) {
+    SCOPED_TRACE(host::utf8(session));
+    zcSetHostLanguage(session);
+    std::vector<host::DxfGroup> groups;
+    std::wstring error;
+    ASSERT_TRUE(host::readDxfGroups("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nSECTION\n"
+                                    "  2\nENTITIES\n  1\nTy\xB3\n  0\nENDSEC\n  0\nEOF\n",
+                                    groups, error));
+    std::deque<std::string> store;
+    const std::wstring note = host::decodeDxfFileText(groups, store);
+    EXPECT_EQ(groups[groups.size() - 3].value, read);
+    EXPECT_NE(note.find(L"read in the code page " + std::wstring(page) + L", this session's"), std::wstring::npos)
+        << host::utf8(note);
+  }
+  zcSetHostLanguage(language);
+}
+
+// What an earlier release saved of a file in a code page: U+FFFD for each
+// character it did not read in the names of its own records (a layer, a
+// block), the bytes where it kept the file's (a reference, a text). A name
+// is read back as the one text of the file it stands for, its record and
+// every reference to it in any letter case, escaped or raw, alike; or none
+// of them changes. A text, a tag or a dictionary entry is no name.
+TEST(DxfTextTest, NamesSavedWithLostCharactersReadBackAsOne) {
+  const auto file = [](const std::string& codePage, const std::string& tables, const std::string& entities,
+                       const std::string& objects = "") {
+    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1024\n  9\n$DWGCODEPAGE\n  3\n" + codePage +
+           "\n  9\n$CLAYER\n  8\nteil\uFFFD\n  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n" + tables +
+           "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n" +
+           objects + "  0\nENDSEC\n  0\nEOF\n";
+  };
+  const std::string layer = "  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nTeil\\U+FFFD\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> values;  // each outside ASCII, in order
+    std::string note;                 // a part of what is said
+  };
+  const Case cases[] = {
+      {"a layer, its references in another case, escaped and raw",
+       file("ANSI_1252", layer + "  0\nENDTAB\n", "  0\nLINE\n  8\nTEIL\uFFFD\n  0\nTEXT\n  1\nTeil\xE9\n"),
+       {"teilé", "Teilé", "TEILé", "Teilé"},
+       "1 name holding U+FFFD where an earlier release did not read a character of the code page (layer "
+       "\"Teil\uFFFD\") is read as the text the file holds of it elsewhere (\"Teilé\"), with every reference to it"},
+      {"a block by its record, its definition and a reference, an application",
+       file("ANSI_1252",
+            "  0\nTABLE\n  2\nBLOCK_RECORD\n  0\nBLOCK_RECORD\n  2\nBlok\uFFFD\n  0\nENDTAB\n"
+            "  0\nTABLE\n  2\nAPPID\n  0\nAPPID\n  2\nApp\uFFFD\n  0\nENDTAB\n",
+            "  0\nINSERT\n  2\nBLOK\xF6\n1001\nAPP\uFFFD\n  0\nTEXT\n  1\nApp\xE4\n"),
+       {"teil\uFFFD", "Blokö", "Appä", "BLOKö", "APPä", "Appä"}, "2 names holding U+FFFD"},
+      {"a layer of the text it would take",
+       file("ANSI_1252", layer + "  0\nLAYER\n  2\nTEIL\xC3\xA9\n  0\nENDTAB\n",
+            "  0\nLINE\n  8\nTeil\uFFFD\n  0\nTEXT\n  1\nTeil\xE9\n"),
+       {"teil\uFFFD", "Teil\uFFFD", "TEILé", "Teil\uFFFD", "Teilé"},
+       "1 name holding U+FFFD (\"Teil\uFFFD\") stays as written: the file has layer \"TEILé\" already"},
+      {"two texts it may stand for",
+       file("ANSI_1252", layer + "  0\nENDTAB\n", "  0\nTEXT\n  1\nTeil\xE9\n  0\nTEXT\n  1\nTeil\xE8\n"),
+       {"teil\uFFFD", "Teil\uFFFD", "Teilé", "Teilè"},
+       "stays as written: the file holds more than one text it may stand for (\"Teilé\", \"Teilè\")"},
+      {"a control character",
+       file("ISO8859-1", layer + "  0\nENDTAB\n", "  0\nTEXT\n  1\nTeil\x85\n"),
+       {"teil\uFFFD", "Teil\uFFFD", "Teil\xC2\x85"}, "stays as written: the text it stands for holds U+0085"},
+      {"a text, a tag and a dictionary entry are no names",
+       file("ANSI_1252", "",
+            "  0\nTEXT\n  1\nPreis 5\uFFFD\n  0\nATTRIB\n  2\nPreis 5\uFFFD\n  0\nTEXT\n  1\nPreis 5\x80\n",
+            "  0\nDICTIONARY\n  3\nPreis 5\uFFFD\n"),
+       {"teil\uFFFD", "Preis 5\uFFFD", "Preis 5\uFFFD", "Preis 5€", "Preis 5\uFFFD"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<host::DxfGroup> groups;
+    std::wstring error;
+    ASSERT_TRUE(host::readDxfGroups(c.text, groups, error));
+    std::deque<std::string> store;
+    const std::wstring note = host::decodeDxfFileText(groups, store, &error);
+    EXPECT_EQ(error, L"");
+    std::vector<std::string> values;
+    for (const host::DxfGroup& group : groups)
+      if (std::any_of(group.value.begin(), group.value.end(), [](char v) { return (v & 0x80) != 0; }))
+        values.emplace_back(group.value);
+    EXPECT_EQ(values, c.values);
+    EXPECT_NE(note.find(host::wide(c.note)), std::wstring::npos) << host::utf8(note);
+    if (c.note.empty()) {
+      EXPECT_EQ(note.find(L"holding U+FFFD"), std::wstring::npos) << host::utf8(note);
+    }
+  }
+}
+
+// One layer named twice, in UTF-8 and in the code page: refused, naming
+// both lines; not where the two are one text in the file.
+TEST(DxfTextTest, ALayerNamedTwiceInTwoEncodingsIsRefusedByItsLines) {
+  const auto file = [](const std::string& second) {
+    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1024\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nLage\xC3\xA9\n  0\nLAYER\n  2\n" +
+           second + "\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+  };
+  for (const auto& [second, refusal] :
+       {std::pair{"LAGE\xE9", L"layer \"LAGEé\" is twice: on line 26 in UTF-8, on line 30 in the code page ANSI_1252"},
+        {"LAGE\xC3\xA9", L""}}) {
+    const std::string text = file(second);
+    std::vector<host::DxfGroup> groups;
+    std::wstring error;
+    ASSERT_TRUE(host::readDxfGroups(text, groups, error));
+    std::deque<std::string> store;
+    host::decodeDxfFileText(groups, store, &error);
+    EXPECT_EQ(error, refusal);
   }
 }
 
@@ -265,15 +426,16 @@ TEST(DxfTextTest, KeptTextOfABinaryFileBecomesUtf8) {
        "Tył",
        "Tył",
        L"2 values of the data it keeps for other programs are no UTF-8: read in the code page ANSI_1250 that "
-       L"$DWGCODEPAGE names; 1 value holding U+FFFD where an earlier release did not read a character of the code "
-       L"page (\"Ty\uFFFD\") is read as the text the file holds of it elsewhere (\"Tył\")"},
+       L"$DWGCODEPAGE names; 1 name holding U+FFFD where an earlier release did not read a character of the code "
+       L"page (layer \"Ty\uFFFD\") is read as the text the file holds of it elsewhere (\"Tył\"), with every "
+       L"reference to it"},
       {"none named: the default one",
        {{9, "$CLAYER"}, {8, "0"}},
        "\xF3",
        "ó",
        "Ty\uFFFD",
-       L"2 values of the data it keeps for other programs are no UTF-8: read in the code page ANSI_1252, which a "
-       L"file before AC1021 that names none has"},
+       L"2 values of the data it keeps for other programs are no UTF-8: read in the code page ANSI_1252, this "
+       L"session's, which a file before AC1021 that names none is read in"},
       {"none named from AC1021 on", {{9, "$ACADVER"}, {1, "AC1024"}}, "\xF3", "\uFFFD", "Ty\uFFFD",
        L"2 values of the data it keeps for other programs are no UTF-8: each byte that does not read is kept as the "
        L"character U+FFFD"},
