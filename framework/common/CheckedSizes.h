@@ -61,7 +61,7 @@ inline constexpr CheckedSizes kCheckedSizes[] = {
      L"columns filling the keys (waist \"ot\", seat \"ob.\", waistToSeat \"WB\", crotchDepth \"WS\", waistToFloor "
      L"\"ZTv\"), the other keys at their defaults"},
     {L"BaseTrousers_Virura",
-     L"each girth (\"ot\", \"ob.\", \"obt\", \"ND\") 0.95-1.1 times and each length (\"ZTv\", \"ZUo\", \"WS\", \"WD\") "
+     L"each girth (\"ot\", \"ob.\", \"obt\", \"ND\") 0.97-1.03 times and each length (\"ZTv\", \"ZUo\", \"WS\", \"WD\") "
      L"0.95-1.15 times its shipped default, in any mix; also the bodies of the adult size chart's women's 28-46 and "
      L"men's 32-50, its columns filling the keys (waist \"ot\", seat \"ob.\", seatBack x 0.5 \"obt\", waistToFloor "
      L"\"ZTv\", inseam \"ZUo\", crotchDepth \"WS\"), the other keys at their defaults"},

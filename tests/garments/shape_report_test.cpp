@@ -280,6 +280,46 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
   }
 }
 
+// Rows that once passed a block without measuring it, or measured another
+// than the one drawn: each block below is drawn wrong, by the test's own
+// measure of the drawing, and its row says so in both languages.
+TEST_F(ShapeReport, EachRowSaysWhatIsDrawn) {
+  struct Drawn {
+    const char* garment;
+    std::vector<Edit> edits;
+    const wchar_t* english;
+  };
+  const Drawn cases[] = {
+      // A back leg cut for another hip than the front's: the side seams 56
+      // and 113 mm apart, said whatever share of the hip obt is.
+      {"BaseTrousers_Virura", {{L"obt", 350}}, L"its side seams differ in length"},
+      {"BaseTrousers_Virura", {{L"obt", 400}}, L"its side seams differ in length"},
+  };
+  for (const Drawn& c : cases) {
+    const std::string where = std::string(c.garment) + " " + narrow(c.edits.back().key);
+    const Garment& g = garments::named(c.garment);
+    auto grid = garments::newGrid(g);
+    grid->setMeasurements(garments::shippedMeasurements(g));
+    for (const Edit& e : c.edits) {
+      ASSERT_FALSE(measurementRefusal(CString(c.garment).str(), e.key, e.value,
+                                      grid->gridCalculator()->getMeasurements()))
+          << where;
+      grid->setMeasurementValue(e.key, e.value);
+    }
+    const GridBuildReport report = grid->buildReport();
+    ASSERT_TRUE(report.drawnBut()) << where;
+    const auto words = std::find_if(report.build.broken.begin(), report.build.broken.end(),
+                                    [&](const ShapeWords* w) { return std::wcscmp(w->english, c.english) == 0; });
+    ASSERT_NE(words, report.build.broken.end()) << where << ": " << narrow(brokenShapesText(report));
+    EXPECT_NE(brokenShapesText(report).find(c.english), std::wstring::npos) << where;
+    zcSetHostLanguage(L"pl");
+    EXPECT_NE(brokenShapesText(report).find((*words)->polish), std::wstring::npos)
+        << where << ": " << narrow(brokenShapesText(report));
+    zcSetHostLanguage(L"");
+    EXPECT_GT(measuredExcess(g, *grid, c.english), 0.0) << where << ": the test's own measure finds it sound";
+  }
+}
+
 // The seam rows no edit within the rules breaks, alone or two at once
 // (searched over each key's whole range): the construction builds those
 // seams to match. seam_rows_test.cpp makes their blocks wrong instead.
@@ -347,11 +387,11 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
       // value makes named together.
       {"BaseTrousers_Virura", {{L"MLT", 200}, {L"DK3", 67}},
        L"its hip line lies above the waist line, its leg is wider at the knee than at the hip, the sides of its "
-       L"leg cross at the knee and its waist does not add up to half the waist girth with its ease: DK3 67; its "
-       L"front waist shaping passes the centre front: MLT 200",
+       L"leg cross at the knee, its side seams differ in length and its waist does not add up to half the waist "
+       L"girth with its ease: DK3 67; its front waist shaping passes the centre front: MLT 200",
        L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, boki nogawki "
-       L"krzyżują się w kolanie i talia nie daje połowy obwodu talii z luzem: DK3 67; kształtowanie talii przodu "
-       L"wychodzi poza środek przodu: MLT 200"},
+       L"krzyżują się w kolanie, szwy boczne tyłu i przodu różnią się długością i talia nie daje połowy obwodu "
+       L"talii z luzem: DK3 67; kształtowanie talii przodu wychodzi poza środek przodu: MLT 200"},
   };
   for (const Several& c : cases) {
     const Garment& g = garments::named(c.garment);
