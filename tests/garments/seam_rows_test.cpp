@@ -77,6 +77,8 @@ const WrongBlock kWrongBlocks[] = {
     {"BlouseNoTuck", kShoulder, L"21p", L"23p", 50},
     {"BlouseNoTuck", kSide, L"9pa", L"", -60},
     {"BlouseNoTuck", kSleeveCap, L"12R", L"24g", 150},
+    // Off the circle its arc is drawn about: the drawn arc, not that circle's.
+    {"BlouseNoTuck", kSleeveCap, L"23p", L"24", 60},
     {"Princesse", kSide, L"53", L"54", 20},
     {"Kimono", L"its shoulder and sleeve seams differ in length", L"N1b", L"R1b", 20},
     {"DressBase", kShoulder, L"R3p", L"S10p", 20},

@@ -153,6 +153,9 @@ const std::vector<ShapeCase>& wrongPatterns() {
       // which runs through its point, no longer fits the armhole.
       {"BlouseSimple", {{L"dK4", 200}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
       {"BlouseNoTuck", {{L"opx", 516}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
+      // A back shoulder dropped so far that the front's lowered shoulder
+      // misses the armhole's circle: its upper arc is drawn to the origin.
+      {"BlouseNoTuck", {{L"Rv1", 186}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
       {"Princesse", {{L"ot", 2280}}, Said::kDrawnBut, L"its side seams differ in length"},
       {"DressBase", {{L"opx", 576}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
       {"DressBase", {{L"obt", 2475}}, Said::kDrawnBut, L"its side seams differ in length"},
@@ -342,7 +345,6 @@ constexpr HeldRow kHeldByConstruction[] = {
     {"BlouseBase", L"its shoulder seams differ in length"},
     {"BlouseBase", L"its side seams differ in length"},
     {"BlouseNoTuck", L"its side seams differ in length"},
-    {"BlouseNoTuck", L"its sleeve cap does not fit its armhole"},
     {"ShirtBase", L"its side seams differ in length"},
     // The band is laid out along the neckline's own length.
     {"ShirtBase", L"its collar does not fit its neckline"},
