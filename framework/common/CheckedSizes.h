@@ -48,7 +48,7 @@ inline constexpr CheckedSizes kCheckedSizes[] = {
      L"the bodies of the adult size chart's women's 28-46 and men's 32-50, its columns filling the keys (waist "
      L"\"ot\"), the other keys at their defaults"},
     {L"Skirt_Banana",
-     L"each girth (\"ot\", \"obt\", \"obt2\") 0.7-1.4 times and each length (\"ZWo\", \"DS.\") 0.85-1.2 times its "
+     L"each girth (\"ot\", \"obt\", \"obt2\") 0.7-1.4 times and each length (\"ZWo\", \"DS.\") 0.86-1.2 times its "
      L"shipped default, in any mix; also the bodies of the adult size chart's women's 28-46 and men's 32-50, its "
      L"columns filling the keys (waist \"ot\", seat \"obt\", hips \"obt2\"), the other keys at their defaults"},
     {L"Skirt_Bell",

@@ -50,6 +50,10 @@ const WrongBlock kWrongBlocks[] = {
     {"BaseSkirt_Ruzezaduv", kSide, L"Txx", L"B", 10},
     {"BaseSkirt_Ignatowski", kSide, L"20", L"7", 10},
     {"Skirt_Bell", kSide, L"Tl", L"B", 10},
+    // Judged against a body a metre shorter, its floor above the hem.
+    {"Skirt_Banana", L"its hem lies below the floor", nullptr, nullptr, -1000, L"ZWo"},
+    // The mark across the outer edge drawn longer, past the floor.
+    {"Skirt_Banana", L"its hem lies below the floor", L"L5b", L"L5a", 700},
     {"BaseTrousers_Aldrich", kInsideLeg, L"14", L"9", 50},
     {"BaseTrousers_Aldrich", kSide, L"12", L"11", 50},
     {"BaseTrousers_Aldrich", kWaist, nullptr, nullptr, 200, L"ot"},
