@@ -212,6 +212,22 @@ double measuredExcess(const Garment& g, DynamicGridEnt& grid, const wchar_t* wor
   return std::numeric_limits<double>::quiet_NaN();
 }
 
+// What the size sweep's own check of that name finds wrong with the grid's
+// drawn block (nothing: it holds; no such check: said so).
+std::string ownGirthCheck(const Garment& g, DynamicGridEnt& grid, const std::string& what) {
+  ZcGiRecordingWorldDraw draw;
+  grid.worldDraw(&draw);
+  zcCommandLineTake();
+  const size_sweep::Block block{*grid.gridCalculator(), grid.gridCalculator()->getMeasurements(), draw};
+  for (auto group : {size_sweep::skirtMethods, size_sweep::trouserMethods, size_sweep::blouseMethods,
+                     size_sweep::kimonoPrincesseMethods, size_sweep::dressShirtMethods})
+    for (const size_sweep::Method& m : group())
+      if (&m.garment == &g)
+        for (const size_sweep::Check& check : m.checks)
+          if (what == check.what) return check.holds(block);
+  return "no check " + what;
+}
+
 TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
   for (const ShapeCase& c : wrongPatterns()) {
     const Edit& last = c.edits.back();
@@ -297,6 +313,16 @@ TEST_F(ShapeReport, EachRowSaysWhatIsDrawn) {
       // and 113 mm apart, said whatever share of the hip obt is.
       {"BaseTrousers_Virura", {{L"obt", 350}}, L"its side seams differ in length"},
       {"BaseTrousers_Virura", {{L"obt", 400}}, L"its side seams differ in length"},
+      // A body whose floor lies 2 mm below the hem's end: the outer edge
+      // drawn to it hangs lower.
+      {"Skirt_Banana", {{L"obt", 400}, {L"ZWo", 1155}}, L"its hem lies below the floor"},
+      // A waist over three times the hip: the back's hip folds past its
+      // centre and the front's dart crosses, which took the hip together
+      // by arithmetic (459.9 mm drawn against 362.6).
+      {"DressBase",
+       {{L"opx", 885.149}, {L"ot", 2370.36}, {L"obt", 645.291}, {L"SR", 145.668}, {L"ZWo", 1314.89},
+        {L"RvNv", 957.094}, {L"SD", 572.408}},
+       L"its hip does not add up to half the hip girth with its ease"},
   };
   for (const Drawn& c : cases) {
     const std::string where = std::string(c.garment) + " " + narrow(c.edits.back().key);
@@ -319,7 +345,12 @@ TEST_F(ShapeReport, EachRowSaysWhatIsDrawn) {
     EXPECT_NE(brokenShapesText(report).find((*words)->polish), std::wstring::npos)
         << where << ": " << narrow(brokenShapesText(report));
     zcSetHostLanguage(L"");
-    EXPECT_GT(measuredExcess(g, *grid, c.english), 0.0) << where << ": the test's own measure finds it sound";
+    if (std::wcscmp(c.english, shape_words::kHipNotGirth.english) == 0) {
+      EXPECT_FALSE(ownGirthCheck(g, *grid, "hip of the pieces").empty())
+          << where << ": the test's own measure finds it sound";
+    } else {
+      EXPECT_GT(measuredExcess(g, *grid, c.english), 0.0) << where << ": the test's own measure finds it sound";
+    }
   }
 }
 
