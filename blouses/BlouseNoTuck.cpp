@@ -111,15 +111,17 @@ constexpr SeamCheck kSeams[] = {
     // and 18 to 18p; the cap from 24g over 12R, 8R and 11R to 10Rp and down
     // through 9g back to 24g, the last arc the lower front armhole's, shifted
     // and turned onto the sleeve: as long. Every curve is fixed by named
-    // points and measured as the sketch draws it from them.
+    // points and measured as the sketch draws it from them, the front's arcs
+    // through their ends whether or not these lie on one circle about the
+    // centre.
     {shape_words::kSleeveCapMisfit,
      [](const DrawnBlock& b) {
        const ZcGePoint3d P9 = b.point(L"9"), P24 = b.point(L"24");
        const ZcGePoint3d lowerCentre = frontArmholeLowerCentreOf(P9, P24);
-       const double lowerFront = shorterArcLength(lowerCentre, P9, P24);
+       const double lowerFront = drawnCentreArcLength(lowerCentre, P9, P24);
        const double armhole =
            lowerFront +
-           shorterArcLength(frontArmholeUpperCentreOf(P24, b.point(L"23"), lowerCentre), P24, b.point(L"23p")) +
+           drawnCentreArcLength(frontArmholeUpperCentreOf(P24, b.point(L"23"), lowerCentre), P24, b.point(L"23p")) +
            drawnTangentArcLength(P9, b.point(L"25"), P9 + kRightwards) +
            arcLengthThrough(b.point(L"25"), b.point(L"18"), b.point(L"18p"));
        const ZcGePoint3d P8R = b.point(L"8R"), P11R = b.point(L"11R"), P10Rp = b.point(L"10Rp");

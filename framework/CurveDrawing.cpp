@@ -114,11 +114,30 @@ bool drawTangentArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const Zc
   return drawArcThrough(worldDraw, start, arcMidPoint(start, end, tangentPoint), end);
 }
 
+namespace {
+
+// Where drawCentreArc's arc passes between its ends; none where it draws
+// the chord.
+std::optional<ZcGePoint3d> centreArcMiddle(const ZcGePoint3d& centre, const ZcGePoint3d& start,
+                                           const ZcGePoint3d& end) {
+  const ZcGePoint3d chordMiddle = pointAlong(start, end, 0.5 * start.distanceTo(end));
+  if (chordMiddle.isEqualTo(centre)) return std::nullopt;
+  return pointAlong(centre, chordMiddle, centre.distanceTo(start));
+}
+
+}  // namespace
+
 bool drawCentreArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& centre, const ZcGePoint3d& start,
                    const ZcGePoint3d& end) {
-  const ZcGePoint3d chordMiddle = pointAlong(start, end, 0.5 * start.distanceTo(end));
-  if (chordMiddle.isEqualTo(centre)) return drawStraight(worldDraw, start, end);
-  return drawArcThrough(worldDraw, start, pointAlong(centre, chordMiddle, centre.distanceTo(start)), end);
+  const std::optional<ZcGePoint3d> middle = centreArcMiddle(centre, start, end);
+  if (!middle) return drawStraight(worldDraw, start, end);
+  return drawArcThrough(worldDraw, start, *middle, end);
+}
+
+double drawnCentreArcLength(const ZcGePoint3d& centre, const ZcGePoint3d& start, const ZcGePoint3d& end) {
+  const std::optional<ZcGePoint3d> middle = centreArcMiddle(centre, start, end);
+  if (!middle || !middle->isFinite() || !arcThroughIsValid(start, *middle, end)) return start.distanceTo(end);
+  return arcLengthThrough(start, *middle, end);
 }
 
 bool drawEllipseArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& p0, const ZcGePoint3d& p1,

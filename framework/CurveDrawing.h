@@ -21,6 +21,9 @@ bool drawTangentArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const Zc
 // mid-point; its radius is the start's. A straight line where no arc fits.
 bool drawCentreArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& centre, const ZcGePoint3d& start,
                    const ZcGePoint3d& end);
+// The length of the edge drawCentreArc draws from the same points: where
+// end lies off the start's circle, not the arc about centre.
+double drawnCentreArcLength(const ZcGePoint3d& centre, const ZcGePoint3d& start, const ZcGePoint3d& end);
 // An elliptical arc centred at p0 with its major axis along X: p1 gives the
 // major radius and the start direction, p2 the minor radius and the end
 // direction. Nothing is drawn when a radius is zero.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "PlaneGeometry.h"
 #include "zc/ge_spline.h"
 
 namespace {
@@ -151,10 +152,10 @@ DrawnEdge DrawnEdge::fitSpline(const ZcGeFitSpline& spline) {
 
 double DrawnEdge::length() const {
   if (!arc) return known;
-  const ZcGeCircArc3d circle(start, through, end);
-  if (!circle.isValid()) return std::numeric_limits<double>::quiet_NaN();
-  const ZcGePoint3d c = circle.center();
-  return circle.radius() * ((start - c).angleTo(through - c) + (through - c).angleTo(end - c));
+  // The way round through `through`, which may pass more than half the
+  // circle between it and an end.
+  if (!ZcGeCircArc3d(start, through, end).isValid()) return std::numeric_limits<double>::quiet_NaN();
+  return arcLengthThrough(start, through, end);
 }
 
 ZcGePoint3d DrawnBlock::point(KeyView name) const {

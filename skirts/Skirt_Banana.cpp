@@ -9,6 +9,7 @@
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
 #include "zc/dbentities.h"
+#include "zc/ge_spline.h"
 
 namespace {
 
@@ -68,17 +69,41 @@ double lengthOf(const ZcDbSpline& spline) {
 
 namespace {
 
-using Way = ShapeCheck::Way;
+// The outer edge through the points `at` gives each of its names.
+template <class At>
+BananaEdge outerEdgeAt(At at) {
+  ZcGePoint3dArray fit;
+  for (const KeyView name : kOuterFitPoints) fit.append(at(name));
+  return {fit, unitOrFree(at(L"B2") - at(L"T3")), -ZcGeVector3d::kXAxis};
+}
 
-// The hem's lowest point L, on the outer edge, hangs from the waist T no
-// lower than the floor.
-constexpr ShapeCheck kShapes[] = {
-    {L"L", Way::kUp, L"T", shape_words::kHemBelowFloor, L"", L"", skirt_keys::kZWo, kWaistHeightShare},
+// The lowest point of the edge's curve as it is drawn, to a thousandth of
+// a millimetre; its last fit point where it draws none.
+double lowestOf(const BananaEdge& edge) {
+  double lowest = edge.fitPoints[edge.fitPoints.length() - 1].y;
+  const ZcGeFitSpline curve(edge.fitPoints, edge.startTangent, edge.endTangent);
+  if (!curve.isValid()) return lowest;
+  const ZcGePoint3dArray sample = curve.sample(kSeamLengthTolerance);
+  for (int i = 0; i < sample.length(); ++i) lowest = std::fmin(lowest, sample[i].y);
+  return lowest;
+}
+
+// The hem's lowest point drawn hangs from the waist T no lower than the
+// floor: the outer edge, which on a wide panel swings below its end L, or
+// the end L5b of the mark drawn across it, which near the hem reaches
+// below it.
+constexpr SeamCheck kSeams[] = {
+    {shape_words::kHemBelowFloor,
+     [](const DrawnBlock& b) {
+       const double outer = lowestOf(outerEdgeAt([&b](KeyView name) { return b.point(name); }));
+       return std::fmin(outer, b.point(L"L5b").y) >= b.point(L"T").y - kWaistHeightShare * b.value(skirt_keys::kZWo);
+     },
+     SeamCheck::Reads::kPoints},
 };
 
 }  // namespace
 
-std::span<const ShapeCheck> Skirt_Banana_calculator::shapeChecks() const { return kShapes; }
+std::span<const SeamCheck> Skirt_Banana_calculator::seamChecks() const { return kSeams; }
 
 BananaEdge Skirt_Banana_calculator::innerEdge(GridCalculator& points) {
   const ZcGePoint3d endDirection = polar(ZcGePoint3d::kOrigin, kInnerEndAngle, 1.0);
@@ -86,8 +111,7 @@ BananaEdge Skirt_Banana_calculator::innerEdge(GridCalculator& points) {
 }
 
 BananaEdge Skirt_Banana_calculator::outerEdge(GridCalculator& points) {
-  const ZcGeVector3d startDirection = unitOrFree(points.getPoint(L"B2") - points.getPoint(L"T3"));
-  return {pointsOf(points, kOuterFitPoints), startDirection, -ZcGeVector3d::kXAxis};
+  return outerEdgeAt([&points](KeyView name) { return points.getPoint(name); });
 }
 
 void Skirt_Banana_calculator::calculate() {

@@ -24,8 +24,8 @@ class Skirt_Banana_calculator final : public GridCalculator {
   static constexpr KeyView kBodyReach[] = {L"ZWo", L"ot", L"obt", L"obt2", L"DS."};
   std::span<const KeyView> bodyReach() const override { return kBodyReach; }
   void calculate() override;
-  // Its hem hangs no lower than the floor.
-  std::span<const ShapeCheck> shapeChecks() const override;
+  // Its hem, and the mark across it, hang no lower than the floor.
+  std::span<const SeamCheck> seamChecks() const override;
 
   // The edges through the computed points of `points`.
   static BananaEdge innerEdge(GridCalculator& points);

@@ -94,13 +94,9 @@ constexpr ShapeCheck kShapes[] = {
 // inside leg 17-16; the back from its waist 37-38 down 38-33 and 39-34,
 // the inside leg shorter by its allowance DK6. The waist less its darts
 // takes half the waist and both pieces' ease DT, the shaped front a little
-// more than its straight width.
-//
-// The back leg's hip width obt is cut for the hip girth only where it keeps,
-// within a tenth, the share of it the method's own measurements give it
-// (260 of 1000); cut for another hip, the side seams differ by design.
-constexpr double kBackHipShare = 0.26;
-constexpr double kBackHipShareSpread = 0.1;
+// more than its straight width. The back leg is cut for its hip width obt,
+// the front for the hip ob.: where the two are not the same hip the side
+// seams part, and are said.
 // Lengths built to be equal may stand a rounding apart.
 constexpr double kRounding = 1e-6;
 constexpr SeamCheck kSeams[] = {
@@ -111,8 +107,9 @@ constexpr SeamCheck kSeams[] = {
      }},
     {kSideSeamsDiffer,
      [](const DrawnBlock& b) {
-       const double share = b.value(kObt) / b.value(kOb) / kBackHipShare;
-       if (!(std::fabs(share - 1.0) <= kBackHipShareSpread)) return true;
+       // Judged by the hips the two legs are cut for, which a report names.
+       b.value(kObt);
+       b.value(kOb);
        return seamsMatch(b.seam({L"38", L"33"}), b.seam({L"22", L"15"}));
      }},
     {kWaistNotGirth,

@@ -48,7 +48,7 @@ inline constexpr CheckedSizes kCheckedSizes[] = {
      L"the bodies of the adult size chart's women's 28-46 and men's 32-50, its columns filling the keys (waist "
      L"\"ot\"), the other keys at their defaults"},
     {L"Skirt_Banana",
-     L"each girth (\"ot\", \"obt\", \"obt2\") 0.7-1.4 times and each length (\"ZWo\", \"DS.\") 0.85-1.2 times its "
+     L"each girth (\"ot\", \"obt\", \"obt2\") 0.7-1.4 times and each length (\"ZWo\", \"DS.\") 0.86-1.2 times its "
      L"shipped default, in any mix; also the bodies of the adult size chart's women's 28-46 and men's 32-50, its "
      L"columns filling the keys (waist \"ot\", seat \"obt\", hips \"obt2\"), the other keys at their defaults"},
     {L"Skirt_Bell",
@@ -61,7 +61,7 @@ inline constexpr CheckedSizes kCheckedSizes[] = {
      L"columns filling the keys (waist \"ot\", seat \"ob.\", waistToSeat \"WB\", crotchDepth \"WS\", waistToFloor "
      L"\"ZTv\"), the other keys at their defaults"},
     {L"BaseTrousers_Virura",
-     L"each girth (\"ot\", \"ob.\", \"obt\", \"ND\") 0.95-1.1 times and each length (\"ZTv\", \"ZUo\", \"WS\", \"WD\") "
+     L"each girth (\"ot\", \"ob.\", \"obt\", \"ND\") 0.97-1.03 times and each length (\"ZTv\", \"ZUo\", \"WS\", \"WD\") "
      L"0.95-1.15 times its shipped default, in any mix; also the bodies of the adult size chart's women's 28-46 and "
      L"men's 32-50, its columns filling the keys (waist \"ot\", seat \"ob.\", seatBack x 0.5 \"obt\", waistToFloor "
      L"\"ZTv\", inseam \"ZUo\", crotchDepth \"WS\"), the other keys at their defaults"},

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "CurveDrawing.h"
+#include "PlaneGeometry.h"
+#include "ShapeCheck.h"
 #include "zc/ge_spline.h"
 #include "zc/gi.h"
 
@@ -27,6 +29,58 @@ TEST(CurveDrawing, FitSplineLengthIsTheDrawnCurvesLength) {
   EXPECT_NEAR(fitSplineLength({ZcGePoint3d(0, 0, 0), ZcGePoint3d(3, 0, 0), ZcGePoint3d(10, 0, 0)},
                               ZcGeVector3d::kXAxis, ZcGeVector3d::kXAxis),
               10.0, 1e-9);
+}
+
+// A centre arc is measured as drawn: the short way about its centre where
+// both ends lie on its circle, else through the ends and the point the
+// draw takes between them; the chord where the centre halves it.
+TEST(CurveDrawing, CentreArcLengthIsTheDrawnArcsLength) {
+  const ZcGePoint3d centre(3, -2, 0);
+  const auto at = [&](double degrees, double radius = 10) {
+    const double a = degrees * M_PI / 180.0;
+    return centre + ZcGeVector3d(radius * std::cos(a), radius * std::sin(a), 0);
+  };
+  struct Case {
+    ZcGePoint3d start, end;
+    double length;
+  };
+  const Case cases[] = {
+      {at(350), at(10), 10 * 20 * M_PI / 180},
+      {at(10), at(350), 10 * 20 * M_PI / 180},
+      // The end the origin, far off the circle, as a failed cut leaves it.
+      {at(80), ZcGePoint3d::kOrigin, std::numeric_limits<double>::quiet_NaN()},
+      {at(0), at(180), 20.0},
+  };
+  for (const Case& c : cases) {
+    ZcGiRecordingWorldDraw draw;
+    drawCentreArc(&draw, centre, c.start, c.end);
+    ASSERT_EQ(draw.primitives().size(), 1u);
+    const ZcGiPrimitive& p = draw.primitives().front();
+    const DrawnEdge drawn = p.kind == ZcGiPrimitive::kCircularArc
+                                ? DrawnEdge::circularArc(p.points[0], p.points[1], p.points[2])
+                                : DrawnEdge::lines({&p.points[0], static_cast<std::size_t>(p.points.length())});
+    EXPECT_NEAR(drawnCentreArcLength(centre, c.start, c.end), drawn.length(), 1e-9) << c.length;
+    if (!std::isnan(c.length)) {
+      EXPECT_NEAR(drawnCentreArcLength(centre, c.start, c.end), c.length, 1e-9);
+    }
+  }
+  // Off the circle, the arc drawn is not the one about the centre.
+  EXPECT_GT(std::fabs(drawnCentreArcLength(centre, at(80), ZcGePoint3d::kOrigin) -
+                      shorterArcLength(centre, at(80), ZcGePoint3d::kOrigin)),
+            1.0);
+}
+
+// A drawn arc runs through its middle point, however far round that lies
+// from either end: past half the circle from the start, and from the end.
+TEST(CurveDrawing, ADrawnArcIsMeasuredTheWayRoundItIsDrawn) {
+  const auto at = [](double degrees) {
+    const double a = degrees * M_PI / 180.0;
+    return ZcGePoint3d(5 + 10 * std::cos(a), 10 * std::sin(a), 0);
+  };
+  EXPECT_NEAR(DrawnEdge::circularArc(at(0), at(200), at(270)).length(), 10 * 1.5 * M_PI, 1e-9);
+  EXPECT_NEAR(DrawnEdge::circularArc(at(0), at(70), at(270)).length(), 10 * 1.5 * M_PI, 1e-9);
+  EXPECT_NEAR(DrawnEdge::circularArc(at(0), at(-30), at(270)).length(), 10 * 0.5 * M_PI, 1e-9);
+  EXPECT_TRUE(std::isnan(DrawnEdge::circularArc(at(0), at(0), at(270)).length()));
 }
 
 // Where nothing would be drawn, nothing is measured.

@@ -189,8 +189,15 @@ bool recordedEdgeOf(const ZcGiPrimitive& p, RecordedEdge& edge) {
     case ZcGiPrimitive::kCircularArc: {
       const ZcGeCircArc3d arc(p.points[0], p.points[1], p.points[2]);
       if (!arc.isValid()) return false;
+      // Turning one way from the start, the end and the middle point: the
+      // arc runs that way where it meets the middle first, else the other.
       const ZcGePoint3d c = arc.center();
-      const double sweep = (p.points[0] - c).angleTo(p.points[1] - c) + (p.points[1] - c).angleTo(p.points[2] - c);
+      const auto turn = [&](const ZcGePoint3d& q) {
+        const double a = std::atan2(q.y - c.y, q.x - c.x) - std::atan2(p.points[0].y - c.y, p.points[0].x - c.x);
+        return a < 0.0 ? a + 2.0 * M_PI : a;
+      };
+      const double toEnd = turn(p.points[2]);
+      const double sweep = turn(p.points[1]) < toEnd ? toEnd : 2.0 * M_PI - toEnd;
       edge = {p.points[0], p.points[2], arc.radius() * sweep};
       return true;
     }

@@ -70,6 +70,8 @@ struct Hem {
   bool longer;
   const wchar_t* setKey = nullptr;
   double setValue = 0.0;
+  // The end of a mark drawn across the hem's edge, which may hang lower.
+  const wchar_t* markEnd = nullptr;
 };
 
 constexpr Hem kHems[] = {
@@ -77,7 +79,7 @@ constexpr Hem kHems[] = {
     {"BaseSkirt_Vedavezudazid", L"D", L"T", true, L"ZWo", L"TD", true},
     {"BaseSkirt_Ruzezaduv", L"Dy", L"Ty", true, L"ZW", L"dk1", true},
     {"Skirt_Bell", L"S4p", L"Ty", true, L"ZW", L"dk1", true},
-    {"Skirt_Banana", L"L", L"T", true, L"ZWo", L"DS.", true},
+    {"Skirt_Banana", L"L", L"T", true, L"ZWo", L"DS.", true, nullptr, 0.0, L"L5b"},
     {"BlouseSimple", L"Dy", L"Sy", false, L"ZWo", L"dK3", true},
     {"BlouseBase", L"D", L"S", false, L"ZWo", L"ZWo", false},
     // Its hem hangs a quarter of the height and a tenth of the chest below
@@ -127,7 +129,10 @@ TEST_F(DrawnBody, AHemDrawnBelowTheFloorIsSaidAndNoOtherIs) {
       const GridCalculator& c = *grid->gridCalculator();
       const double share = h.fromWaist ? kWaistHeightShare : kNeckHeightShare;
       const double floor = c.namedPoints().getPoint(h.hangsFrom).y - share * grid->getMeasurement(h.height);
-      const double below = floor - lowestDrawnThrough(draw, c.namedPoints().getPoint(h.hem));
+      double lowest = lowestDrawnThrough(draw, c.namedPoints().getPoint(h.hem));
+      if (h.markEnd && c.namedPoints().hasPoint(h.markEnd))
+        lowest = std::min(lowest, lowestDrawnThrough(draw, c.namedPoints().getPoint(h.markEnd)));
+      const double below = floor - lowest;
       ASSERT_TRUE(std::isfinite(below)) << where << ": no hem drawn";
       const GridBuildReport report = grid->buildReport();
       const bool saysFloor = report.drawnBut() && report.brokenText() == std::wstring(shape_words::kHemBelowFloor.english);

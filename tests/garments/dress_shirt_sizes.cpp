@@ -85,10 +85,10 @@ double dressWaist(const Block& b) {
   return back + front;
 }
 
-// The hip of the pieces: the back from its centre to the side, the front
-// from the side to its centre less its dart.
+// The hip of the pieces as drawn: the back from its centre to the side, and
+// the front's two panels on both sides of its dart, each as wide as it lies.
 double dressHip(const Block& b) {
-  return b.distance(L"B1", L"B9") + b.distance(L"B10", L"B3") - dartOpening(b, L"B8p", L"B8pp");
+  return b.distance(L"B1", L"B9") + b.distance(L"B3", L"B8p") + b.distance(L"B8pp", L"B10");
 }
 
 constexpr BodyKey kDressBody[] = {

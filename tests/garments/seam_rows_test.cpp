@@ -50,6 +50,10 @@ const WrongBlock kWrongBlocks[] = {
     {"BaseSkirt_Ruzezaduv", kSide, L"Txx", L"B", 10},
     {"BaseSkirt_Ignatowski", kSide, L"20", L"7", 10},
     {"Skirt_Bell", kSide, L"Tl", L"B", 10},
+    // Judged against a body a metre shorter, its floor above the hem.
+    {"Skirt_Banana", L"its hem lies below the floor", nullptr, nullptr, -1000, L"ZWo"},
+    // The mark across the outer edge drawn longer, past the floor.
+    {"Skirt_Banana", L"its hem lies below the floor", L"L5b", L"L5a", 700},
     {"BaseTrousers_Aldrich", kInsideLeg, L"14", L"9", 50},
     {"BaseTrousers_Aldrich", kSide, L"12", L"11", 50},
     {"BaseTrousers_Aldrich", kWaist, nullptr, nullptr, 200, L"ot"},
@@ -77,6 +81,8 @@ const WrongBlock kWrongBlocks[] = {
     {"BlouseNoTuck", kShoulder, L"21p", L"23p", 50},
     {"BlouseNoTuck", kSide, L"9pa", L"", -60},
     {"BlouseNoTuck", kSleeveCap, L"12R", L"24g", 150},
+    // Off the circle its arc is drawn about: the drawn arc, not that circle's.
+    {"BlouseNoTuck", kSleeveCap, L"23p", L"24", 60},
     {"Princesse", kSide, L"53", L"54", 20},
     {"Kimono", L"its shoulder and sleeve seams differ in length", L"N1b", L"R1b", 20},
     {"DressBase", kShoulder, L"R3p", L"S10p", 20},

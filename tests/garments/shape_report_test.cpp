@@ -153,6 +153,9 @@ const std::vector<ShapeCase>& wrongPatterns() {
       // which runs through its point, no longer fits the armhole.
       {"BlouseSimple", {{L"dK4", 200}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
       {"BlouseNoTuck", {{L"opx", 516}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
+      // A back shoulder dropped so far that the front's lowered shoulder
+      // misses the armhole's circle: its upper arc is drawn to the origin.
+      {"BlouseNoTuck", {{L"Rv1", 186}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
       {"Princesse", {{L"ot", 2280}}, Said::kDrawnBut, L"its side seams differ in length"},
       {"DressBase", {{L"opx", 576}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
       {"DressBase", {{L"obt", 2475}}, Said::kDrawnBut, L"its side seams differ in length"},
@@ -207,6 +210,22 @@ double measuredExcess(const Garment& g, DynamicGridEnt& grid, const wchar_t* wor
   for (const size_sweep::SeamMeasure& m : size_sweep::seamMeasuresOf(g.name))
     if (std::wcscmp(m.words, words) == 0) return m.excess(block);
   return std::numeric_limits<double>::quiet_NaN();
+}
+
+// What the size sweep's own check of that name finds wrong with the grid's
+// drawn block (nothing: it holds; no such check: said so).
+std::string ownGirthCheck(const Garment& g, DynamicGridEnt& grid, const std::string& what) {
+  ZcGiRecordingWorldDraw draw;
+  grid.worldDraw(&draw);
+  zcCommandLineTake();
+  const size_sweep::Block block{*grid.gridCalculator(), grid.gridCalculator()->getMeasurements(), draw};
+  for (auto group : {size_sweep::skirtMethods, size_sweep::trouserMethods, size_sweep::blouseMethods,
+                     size_sweep::kimonoPrincesseMethods, size_sweep::dressShirtMethods})
+    for (const size_sweep::Method& m : group())
+      if (&m.garment == &g)
+        for (const size_sweep::Check& check : m.checks)
+          if (what == check.what) return check.holds(block);
+  return "no check " + what;
 }
 
 TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
@@ -280,6 +299,61 @@ TEST_F(ShapeReport, EveryWrongPatternIsSaid) {
   }
 }
 
+// Rows that once passed a block without measuring it, or measured another
+// than the one drawn: each block below is drawn wrong, by the test's own
+// measure of the drawing, and its row says so in both languages.
+TEST_F(ShapeReport, EachRowSaysWhatIsDrawn) {
+  struct Drawn {
+    const char* garment;
+    std::vector<Edit> edits;
+    const wchar_t* english;
+  };
+  const Drawn cases[] = {
+      // A back leg cut for another hip than the front's: the side seams 56
+      // and 113 mm apart, said whatever share of the hip obt is.
+      {"BaseTrousers_Virura", {{L"obt", 350}}, L"its side seams differ in length"},
+      {"BaseTrousers_Virura", {{L"obt", 400}}, L"its side seams differ in length"},
+      // A body whose floor lies 2 mm below the hem's end: the outer edge
+      // drawn to it hangs lower.
+      {"Skirt_Banana", {{L"obt", 400}, {L"ZWo", 1155}}, L"its hem lies below the floor"},
+      // A waist over three times the hip: the back's hip folds past its
+      // centre and the front's dart crosses, which took the hip together
+      // by arithmetic (459.9 mm drawn against 362.6).
+      {"DressBase",
+       {{L"opx", 885.149}, {L"ot", 2370.36}, {L"obt", 645.291}, {L"SR", 145.668}, {L"ZWo", 1314.89},
+        {L"RvNv", 957.094}, {L"SD", 572.408}},
+       L"its hip does not add up to half the hip girth with its ease"},
+  };
+  for (const Drawn& c : cases) {
+    const std::string where = std::string(c.garment) + " " + narrow(c.edits.back().key);
+    const Garment& g = garments::named(c.garment);
+    auto grid = garments::newGrid(g);
+    grid->setMeasurements(garments::shippedMeasurements(g));
+    for (const Edit& e : c.edits) {
+      ASSERT_FALSE(measurementRefusal(CString(c.garment).str(), e.key, e.value,
+                                      grid->gridCalculator()->getMeasurements()))
+          << where;
+      grid->setMeasurementValue(e.key, e.value);
+    }
+    const GridBuildReport report = grid->buildReport();
+    ASSERT_TRUE(report.drawnBut()) << where;
+    const auto words = std::find_if(report.build.broken.begin(), report.build.broken.end(),
+                                    [&](const ShapeWords* w) { return std::wcscmp(w->english, c.english) == 0; });
+    ASSERT_NE(words, report.build.broken.end()) << where << ": " << narrow(brokenShapesText(report));
+    EXPECT_NE(brokenShapesText(report).find(c.english), std::wstring::npos) << where;
+    zcSetHostLanguage(L"pl");
+    EXPECT_NE(brokenShapesText(report).find((*words)->polish), std::wstring::npos)
+        << where << ": " << narrow(brokenShapesText(report));
+    zcSetHostLanguage(L"");
+    if (std::wcscmp(c.english, shape_words::kHipNotGirth.english) == 0) {
+      EXPECT_FALSE(ownGirthCheck(g, *grid, "hip of the pieces").empty())
+          << where << ": the test's own measure finds it sound";
+    } else {
+      EXPECT_GT(measuredExcess(g, *grid, c.english), 0.0) << where << ": the test's own measure finds it sound";
+    }
+  }
+}
+
 // The seam rows no edit within the rules breaks, alone or two at once
 // (searched over each key's whole range): the construction builds those
 // seams to match. seam_rows_test.cpp makes their blocks wrong instead.
@@ -302,7 +376,6 @@ constexpr HeldRow kHeldByConstruction[] = {
     {"BlouseBase", L"its shoulder seams differ in length"},
     {"BlouseBase", L"its side seams differ in length"},
     {"BlouseNoTuck", L"its side seams differ in length"},
-    {"BlouseNoTuck", L"its sleeve cap does not fit its armhole"},
     {"ShirtBase", L"its side seams differ in length"},
     // The band is laid out along the neckline's own length.
     {"ShirtBase", L"its collar does not fit its neckline"},
@@ -347,11 +420,11 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
       // value makes named together.
       {"BaseTrousers_Virura", {{L"MLT", 200}, {L"DK3", 67}},
        L"its hip line lies above the waist line, its leg is wider at the knee than at the hip, the sides of its "
-       L"leg cross at the knee and its waist does not add up to half the waist girth with its ease: DK3 67; its "
-       L"front waist shaping passes the centre front: MLT 200",
+       L"leg cross at the knee, its side seams differ in length and its waist does not add up to half the waist "
+       L"girth with its ease: DK3 67; its front waist shaping passes the centre front: MLT 200",
        L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, boki nogawki "
-       L"krzyżują się w kolanie i talia nie daje połowy obwodu talii z luzem: DK3 67; kształtowanie talii przodu "
-       L"wychodzi poza środek przodu: MLT 200"},
+       L"krzyżują się w kolanie, szwy boczne tyłu i przodu różnią się długością i talia nie daje połowy obwodu "
+       L"talii z luzem: DK3 67; kształtowanie talii przodu wychodzi poza środek przodu: MLT 200"},
   };
   for (const Several& c : cases) {
     const Garment& g = garments::named(c.garment);

@@ -21,6 +21,7 @@
 #include "skirts/CircleSkirts.h"
 #include "skirts/Skirt_Banana.h"
 #include "skirts/Skirt_Bell.h"
+#include "zc/ge_spline.h"
 
 namespace size_sweep {
 
@@ -288,6 +289,35 @@ const Check kBananaChecks[] = {
      }},
 };
 
+// The lowest point drawn of the primitives that reach a named point (a
+// curve along a dense sample of it).
+double lowestDrawnThrough(const Block& b, const wchar_t* name) {
+  const ZcGePoint3d at = b.point(name);
+  double lowest = INFINITY;
+  for (const ZcGiPrimitive& p : b.draw.primitives()) {
+    std::vector<ZcGePoint3d> points(p.points.begin(), p.points.end());
+    if (p.kind == ZcGiPrimitive::kSpline) {
+      for (int i = 0; i < p.fitPoints.length(); ++i) points.push_back(p.fitPoints[i]);
+      const ZcGePoint3dArray sample = ZcGeFitSpline(p.fitPoints, p.startTangent, p.endTangent).sample(1e-3);
+      points.insert(points.end(), sample.begin(), sample.end());
+    }
+    if (std::none_of(points.begin(), points.end(), [&](const ZcGePoint3d& q) { return q.distanceTo(at) < 1e-6; }))
+      continue;
+    for (const ZcGePoint3d& q : points) lowest = std::min(lowest, q.y);
+  }
+  return lowest;
+}
+
+// The hem's edges and the mark drawn across the outer one, hung from the
+// waist, against the floor.
+const SeamMeasure kBananaSeams[] = {
+    {shape_words::kHemBelowFloor.english,
+     [](const Block& b) {
+       const double floor = b.point(L"T").y - kWaistHeightShare * b.value(L"ZWo");
+       return floor - std::min(lowestDrawnThrough(b, L"L"), lowestDrawnThrough(b, L"L5b"));
+     }},
+};
+
 // ---------------------------------------------------------------- bell
 
 constexpr BodyKey kBellBody[] = {
@@ -335,10 +365,11 @@ constexpr Served kApuzoServed{0.7, 1.2};
 constexpr Served kRuzezaduvServed{0.85, 1.15};
 constexpr Served kIgnatowskiServed{0.7, 1.3};
 // The shipped bell skirt reaches nearly to the floor, and its banana
-// likewise hangs far: a shorter body, the skirt's length kept, has its hem
-// below the floor, which their reports say.
+// likewise hangs far (its outer edge and the mark across it up to a
+// centimetre below its end): a shorter body, the skirt's length kept, has
+// its hem below the floor, which their reports say.
 constexpr Served kBellServed{0.7, 1.2, 0.97, 1.2};
-constexpr Served kBananaServed{0.7, 1.4, 0.85, 1.2};
+constexpr Served kBananaServed{0.7, 1.4, 0.86, 1.2};
 
 const Method kMethods[] = {
     {garments::named("BaseSkirt_Virura"), kViruraBody, kViruraChecks, {}, kViruraServed, 1.5, kViruraRegraded},
@@ -363,6 +394,7 @@ const GarmentSeams kSeams[] = {
     {"BaseSkirt_Virura", kSidesOf<kVirura>},   {"BaseSkirt_Vedavezudazid", kSidesOf<kVedavezudazid>},
     {"BaseSkirt_Apuzo", kSidesOf<kApuzo>},     {"BaseSkirt_Ruzezaduv", kSidesOf<kRuzezaduv>},
     {"BaseSkirt_Ignatowski", kSidesOf<kIgnatowski>}, {"Skirt_Bell", kSidesOf<kBell>},
+    {"Skirt_Banana", kBananaSeams},
 };
 
 }  // namespace

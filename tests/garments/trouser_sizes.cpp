@@ -123,9 +123,10 @@ constexpr BodyKey kLegginsBody[] = {
 // Drawn apart, a short rise with a long hip depth puts Aldrich's hip line
 // below the crotch, and a large seat on a small waist and knee parts its
 // leg seams; Virura's back leg (its share of the seat) and the seat
-// itself grade apart into side seams that differ.
+// itself grade apart into side seams that differ: a back leg 6 % narrower
+// than the hip's share, or 15 % wider, parts them.
 constexpr Served kAldrichServed{0.7, 1.3, 0.95, 1.2};
-constexpr Served kViruraServed{0.95, 1.1, 0.95, 1.15};
+constexpr Served kViruraServed{0.97, 1.03, 0.95, 1.15};
 // The knit's inside leg seams part where the seat and the calf are drawn
 // far apart.
 constexpr Served kLegginsServed{0.7, 1.25};
@@ -181,12 +182,6 @@ const SeamMeasure kAldrichSeams[] = {
      [](const Block& b) { return crotchShort(recordedSeam(b, {L"21", L"24"}), recordedSeam(b, {L"10", L"9"})); }},
 };
 
-// The back leg's hip width belongs to the hip measure when it keeps, within
-// a tenth, the share of it the method's own measurements give it (260 of
-// 1000); graded apart, the two legs are cut for different hips and their
-// side seams differ by design.
-bool viruraHipsAgree(const Block& b) { return std::fabs(b.value(L"obt") / b.value(L"ob.") / 0.26 - 1.0) <= 0.1; }
-
 const SeamMeasure kViruraSeams[] = {
     {kInsideLegSeamsDiffer.english,
      [](const Block& b) {
@@ -194,10 +189,7 @@ const SeamMeasure kViruraSeams[] = {
        return eased(recordedSeam(b, {L"39", L"34"}) + dk6, recordedSeam(b, {L"17", L"16"}));
      }},
     {kSideSeamsDiffer.english,
-     [](const Block& b) {
-       if (!viruraHipsAgree(b)) return -std::numeric_limits<double>::infinity();
-       return eased(recordedSeam(b, {L"38", L"33"}), recordedSeam(b, {L"22", L"15"}));
-     }},
+     [](const Block& b) { return eased(recordedSeam(b, {L"38", L"33"}), recordedSeam(b, {L"22", L"15"})); }},
     {kWaistNotGirth.english,
      [](const Block& b) {
        const double front = recordedSeam(b, {L"22", L"14", L"14'", L"20'"}) - b.value(L"GZP");
