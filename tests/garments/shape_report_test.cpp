@@ -352,6 +352,10 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
        L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, boki nogawki "
        L"krzyżują się w kolanie i talia nie daje połowy obwodu talii z luzem: DK3 67; kształtowanie talii przodu "
        L"wychodzi poza środek przodu: MLT 200"},
+      // Two rows of one shape, the leg wider at the knee on either side:
+      // the shape is named once.
+      {"BaseTrousers_Virura", {{L"ND", 1300}}, L"its leg is wider at the knee than at the hip: ND 1300",
+       L"nogawka jest szersza w kolanie niż w biodrach: ND 1300"},
   };
   for (const Several& c : cases) {
     const Garment& g = garments::named(c.garment);
