@@ -354,8 +354,13 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
        L"wychodzi poza środek przodu: MLT 200"},
       // Two rows of one shape, the leg wider at the knee on either side:
       // the shape is named once.
-      {"BaseTrousers_Virura", {{L"ND", 1300}}, L"its leg is wider at the knee than at the hip: ND 1300",
-       L"nogawka jest szersza w kolanie niż w biodrach: ND 1300"},
+      {"BaseTrousers_Virura", {{L"ND", 1300}},
+       L"its hip line lies above the waist line, its leg is wider at the knee than at the hip, its front waist "
+       L"shaping passes the centre front, its waist does not add up to half the waist girth with its ease and its "
+       L"back crotch is shorter than the front: ND 1300",
+       L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, kształtowanie talii "
+       L"przodu wychodzi poza środek przodu, talia nie daje połowy obwodu talii z luzem i krok tyłu jest krótszy niż "
+       L"krok przodu: ND 1300"},
   };
   for (const Several& c : cases) {
     const Garment& g = garments::named(c.garment);
