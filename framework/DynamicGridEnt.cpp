@@ -484,13 +484,17 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   // Values made of others that the table holds as spread for others (a
   // file's intakes beside its own waist; split by hand, they keep their
   // whole): a shape they mend made anew is theirs, named with what they are
-  // made of and what that makes of them.
+  // made of and what that makes of them. Only a broken check that reads
+  // what they are made of (the waist its intakes close) asks.
   std::vector<MeasurementValue> held, made, madeOf;
   double heldWhole = 0.0, madeWhole = 0.0;
   std::optional<Measurements> spread;
   for (const wchar_t* key : family.filerKeys) {
     const std::span<const KeyView> from = calculator->spreadFrom(key);
-    if (from.empty() || !table.hasValue(key)) continue;
+    if (from.empty() || !table.hasValue(key) || std::none_of(from.begin(), from.end(), [&](const KeyView source) {
+          return judges(source.str());
+        }))
+      continue;
     if (!spread) spread = calculator->spreadAnew(table);
     if (spread->getValue(key) == table.getValue(key)) continue;
     held.push_back({key, table.getValue(key)});

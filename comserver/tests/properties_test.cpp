@@ -654,10 +654,13 @@ TEST_F(MeasurementPropertiesTest, AnEditOfAGridWhoseIntakesCloseAnotherWaistSays
     double value;
     const wchar_t* said;  // null: nothing is said
   } steps[] = {
+      // The intakes, and what the waist makes of them.
       {L"en", L"TD", 650,
        L"\nThe grid BaseSkirt_Virura is drawn, but its waist does not add up to half the waist girth with its ease: "
-       L"ot 600.\n"},
-      {L"pl", L"TD", 640, L"\nSiatka BaseSkirt_Virura jest rysowana, ale talia nie daje połowy obwodu talii z luzem: ot 600.\n"},
+       L"szp 15, szt 35, swb 80, where ot 600, obt 1040, dk1 10 make szp 25, szt 60, swb 135.\n"},
+      {L"pl", L"TD", 640,
+       L"\nSiatka BaseSkirt_Virura jest rysowana, ale talia nie daje połowy obwodu talii z luzem: szp 15, szt 35, "
+       L"swb 80, gdzie ot 600, obt 1040, dk1 10 dają szp 25, szt 60, swb 135.\n"},
       {L"en", L"ot", 600, nullptr},
   };
   for (const auto& step : steps) {

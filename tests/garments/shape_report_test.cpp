@@ -338,6 +338,8 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
     std::vector<Edit> edits;
     const wchar_t* english;
     const wchar_t* polish;
+    // Set in the table as the defaults file gives them, not edited.
+    bool filed = false;
   };
   const Several cases[] = {
       {"BlouseBase", {{L"ZPD", 300}, {L"ZTD", 300}},
@@ -361,13 +363,26 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
        L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, kształtowanie talii "
        L"przodu wychodzi poza środek przodu, talia nie daje połowy obwodu talii z luzem i krok tyłu jest krótszy niż "
        L"krok przodu: ND 1300"},
+      // A size-52 waist and hip beside the intakes of the shipped ones: the
+      // intakes, and what the waist, the hip and its ease make of them.
+      {"BaseSkirt_Virura", {{L"ot", 940}, {L"obt", 1080}},
+       L"its waist does not add up to half the waist girth with its ease: szp 15, szt 35, swb 80, where ot 940, "
+       L"obt 1080, dk1 10 make szp 5, szt 20, swb 45",
+       L"talia nie daje połowy obwodu talii z luzem: szp 15, szt 35, swb 80, gdzie ot 940, obt 1080, dk1 10 dają "
+       L"szp 5, szt 20, swb 45",
+       true},
   };
   for (const Several& c : cases) {
     const Garment& g = garments::named(c.garment);
     auto grid = garments::newGrid(g);
-    // The edits alone differ from the defaults the report sets values back to.
-    grid->setMeasurements(familyMeasurements(g.family));
-    for (const Edit& e : c.edits) grid->setMeasurementValue(e.key, e.value);
+    // The edits alone differ from the defaults the report sets values back to;
+    // those filed stand beside the rest of the shipped file's.
+    Measurements table = c.filed ? garments::shippedMeasurements(g) : familyMeasurements(g.family);
+    if (c.filed)
+      for (const Edit& e : c.edits) table.setValue(e.key, e.value);
+    grid->setMeasurements(table);
+    if (!c.filed)
+      for (const Edit& e : c.edits) grid->setMeasurementValue(e.key, e.value);
     const GridBuildReport report = grid->buildReport();
     ASSERT_TRUE(report.drawnBut()) << c.garment;
     EXPECT_EQ(narrow(brokenShapesText(report)), narrow(c.english)) << c.garment;
