@@ -491,10 +491,11 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   std::optional<Measurements> spread;
   for (const wchar_t* key : family.filerKeys) {
     const std::span<const KeyView> from = calculator->spreadFrom(key);
-    if (from.empty() || !table.hasValue(key) || std::none_of(from.begin(), from.end(), [&](const KeyView source) {
-          return judges(source.str());
-        }))
-      continue;
+    const auto judged = [&report](const KeyView source) {
+      return std::any_of(report.build.judged.begin(), report.build.judged.end(),
+                         [&source](const CString& j) { return source.equals(j.view()); });
+    };
+    if (from.empty() || !table.hasValue(key) || std::none_of(from.begin(), from.end(), judged)) continue;
     if (!spread) spread = calculator->spreadAnew(table);
     if (spread->getValue(key) == table.getValue(key)) continue;
     held.push_back({key, table.getValue(key)});
