@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <exception>
 #include <optional>
 
@@ -461,7 +462,7 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   if (!report.drawnBut()) return report;
   std::vector<bool> taken(report.measurements.size(), false);
   for (const ShapeWords* words : report.build.broken) {
-    BrokenShape shape{words, {}};
+    BrokenShape shape{words, {}, {}, {}};
     for (std::size_t i = 0; i < report.measurements.size(); ++i) {
       const MeasurementValue& m = report.measurements[i];
       const bool mends = std::any_of(mended.begin(), mended.end(), [&](const Mended& t) {
@@ -480,6 +481,39 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
     if (!taken[i]) rest.push_back(report.measurements[i]);
   for (BrokenShape& shape : report.shapes)
     if (shape.measurements.empty()) shape.measurements = rest.empty() ? report.measurements : rest;
+  // Values made of others that the table holds as spread for others (a
+  // file's intakes beside its own waist; split by hand, they keep their
+  // whole): a shape they mend made anew is theirs, named with what they are
+  // made of and what that makes of them. Only a broken check that reads
+  // what they are made of (the waist its intakes close) asks.
+  std::vector<MeasurementValue> held, made, madeOf;
+  double heldWhole = 0.0, madeWhole = 0.0;
+  std::optional<Measurements> spread;
+  for (const wchar_t* key : family.filerKeys) {
+    const std::span<const KeyView> from = calculator->spreadFrom(key);
+    const auto judged = [&report](const KeyView source) {
+      return std::any_of(report.build.judged.begin(), report.build.judged.end(),
+                         [&source](const CString& j) { return source.equals(j.view()); });
+    };
+    if (from.empty() || !table.hasValue(key) || std::none_of(from.begin(), from.end(), judged)) continue;
+    if (!spread) spread = calculator->spreadAnew(table);
+    if (spread->getValue(key) == table.getValue(key)) continue;
+    held.push_back({key, table.getValue(key)});
+    made.push_back({key, spread->getValue(key)});
+    heldWhole += held.back().value;
+    madeWhole += made.back().value;
+    for (const KeyView source : from)
+      if (std::none_of(madeOf.begin(), madeOf.end(), [&](const MeasurementValue& m) { return m.key == source.str(); }))
+        madeOf.push_back({source.str(), table.getValue(source)});
+  }
+  if (held.empty() || std::fabs(heldWhole - madeWhole) <= kGirthRounding) return report;
+  const GridBuild respread = probe(*spread);
+  if (!respread.builds && respread.broken.empty()) return report;
+  for (BrokenShape& shape : report.shapes)
+    if (std::none_of(respread.broken.begin(), respread.broken.end(), [&shape](const ShapeWords* w) {
+          return std::wcscmp(w->english, shape.words->english) == 0;
+        }))
+      shape = {shape.words, held, madeOf, made};
   return report;
 }
 

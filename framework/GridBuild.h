@@ -72,6 +72,11 @@ struct RefusedMeasurement {
 struct BrokenShape {
   const ShapeWords* words = nullptr;
   std::vector<MeasurementValue> measurements;
+  // Where those are values made of others (intakes of the waist) that the
+  // table holds as made for other values, and made anew they mend the
+  // shape: what they are made of, and what that makes of them.
+  std::vector<MeasurementValue> madeOf;
+  std::vector<MeasurementValue> wouldMake;
 };
 
 struct GridBuildReport {
@@ -233,12 +238,18 @@ inline std::wstring reportedMeasurementsText(const GridBuildReport& report, cons
 // the hem: ZPD 300; its back dart ends below the hem: ZTD 300". Shapes the
 // same values make are named together, the values once: "its front dart
 // ends below the hip line and its back dart ends below the hip line: TB 0".
+// Values made for other values are named with what they are made of and
+// what that makes: "...: swb 80, szt 35, szp 15, where ot 940, obt 1080,
+// dk1 10 make swb 45, szt 20, szp 5".
 inline std::wstring brokenShapesText(const GridBuildReport& report, const KeyNaming& naming = {}) {
   const bool polish = polishSession();
   const auto same = [](const std::vector<MeasurementValue>& a, const std::vector<MeasurementValue>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const MeasurementValue& x, const MeasurementValue& y) {
       return x.key == y.key && x.value == y.value;
     });
+  };
+  const auto named = [&same](const BrokenShape& a, const BrokenShape& b) {
+    return same(a.measurements, b.measurements) && same(a.madeOf, b.madeOf) && same(a.wouldMake, b.wouldMake);
   };
   std::wstring text;
   std::vector<bool> said(report.shapes.size(), false);
@@ -247,7 +258,7 @@ inline std::wstring brokenShapesText(const GridBuildReport& report, const KeyNam
     const BrokenShape& shape = report.shapes[i];
     std::vector<const ShapeWords*> together{shape.words};
     for (std::size_t j = i + 1; j < report.shapes.size(); ++j)
-      if (!said[j] && same(report.shapes[j].measurements, shape.measurements)) {
+      if (!said[j] && named(report.shapes[j], shape)) {
         together.push_back(report.shapes[j].words);
         said[j] = true;
       }
@@ -257,6 +268,9 @@ inline std::wstring brokenShapesText(const GridBuildReport& report, const KeyNam
       text += polish ? together[k]->polish : together[k]->english;
     }
     text += L": " + reportedMeasurementsText(report, shape.measurements, naming);
+    if (!shape.wouldMake.empty())
+      text += (polish ? L", gdzie " : L", where ") + measurementsText(report.className, shape.madeOf, naming) +
+              (polish ? L" dają " : L" make ") + measurementsText(report.className, shape.wouldMake, naming);
   }
   return text;
 }

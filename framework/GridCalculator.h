@@ -100,10 +100,14 @@ class GridCalculator : public ConstructionToolkit {
   virtual std::span<const ShapeCheck> shapeChecks() const { return {}; }
   // What its pieces sew together to, measured along the drawn edges.
   virtual std::span<const SeamCheck> seamChecks() const { return {}; }
-  // The measurement whose edit spreads `key` anew, as the method keeps a
-  // value made of others (an intake of the waist); empty for a key the
-  // method takes as it is given.
-  virtual KeyView spreadFrom(KeyView /*key*/) const { return L""; }
+  // The measurements `key` is made of, an edit of any of which spreads it
+  // anew, as the method keeps a value made of others (an intake of the
+  // waist, of the waist, the hip and its ease); none for a key the method
+  // takes as it is given.
+  virtual std::span<const KeyView> spreadFrom(KeyView /*key*/) const { return {}; }
+  // `table` with each value made of others (`spreadFrom`) made anew from
+  // them, as an edit of one of those spreads it.
+  virtual Measurements spreadAnew(Measurements table) const { return table; }
   // The measurements whose largest gives the reach of the body the block
   // is drawn for (`withinBodyReach`).
   virtual std::span<const KeyView> bodyReach() const { return {}; }

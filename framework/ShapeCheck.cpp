@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cwchar>
 #include <limits>
 
 #include "PlaneGeometry.h"
@@ -37,6 +38,15 @@ const ZcGePoint3d* pointOf(const NamedPoints& points, const KeyView& name) {
 }  // namespace
 
 namespace {
+
+// Two checks of one shape (the leg wider at the knee than at the hip, on
+// either side) break it once: a report names a shape once. Each check
+// holds its own copy of the words.
+void addOnce(std::vector<const ShapeWords*>& broken, const ShapeWords& words) {
+  if (std::none_of(broken.begin(), broken.end(),
+                   [&words](const ShapeWords* w) { return std::wcscmp(w->english, words.english) == 0; }))
+    broken.push_back(&words);
+}
 
 // Calls `broken` with each check the points break, in order, while it
 // asks for more.
@@ -94,7 +104,7 @@ const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoi
 void addBrokenShapes(std::span<const ShapeCheck> checks, const NamedPoints& points, const Measurements& measurements,
                      std::vector<const ShapeWords*>& broken) {
   forEachBrokenShape(checks, points, measurements, [&broken](const ShapeCheck& check) {
-    broken.push_back(&check.broken);
+    addOnce(broken, check.broken);
     return true;
   });
 }
@@ -205,7 +215,7 @@ bool readsEdges(std::span<const SeamCheck> checks) {
 void addBrokenSeams(std::span<const SeamCheck> checks, const DrawnBlock& block,
                     std::vector<const ShapeWords*>& broken) {
   for (const SeamCheck& check : checks)
-    if (!check.holds(block)) broken.push_back(&check.broken);
+    if (!check.holds(block)) addOnce(broken, check.broken);
 }
 
 bool seamsMatch(double back, double front, double share) { return std::fabs(back - front) <= share * front; }

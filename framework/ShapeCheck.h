@@ -57,7 +57,7 @@ inline constexpr double kNeckHeightShare = 0.9;
 const ShapeCheck* brokenShape(std::span<const ShapeCheck> checks, const NamedPoints& points,
                               const Measurements& measurements);
 // The words of every check of `checks` the block breaks, in their order,
-// added to `broken`: a report names each.
+// added to `broken` where it lacks them: a report names each, once.
 void addBrokenShapes(std::span<const ShapeCheck> checks, const NamedPoints& points, const Measurements& measurements,
                      std::vector<const ShapeWords*>& broken);
 
@@ -154,7 +154,7 @@ const SeamCheck* brokenSeam(std::span<const SeamCheck> checks, const DrawnBlock&
 // Whether any of `checks` reads the drawn edges.
 bool readsEdges(std::span<const SeamCheck> checks);
 // The words of every check of `checks` the drawn block breaks, added to
-// `broken`.
+// `broken` where it lacks them.
 void addBrokenSeams(std::span<const SeamCheck> checks, const DrawnBlock& block,
                     std::vector<const ShapeWords*>& broken);
 

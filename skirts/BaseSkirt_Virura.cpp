@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "SkirtCurves.h"
 
@@ -39,6 +40,11 @@ void BaseSkirt_Virura_calculator::setHipGirth(double obt) {
   distributeDarts(getMeasurement(kOt));
 }
 
+void BaseSkirt_Virura_calculator::setHipEase(double dk1) {
+  measurements.setValue(kDk1, dk1);
+  distributeDarts(getMeasurement(kOt));
+}
+
 void BaseSkirt_Virura_calculator::setSideIntake(double swb) {
   const double x = dartIntake();
   const double szt = roundedUp((x - swb) * kBackDartShare);
@@ -61,6 +67,8 @@ void BaseSkirt_Virura_calculator::setMeasurement(CString key, double value) {
     distributeDarts(value);
   else if (key == kObt)
     setHipGirth(value);
+  else if (key == kDk1)
+    setHipEase(value);
   else if (key == kSwb)
     setSideIntake(value);
   else if (key == kSzt)
@@ -70,10 +78,17 @@ void BaseSkirt_Virura_calculator::setMeasurement(CString key, double value) {
   GridCalculator::setMeasurement(key, value);
 }
 
-KeyView BaseSkirt_Virura_calculator::spreadFrom(KeyView key) const {
+std::span<const KeyView> BaseSkirt_Virura_calculator::spreadFrom(KeyView key) const {
   for (const KeyView intake : {KeyView(kSwb), KeyView(kSzt), KeyView(kSzp)})
-    if (key.equals(intake.view())) return kOt;
-  return L"";
+    if (key.equals(intake.view())) return kIntakesMadeOf;
+  return {};
+}
+
+Measurements BaseSkirt_Virura_calculator::spreadAnew(Measurements table) const {
+  BaseSkirt_Virura_calculator spreading;
+  spreading.measurements = std::move(table);
+  spreading.distributeDarts(spreading.getMeasurement(kOt));
+  return std::move(spreading.measurements);
 }
 
 // ---------------------------------------------------------------- points

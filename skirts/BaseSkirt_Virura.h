@@ -32,19 +32,24 @@ class BaseSkirt_Virura_calculator final : public BaseSkirt_calculator {
   std::span<const ShapeCheck> shapeChecks() const override;
   // What its front and back sew together to, and what they close: the waist, at half the waist and its ease.
   std::span<const SeamCheck> seamChecks() const override;
-  // Single edits of "ot", "obt", "swb", "szt" and "szp" (keys compared
-  // exactly, as everywhere) keep the three intakes adding up to the waist
-  // intake; every value is then stored under its key and the points are
-  // computed.
+  // What the three intakes are made of: the waist, the hip and its ease.
+  static constexpr KeyView kIntakesMadeOf[] = {skirt_keys::kOt, skirt_keys::kObt, skirt_keys::kDk1};
+  // Single edits of "ot", "obt", "dk1", "swb", "szt" and "szp" (keys
+  // compared exactly, as everywhere) keep the three intakes adding up to the
+  // waist intake; every value is then stored under its key and the points
+  // are computed.
   void setMeasurement(CString key, double value) override;
-  // The three intakes are spread from the waist.
-  KeyView spreadFrom(KeyView key) const override;
+  // The three intakes are spread from what they are made of.
+  std::span<const KeyView> spreadFrom(KeyView key) const override;
+  Measurements spreadAnew(Measurements table) const override;
 
   // Half the hip girth with the construction allowance.
   virtual double hipWidthWithEase() const;
   // Splits the intake for a waist of `waist` and stores "swb", "szt", "szp".
   virtual void distributeDarts(double waist);
   virtual void setHipGirth(double obt);
+  // Stores "dk1" and splits the intake of the hip with that ease.
+  void setHipEase(double dk1);
   // Splits what the side leaves between the darts (stores "szt", "szp").
   virtual void setSideIntake(double swb);
   // The front dart takes what the side and the back dart leave (stores "szp").

@@ -50,8 +50,16 @@ CString UI_PropertiesProperty::FormatProperty() {
 
 BOOL UI_PropertiesProperty::TextToVar(const CString& text) {
   if (!GetValue().isDouble()) return CMFCPropertyGridProperty::TextToVar(text);
+  // A value typed again is an edit all the same, as the palette takes it
+  // (the Virura skirt's waist spreads its intakes anew); the control tells
+  // the grid of a changed value only.
+  auto* grid = dynamic_cast<Grid_grid*>(GetWndList());
+  const auto typedAgain = [&] {
+    if (grid) grid->measurementTyped(this);
+    return TRUE;
+  };
   CString typed = text;
-  if (typed.Trim() == FormatProperty()) return TRUE;
+  if (typed.Trim() == FormatProperty()) return typedAgain();
   const COleVariant before = GetValue();
   // Read as the defaults file's values are, so that the two never differ.
   const std::optional<double> number = typedMeasurementNumber(typed.view());
@@ -61,9 +69,8 @@ BOOL UI_PropertiesProperty::TextToVar(const CString& text) {
     return FALSE;
   }
   SetValue(COleVariant(*number));
-  const auto* grid = dynamic_cast<const Grid_grid*>(GetWndList());
   const std::optional<std::wstring> why = grid ? grid->refusal(GetName(), heldValue()) : std::nullopt;
-  if (!why) return TRUE;
+  if (!why) return GetValue() == before ? typedAgain() : TRUE;
   SetValue(before);
   printUiMessage(ui_text::kValueRefused, {GetName(), (refusalPhrase(*why) + L".").c_str()});
   return FALSE;
@@ -127,11 +134,14 @@ CMFCPropertyGridProperty* Grid_grid::measurementsGroup() const { return GetPrope
 void Grid_grid::OnPropertyChanged(CMFCPropertyGridProperty* row) {
   if (row && row == groupRow()) SendMessage(kGroupChosenMessage);
   else if (row && row == modelRow()) SendMessage(kModelChosenMessage);
-  else if (row && row->GetParent() == measurementsGroup() && row->GetValue().isDouble()) {
-    edits_.emplace_back(row->GetName(), static_cast<const UI_PropertiesProperty*>(row)->heldValue());
-    showGridOfEdits();
-  }
+  else measurementTyped(row);
   UI_PropertiesGrid::OnPropertyChanged(row);
+}
+
+void Grid_grid::measurementTyped(CMFCPropertyGridProperty* row) {
+  if (!row || row->GetParent() != measurementsGroup() || !row->GetValue().isDouble()) return;
+  edits_.emplace_back(row->GetName(), static_cast<const UI_PropertiesProperty*>(row)->heldValue());
+  showGridOfEdits();
 }
 
 DynamicGridEnt* Grid_grid::gridOfEdits(bool quiet) {

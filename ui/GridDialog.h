@@ -33,8 +33,9 @@ class UI_PropertiesProperty : public CMFCPropertyGridProperty {
   // `precision` decimals.
   CString FormatProperty() override;
   // A number with "," or "." as the decimal point; the text the row shows,
-  // given back unchanged, keeps the value as it is. A value the garment's
-  // rules refuse is refused with why, and the row keeps its value.
+  // given back unchanged, keeps the value as it is, an edit all the same. A
+  // value the garment's rules refuse is refused with why, and the row keeps
+  // its value.
   BOOL TextToVar(const CString& text) override;
   virtual void setPrecision(int decimals) { precision_ = decimals; }
   // What one unit the grid holds is shown as (100 for a per cent): the row
@@ -90,6 +91,8 @@ class Grid_grid : public UI_PropertiesGrid {
   // Why the chosen garment cannot take `value` (held units) as `key`, with
   // the other rows as they stand; nothing when it can.
   std::optional<std::wstring> refusal(const CString& key, double value) const;
+  // A measurement row typed, its value changed or not: an edit of the grid.
+  void measurementTyped(CMFCPropertyGridProperty* row);
 
   // Builds the rows for a control of that pixel width (the window's own
   // width when bound to a dialog).

@@ -63,20 +63,20 @@ void spreadMissingValues(const wchar_t* className, StartingMeasurements& startin
   const std::unique_ptr<DynamicGridEnt> grid(createGrid(className, starting.table, true));
   if (!grid || !grid->gridCalculator()) return;
   const GridCalculator& method = *grid->gridCalculator();
-  // The value each missing one is spread from, where the file gave it.
+  // A value the file gave of those each missing one is made of: the
+  // shipped value would close the shipped others only.
   const auto source = [&](const CString& key) {
-    const KeyView from = method.spreadFrom(key);
-    return from.view().empty() || missing(from.str()) ? CString() : from.str();
+    for (const KeyView from : method.spreadFrom(key))
+      if (!missing(from.str())) return from.str();
+    return CString();
   };
-  bool spread = false;
-  for (const DefaultsFault& f : starting.faults) {
-    if (f.kind != DefaultsFault::kMissing) continue;
-    if (const CString from = source(f.key); !from.IsEmpty()) {
-      grid->setMeasurementValue(from, grid->getMeasurement(from));
-      spread = true;
-    }
-  }
-  if (!spread) return;
+  // One edit spreads every value made of the table's others.
+  const auto spreads = std::find_if(starting.faults.begin(), starting.faults.end(), [&](const DefaultsFault& f) {
+    return f.kind == DefaultsFault::kMissing && !source(f.key).IsEmpty();
+  });
+  if (spreads == starting.faults.end()) return;
+  const CString from = source(spreads->key);
+  grid->setMeasurementValue(from, grid->getMeasurement(from));
   for (DefaultsFault& f : starting.faults) {
     if (f.kind != DefaultsFault::kMissing || source(f.key).IsEmpty()) continue;
     f.taken = grid->getMeasurement(f.key);

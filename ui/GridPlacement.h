@@ -33,8 +33,8 @@ struct StartingReading {
 StartingReading startingReading(const FamilyData& family, const StartingMeasurements& starting);
 
 // The values `starting` lacks (the defaults file gives none) that the
-// method of `className` spreads from another it gives, spread from it as a
-// palette edit of that value spreads them: the table takes them, and each
+// method of `className` spreads from others, one of which it gives, spread
+// as a palette edit of that value spreads them: the table takes them, and each
 // missing value's fault the value taken.
 void spreadMissingValues(const wchar_t* className, StartingMeasurements& starting);
 

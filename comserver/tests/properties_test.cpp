@@ -2,6 +2,7 @@
 // automation reach it: late-bound by name, written into exactly its entity
 // key (remapped where the key is not the name), scaled where the palette
 // shows a percentage.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -654,10 +655,13 @@ TEST_F(MeasurementPropertiesTest, AnEditOfAGridWhoseIntakesCloseAnotherWaistSays
     double value;
     const wchar_t* said;  // null: nothing is said
   } steps[] = {
+      // The intakes, and what the waist makes of them.
       {L"en", L"TD", 650,
        L"\nThe grid BaseSkirt_Virura is drawn, but its waist does not add up to half the waist girth with its ease: "
-       L"ot 600.\n"},
-      {L"pl", L"TD", 640, L"\nSiatka BaseSkirt_Virura jest rysowana, ale talia nie daje połowy obwodu talii z luzem: ot 600.\n"},
+       L"szp 15, szt 35, swb 80, where ot 600, obt 1040, dk1 10 make szp 25, szt 60, swb 135.\n"},
+      {L"pl", L"TD", 640,
+       L"\nSiatka BaseSkirt_Virura jest rysowana, ale talia nie daje połowy obwodu talii z luzem: szp 15, szt 35, "
+       L"swb 80, gdzie ot 600, obt 1040, dk1 10 dają szp 25, szt 60, swb 135.\n"},
       {L"en", L"ot", 600, nullptr},
   };
   for (const auto& step : steps) {
@@ -724,3 +728,45 @@ TEST_F(MeasurementPropertiesTest, TextAndIntegerArgumentsAreCoercedToTheDoubleTh
 }
 
 }  // namespace
+
+// A report in the palette names every key as the palette's row that shows
+// it ("ob" for the key "ob.", "DK3" for "dK3"), never by the entity's key
+// where the row is another name: a stored value outside its rule, said
+// beside an edit of another row, for every row of every wrapper. Rows the
+// broken shapes do not read (the dress's sleeve allowances, the simple
+// blouse's DK4, the shirt's DK6) are not named at all.
+TEST_F(MeasurementPropertiesTest, AReportNamesEveryKeyAsThePalettesRow) {
+  constexpr double kStored = -7777;  // outside every rule
+  const std::set<std::wstring> unread = {L"BlouseSimple.DK4", L"DressBase.DK3", L"DressBase.DK4", L"ShirtBase.DK6"};
+  for (const WrapperDef& def : wrapperDefs())
+    for (const MeasurementProperty& row : def.measurements) {
+      SCOPED_TRACE(utf8(std::wstring(def.stem) + L"." + row.name));
+      const ZcDbObjectId id = addGrid(def.entityClass);
+      ZcDbObject* o = nullptr;
+      ASSERT_EQ(zcdbOpenObject(o, id, ZcDb::kForWrite, true), Zcad::eOk);
+      asDynamicGridEnt(o)->setMeasurement(row.entityKey(), kStored);
+      o->close();
+      ZcComPtr<IDispatch> w = wrapper(def, id);
+      ASSERT_TRUE(w);
+      // An edit of another row its rules take.
+      std::wstring said;
+      bool edited = false;
+      for (const MeasurementProperty& other : def.measurements) {
+        if (&other == &row) continue;
+        zcCommandLineTake();
+        const MeasurementRule* rule = measurementRule(def.entityClass, other.entityKey());
+        ASSERT_NE(rule, nullptr);
+        const double within = rule->min + (std::min(rule->max, rule->min + 1000) - rule->min) / 2;
+        edited = putDouble(w.get(), other.name, within * other.scale) == S_OK;
+        said = zcCommandLineTake();
+        if (edited) break;
+      }
+      ASSERT_TRUE(edited);
+      if (std::wstring_view(row.name) == row.entityKey()) continue;
+      const std::wstring value = L" " + std::to_wstring(static_cast<int>(kStored * row.scale));
+      EXPECT_EQ(said.find(row.entityKey() + value), std::wstring::npos) << utf8(said);
+      if (!unread.count(std::wstring(def.stem) + L"." + row.name)) {
+        EXPECT_NE(said.find(row.name + value), std::wstring::npos) << utf8(said);
+      }
+    }
+}

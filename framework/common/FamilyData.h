@@ -84,8 +84,11 @@ struct DefaultsFault {
   std::vector<CString> others{};
   Form form = kNoSeparator;  // kUnreadable
 
-  // Whether the fault is that of the value the grid takes for `key`.
-  bool aboutValue() const { return kind != kUnknown && kind != kUnreadable && kind != kSectionRepeated; }
+  // Whether the fault is that of the value the grid takes for `key`: an
+  // unreadable line that names its key ("TD: 640") is why the key takes 0.
+  bool aboutValue() const {
+    return kind == kUnreadable ? !key.IsEmpty() : kind != kUnknown && kind != kSectionRepeated;
+  }
 };
 
 struct StartingMeasurements {

@@ -1,6 +1,7 @@
 // The Virura calculator keeps the waist intake distributed: a single edit
-// of a girth or an intake (the property palette's path) splits the intake
-// of the half skirt into side, back dart and front dart again.
+// of a girth, the hip's ease or an intake (the property palette's path)
+// splits the intake of the half skirt into side, back dart and front dart
+// again.
 #include "SkirtTesting.h"
 
 namespace {
@@ -19,6 +20,9 @@ const IntakeRow kIntakeRows[] = {
     {"a smaller waist (intake 170)", {{kOt, 700}}, 105, 45, 20},
     {"a larger hip (intake 140)", {{kObt, 1060}}, 85, 40, 15},
     {"exact multiples stay (intake 100)", {{kObt, 980}}, 60, 30, 10},
+    // The hip's ease widens the hip as the hip girth does.
+    {"more ease at the hip (intake 140)", {{kDk1, 20}}, 85, 40, 15},
+    {"no ease at the hip (intake 120)", {{kDk1, 0}}, 75, 30, 15},
     // Shares rounded up stop at what is left: no dart of negative width.
     {"a small intake (13)", {{kObt, 806}}, 10, 3, 0},
     {"an intake smaller than a step (3)", {{kObt, 786}}, 3, 0, 0},

@@ -411,6 +411,8 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
     std::vector<Edit> edits;
     const wchar_t* english;
     const wchar_t* polish;
+    // Set in the table as the defaults file gives them, not edited.
+    bool filed = false;
   };
   const Several cases[] = {
       {"BlouseBase", {{L"ZPD", 300}, {L"ZTD", 300}},
@@ -425,13 +427,35 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
        L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, boki nogawki "
        L"krzyżują się w kolanie, szwy boczne tyłu i przodu różnią się długością i talia nie daje połowy obwodu "
        L"talii z luzem: DK3 67; kształtowanie talii przodu wychodzi poza środek przodu: MLT 200"},
+      // Two rows of one shape, the leg wider at the knee on either side:
+      // the shape is named once.
+      {"BaseTrousers_Virura", {{L"ND", 1300}},
+       L"its hip line lies above the waist line, its leg is wider at the knee than at the hip, its front waist "
+       L"shaping passes the centre front, its waist does not add up to half the waist girth with its ease and its "
+       L"back crotch is shorter than the front: ND 1300",
+       L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, kształtowanie talii "
+       L"przodu wychodzi poza środek przodu, talia nie daje połowy obwodu talii z luzem i krok tyłu jest krótszy niż "
+       L"krok przodu: ND 1300"},
+      // A size-52 waist and hip beside the intakes of the shipped ones: the
+      // intakes, and what the waist, the hip and its ease make of them.
+      {"BaseSkirt_Virura", {{L"ot", 940}, {L"obt", 1080}},
+       L"its waist does not add up to half the waist girth with its ease: szp 15, szt 35, swb 80, where ot 940, "
+       L"obt 1080, dk1 10 make szp 5, szt 20, swb 45",
+       L"talia nie daje połowy obwodu talii z luzem: szp 15, szt 35, swb 80, gdzie ot 940, obt 1080, dk1 10 dają "
+       L"szp 5, szt 20, swb 45",
+       true},
   };
   for (const Several& c : cases) {
     const Garment& g = garments::named(c.garment);
     auto grid = garments::newGrid(g);
-    // The edits alone differ from the defaults the report sets values back to.
-    grid->setMeasurements(familyMeasurements(g.family));
-    for (const Edit& e : c.edits) grid->setMeasurementValue(e.key, e.value);
+    // The edits alone differ from the defaults the report sets values back to;
+    // those filed stand beside the rest of the shipped file's.
+    Measurements table = c.filed ? garments::shippedMeasurements(g) : familyMeasurements(g.family);
+    if (c.filed)
+      for (const Edit& e : c.edits) table.setValue(e.key, e.value);
+    grid->setMeasurements(table);
+    if (!c.filed)
+      for (const Edit& e : c.edits) grid->setMeasurementValue(e.key, e.value);
     const GridBuildReport report = grid->buildReport();
     ASSERT_TRUE(report.drawnBut()) << c.garment;
     EXPECT_EQ(narrow(brokenShapesText(report)), narrow(c.english)) << c.garment;

@@ -393,6 +393,32 @@ TEST_F(GridDialog, TheSimpleBlousesHemIsRefusedAboveTheWaist) {
   withGrid(ids[0], [](const std::wstring&, DynamicGridEnt* grid) { EXPECT_GE(grid->getMeasurement(L"dK3"), 0.0); });
 }
 
+// The dialog's report names a key as the dialog's row and the defaults
+// file do ("ob.", "dK3"), not as the palette's row ("ob", "DK3").
+TEST_F(GridDialog, AReportNamesEachKeyAsTheDialogsRow) {
+  const struct {
+    const wchar_t* className;
+    const wchar_t* row;
+    const wchar_t* said;     // the key and its value, as the dialog shows them
+    const wchar_t* palette;  // the same, as the palette's row shows them
+  } cases[] = {
+      {L"BaseTrousers_Aldrich", L"ob. = 1800", L"ob. 1800", L" ob 1800"},
+      {L"Leggins", L"ob. = 2000", L"ob. 2000", L" ob 2000"},
+      {L"BaseTrousers_Virura", L"DK1 = 200", L"DK1 200", L"dk1 200"},
+      {L"BlouseSimple", L"dK3 = 1137", L"dK3 1137", L"DK3 1137"},
+  };
+  install();
+  ASSERT_TRUE(loadUi());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CString(std::wstring(c.className) + L" " + c.row).toUtf8());
+    const std::wstring printed = run(L"SelvarGrids", placing(c.className, {c.row}));
+    EXPECT_NE(printed.find(L"T47140: " + std::wstring(c.className) + L", "), std::wstring::npos)
+        << CString(printed).toUtf8();
+    EXPECT_NE(printed.find(c.said), std::wstring::npos) << CString(printed).toUtf8();
+    EXPECT_EQ(printed.find(c.palette), std::wstring::npos) << CString(printed).toUtf8();
+  }
+}
+
 TEST_F(GridDialog, TheReportIsInTheSessionsLanguage) {
   install(TextLibrary::kShipped);
   ASSERT_TRUE(loadUi());

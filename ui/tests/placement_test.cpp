@@ -351,10 +351,11 @@ TEST_F(Placement, TheWaistTheDefaultsFileGivesIsClosedOrSaid) {
   const std::wstring unclosed = run(L"SKIRT", {virura.keyword, L"hover 5,5", L"10,10"});
   const std::wstring said = L"\nT47140: BaseSkirt_Virura, its waist does not add up to half the waist girth with its ease: ";
   ASSERT_EQ(occurrences(unclosed, said), 1u) << CString(unclosed).toUtf8();
-  // Among the values named, the waist the intakes do not close.
+  // The intakes, and what the waist the intakes do not close makes of them.
   const std::size_t at = unclosed.find(said) + said.size();
   const std::wstring named = unclosed.substr(at, unclosed.find(L'\n', at) - at);
-  EXPECT_NE((L", " + named + L",").find(L", ot 600,"), std::wstring::npos) << CString(named).toUtf8();
+  EXPECT_EQ(named, L"szp 15, szt 35, swb 80, where ot 600, obt 1040, dk1 10 make szp 25, szt 60, swb 135")
+      << CString(named).toUtf8();
 
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       << CString(replaced(replaced(shipped, L"ot = 780", L"ot = 700"), intakes, L"")).toUtf8();
@@ -384,6 +385,136 @@ TEST_F(Placement, TheWaistTheDefaultsFileGivesIsClosedOrSaid) {
   withGrid(entities().back(), [](const std::wstring&, DynamicGridEnt* grid) {
     EXPECT_EQ(grid->getMeasurement(L"swb"), 105.0);
   });
+}
+
+// The Virura skirt's intakes are made of the waist, the hip and the hip's
+// ease: a new value of any of them spreads the three anew, alike where the
+// defaults file gives it without intakes, where the palette changes it and
+// where a dialog row does, and the waist then closes.
+TEST_F(Placement, TheIntakesAreSpreadAfterEveryValueTheyAreMadeOf) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  const std::wstring shipped = shippedDefaults(file);
+  const std::wstring intakes = L"szp = 15\r\nszt = 35\r\nswb = 80\r\n";
+  ASSERT_NE(shipped.find(intakes), std::wstring::npos);
+  const PlacementKeyword& virura = skirtCommand().keywords[1];
+  ASSERT_EQ(std::wstring_view(virura.className), L"BaseSkirt_Virura");
+  struct Case {
+    const wchar_t* key;
+    const wchar_t* shippedValue;
+    const wchar_t* value;
+    double swb, szt, szp;
+  };
+  // The shipped ot 780, obt 1040, dk1 10 leave an intake of 130: 80, 35, 15.
+  const Case cases[] = {
+      {L"ot", L"780", L"700", 105, 45, 20},   // intake 170
+      {L"obt", L"1040", L"1060", 85, 40, 15}, // 140
+      {L"dk1", L"10", L"20", 85, 40, 15},     // 140
+      {L"dk1", L"10", L"0", 75, 30, 15},      // 120
+  };
+  const auto holds = [&](const Case& c, const char* how) {
+    withGrid(entities().back(), [&](const std::wstring&, DynamicGridEnt* grid) {
+      const std::string what = CString(c.key).toUtf8() + " " + CString(c.value).toUtf8() + ", " + how;
+      EXPECT_EQ(grid->getMeasurement(c.key), std::stod(CString(c.value).toUtf8())) << what;
+      EXPECT_EQ(grid->getMeasurement(L"swb"), c.swb) << what;
+      EXPECT_EQ(grid->getMeasurement(L"szt"), c.szt) << what;
+      EXPECT_EQ(grid->getMeasurement(L"szp"), c.szp) << what;
+    });
+  };
+  for (const Case& c : cases) {
+    const std::wstring given = std::wstring(c.key) + L" = " + c.value;
+    const std::wstring line = std::wstring(c.key) + L" = " + c.shippedValue + L"\r\n";
+    ASSERT_NE(shipped.find(line), std::wstring::npos) << CString(line).toUtf8();
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << CString(replaced(replaced(shipped, line, given + L"\r\n"), intakes, L"")).toUtf8();
+    const std::wstring fromFile = run(L"SKIRT", {virura.keyword, L"hover 5,5", L"10,10"});
+    EXPECT_EQ(fromFile.find(L"T47140"), std::wstring::npos) << CString(fromFile).toUtf8();
+    holds(c, "from the defaults file");
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << CString(shipped).toUtf8();
+    run(L"SKIRT", {virura.keyword, L"hover 5,5", L"10,10"});
+    ZcDbEntity* entity = nullptr;
+    ASSERT_EQ(zcdbOpenObject(entity, entities().back(), ZcDb::kForWrite), Zcad::eOk);
+    asDynamicGridEnt(entity)->setMeasurementValue(c.key, std::stod(CString(c.value).toUtf8()));
+    entity->close();
+    holds(c, "in the palette");
+
+    const std::wstring fromRow = run(L"SelvarGrids", {L"1 = 1", L"2 = 2", given, L"click 1", L"20,20", L"cancel"});
+    EXPECT_EQ(fromRow.find(L"T47140"), std::wstring::npos) << CString(fromRow).toUtf8();
+    holds(c, "in a dialog row");
+  }
+}
+
+// The sentence of a grid a defaults file gives wrong names what the file
+// gave that the shape reads, each shape and each clause once: intakes
+// spread for another waist are named with what the file's waist, hip and
+// ease make of them, and a line that fails in any way is said alike.
+TEST_F(Placement, TheDefaultsFilesWrongGridIsNamedByWhatTheFileGave) {
+  install();
+  ASSERT_TRUE(loadUi());
+  const fs::path file = folder / "Config" / "SelvarDefaults.ini";
+  const std::wstring shipped = shippedDefaults(file);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::wstring, std::wstring>> edits;  // lines of the shipped file and what stands instead
+    std::size_t keyword;                                       // of the SKIRT command
+    const wchar_t* said;                                       // the grid's sentence, after its class name
+  };
+  const Case cases[] = {
+      {"a size-52 waist and hip with the shipped intakes",
+       {{L"ot = 780", L"ot = 940"}, {L"obt = 1040", L"obt = 1080"}},
+       1,
+       L"T47140: BaseSkirt_Virura, its waist does not add up to half the waist girth with its ease: szp 15, szt 35, "
+       L"swb 80, where ot 940, obt 1080, dk1 10 make szp 5, szt 20, swb 45"},
+      {"more ease at the hip with the shipped intakes",
+       {{L"dk1 = 10", L"dk1 = 20"}},
+       1,
+       L"T47140: BaseSkirt_Virura, its waist does not add up to half the waist girth with its ease: szt 35, swb 80, "
+       L"where ot 780, obt 1040, dk1 20 make szt 40, swb 85"},
+      {"a side intake changed", {{L"swb = 80", L"swb = 90"}}, 1,
+       L"T47140: BaseSkirt_Virura, its waist does not add up to half the waist girth with its ease: swb 90, where "
+       L"ot 780, obt 1040, dk1 10 make swb 80"},
+      // Its two rows of the pieces overlapping, each clause once.
+      {"no section of the Apuzo skirt", {{L"[BaseSkirt-Apuzo]", L"[BaseSkirt-Apuzzo]"}}, 2,
+       L"T47140: BaseSkirt_Apuzo, its back dart passes the centre back, its back dart passes the side seam, its back "
+       L"and front overlap and its side seams differ in length: AB 0, AC 0, ot 0, ob 0"},
+      // The line's fault is said beside it: the sentence names the value
+      // alone, whatever the line's fault.
+      {"no \"=\"", {{L"TD = 640", L"TD: 640"}}, 1, L"T47140: BaseSkirt_Virura, its hem lies above the hip line: TD 0"},
+      {"no value", {{L"TD = 640", L"TD ="}}, 1, L"T47140: BaseSkirt_Virura, its hem lies above the hip line: TD 0"},
+      {"a second \"=\"", {{L"TD = 640", L"TD = = 640"}}, 1,
+       L"T47140: BaseSkirt_Virura, its hem lies above the hip line: TD 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::wstring text = shipped;
+    for (const auto& [from, to] : c.edits) {
+      ASSERT_NE(text.find(from), std::wstring::npos) << CString(from).toUtf8();
+      text = replaced(text, from, to);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << CString(text).toUtf8();
+    const std::wstring printed = run(L"SKIRT", {skirtCommand().keywords[c.keyword].keyword, L"hover 5,5", L"10,10"});
+    EXPECT_EQ(occurrences(printed, L"\n" + std::wstring(c.said) + L"\n"), 1u) << CString(printed).toUtf8();
+    EXPECT_EQ(occurrences(printed, L"\nT47121: ") + occurrences(printed, L"\nT47124: ") +
+                  occurrences(printed, L"\nT47140: "),
+              1u)
+        << CString(printed).toUtf8();
+  }
+  // The size-52 file in the dialog, its waist typed again as it stands:
+  // the intakes are spread from it, as the palette spreads them.
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      << CString(replaced(replaced(shipped, L"ot = 780", L"ot = 940"), L"obt = 1040", L"obt = 1080")).toUtf8();
+  for (const wchar_t* typed : {L"ot = 940", L"ot = 940,0"}) {
+    const std::wstring printed = run(L"SelvarGrids", {L"1 = 1", L"2 = 2", typed, L"click 1", L"20,20", L"cancel"});
+    EXPECT_EQ(printed.find(L"T47140"), std::wstring::npos) << CString(printed).toUtf8();
+    withGrid(entities().back(), [typed](const std::wstring&, DynamicGridEnt* grid) {
+      EXPECT_EQ(grid->getMeasurement(L"ot"), 940.0) << CString(typed).toUtf8();
+      EXPECT_EQ(grid->getMeasurement(L"swb"), 45.0) << CString(typed).toUtf8();
+      EXPECT_EQ(grid->getMeasurement(L"szt"), 20.0) << CString(typed).toUtf8();
+      EXPECT_EQ(grid->getMeasurement(L"szp"), 5.0) << CString(typed).toUtf8();
+    });
+  }
 }
 
 // Every line of the defaults file is held to its own fault: a bad line is
