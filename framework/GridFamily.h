@@ -83,15 +83,25 @@ class GridFamily : public GridClass<Self, Parent> {
   void list() const override { this->familyList(Self::kFamily); }
   GridBuildReport buildReport() const override {
     return this->familyBuildReport(Self::kFamily, [this](const Measurements& table) {
+      // The grid's own computation of these very values is drawn as a
+      // redraw draws it, a copy computing nothing, where it builds. A block
+      // that does not is judged, as every trial is, with its base point at
+      // the origin: a construction that fails on the way puts a point at
+      // the drawing's origin, which lies nearer or farther from the block
+      // as the grid stands, and a grid's words do not move with it.
+      const ZcGePoint3d own = ZcGePoint3d::kOrigin;
+      const auto* computed = static_cast<const Calculator*>(this->calculator);
+      if (computed && computed->getMeasurements().sharesTableWith(table) && computed->isComputedFor(this->basePoint)) {
+        BuildProbeDraw draw;
+        Sketch sketch(&draw);
+        sketch.setCalculator(new Calculator(*computed));
+        GridBuild build = this->probeFamily(sketch, draw, table, this->basePoint);
+        if (build.builds || this->basePoint == own) return build;
+      }
       BuildProbeDraw draw;
       Sketch sketch(&draw);
-      // The grid's own computation of these very values is drawn as a
-      // redraw draws it, a copy computing nothing; a trial computes afresh.
-      const auto* own = static_cast<const Calculator*>(this->calculator);
-      const bool current =
-          own && own->getMeasurements().sharesTableWith(table) && own->isComputedFor(this->basePoint);
-      sketch.setCalculator(current ? new Calculator(*own) : new Calculator());
-      return this->probeFamily(sketch, draw, table);
+      sketch.setCalculator(new Calculator());
+      return this->probeFamily(sketch, draw, table, own);
     });
   }
 

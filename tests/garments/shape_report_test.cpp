@@ -510,4 +510,51 @@ TEST_F(ShapeReport, NoSelfTestValueIsReported) {
   }
 }
 
+// A grid says the same words wherever it stands: a construction that fails
+// on the way puts its point at the drawing's origin, nearer to or farther
+// from the block as the grid stands, and the report judges the block in
+// its own place. Every wrong pattern above, and a dress given "opx" 0 (a
+// defaults file's "960 mm"), at four base points.
+TEST_F(ShapeReport, AGridsWordsDoNotMoveWithIt) {
+  std::vector<ShapeCase> cases = wrongPatterns();
+  cases.push_back({"DressBase", {{L"opx", 0}}, Said::kDrawnBut, nullptr, true});
+  for (const ShapeCase& c : cases) {
+    const Garment& g = garments::named(c.garment);
+    Measurements values = garments::shippedMeasurements(g);
+    for (const Edit& e : c.edits) values.setValue(e.key, e.value);
+    const auto words = [&](const ZcGePoint3d& base) {
+      auto grid = garments::newGrid(g);
+      grid->setMeasurements(values);
+      grid->setBasePoint(base);
+      ZcGiRecordingWorldDraw draw;
+      grid->worldDraw(&draw);
+      const GridBuildReport report = grid->buildReport();
+      zcCommandLineTake();
+      return std::to_string(report.builds()) + " " + narrow(report.brokenText()) + " " +
+             std::to_string(report.build.broken.size()) + ": " + narrow(measurementsText(report.measurements));
+    };
+    const std::string atOrigin = words(ZcGePoint3d::kOrigin);
+    for (const ZcGePoint3d base : {ZcGePoint3d(1000, 0, 0), ZcGePoint3d(2000, 0, 0), ZcGePoint3d(-36000, 0, 0),
+                                   ZcGePoint3d(-700, 1200, 40)})
+      EXPECT_EQ(words(base), atOrigin) << c.garment << " at " << base.x << ", " << base.y;
+  }
+}
+
+// A grid given no body (every value 0, as a defaults file without its
+// section leaves a family without built-in values) draws nothing of its
+// garment: it says it cannot be built, as a grid that draws nothing says.
+TEST_F(ShapeReport, AGridOfNoBodyIsNotBuilt) {
+  for (const Garment& g : garments::kAll) {
+    Measurements none;
+    for (const wchar_t* key : g.family.filerKeys) none.setValue(key, 0.0);
+    auto grid = garments::newGrid(g);
+    grid->setMeasurements(none);
+    grid->setBasePoint(ZcGePoint3d(300, 200, 0));
+    const GridBuildReport report = grid->buildReport();
+    EXPECT_FALSE(report.builds()) << g.name;
+    EXPECT_FALSE(report.drawnBut()) << g.name << ": " << narrow(report.brokenText());
+    EXPECT_FALSE(report.measurements.empty()) << g.name;
+  }
+}
+
 }  // namespace
