@@ -350,11 +350,9 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
       addBrokenShapes(computed->shapeChecks(), points, values, build.broken);
       addBrokenSeams(computed->seamChecks(), DrawnBlock(points, values, draw.edges()), build.broken);
       switch (blockReach(computed->bodyReach(), values, computed->getBasePoint(), points, draw)) {
-        // A block of no body draws nothing of its garment: it is not built.
-        case BodyReach::kNoBody:
-          build.builds = false;
-          build.broken.clear();
-          break;
+        // A block of no body draws nothing of its garment: it is not built,
+        // said as such where it breaks no shape either.
+        case BodyReach::kNoBody: build.builds = false; break;
         case BodyReach::kBeyond: build.broken.push_back(&shape_words::kFarFromBody); break;
         default: break;
       }

@@ -191,13 +191,6 @@ TEST_F(SeamRows, EachHasABlockMadeWrong) {
   }
 }
 
-}  // namespace
-
-// The largest body measurement a garment's sweep grades (shape_report_test).
-double largestBodyValue(const Garment& g, const Measurements& values);
-
-namespace {
-
 // The far-point row of every garment, said of its shipped block with one
 // point moved far out (ten times its largest body measurement), wherever
 // the grid stands: the tests' own measure (a point named or drawn farther
@@ -217,7 +210,7 @@ TEST_F(SeamRows, TheFarPointRowSaysABlockMovedFarWhereverItStands) {
       ASSERT_EQ(zcCommandLineTake(), L"") << where;
       const GridCalculator& calculator = *grid->gridCalculator();
       const Measurements& values = calculator.getMeasurements();
-      const double largest = largestBodyValue(g, values);
+      const double largest = size_sweep::largestBodyValue(g, values);
       ASSERT_GT(largest, 0.0) << where;
       // The tests' own measure: the farthest point named or drawn.
       const auto farthest = [&base](const NamedPoints& points, const ZcGiRecordingWorldDraw& draw) {

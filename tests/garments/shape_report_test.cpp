@@ -368,17 +368,6 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
   }
 }
 
-// The largest of the body measurements a garment's size sweep grades.
-double largestBodyValue(const Garment& g, const Measurements& values) {
-  double largest = 0.0;
-  for (auto group : {size_sweep::skirtMethods, size_sweep::trouserMethods, size_sweep::blouseMethods,
-                     size_sweep::kimonoPrincesseMethods, size_sweep::dressShirtMethods})
-    for (const size_sweep::Method& m : group())
-      if (&m.garment == &g)
-        for (const size_sweep::BodyKey& key : m.body) largest = std::max(largest, std::fabs(values.getValue(key.key)));
-  return largest;
-}
-
 // Where the report says a point lies beyond the body, one does by the
 // tests' own measure: farther from the base point than three times the
 // largest body measurement; at the shipped values none is, nor is it said.
@@ -410,7 +399,7 @@ TEST_F(ShapeReport, APointSaidBeyondTheBodyLiesFarFromIt) {
       for (const ZcGePoint3d& q : p.points) see(q);
       for (int i = 0; i < p.fitPoints.length(); ++i) see(p.fitPoints[i]);
     }
-    const double largest = largestBodyValue(g, grid->gridCalculator()->getMeasurements());
+    const double largest = size_sweep::largestBodyValue(g, grid->gridCalculator()->getMeasurements());
     ASSERT_GT(largest, 0.0) << c.garment;
     const GridBuildReport report = grid->buildReport();
     const bool said = std::find(report.build.broken.begin(), report.build.broken.end(),
@@ -542,7 +531,8 @@ TEST_F(ShapeReport, AGridsWordsDoNotMoveWithIt) {
 
 // A grid given no body (every value 0, as a defaults file without its
 // section leaves a family without built-in values) draws nothing of its
-// garment: it says it cannot be built, as a grid that draws nothing says.
+// garment: it is not built, and names what it is drawn from; where it
+// breaks no shape, it says it cannot be built.
 TEST_F(ShapeReport, AGridOfNoBodyIsNotBuilt) {
   for (const Garment& g : garments::kAll) {
     Measurements none;
@@ -552,7 +542,6 @@ TEST_F(ShapeReport, AGridOfNoBodyIsNotBuilt) {
     grid->setBasePoint(ZcGePoint3d(300, 200, 0));
     const GridBuildReport report = grid->buildReport();
     EXPECT_FALSE(report.builds()) << g.name;
-    EXPECT_FALSE(report.drawnBut()) << g.name << ": " << narrow(report.brokenText());
     EXPECT_FALSE(report.measurements.empty()) << g.name;
   }
 }
