@@ -1,6 +1,7 @@
 // What the property palette costs per call on a grid of the real modules:
-// one measurement put by name (document lock, open, set, recompute, close)
-// and one listing of every row's value.
+// one measurement put by name (document lock, open, set, recompute, close),
+// on a grid drawn right and on one drawn but not right, and one listing of
+// every row's value.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -60,6 +61,23 @@ void MeasurementPut(benchmark::State& state) {
   }
 }
 BENCHMARK(MeasurementPut);
+
+// An edit the grid is drawn from but not right (its hem below the floor):
+// the report that says so names the value by trials.
+void MeasurementPutNotBuilt(benchmark::State& state) {
+  Palette p = openPalette();
+  if (!p.dispatch) {
+    state.SkipWithError("no palette");
+    return;
+  }
+  double length = 1152;
+  for (auto _ : state) {
+    ZcVariant value(length);
+    benchmark::DoNotOptimize(zcDispatchPut(p.dispatch.get(), L"TD", value));
+    length = length == 1152 ? 1151 : 1152;
+  }
+}
+BENCHMARK(MeasurementPutNotBuilt);
 
 void ListingOfEveryRow(benchmark::State& state) {
   Palette p = openPalette();

@@ -310,9 +310,9 @@ void noteJudged(const GridCalculator& computed, const NamedPoints& points, const
 }  // namespace
 
 GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildProbeDraw& draw,
-                                      const Measurements& table) const {
+                                      const Measurements& table, const ZcGePoint3d& at) const {
   sketch.setMeasurements(table);
-  sketch.setBasePoint(basePoint);
+  sketch.setBasePoint(at);
   GridBuild build;
   if (const GridCalculator* family = sketch.getCalculator(); family && readsEdges(family->seamChecks()))
     draw.keepEdges();
@@ -350,10 +350,13 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
       const Measurements& values = table.notesReads() ? table : computed->getMeasurements();
       addBrokenShapes(computed->shapeChecks(), points, values, build.broken);
       addBrokenSeams(computed->seamChecks(), DrawnBlock(points, values, draw.edges()), build.broken);
-      ZcGePoint3d low, high;
-      if (bodyReachBox(computed->bodyReach(), values, computed->getBasePoint(), low, high) &&
-          !(points.allWithin(low, high) && draw.drawnWithin(low, high)))
-        build.broken.push_back(&shape_words::kFarFromBody);
+      switch (blockReach(computed->bodyReach(), values, computed->getBasePoint(), points, draw)) {
+        // A block of no body draws nothing of its garment: it is not built,
+        // said as such where it breaks no shape either.
+        case BodyReach::kNoBody: build.builds = false; break;
+        case BodyReach::kBeyond: build.broken.push_back(&shape_words::kFarFromBody); break;
+        default: break;
+      }
       if (!build.broken.empty()) {
         build.builds = false;
         if (!table.notesReads()) noteJudged(*computed, points, values, draw.edges(), build);
@@ -455,7 +458,7 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   const NameableKey judges = [&](const CString& key) {
     return std::find(report.build.judged.begin(), report.build.judged.end(), key) != report.build.judged.end();
   };
-  report.measurements = measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurements(family), builds,
+  report.measurements = measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurementsAsRead(family), builds,
                                                  refuses, shown, reads, trials, judges);
   for (const MeasurementValue& m : report.measurements)
     if (const MeasurementCause* c = causeOf(m)) report.causes.push_back(*c);

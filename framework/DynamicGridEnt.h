@@ -110,10 +110,11 @@ class DynamicGridEnt : public ZcDbEntity, public DynamicGrid {
   Zcad::ErrorStatus familyDxfOut(ZcDbDxfFiler* filer, const FamilyData& family) const;
   Zcad::ErrorStatus familyDxfIn(ZcDbDxfFiler* filer, const FamilyData& family);
   void familyList(const FamilyData& family) const;
-  // One build of the grid from `table`, as a redraw at its base point
-  // builds it, by `sketch` (the family's, holding a new calculator) into
-  // `draw`; nothing it prints is shown.
-  GridBuild probeFamily(DynamicGrid_sketch& sketch, const BuildProbeDraw& draw, const Measurements& table) const;
+  // One build of the grid from `table`, as a redraw with its base point at
+  // `at` builds it, by `sketch` (the family's, holding a new calculator)
+  // into `draw`; nothing it prints is shown.
+  GridBuild probeFamily(DynamicGrid_sketch& sketch, const BuildProbeDraw& draw, const Measurements& table,
+                        const ZcGePoint3d& at) const;
   // The report of a family's grid whose builds `probe` makes.
   GridBuildReport familyBuildReport(const FamilyData& family,
                                     const std::function<GridBuild(const Measurements&)>& probe) const;

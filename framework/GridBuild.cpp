@@ -179,6 +179,14 @@ void BuildProbeDraw::keepEdges() const {
   geometry_->edges.reserve(kEdgesReserved);
 }
 std::span<const DrawnEdge> BuildProbeDraw::edges() const { return geometry_->edges; }
+BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
+                     const NamedPoints& points, const BuildProbeDraw& draw) {
+  if (reach.empty()) return BodyReach::kNotHeld;
+  ZcGePoint3d low, high;
+  if (!bodyReachBox(reach, values, basePoint, low, high)) return BodyReach::kNoBody;
+  return points.allWithin(low, high) && draw.drawnWithin(low, high) ? BodyReach::kWithin : BodyReach::kBeyond;
+}
+
 bool BuildProbeDraw::drawnWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) const {
   const Geometry& g = *geometry_;
   // Nothing drawn lies anywhere.

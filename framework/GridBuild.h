@@ -355,3 +355,11 @@ class BuildProbeDraw : public ZcGiWorldDraw {
   std::unique_ptr<Geometry> geometry_;
   std::unique_ptr<Traits> traits_;
 };
+
+// Where a block lies against the body its family names the reach of
+// (`GridCalculator::bodyReach`), about its base point: not held to one (the
+// family names none), of no body (its values are none: it draws nothing of
+// its garment), every point named or drawn within it, or one beyond.
+enum class BodyReach { kNotHeld, kNoBody, kWithin, kBeyond };
+BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
+                     const NamedPoints& points, const BuildProbeDraw& draw);

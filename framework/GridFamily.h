@@ -82,16 +82,32 @@ class GridFamily : public GridClass<Self, Parent> {
   Zcad::ErrorStatus dxfInFields(ZcDbDxfFiler* filer) override { return this->familyDxfIn(filer, Self::kFamily); }
   void list() const override { this->familyList(Self::kFamily); }
   GridBuildReport buildReport() const override {
-    return this->familyBuildReport(Self::kFamily, [this](const Measurements& table) {
+    // Where the block is judged, as the first build finds it: a block drawn
+    // whole that breaks a shape is judged, with every trial, with its base
+    // point at the origin. A construction that fails on the way puts a point
+    // at the drawing's origin, nearer to or farther from the block as the
+    // grid stands, and a grid's words do not move with it.
+    ZcGePoint3d at = this->basePoint;
+    bool first = true;
+    return this->familyBuildReport(Self::kFamily, [this, &at, &first](const Measurements& table) {
       BuildProbeDraw draw;
       Sketch sketch(&draw);
       // The grid's own computation of these very values is drawn as a
       // redraw draws it, a copy computing nothing; a trial computes afresh.
       const auto* own = static_cast<const Calculator*>(this->calculator);
-      const bool current =
-          own && own->getMeasurements().sharesTableWith(table) && own->isComputedFor(this->basePoint);
+      const bool current = own && own->getMeasurements().sharesTableWith(table) && own->isComputedFor(at);
       sketch.setCalculator(current ? new Calculator(*own) : new Calculator());
-      return this->probeFamily(sketch, draw, table);
+      GridBuild build = this->probeFamily(sketch, draw, table, at);
+      if (!first || build.broken.empty() || at == ZcGePoint3d::kOrigin) {
+        first = false;
+        return build;
+      }
+      first = false;
+      at = ZcGePoint3d::kOrigin;
+      BuildProbeDraw inPlace;
+      Sketch again(&inPlace);
+      again.setCalculator(new Calculator());
+      return this->probeFamily(again, inPlace, table, at);
     });
   }
 

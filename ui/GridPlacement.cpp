@@ -48,6 +48,7 @@ StartingReading startingReading(const FamilyData& family, const StartingMeasurem
   reading.section = family.section;
   reading.emptySection = starting.fromSection ? nullptr : family.section;
   reading.sectionMissing = !starting.sectionFound;
+  reading.fileMissing = !starting.fileFound;
   reading.faults = starting.faults;
   return reading;
 }
@@ -302,8 +303,11 @@ bool GridJig::place() {
     const CString file = INI::moduleFolder() + INI::kConfigFolder + INI::kFileName;
     // A section missing may be one misspelt: the file's that no grid reads
     // are named beside it.
-    const std::wstring unread = reading_.sectionMissing ? sectionsNoGridReads() : std::wstring();
-    if (!unread.empty())
+    const std::wstring unread =
+        reading_.sectionMissing && !reading_.fileMissing ? sectionsNoGridReads() : std::wstring();
+    if (reading_.fileMissing)
+      printUiMessage(ui_text::kNoDefaultsFile, {className.c_str(), file.GetString()});
+    else if (!unread.empty())
       printUiMessage(ui_text::kNoSectionButUnread, {className.c_str(), reading_.emptySection, file.GetString(),
                                                     unread.c_str()});
     else

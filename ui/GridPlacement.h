@@ -26,6 +26,7 @@ struct StartingReading {
   const wchar_t* section = nullptr;       // the family's section
   const wchar_t* emptySection = nullptr;  // the same, where it gave no measurement
   bool sectionMissing = false;            // the file has no such section
+  bool fileMissing = false;               // nor is the file there
   std::vector<DefaultsFault> faults;
 };
 

@@ -56,6 +56,8 @@ inline constexpr int kKeyWithControlCharacter = 47168;
 inline constexpr int kNoSectionInDefaults = 47161;
 inline constexpr int kNoSectionButUnread = 47162;
 inline constexpr int kDefaultsSectionRepeated = 47169;
+// %1 the class name, %2 the file.
+inline constexpr int kNoDefaultsFile = 47171;
 // Garment names, 47011-47018, 47023-47027 and 47029-47036, are in the
 // garment catalogue.
 }  // namespace ui_text

@@ -9,6 +9,7 @@
 
 #include "INI.h"
 #include "MeasurementRules.h"
+#include "Printer.h"
 #include "SessionLanguage.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct Made {
   INI reading;
   Measurements table;
   bool fromSection = true;
+  bool fileFound = true;
   // The section's lines, in the file's order; nothing when it is missing.
   std::optional<std::vector<INIKeyLine>> lines;
   // The header line of each section of the family's name, as written.
@@ -65,14 +67,16 @@ std::optional<DefaultsFault::Form> unreadable(const INIKeyLine& line) {
 
 // What the family's grids start from for as long as the defaults file is
 // the same reading: every grid a drawing reads starts from its table, and
-// the grids share it until each sets its own values. The caller holds the
-// guard.
-Made& madeFor(const FamilyData& family) {
+// the grids share it until each sets its own values. Where `reread` is
+// false, the family's last reading stands without a look at the file. The
+// caller holds the guard.
+Made& madeFor(const FamilyData& family, bool reread = true) {
   static std::map<const FamilyData*, Made> made;
-  const INI reader;
   auto found = made.find(&family);
+  if (found != made.end() && !reread) return found->second;
+  const INI reader;
   if (found != made.end() && found->second.reading.sharesReadingWith(reader)) return found->second;
-  Made fresh{reader, {}, true, {}, {}, {}};
+  Made fresh{reader, {}, true, reader.fileFound() || reader.path().IsEmpty(), {}, {}, {}};
   for (const MeasurementDefault& entry : family.builtins) fresh.table.addValue(entry.key, entry.value);
   fresh.fromSection = !family.section;  // no section to miss
   if (family.section) {
@@ -127,6 +131,7 @@ StartingMeasurements checkedStart(std::wstring_view className, const FamilyData&
   start.table = made.table;
   start.fromSection = made.fromSection;
   start.sectionFound = !family.section || made.lines.has_value();
+  start.fileFound = made.fileFound;
   if (!family.section || family.filerKeys.empty()) return start;
   const std::vector<INIKeyLine> none;
   const std::vector<INIKeyLine>& lines = made.lines ? *made.lines : none;
@@ -293,8 +298,19 @@ Measurements familyMeasurements(const FamilyData& family, bool* fromSection) {
   return made.table;
 }
 
+Measurements familyMeasurementsAsRead(const FamilyData& family) {
+  // A report is made without a word: a file that is not there is said
+  // where a grid is placed or read.
+  const ZWPrinter::Silence silence;
+  const std::lock_guard<std::mutex> lock(madeGuard());
+  return madeFor(family, false).table;
+}
+
 StartingMeasurements startingMeasurements(std::wstring_view className, const FamilyData& family) {
   const bool polish = polishSession();
+  // A new grid's placement says a file that is not there in its own words
+  // (`fileFound`), once.
+  const ZWPrinter::Silence silence;
   const std::lock_guard<std::mutex> lock(madeGuard());
   Made& made = madeFor(family);
   for (const Made::Checked& c : made.checked)

@@ -51,6 +51,11 @@ struct FamilyData {
 // measurement: false when the file, or the section, is missing or holds no
 // key (true for a family without a section).
 Measurements familyMeasurements(const FamilyData& family, bool* fromSection = nullptr);
+// The same table as the defaults file was last read for the family (by any
+// of the calls here), the file read only where it was not yet: a grid's
+// report, at every edit, names its values against what grids start from,
+// and a new grid, the dialog or a drawing read reads the file again.
+Measurements familyMeasurementsAsRead(const FamilyData& family);
 
 // What is wrong with what the defaults file gives a grid: said as the grid
 // is placed, as a value a user types is refused when typed, each fault of
@@ -98,6 +103,9 @@ struct StartingMeasurements {
   // Whether the defaults file has the section at all (false: it is missing,
   // or its name misspelt).
   bool sectionFound = true;
+  // Whether the defaults file itself was there (false: every section is
+  // missing with it).
+  bool fileFound = true;
   // In the order the section gives the keys, then the missing ones in the
   // family's order.
   std::vector<DefaultsFault> faults;

@@ -114,6 +114,7 @@ void INI::load(const CString& filePath) {
     const std::lock_guard<std::mutex> guard(last.lock);
     if (last.parsed && last.settled && last.status == status && last.path == *normalized) {
       sections_ = std::static_pointer_cast<const Parsed>(last.parsed);
+      fileFound_ = true;
       return;
     }
   }
@@ -122,6 +123,7 @@ void INI::load(const CString& filePath) {
     reportUnread(filePath, Zcad::eFileNotFound);
     return;
   }
+  fileFound_ = true;
   CStdioFile file;
   // A folder of that name, or a file this process may not read.
   if (!file.Open(*normalized, CFile::modeRead | CFile::typeText | CFile::typeUnicode)) {
@@ -228,6 +230,7 @@ std::shared_ptr<const INI::Parsed> INI::interpret(std::wstring_view read) {
 INI INI::sections(const CString& name) const {
   INI found{Empty{}};
   found.path_ = path_;
+  found.fileFound_ = fileFound_;
   auto subset = std::make_shared<Parsed>();
   subset->text = sections_->text;
   for (size_t i = 0; i < sections_->sections.size(); ++i)

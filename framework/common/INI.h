@@ -72,6 +72,9 @@ class INI {
   // The name of every section, in the file's order.
   std::vector<CString> sectionNames() const;
   const CString& path() const { return path_; }
+  // Whether the file was there to read (a folder of its name, or a file
+  // this process may not read, is there).
+  bool fileFound() const { return fileFound_; }
   // True when both hold the very same reading of a file (an unchanged file
   // is read once).
   bool sharesReadingWith(const INI& other) const { return sections_ == other.sections_; }
@@ -106,4 +109,5 @@ class INI {
 
   std::shared_ptr<const Parsed> sections_ = std::make_shared<const Parsed>();
   CString path_;
+  bool fileFound_ = false;
 };

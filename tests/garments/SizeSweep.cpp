@@ -504,4 +504,13 @@ std::vector<Size> cornerSizesOf(const Method& method) {
   return sizes;
 }
 
+double largestBodyValue(const garments::Garment& g, const Measurements& values) {
+  double largest = 0.0;
+  for (auto group : {skirtMethods, trouserMethods, blouseMethods, kimonoPrincesseMethods, dressShirtMethods})
+    for (const Method& m : group())
+      if (&m.garment == &g)
+        for (const BodyKey& key : m.body) largest = std::max(largest, std::fabs(values.getValue(key.key)));
+  return largest;
+}
+
 }  // namespace size_sweep

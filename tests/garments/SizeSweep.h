@@ -178,6 +178,8 @@ std::span<const Method> trouserMethods();
 std::span<const Method> blouseMethods();
 std::span<const Method> kimonoPrincesseMethods();
 std::span<const Method> dressShirtMethods();
+// The largest of the body measurements a garment's size sweep grades.
+double largestBodyValue(const garments::Garment& g, const Measurements& values);
 
 // The served sizes in the words the user guide states them in: the graded
 // keys of each kind, the ranges, the chart rows and which chart column fills

@@ -1,11 +1,15 @@
 // What the user guide marks "kept only" changes no line of its garment: the
 // grid drawn with such a value changed draws every line, arc and curve as
-// at the shipped values (a label may move with a point no line uses).
+// at the shipped values (a label may move with a point no line uses), and
+// its report says the same words at any value its rule takes (no row reads
+// it either).
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "GridBuild.h"
 #include "MeasurementMeanings.h"
+#include "MeasurementRules.h"
 #include "tests/support/Garments.h"
 #include "tests/support/GridTesting.h"
 #include "zc/gi.h"
@@ -27,6 +31,19 @@ std::unique_ptr<ZcGiRecordingWorldDraw> drawnWith(const Garment& g, const wchar_
   grid->worldDraw(draw.get());
   zcCommandLineTake();
   return draw;
+}
+
+// What the grid's report says at the shipped values with `key` set to
+// `value`: whether it builds and each shape it breaks.
+std::vector<const ShapeWords*> wordsWith(const Garment& g, const wchar_t* key, double value, bool& builds) {
+  auto grid = garments::newGrid(g);
+  Measurements values = garments::shippedMeasurements(g);
+  if (key) values.setValue(key, value);
+  grid->setMeasurements(values);
+  const GridBuildReport report = grid->buildReport();
+  zcCommandLineTake();
+  builds = report.builds();
+  return report.build.broken;
 }
 
 template <typename Points>
@@ -67,6 +84,16 @@ TEST_P(KeptOnly, AValueTheGuideMarksKeptOnlyChangesNoLine) {
       if (before[i].kind != ZcGiPrimitive::kText) {
         EXPECT_TRUE(sameLine(before[i], after[i])) << "primitive " << i;
       }
+    const MeasurementRule* rule = measurementRule(className, m.key);
+    if (!rule) continue;  // no row shows it: no report names it
+    bool shippedBuilds = false;
+    const auto shippedWords = wordsWith(g, nullptr, 0.0, shippedBuilds);
+    for (const double other : {rule->min, rule->max}) {
+      if (measurementRefusal(className, m.key, other, values)) continue;
+      bool builds = false;
+      EXPECT_EQ(wordsWith(g, m.key, other, builds), shippedWords) << "at " << other;
+      EXPECT_EQ(builds, shippedBuilds) << "at " << other;
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GridBuild.h"
 #include "SizeSweep.h"
 #include "tests/support/Garments.h"
 #include "zc/gi.h"
@@ -99,7 +100,7 @@ bool at(const ZcGePoint3d& p, const ZcGePoint3d& q) { return p.distanceTo(q) <= 
 // The recorded lines, arcs and curves drawn again, every vertex and end at
 // `from` moved to `to`.
 void redraw(const ZcGiRecordingWorldDraw& recorded, const ZcGePoint3d& from, const ZcGePoint3d& to,
-            ZcGiRecordingWorldDraw& into) {
+            ZcGiWorldDraw& into) {
   const auto moved = [&](const ZcGePoint3d& p) { return at(p, from) ? to : p; };
   for (const ZcGiPrimitive& p : recorded.primitives()) {
     ZcGePoint3dArray points;
@@ -193,6 +194,61 @@ TEST_F(SeamRows, EachHasABlockMadeWrong) {
                                        std::wcscmp(c.words, row.broken.english) == 0;
                               }))
           << g.name << ": " << CString(row.broken.english).toUtf8();
+  }
+}
+
+// The far-point row of every garment, said of its shipped block with one
+// point moved far out (ten times its largest body measurement), wherever
+// the grid stands: the tests' own measure (a point named or drawn farther
+// from the base point than three times that measurement) finds the moved
+// block far and the shipped one not. A garment whose row is switched off
+// (held to no body) fails here.
+TEST_F(SeamRows, TheFarPointRowSaysABlockMovedFarWhereverItStands) {
+  constexpr double kFar = 3.0;
+  for (const Garment& g : garments::kAll) {
+    for (const ZcGePoint3d base : {ZcGePoint3d(1000.0, -500.0, 0.0), ZcGePoint3d(-36000.0, 25000.0, 40.0)}) {
+      const std::string where = std::string(g.name) + " at " + std::to_string(base.x);
+      auto grid = garments::newGrid(g);
+      grid->setMeasurements(garments::shippedMeasurements(g));
+      grid->setBasePoint(base);
+      ZcGiRecordingWorldDraw shipped;
+      grid->worldDraw(&shipped);
+      ASSERT_EQ(zcCommandLineTake(), L"") << where;
+      const GridCalculator& calculator = *grid->gridCalculator();
+      const Measurements& values = calculator.getMeasurements();
+      const double largest = size_sweep::largestBodyValue(g, values);
+      ASSERT_GT(largest, 0.0) << where;
+      // The tests' own measure: the farthest point named or drawn.
+      const auto farthest = [&base](const NamedPoints& points, const ZcGiRecordingWorldDraw& draw) {
+        double far = 0.0;
+        const auto see = [&](const ZcGePoint3d& p) { far = std::max(far, p.distanceTo(base)); };
+        for (const auto& [name, p] : points.points()) see(p);
+        for (const ZcGiPrimitive& p : draw.primitives()) {
+          for (const ZcGePoint3d& q : p.points) see(q);
+          for (int i = 0; i < p.fitPoints.length(); ++i) see(p.fitPoints[i]);
+        }
+        return far;
+      };
+      const auto rowSays = [&](const NamedPoints& points, const ZcGePoint3d& from, const ZcGePoint3d& to) {
+        BuildProbeDraw probe;
+        redraw(shipped, from, to, probe);
+        return blockReach(calculator.bodyReach(), values, base, points, probe) == BodyReach::kBeyond;
+      };
+      const NamedPoints& sound = calculator.namedPoints();
+      EXPECT_FALSE(rowSays(sound, ZcGePoint3d::kOrigin, ZcGePoint3d::kOrigin)) << where << ": says the shipped block";
+      EXPECT_LE(farthest(sound, shipped), kFar * largest) << where;
+
+      // The point the block's first drawn primitive starts at, moved out.
+      ASSERT_FALSE(shipped.primitives().empty()) << where;
+      const ZcGePoint3d old = shipped.primitives().front().points[0];
+      const ZcGePoint3d moved = old + ZcGeVector3d(10.0 * largest, 0.0, 0.0);
+      NamedPoints points;
+      for (const auto& [name, p] : sound.points()) points.addPoint(name, p.distanceTo(old) <= 1e-6 ? moved : p);
+      ZcGiRecordingWorldDraw wrong;
+      redraw(shipped, old, moved, wrong);
+      EXPECT_TRUE(rowSays(points, old, moved)) << where << ": the row passes a block moved far";
+      EXPECT_GT(farthest(points, wrong), kFar * largest) << where;
+    }
   }
 }
 

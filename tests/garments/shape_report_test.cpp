@@ -465,17 +465,6 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
   }
 }
 
-// The largest of the body measurements a garment's size sweep grades.
-double largestBodyValue(const Garment& g, const Measurements& values) {
-  double largest = 0.0;
-  for (auto group : {size_sweep::skirtMethods, size_sweep::trouserMethods, size_sweep::blouseMethods,
-                     size_sweep::kimonoPrincesseMethods, size_sweep::dressShirtMethods})
-    for (const size_sweep::Method& m : group())
-      if (&m.garment == &g)
-        for (const size_sweep::BodyKey& key : m.body) largest = std::max(largest, std::fabs(values.getValue(key.key)));
-  return largest;
-}
-
 // Where the report says a point lies beyond the body, one does by the
 // tests' own measure: farther from the base point than three times the
 // largest body measurement; at the shipped values none is, nor is it said.
@@ -507,7 +496,7 @@ TEST_F(ShapeReport, APointSaidBeyondTheBodyLiesFarFromIt) {
       for (const ZcGePoint3d& q : p.points) see(q);
       for (int i = 0; i < p.fitPoints.length(); ++i) see(p.fitPoints[i]);
     }
-    const double largest = largestBodyValue(g, grid->gridCalculator()->getMeasurements());
+    const double largest = size_sweep::largestBodyValue(g, grid->gridCalculator()->getMeasurements());
     ASSERT_GT(largest, 0.0) << c.garment;
     const GridBuildReport report = grid->buildReport();
     const bool said = std::find(report.build.broken.begin(), report.build.broken.end(),
@@ -604,6 +593,53 @@ TEST_F(ShapeReport, NoSelfTestValueIsReported) {
     const GridBuildReport report = grid->buildReport();
     EXPECT_TRUE(report.builds()) << narrow(c->name) << ": " << narrow(report.brokenText()) << " "
                                  << narrow(reportedMeasurementsText(report));
+  }
+}
+
+// A grid says the same words wherever it stands: a construction that fails
+// on the way puts its point at the drawing's origin, nearer to or farther
+// from the block as the grid stands, and the report judges the block in
+// its own place. Every wrong pattern above, and a dress given "opx" 0 (a
+// defaults file's "960 mm"), at four base points.
+TEST_F(ShapeReport, AGridsWordsDoNotMoveWithIt) {
+  std::vector<ShapeCase> cases = wrongPatterns();
+  cases.push_back({"DressBase", {{L"opx", 0}}, Said::kDrawnBut, nullptr, true});
+  for (const ShapeCase& c : cases) {
+    const Garment& g = garments::named(c.garment);
+    Measurements values = garments::shippedMeasurements(g);
+    for (const Edit& e : c.edits) values.setValue(e.key, e.value);
+    const auto words = [&](const ZcGePoint3d& base) {
+      auto grid = garments::newGrid(g);
+      grid->setMeasurements(values);
+      grid->setBasePoint(base);
+      ZcGiRecordingWorldDraw draw;
+      grid->worldDraw(&draw);
+      const GridBuildReport report = grid->buildReport();
+      zcCommandLineTake();
+      return std::to_string(report.builds()) + " " + narrow(report.brokenText()) + " " +
+             std::to_string(report.build.broken.size()) + ": " + narrow(measurementsText(report.measurements));
+    };
+    const std::string atOrigin = words(ZcGePoint3d::kOrigin);
+    for (const ZcGePoint3d base : {ZcGePoint3d(1000, 0, 0), ZcGePoint3d(2000, 0, 0), ZcGePoint3d(-36000, 0, 0),
+                                   ZcGePoint3d(-700, 1200, 40)})
+      EXPECT_EQ(words(base), atOrigin) << c.garment << " at " << base.x << ", " << base.y;
+  }
+}
+
+// A grid given no body (every value 0, as a defaults file without its
+// section leaves a family without built-in values) draws nothing of its
+// garment: it is not built, and names what it is drawn from; where it
+// breaks no shape, it says it cannot be built.
+TEST_F(ShapeReport, AGridOfNoBodyIsNotBuilt) {
+  for (const Garment& g : garments::kAll) {
+    Measurements none;
+    for (const wchar_t* key : g.family.filerKeys) none.setValue(key, 0.0);
+    auto grid = garments::newGrid(g);
+    grid->setMeasurements(none);
+    grid->setBasePoint(ZcGePoint3d(300, 200, 0));
+    const GridBuildReport report = grid->buildReport();
+    EXPECT_FALSE(report.builds()) << g.name;
+    EXPECT_FALSE(report.measurements.empty()) << g.name;
   }
 }
 

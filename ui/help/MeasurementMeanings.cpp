@@ -16,7 +16,7 @@ constexpr MeasurementMeaning kMeanings[] = {
     {L"BaseSkirt_Vedavezudazid", L"dt1", L"waist allowance taken up when the waistband is sewn in"},
     {L"BaseSkirt_Vedavezudazid", L"dkB", L"ease added to the half hip girth"},
     // Base skirt by Virura.
-    {L"BaseSkirt_Virura", L"ZWo", L"body height (kept only; the construction does not use it)"},
+    {L"BaseSkirt_Virura", L"ZWo", L"body height (no line depends on it; it gives the floor the hem is held above)"},
     {L"BaseSkirt_Virura", L"ot", L"waist girth"},
     {L"BaseSkirt_Virura", L"obt", L"hip girth over the belly"},
     {L"BaseSkirt_Virura", L"TB", L"depth of the hip line below the waist line (the method's 200 to 220)"},

@@ -112,6 +112,8 @@ constexpr UiTextRow kTexts[] = {
     {47170,
      L"The grid %1 takes %3 for %2, which the line %6 of the section [%4] of the defaults file %5 does not give: %7.",
      L"Siatka %1 przyjmuje %3 jako %2, czego nie podaje wiersz %6 sekcji [%4] pliku wartości domyślnych %5: %7."},
+    {47171, L"The grid %1 takes no measurements from the defaults file %2: the file is missing.",
+     L"Siatka %1 nie ma wymiarów z pliku wartości domyślnych %2: nie ma tego pliku."},
     {47166, L"it has no \"=\"", L"nie ma w nim \"=\""},
     {47167, L"it gives no key before its \"=\"", L"nie podaje klucza przed \"=\""},
     {47168, L"its key holds a control character", L"jego klucz zawiera znak sterujący"},
