@@ -156,8 +156,10 @@ class HostSession {
   // Waits for `text` in its output; a host that has not written it within
   // the limit is said (and killed with the session).
   bool await(const std::string& text) {
+    const Clock::time_point start = Clock::now();
     if (host_.await(text, kAnswerLimit)) return true;
-    if (!host_.endsWithin(std::chrono::milliseconds::zero()))
+    // Else its output ended (QUIT ends it so), or the limit passed.
+    if (Clock::now() - start >= kAnswerLimit)
       std::fprintf(stderr, "zchost %d did not write \"%s\" within %lld s: killed\n", static_cast<int>(pid()),
                    text.c_str(), static_cast<long long>(kAnswerLimit.count()));
     return false;
@@ -465,6 +467,8 @@ bool runEndingSignals(const std::string& program, const fs::path& stem, double (
       figures[figure] = secondsToEnd(host, stem, true);
       removeViews();
       if (figures[figure] != kWorkEndedFirst) break;
+      std::fprintf(stderr, "note: %s had ended before SIGTERM came (try %d of %d)\n", kFigureNames[figure], i + 1,
+                   kTries);
     }
     return true;
   };
