@@ -156,7 +156,9 @@ class HostProcess {
         return true;
       }
       pollfd ready{output_, POLLIN, 0};
-      if (output_ < 0 || ::poll(&ready, 1, deadline.left()) == 0) return false;
+      const int polled = output_ < 0 ? 0 : ::poll(&ready, 1, deadline.left());
+      if (polled == 0) return false;
+      if (polled < 0 && errno == EINTR) continue;
       if (!readMore(output_, output)) return false;
     }
   }
