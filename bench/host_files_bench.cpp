@@ -15,9 +15,11 @@
 // the binary drawing and move a grid of it (a change no file holds), the
 // time from SIGTERM until the host ended by it, its recovery file written:
 // at the prompt, half way through an OPEN, half way through an UNLOAD of
-// the grids' module, with its output full (a listing nobody reads), and
+// the grids' module, with its output full (listings nobody reads), and
 // half way through a VIEW as PNG (its converter running), a VIEW as SVG
-// and a REGEN.
+// and a REGEN; work that ended before the signal came is tried again with
+// the signal sooner, and said ("ended first") if it still did. A host that
+// does not answer, or end, within a limit is said and killed.
 // The resident memory of the host holding the drawing, after its first
 // OPEN, after the second (a session of OPENs only) and at the end, and the
 // session's peak, come from /proc and wait4. Per grid it is counted above
@@ -69,6 +71,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPrompt = "Command: ";
+// How long the host may take over a command, or to end after QUIT, before
+// the bench says so and kills it: far beyond the largest drawing's slowest
+// command on a loaded machine.
+constexpr std::chrono::seconds kAnswerLimit{600};
 // Grids per row of the drawing, and their spacing.
 constexpr int kGridsPerRow = 100;
 constexpr double kSpacing = 1000.0;
@@ -146,7 +152,18 @@ class HostSession {
   std::string output() const { return host_.output.substr(std::min(sent_, host_.output.size())); }
 
   // Waits for the command prompt.
-  bool awaitPrompt() { return host_.await(kPrompt); }
+  bool awaitPrompt() { return await(kPrompt); }
+  // Waits for `text` in its output; a host that has not written it within
+  // the limit is said (and killed with the session).
+  bool await(const std::string& text) {
+    const Clock::time_point start = Clock::now();
+    if (host_.await(text, kAnswerLimit)) return true;
+    // Else its output ended (QUIT ends it so), or the limit passed.
+    if (Clock::now() - start >= kAnswerLimit)
+      std::fprintf(stderr, "zchost %d did not write \"%s\" within %lld s: killed\n", static_cast<int>(pid()),
+                   text.c_str(), static_cast<long long>(kAnswerLimit.count()));
+    return false;
+  }
 
   // Sends the lines and waits for the next prompt; the seconds it took and
   // the processor seconds the host spent meanwhile (negative on failure).
@@ -172,7 +189,12 @@ class HostSession {
   double quit() {
     run("QUIT\n");
     host_.closeInput();
-    host_.wait();
+    if (!host_.endsWithin(kAnswerLimit)) {
+      std::fprintf(stderr, "zchost %d did not end within %lld s of QUIT: killed\n", static_cast<int>(pid()),
+                   static_cast<long long>(kAnswerLimit.count()));
+      return 0;
+    }
+    host_.wait(kAnswerLimit);
     return static_cast<double>(host_.usage().ru_maxrss) * 1024.0;
   }
 
@@ -245,13 +267,15 @@ constexpr const char* kFigureNames[kFigureCount] = {
     "TERM in VIEW svg", "TERM in REGEN"};
 
 // How long an ending signal may take to end the host before the figure
-// says it did not.
+// says it did not (and the host is killed).
 constexpr std::chrono::seconds kEndingLimit{60};
 // What such a figure holds when the host did not end within the limit, or
 // ended otherwise than by the signal or without a recovery file (the
-// unsaved change lost).
+// unsaved change lost), or when the work the signal was meant to come in
+// had ended before it came, each time it was tried.
 constexpr double kNotEnded = -1;
 constexpr double kEndedLosing = -2;
+constexpr double kWorkEndedFirst = -3;
 
 std::string figureText(Figure f, double value) {
   char text[32];
@@ -261,6 +285,7 @@ std::string figureText(Figure f, double value) {
     std::snprintf(text, sizeof text, "%.1f", value / (1024.0 * 1024.0));
   else if (value == kNotEnded) std::snprintf(text, sizeof text, "> %lld s", static_cast<long long>(kEndingLimit.count()));
   else if (value == kEndedLosing) std::snprintf(text, sizeof text, "lost");
+  else if (value == kWorkEndedFirst) std::snprintf(text, sizeof text, "ended first");
   else std::snprintf(text, sizeof text, "%.0f ms", value * 1000.0);
   return text;
 }
@@ -353,19 +378,30 @@ bool runRepeatedOpens(const std::string& program, const fs::path& stem, double (
 }
 
 // Sends SIGTERM to the host: the seconds until it ended, or what went
-// wrong. The recovery file is then removed.
-double secondsToEnd(HostSession& host, const fs::path& stem) {
+// wrong. The recovery file is then removed. With `inWork`, the signal is
+// meant to come in the work the last awaited answer started: work that had
+// ended before it (its output says no "stopped by") measures nothing, and
+// may have let the change go as it should (an OPEN).
+double secondsToEnd(HostSession& host, const fs::path& stem, bool inWork) {
   const Clock::time_point sent = Clock::now();
   ::kill(host.pid(), SIGTERM);
   const bool ended = host.process().endsWithin(kEndingLimit);
   const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
-  if (!ended) return kNotEnded;
-  const int status = host.process().wait();
+  if (!ended) {
+    std::fprintf(stderr, "zchost %d did not end within %lld s of SIGTERM: killed\n", static_cast<int>(host.pid()),
+                 static_cast<long long>(kEndingLimit.count()));
+    return kNotEnded;
+  }
+  const int status = host.process().wait(kEndingLimit);
   const fs::path recovered = stem.string() + ".recovered-1.sdwg";
   const bool kept = fs::exists(recovered);
   std::error_code ignored;
   fs::remove(recovered, ignored);
-  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM || !kept) {
+  const bool bySignal = WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+  if (bySignal && inWork &&
+      host.process().output.find("stopped by SIGTERM", host.process().awaited()) == std::string::npos)
+    return kWorkEndedFirst;
+  if (!bySignal || !kept) {
     std::fprintf(stderr, "SIGTERM did not end the host keeping its drawing:\n%s\n", host.output().c_str());
     return kEndedLosing;
   }
@@ -391,7 +427,7 @@ void readFor(hosttest::HostProcess& host, double seconds) {
 // unsaved change (it writes the recovery file): at the prompt, half way
 // through an OPEN (as long as the first OPEN took), half way through an
 // UNLOAD of the grids' module (as long as one took in a session before),
-// with its output full (a listing of the drawing nobody reads), and half
+// with its output full (listings of the drawing nobody reads), and half
 // way through a VIEW as PNG, a VIEW as SVG and a REGEN (as long as each
 // took in a session before).
 bool runEndingSignals(const std::string& program, const fs::path& stem, double (&figures)[kFigureCount]) {
@@ -407,16 +443,35 @@ bool runEndingSignals(const std::string& program, const fs::path& stem, double (
   {
     HostSession host(program);
     if (!changed(host, opening)) return false;
-    figures[kTermAtPrompt] = secondsToEnd(host, stem);
+    figures[kTermAtPrompt] = secondsToEnd(host, stem, false);
   }
-  {
-    HostSession host(program);
-    if (!changed(host, opening)) return false;
-    host.process().send("OPEN\n" + binary + "\n");
-    host.process().await(binary + "\n");  // the answer said: OPEN works on it
-    std::this_thread::sleep_for(std::chrono::duration<double>(opening / 2));
-    figures[kTermInOpen] = secondsToEnd(host, stem);
-  }
+  const fs::path folder = stem.parent_path();
+  // Each written anew: a view there from before would be asked about.
+  const auto removeViews = [&folder] {
+    std::error_code ignored;
+    for (const char* name : {"view.png", "view.svg"}) fs::remove(folder / name, ignored);
+  };
+  // SIGTERM once the work of `command` (with its `answer`) has run
+  // `took`/2 seconds, in a session of its own. A small drawing's work may
+  // end before the signal comes, which measures nothing: tried again with
+  // the signal sooner, at last as soon as the answer is read.
+  const auto termDuring = [&](Figure figure, const std::string& command, const std::string& answer, double took) {
+    const std::string& last = answer.empty() ? command : answer;
+    constexpr int kTries = 3;
+    for (int i = 0; i < kTries; ++i) {
+      HostSession host(program);
+      if (!changed(host, opening)) return false;
+      host.process().send(command + "\n" + (answer.empty() ? "" : answer + "\n"));
+      if (!host.await(last + "\n")) return false;  // the answer said: the work starts
+      readFor(host.process(), i + 1 < kTries ? took / (2 << (2 * i)) : 0.0);
+      figures[figure] = secondsToEnd(host, stem, true);
+      removeViews();
+      if (figures[figure] != kWorkEndedFirst) break;
+      std::fprintf(stderr, "note: %s had ended before SIGTERM came (try %d of %d)\n", kFigureNames[figure], i + 1,
+                   kTries);
+    }
+    return true;
+  };
   double unloading = 0;
   {
     HostSession host(program);
@@ -428,23 +483,31 @@ bool runEndingSignals(const std::string& program, const fs::path& stem, double (
     }
     host.quit();
   }
+  if (!termDuring(kTermInOpen, "OPEN", binary, opening) ||
+      !termDuring(kTermInUnload, "UNLOAD", "SelvarDB.zrx", unloading))
+    return false;
   {
     HostSession host(program);
     if (!changed(host, opening)) return false;
-    host.process().send("UNLOAD\nSelvarDB.zrx\n");
-    host.process().await("SelvarDB.zrx\n");
-    std::this_thread::sleep_for(std::chrono::duration<double>(unloading / 2));
-    figures[kTermInUnload] = secondsToEnd(host, stem);
+    // Listings that fill the output's pipe whatever the drawing's size,
+    // not read: once the pipe is full and the host asleep, it waits on it.
+    const double listed = host.run("ENTITIES\n").first;
+    const std::size_t listing = host.output().size();
+    const int capacity = ::fcntl(host.process().outputFd(), F_GETPIPE_SZ);
+    if (listed < 0 || listing == 0 || capacity <= 0) {
+      std::fprintf(stderr, "ENTITIES failed:\n%s\n", host.output().c_str());
+      return false;
+    }
+    std::string listings;
+    for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(capacity) / listing + 2; ++i) listings += "ENTITIES\n";
+    host.process().send(listings);
+    if (!host.process().waitUntilOutputHeld(kAnswerLimit)) {
+      std::fprintf(stderr, "zchost %d did not fill its output within %lld s: killed\n", static_cast<int>(host.pid()),
+                   static_cast<long long>(kAnswerLimit.count()));
+      return false;
+    }
+    figures[kTermOutputBlocked] = secondsToEnd(host, stem, false);
   }
-  {
-    HostSession host(program);
-    if (!changed(host, opening)) return false;
-    host.process().send("ENTITIES\n");
-    // Not read: once its pipe is full and the host asleep, it waits on it.
-    if (!host.process().waitUntilOutputHeld()) return false;
-    figures[kTermOutputBlocked] = secondsToEnd(host, stem);
-  }
-  const fs::path folder = stem.parent_path();
   const struct {
     Figure figure;
     std::string command, answer;
@@ -452,11 +515,6 @@ bool runEndingSignals(const std::string& program, const fs::path& stem, double (
       {kTermInViewPng, "VIEW", (folder / "view.png").string()},
       {kTermInViewSvg, "VIEW", (folder / "view.svg").string()},
       {kTermInRegen, "REGEN", ""},
-  };
-  // Each written anew: a view there from before would be asked about.
-  const auto removeViews = [&folder] {
-    std::error_code ignored;
-    for (const char* name : {"view.png", "view.svg"}) fs::remove(folder / name, ignored);
   };
   double took[std::size(works)] = {};
   {
@@ -474,16 +532,8 @@ bool runEndingSignals(const std::string& program, const fs::path& stem, double (
     removeViews();
     host.quit();
   }
-  for (std::size_t i = 0; i < std::size(works); ++i) {
-    HostSession host(program);
-    if (!changed(host, opening)) return false;
-    const std::string& last = works[i].answer.empty() ? works[i].command : works[i].answer;
-    host.process().send(works[i].command + "\n" + (works[i].answer.empty() ? "" : works[i].answer + "\n"));
-    host.process().await(last + "\n");
-    readFor(host.process(), took[i] / 2);
-    figures[works[i].figure] = secondsToEnd(host, stem);
-    removeViews();
-  }
+  for (std::size_t i = 0; i < std::size(works); ++i)
+    if (!termDuring(works[i].figure, works[i].command, works[i].answer, took[i])) return false;
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <initializer_list>
@@ -140,16 +141,24 @@ class HostProcess {
     }
     return true;
   }
+  // A wait that ends only with what it waits for.
+  static constexpr std::chrono::milliseconds kNoLimit{-1};
+
   // Reads its output until `text` comes after what the last await found
   // (so that "Command: " is the next prompt); false when the output ended
-  // first.
-  bool await(std::string_view text) {
+  // first, or `limit` passed.
+  bool await(std::string_view text, std::chrono::milliseconds limit = kNoLimit) {
+    const Deadline deadline(limit);
     for (;;) {
       const std::size_t at = output.find(text, awaited_);
       if (at != std::string::npos) {
         awaited_ = at + text.size();
         return true;
       }
+      pollfd ready{output_, POLLIN, 0};
+      const int polled = output_ < 0 ? 0 : ::poll(&ready, 1, deadline.left());
+      if (polled == 0) return false;
+      if (polled < 0 && errno == EINTR) continue;
       if (!readMore(output_, output)) return false;
     }
   }
@@ -158,12 +167,14 @@ class HostProcess {
   int outputFd() const { return output_; }
   // Waits, reading nothing, until the output pipe is nearly full and the
   // process asleep (in a call that waits, as /proc says): what a host whose
-  // reader stopped reading then waits on. False where the pipe tells nothing.
-  bool waitUntilOutputHeld() const {
+  // reader stopped reading then waits on. False where the pipe tells
+  // nothing, or once `limit` passed.
+  bool waitUntilOutputHeld(std::chrono::milliseconds limit = kNoLimit) const {
     const int capacity = ::fcntl(output_, F_GETPIPE_SZ);
     if (capacity <= 0) return false;
+    const Deadline deadline(limit);
     for (int held = 0; held < capacity - 4096 || !asleep();) {
-      if (::ioctl(output_, FIONREAD, &held) != 0) return false;
+      if (::ioctl(output_, FIONREAD, &held) != 0 || deadline.left() == 0) return false;
       ::usleep(1000);
     }
     return true;
@@ -196,15 +207,20 @@ class HostProcess {
     return ended_;
   }
 
-  // Reads all it writes until it ends; its wait status.
-  int wait() {
+  // Reads all it writes until it ends; its wait status. With a `limit`,
+  // -1 once that passed first (the output still open: a process it started
+  // may hold it).
+  int wait(std::chrono::milliseconds limit = kNoLimit) {
+    const Deadline deadline(limit);
     for (;;) {
       pollfd ready[2];
       int count = 0;
       for (int fd : {output_, error_})
         if (fd >= 0) ready[count++] = {fd, POLLIN, 0};
       if (count == 0) break;
-      if (::poll(ready, static_cast<nfds_t>(count), -1) < 0) {
+      const int polled = ::poll(ready, static_cast<nfds_t>(count), deadline.left());
+      if (polled == 0) return ended_ || reap(WNOHANG) ? status_ : -1;
+      if (polled < 0) {
         if (errno == EINTR) continue;
         break;
       }
@@ -225,6 +241,22 @@ class HostProcess {
   std::string output, errors;
 
  private:
+  // What is left of a limit, as poll takes it: -1 for none.
+  class Deadline {
+   public:
+    explicit Deadline(std::chrono::milliseconds limit)
+        : limited_(limit >= limit.zero()), end_(std::chrono::steady_clock::now() + (limited_ ? limit : limit.zero())) {}
+    int left() const {
+      if (!limited_) return -1;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now());
+      return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    }
+
+   private:
+    bool limited_;
+    std::chrono::steady_clock::time_point end_;
+  };
+
   bool asleep() const {
     std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
     std::string line;
