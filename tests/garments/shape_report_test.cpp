@@ -431,11 +431,11 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
       // the shape is named once.
       {"BaseTrousers_Virura", {{L"ND", 1300}},
        L"its hip line lies above the waist line, its leg is wider at the knee than at the hip, its front waist "
-       L"shaping passes the centre front, its waist does not add up to half the waist girth with its ease and its "
-       L"back crotch is shorter than the front: ND 1300",
+       L"shaping passes the centre front, its side seams differ in length, its waist does not add up to half the "
+       L"waist girth with its ease and its back crotch is shorter than the front: ND 1300",
        L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, kształtowanie talii "
-       L"przodu wychodzi poza środek przodu, talia nie daje połowy obwodu talii z luzem i krok tyłu jest krótszy niż "
-       L"krok przodu: ND 1300"},
+       L"przodu wychodzi poza środek przodu, szwy boczne tyłu i przodu różnią się długością, talia nie daje połowy "
+       L"obwodu talii z luzem i krok tyłu jest krótszy niż krok przodu: ND 1300"},
       // A size-52 waist and hip beside the intakes of the shipped ones: the
       // intakes, and what the waist, the hip and its ease make of them.
       {"BaseSkirt_Virura", {{L"ot", 940}, {L"obt", 1080}},
