@@ -20,6 +20,7 @@
 #include "HostCommands.h"
 #include "Text.h"
 #include "zc/shell.h"
+#include "zc/string.h"
 
 namespace host {
 
@@ -503,26 +504,10 @@ constexpr int kFirstUtf8Version = 1021;
   return true;
 }
 
-// The length of the UTF-8 character at `p`, 0 where none begins there: the
-// range of the second byte rules out overlong forms, surrogates and code
-// points above U+10FFFF.
+// The length of the UTF-8 character at `p`, 0 where none begins there.
 [[gnu::always_inline]] inline std::size_t utf8Length(const unsigned char* p, const unsigned char* end) {
-  const unsigned char lead = *p;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
+  const auto [length, low, high] = zcUtf8Lead(*p);
+  if (length == 0) return 0;
   if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) return 0;
   for (std::size_t i = 2; i < length; ++i)
     if (p[i] < 0x80 || p[i] > 0xBF) return 0;

@@ -140,6 +140,29 @@ void CString::AppendFormat(const wchar_t* format, const A&... args) {
   AppendFormat(format, zcPrintfArg(args)...);
 }
 
+// What a UTF-8 lead byte begins: the sequence's length (0: no sequence) and
+// the range of its second byte, which rules out overlong forms, surrogates
+// and code points above U+10FFFF.
+struct ZcUtf8Lead {
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+};
+constexpr ZcUtf8Lead zcUtf8Lead(unsigned char lead) {
+  ZcUtf8Lead r;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    r.length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    r.length = 3;
+    if (lead == 0xE0) r.low = 0xA0;
+    if (lead == 0xED) r.high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    r.length = 4;
+    if (lead == 0xF0) r.low = 0x90;
+    if (lead == 0xF4) r.high = 0x8F;
+  }
+  return r;
+}
+
 // UTF-8 and wide text; an invalid sequence or code point becomes U+FFFD.
 std::wstring zcUtf8ToWide(std::string_view utf8);
 std::string zcWideToUtf8(std::wstring_view wide);

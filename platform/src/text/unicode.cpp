@@ -13,21 +13,8 @@ std::size_t decodeUtf8(const unsigned char* p, std::size_t n, char32_t& cp) {
     cp = lead;
     return 1;
   }
-  // Length and the allowed range of the second byte, which rules out
-  // overlong forms, surrogates and code points above U+10FFFF.
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
+  const auto [length, low, high] = zcUtf8Lead(lead);
+  if (length == 0) {
     cp = kReplacementChar;
     return 1;
   }
