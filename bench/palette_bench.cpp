@@ -47,36 +47,27 @@ Palette openPalette() {
   return p;
 }
 
-void MeasurementPut(benchmark::State& state) {
+// One measurement edited to and fro between two values.
+void PutToAndFro(benchmark::State& state, const wchar_t* key, double a, double b) {
   Palette p = openPalette();
   if (!p.dispatch) {
     state.SkipWithError("no palette");
     return;
   }
-  double waist = 700;
+  double v = a;
   for (auto _ : state) {
-    ZcVariant value(waist);
-    benchmark::DoNotOptimize(zcDispatchPut(p.dispatch.get(), L"ot", value));
-    waist = waist == 700 ? 720 : 700;
+    ZcVariant value(v);
+    benchmark::DoNotOptimize(zcDispatchPut(p.dispatch.get(), key, value));
+    v = v == a ? b : a;
   }
 }
+
+void MeasurementPut(benchmark::State& state) { PutToAndFro(state, L"ot", 700, 720); }
 BENCHMARK(MeasurementPut);
 
 // An edit the grid is drawn from but not right (its hem below the floor):
 // the report that says so names the value by trials.
-void MeasurementPutNotBuilt(benchmark::State& state) {
-  Palette p = openPalette();
-  if (!p.dispatch) {
-    state.SkipWithError("no palette");
-    return;
-  }
-  double length = 1152;
-  for (auto _ : state) {
-    ZcVariant value(length);
-    benchmark::DoNotOptimize(zcDispatchPut(p.dispatch.get(), L"TD", value));
-    length = length == 1152 ? 1151 : 1152;
-  }
-}
+void MeasurementPutNotBuilt(benchmark::State& state) { PutToAndFro(state, L"TD", 1152, 1151); }
 BENCHMARK(MeasurementPutNotBuilt);
 
 void ListingOfEveryRow(benchmark::State& state) {
