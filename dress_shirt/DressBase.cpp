@@ -240,8 +240,8 @@ constexpr SeamCheck kSeams[] = {
      SeamCheck::Reads::kPoints},
     // The waist of the pieces across, as drawn between the darts' legs: the back from its centre T1 to the side T4p
     // in three pieces, T1-T9b, T9a-T10b and T10a-T4p; the front from its centre T3 to its side T5p in two, T3-T6p and
-    // T6pp-T5p. Each piece is as wide as it lies, so that darts whose legs have crossed or passed each other add
-    // their cloth rather than take in less than nothing.
+    // T6pp-T5p. Each piece is as wide as it lies, so that one whose ends have passed each other, a dart run past its
+    // neighbour, the centre or the side, adds its cloth rather than take in less than nothing.
     {kWaistNotGirth,
      [](const DrawnBlock& b) {
        const double back = b.wide(L"T1", L"T9b") + b.wide(L"T9a", L"T10b") + b.wide(L"T10a", L"T4p");
