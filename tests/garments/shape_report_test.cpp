@@ -323,6 +323,9 @@ TEST_F(ShapeReport, EachRowSaysWhatIsDrawn) {
        {{L"opx", 885.149}, {L"ot", 2370.36}, {L"obt", 645.291}, {L"SR", 145.668}, {L"ZWo", 1314.89},
         {L"RvNv", 957.094}, {L"SD", 572.408}},
        L"its hip does not add up to half the hip girth with its ease"},
+      // The back's first dart moved past the centre: the piece from the
+      // centre to it passes itself, which took the waist in by arithmetic.
+      {"DressBase", {{L"_dt22", 300}}, L"its waist does not add up to half the waist girth with its ease"},
       // The dress's hip body on the shirt: a hip piece's sides pass each
       // other, which took the hip together by arithmetic.
       {"ShirtBase", {{L"opx", 885.149}, {L"ot", 2370.36}, {L"obt", 645.291}},
