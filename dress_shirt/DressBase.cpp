@@ -238,12 +238,14 @@ constexpr SeamCheck kSeams[] = {
               kSideSeamTolerance;
      },
      SeamCheck::Reads::kPoints},
-    // The waist and the hip of the pieces, across, darts taken out: the back from its side T4p (B9) to the centre T1
-    // (B1) less its two darts, the front from its centre T3 (B3) to its side T5p (B10) less its dart.
+    // The waist of the pieces across, as drawn between the darts' legs: the back from its centre T1 to the side T4p
+    // in three pieces, T1-T9b, T9a-T10b and T10a-T4p; the front from its centre T3 to its side T5p in two, T3-T6p and
+    // T6pp-T5p. Each piece is as wide as it lies, so that one whose ends have passed each other, a dart run past its
+    // neighbour, the centre or the side, adds its cloth rather than take in less than nothing.
     {kWaistNotGirth,
      [](const DrawnBlock& b) {
-       const double back = b.across(L"T4p", L"T1") - b.across(L"T9a", L"T9b") - b.across(L"T10a", L"T10b");
-       const double front = b.across(L"T3", L"T5p") - b.across(L"T6p", L"T6pp");
+       const double back = b.wide(L"T1", L"T9b") + b.wide(L"T9a", L"T10b") + b.wide(L"T10a", L"T4p");
+       const double front = b.wide(L"T3", L"T6p") + b.wide(L"T6pp", L"T5p");
        return girthCloses(back + front, b.value(kOt) * 0.5 + b.value(kDKot));
      },
      SeamCheck::Reads::kPoints},

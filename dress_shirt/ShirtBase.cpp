@@ -93,9 +93,11 @@ constexpr SeamCheck kSeams[] = {
        return girthCloses(back + front, b.value(kOt) * 0.5 + b.value(kDKot));
      },
      SeamCheck::Reads::kPoints},
+    // The front's dart parts its hip into two panels, B6-B11 and B10-B13, each as wide as it lies: a back folded past
+    // its centre or a dart whose legs have crossed adds its cloth rather than take in less than nothing.
     {kHipNotGirth,
      [](const DrawnBlock& b) {
-       const double pieces = b.across(L"B12", L"B1") + b.across(L"B6", L"B13") - b.across(L"B11", L"B10");
+       const double pieces = b.wide(L"B12", L"B1") + b.wide(L"B6", L"B11") + b.wide(L"B10", L"B13");
        return girthCloses(pieces, b.value(kObt) * 0.5 + b.value(kDKobt));
      },
      SeamCheck::Reads::kPoints},

@@ -6,6 +6,7 @@
 // garment tests hold every size its method serves to all of them.
 #pragma once
 
+#include <cmath>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -110,6 +111,9 @@ class DrawnBlock {
   // How far right of `a` the point `b` lies: a width as a method takes it
   // across a curved or raised line.
   double across(KeyView a, KeyView b) const { return point(b).x - point(a).x; }
+  // How wide a piece from `a` to `b` lies across, whichever way its ends
+  // have passed each other: a piece drawn is never narrower than nothing.
+  double wide(KeyView a, KeyView b) const { return std::fabs(across(a, b)); }
   double value(KeyView key) const {
     if (read_) read_->emplace_back(key.view());
     return values_.getValue(key);

@@ -76,13 +76,14 @@ double dartOpening(const Block& b, const wchar_t* left, const wchar_t* right) {
   return (b.point(right) - b.point(left)).dotProduct(X);
 }
 
-// The waist of the pieces, darts taken out: the back from its centre to the
-// side, less its two darts; the front from the side to its centre, less its
-// dart.
+// The waist of the pieces as drawn between the darts' legs, across, as the
+// side seams' ends are raised: the back from its centre to the side in three
+// pieces, the front from its centre to the side in two, each as wide as it
+// lies.
 double dressWaist(const Block& b) {
-  const double back = b.distance(L"T1", L"T4p") - dartOpening(b, L"T9a", L"T9b") - dartOpening(b, L"T10a", L"T10b");
-  const double front = b.distance(L"T5p", L"T3") - dartOpening(b, L"T6p", L"T6pp");
-  return back + front;
+  const auto wide = [&](const wchar_t* a, const wchar_t* c) { return std::fabs(dartOpening(b, a, c)); };
+  const double back = wide(L"T1", L"T9b") + wide(L"T9a", L"T10b") + wide(L"T10a", L"T4p");
+  return back + wide(L"T3", L"T6p") + wide(L"T6pp", L"T5p");
 }
 
 // The hip of the pieces as drawn: the back from its centre to the side, and
@@ -157,8 +158,10 @@ double shirtWaist(const Block& b) {
   const double back = dartOpening(b, L"T3a", L"T1") - dartOpening(b, L"T13", L"T12") - dartOpening(b, L"T2a", L"T2b");
   return back + dartOpening(b, L"T6", L"T4a") - dartOpening(b, L"T11", L"T10");
 }
+// The hip as drawn: the back, and the front's two panels on both sides of
+// its dart.
 double shirtHip(const Block& b) {
-  return dartOpening(b, L"B12", L"B1") + dartOpening(b, L"B6", L"B13") - dartOpening(b, L"B11", L"B10");
+  return b.distance(L"B12", L"B1") + b.distance(L"B6", L"B11") + b.distance(L"B10", L"B13");
 }
 
 constexpr BodyKey kShirtBody[] = {

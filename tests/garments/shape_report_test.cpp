@@ -323,6 +323,13 @@ TEST_F(ShapeReport, EachRowSaysWhatIsDrawn) {
        {{L"opx", 885.149}, {L"ot", 2370.36}, {L"obt", 645.291}, {L"SR", 145.668}, {L"ZWo", 1314.89},
         {L"RvNv", 957.094}, {L"SD", 572.408}},
        L"its hip does not add up to half the hip girth with its ease"},
+      // The back's first dart moved past the centre: the piece from the
+      // centre to it passes itself, which took the waist in by arithmetic.
+      {"DressBase", {{L"_dt22", 300}}, L"its waist does not add up to half the waist girth with its ease"},
+      // The dress's hip body on the shirt: a hip piece's sides pass each
+      // other, which took the hip together by arithmetic.
+      {"ShirtBase", {{L"opx", 885.149}, {L"ot", 2370.36}, {L"obt", 645.291}},
+       L"its hip does not add up to half the hip girth with its ease"},
   };
   for (const Drawn& c : cases) {
     const std::string where = std::string(c.garment) + " " + narrow(c.edits.back().key);
@@ -345,9 +352,10 @@ TEST_F(ShapeReport, EachRowSaysWhatIsDrawn) {
     EXPECT_NE(brokenShapesText(report).find((*words)->polish), std::wstring::npos)
         << where << ": " << narrow(brokenShapesText(report));
     zcSetHostLanguage(L"");
-    if (std::wcscmp(c.english, shape_words::kHipNotGirth.english) == 0) {
-      EXPECT_FALSE(ownGirthCheck(g, *grid, "hip of the pieces").empty())
-          << where << ": the test's own measure finds it sound";
+    if (const char* own = std::wcscmp(c.english, shape_words::kHipNotGirth.english) == 0     ? "hip of the pieces"
+                          : std::wcscmp(c.english, shape_words::kWaistNotGirth.english) == 0 ? "waist of the pieces"
+                                                                                             : nullptr) {
+      EXPECT_FALSE(ownGirthCheck(g, *grid, own).empty()) << where << ": the test's own measure finds it sound";
     } else {
       EXPECT_GT(measuredExcess(g, *grid, c.english), 0.0) << where << ": the test's own measure finds it sound";
     }
