@@ -83,13 +83,14 @@ constexpr SeamCheck kSeams[] = {
               kSideSeamTolerance;
      },
      SeamCheck::Reads::kPoints},
-    // The waist and the hip of the pieces, across, darts taken out: the back from its side seam T3a (B12) to the centre
-    // T1 (B1) less its two diamond darts, the front from its side seam T4a (B13) to its centre T6 (B6) less its dart,
-    // which runs on to the hem.
+    // The waist of the pieces across, as drawn between the darts' legs: the back from its side seam T3a to the centre
+    // T1 in three pieces, T3a-T2a, T2b-T13 and T12-T1; the front from its centre T6 to its side seam T4a in two, T6-T11
+    // and T10-T4a. Each piece is as wide as it lies, so that a dart moved past another's leg or the centre adds its
+    // cloth rather than take in less than nothing.
     {kWaistNotGirth,
      [](const DrawnBlock& b) {
-       const double back = b.across(L"T3a", L"T1") - b.across(L"T13", L"T12") - b.across(L"T2a", L"T2b");
-       const double front = b.across(L"T6", L"T4a") - b.across(L"T11", L"T10");
+       const double back = b.wide(L"T3a", L"T2a") + b.wide(L"T2b", L"T13") + b.wide(L"T12", L"T1");
+       const double front = b.wide(L"T6", L"T11") + b.wide(L"T10", L"T4a");
        return girthCloses(back + front, b.value(kOt) * 0.5 + b.value(kDKot));
      },
      SeamCheck::Reads::kPoints},

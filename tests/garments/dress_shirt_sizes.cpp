@@ -151,12 +151,13 @@ double shirtSleeveHead(const Block& b) {
 double shirtBackSide(const Block& b) { return b.along({L"P3", L"T3a", L"B12", L"B12p"}); }
 double shirtFrontSide(const Block& b) { return b.along({L"P4", L"T4a", L"B13", L"B13p"}); }
 
-// The waist and the hip of the pieces, darts taken out: the back from its
-// centre to the side seam, less its two diamond darts; the front from the
-// side seam to its centre, less its dart, which runs on to the hem.
+// The waist of the pieces as drawn between the darts' legs, across: the
+// back from its side seam to the centre in three pieces, the front from its
+// centre to the side seam in two, each as wide as it lies.
 double shirtWaist(const Block& b) {
-  const double back = dartOpening(b, L"T3a", L"T1") - dartOpening(b, L"T13", L"T12") - dartOpening(b, L"T2a", L"T2b");
-  return back + dartOpening(b, L"T6", L"T4a") - dartOpening(b, L"T11", L"T10");
+  const auto wide = [&](const wchar_t* a, const wchar_t* c) { return std::fabs(dartOpening(b, a, c)); };
+  const double back = wide(L"T3a", L"T2a") + wide(L"T2b", L"T13") + wide(L"T12", L"T1");
+  return back + wide(L"T6", L"T11") + wide(L"T10", L"T4a");
 }
 // The hip as drawn: the back, and the front's two panels on both sides of
 // its dart.
