@@ -330,6 +330,9 @@ TEST_F(ShapeReport, EachRowSaysWhatIsDrawn) {
       // other, which took the hip together by arithmetic.
       {"ShirtBase", {{L"opx", 885.149}, {L"ot", 2370.36}, {L"obt", 645.291}},
        L"its hip does not add up to half the hip girth with its ease"},
+      // The shirt's first back dart moved past the second: the piece between
+      // them passes itself, which took the waist in by arithmetic.
+      {"ShirtBase", {{L"_dt24", 300}}, L"its waist does not add up to half the waist girth with its ease"},
   };
   for (const Drawn& c : cases) {
     const std::string where = std::string(c.garment) + " " + narrow(c.edits.back().key);
