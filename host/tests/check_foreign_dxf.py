@@ -244,6 +244,21 @@ def round_trip(zchost, work, version):
               f"{version}: {path} differs from {saved}:\n{out}")
 
 
+def saved_and_read(zchost, work, source, saved):
+    """The host opens `source` and saves it as `saved`; ezdxf reads the save.
+    Returns the host's output and the document, None where either failed (said)."""
+    name = os.path.basename(source)
+    out = run_host(zchost, ["OPEN", source, "SAVE", saved], work)
+    if not os.path.exists(saved):
+        check(False, f"{name}: not saved:\n{out}")
+        return out, None
+    try:
+        return out, ezdxf.readfile(saved)
+    except Exception as error:  # what the reader refuses, named
+        check(False, f"{name}: ezdxf refuses the save: {error!r}")
+        return out, None
+
+
 def saves_of_odd_files(zchost, work, data):
     """Files whose handles the host renumbers: the save reads in ezdxf, each
     entity in the layout it had, a layout's block record where it names it."""
@@ -251,15 +266,8 @@ def saves_of_odd_files(zchost, work, data):
                           ("circle-sharing-the-handle-of-a-seqend.dxf", {"CIRCLE": "Model"}),
                           ("layout-of-a-renumbered-block.dxf", {}),
                           ("blocks-and-a-handle-twice.dxf", {"CIRCLE": "Layout1", "LINE": "Model"})):
-        saved = os.path.join(work, "saved-" + name)
-        out = run_host(zchost, ["OPEN", os.path.join(data, name), "SAVE", saved], work)
-        check(os.path.exists(saved), f"{name}: not saved:\n{out}")
-        if not os.path.exists(saved):
-            continue
-        try:
-            doc = ezdxf.readfile(saved)
-        except Exception as error:  # what the reader refuses, named
-            check(False, f"{name}: ezdxf refuses the save: {error!r}")
+        out, doc = saved_and_read(zchost, work, os.path.join(data, name), os.path.join(work, "saved-" + name))
+        if doc is None:
             continue
         for layout in doc.layouts:
             for entity in layout:
@@ -309,17 +317,11 @@ def saves_of_spaces_under_one_handle(zchost, work, corpus):
                          ("binary/earlier-save-of-spaces-under-one-handle-grid-in-paper-space.sdwg", "Layout1"),
                          ("dxf/earlier-save-of-spaces-under-one-handle-grid-in-model-space.dxf", "Model"),
                          ("binary/earlier-save-of-spaces-under-one-handle-grid-in-model-space.sdwg", "Model")):
-        saved = os.path.join(work, "resaved-" + os.path.basename(name) + ".dxf")
-        out = run_host(zchost, ["OPEN", os.path.join(corpus, name), "SAVE", saved], work)
+        out, doc = saved_and_read(zchost, work, os.path.join(corpus, name),
+                                  os.path.join(work, "resaved-" + os.path.basename(name) + ".dxf"))
         check("*Paper_Space had the handle of block record *Model_Space, 4: it has a new one, 5" in out,
               f"{name}: OPEN did not say what it gave paper space:\n{out}")
-        if not os.path.exists(saved):
-            check(False, f"{name}: not saved:\n{out}")
-            continue
-        try:
-            doc = ezdxf.readfile(saved)
-        except Exception as error:  # what the reader refuses, named
-            check(False, f"{name}: ezdxf refuses the save: {error!r}")
+        if doc is None:
             continue
         records = {record.dxf.name: record.dxf.handle for record in doc.block_records}
         check(records.get("*Model_Space") == "4" and records.get("*Paper_Space") == "5", f"{name}: {records}")

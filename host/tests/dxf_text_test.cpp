@@ -179,6 +179,17 @@ TEST(DxfTextTest, GroupCodesReadInEveryForm) {
 // names, escapes decoded in any file; a value that is no UTF-8 in the code
 // page the file names in any version, or in the default one before AC1021;
 // what does not read is said once, and so is the code page that read it.
+// A file's groups with their text decoded: the decoding's note, and in
+// `error` what refused the file ("" where none did).
+std::wstring readDecoded(const std::string& text, std::vector<host::DxfGroup>& groups, std::deque<std::string>& store,
+                         std::wstring& error) {
+  if (!host::readDxfGroups(text, groups, error)) {
+    ADD_FAILURE() << "the groups do not read: " << host::utf8(error);
+    return {};
+  }
+  return host::decodeDxfFileText(groups, store, &error);
+}
+
 TEST(DxfTextTest, AFilesTextBecomesUtf8) {
   const auto file = [](const std::string& version, const std::string& codePage, const std::string& values) {
     std::string text = "  0\nSECTION\n  2\nHEADER\n";
@@ -242,10 +253,10 @@ TEST(DxfTextTest, AFilesTextBecomesUtf8) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<host::DxfGroup> groups;
-    std::wstring error;
-    ASSERT_TRUE(host::readDxfGroups(c.text, groups, error));
     std::deque<std::string> store;
-    const std::wstring note = host::decodeDxfFileText(groups, store);
+    std::wstring error;
+    const std::wstring note = readDecoded(c.text, groups, store, error);
+    EXPECT_EQ(error, L"");
     std::vector<std::string> values;
     for (const host::DxfGroup& group : groups)
       if (group.code == 1 && group.value.substr(0, 2) != "AC") values.emplace_back(group.value);
@@ -368,10 +379,9 @@ TEST(DxfTextTest, NamesSavedWithLostCharactersReadBackAsOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<host::DxfGroup> groups;
-    std::wstring error;
-    ASSERT_TRUE(host::readDxfGroups(c.text, groups, error));
     std::deque<std::string> store;
-    const std::wstring note = host::decodeDxfFileText(groups, store, &error);
+    std::wstring error;
+    const std::wstring note = readDecoded(c.text, groups, store, error);
     EXPECT_EQ(error, L"");
     std::vector<std::string> values;
     for (const host::DxfGroup& group : groups)
