@@ -16,6 +16,7 @@
 #pragma once
 
 #include <span>
+#include <utility>
 
 #include "DynamicGridEnt.h"
 #include "DynamicGrid_sketch.h"
@@ -98,11 +99,7 @@ class GridFamily : public GridClass<Self, Parent> {
       const bool current = own && own->getMeasurements().sharesTableWith(table) && own->isComputedFor(at);
       sketch.setCalculator(current ? new Calculator(*own) : new Calculator());
       GridBuild build = this->probeFamily(sketch, draw, table, at);
-      if (!first || build.broken.empty() || at == ZcGePoint3d::kOrigin) {
-        first = false;
-        return build;
-      }
-      first = false;
+      if (!std::exchange(first, false) || build.broken.empty() || at == ZcGePoint3d::kOrigin) return build;
       at = ZcGePoint3d::kOrigin;
       BuildProbeDraw inPlace;
       Sketch again(&inPlace);
