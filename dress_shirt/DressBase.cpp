@@ -249,12 +249,12 @@ constexpr SeamCheck kSeams[] = {
        return girthCloses(back + front, b.value(kOt) * 0.5 + b.value(kDKot));
      },
      SeamCheck::Reads::kPoints},
-    // The front's dart runs on to the hem and parts its hip into two panels, B3-B8p and B8pp-B10. Each panel is as
-    // wide as it is drawn: one whose sides have passed each other adds its width, as a dart whose legs have crossed
-    // would otherwise take in less than nothing.
+    // The front's dart runs on to the hem and parts its hip into two panels, B3-B8p and B8pp-B10. Each piece is as
+    // wide as it lies, as at the waist: one whose sides have passed each other adds its width, as a dart whose legs
+    // have crossed would otherwise take in less than nothing.
     {kHipNotGirth,
      [](const DrawnBlock& b) {
-       const double pieces = b.distance(L"B9", L"B1") + b.distance(L"B3", L"B8p") + b.distance(L"B8pp", L"B10");
+       const double pieces = b.wide(L"B9", L"B1") + b.wide(L"B3", L"B8p") + b.wide(L"B8pp", L"B10");
        return girthCloses(pieces, b.value(kObt) * 0.5 + b.value(kDKobt));
      },
      SeamCheck::Reads::kPoints},

@@ -76,20 +76,23 @@ double dartOpening(const Block& b, const wchar_t* left, const wchar_t* right) {
   return (b.point(right) - b.point(left)).dotProduct(X);
 }
 
+// How wide a piece between two named points lies across, whichever way its
+// ends have passed each other.
+double wide(const Block& b, const wchar_t* a, const wchar_t* c) { return std::fabs(dartOpening(b, a, c)); }
+
 // The waist of the pieces as drawn between the darts' legs, across, as the
 // side seams' ends are raised: the back from its centre to the side in three
 // pieces, the front from its centre to the side in two, each as wide as it
 // lies.
 double dressWaist(const Block& b) {
-  const auto wide = [&](const wchar_t* a, const wchar_t* c) { return std::fabs(dartOpening(b, a, c)); };
-  const double back = wide(L"T1", L"T9b") + wide(L"T9a", L"T10b") + wide(L"T10a", L"T4p");
-  return back + wide(L"T3", L"T6p") + wide(L"T6pp", L"T5p");
+  const double back = wide(b, L"T1", L"T9b") + wide(b, L"T9a", L"T10b") + wide(b, L"T10a", L"T4p");
+  return back + wide(b, L"T3", L"T6p") + wide(b, L"T6pp", L"T5p");
 }
 
 // The hip of the pieces as drawn: the back from its centre to the side, and
 // the front's two panels on both sides of its dart, each as wide as it lies.
 double dressHip(const Block& b) {
-  return b.distance(L"B1", L"B9") + b.distance(L"B3", L"B8p") + b.distance(L"B8pp", L"B10");
+  return wide(b, L"B1", L"B9") + wide(b, L"B3", L"B8p") + wide(b, L"B8pp", L"B10");
 }
 
 constexpr BodyKey kDressBody[] = {
@@ -155,14 +158,13 @@ double shirtFrontSide(const Block& b) { return b.along({L"P4", L"T4a", L"B13", L
 // back from its side seam to the centre in three pieces, the front from its
 // centre to the side seam in two, each as wide as it lies.
 double shirtWaist(const Block& b) {
-  const auto wide = [&](const wchar_t* a, const wchar_t* c) { return std::fabs(dartOpening(b, a, c)); };
-  const double back = wide(L"T3a", L"T2a") + wide(L"T2b", L"T13") + wide(L"T12", L"T1");
-  return back + wide(L"T6", L"T11") + wide(L"T10", L"T4a");
+  const double back = wide(b, L"T3a", L"T2a") + wide(b, L"T2b", L"T13") + wide(b, L"T12", L"T1");
+  return back + wide(b, L"T6", L"T11") + wide(b, L"T10", L"T4a");
 }
 // The hip as drawn: the back, and the front's two panels on both sides of
 // its dart.
 double shirtHip(const Block& b) {
-  return b.distance(L"B12", L"B1") + b.distance(L"B6", L"B11") + b.distance(L"B10", L"B13");
+  return wide(b, L"B12", L"B1") + wide(b, L"B6", L"B11") + wide(b, L"B10", L"B13");
 }
 
 constexpr BodyKey kShirtBody[] = {
