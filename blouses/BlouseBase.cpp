@@ -18,10 +18,12 @@ enum class Crossing { GreaterX, SmallerX };
 // one `pick` asks for (at equal x the host's second). The circles lie in the
 // plane of c1, and so do the crossings. Two real circles that miss each
 // other are a body the method cannot build (a chest too large for the front
-// lengths): the computation fails rather than build the grid on the
-// drawing's origin. A circle of no radius (a grid without measurements)
-// still gives the origin.
+// lengths), and so is a radius below nothing (a front length to the bust
+// shorter than the neck's drop): the computation fails rather than build
+// the grid on the drawing's origin. A circle of no radius (a grid without
+// measurements) still gives the origin.
 ZcGePoint3d circleCrossing(const ZcGePoint3d& c1, double r1, const ZcGePoint3d& c2, double r2, Crossing pick) {
+  if (r1 < 0.0 || r2 < 0.0) throw Zcad::eInvalidInput;
   const ZcGeCircArc3d first(c1, ZcGeVector3d::kZAxis, r1);
   const ZcGeCircArc3d second(ZcGePoint3d(c2.x, c2.y, c1.z), ZcGeVector3d::kZAxis, r2);
   int count = 0;

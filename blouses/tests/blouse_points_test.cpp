@@ -3,6 +3,7 @@
 // distances each construction guarantees, the bounded searches and the
 // families' step tables.
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "BlouseTesting.h"
@@ -100,17 +101,23 @@ void expectNotBuiltNorDrawn(const Family& f, const Measurements& table) {
   EXPECT_THROW(calculator->calculate(), Zcad::ErrorStatus) << f.name;
 }
 
-// A men's 50 body (chest, neck, waist, seat, back length) with the shipped
-// front lengths: the circles that place the front neck point miss each
-// other, and the grid draws nothing rather than a front built on the
-// drawing's origin.
+// Bodies whose front neck point cannot be placed, and the grid draws
+// nothing rather than a front built on the drawing's origin: a men's 50 body
+// (chest, neck, waist, seat, back length) with the shipped front lengths,
+// whose circles miss each other; and a front length to the bust shorter
+// than the neck's drop, which leaves the circle about the bust no radius.
 TEST_F(BlousesTest, BlouseBaseFrontThatCannotBeBuiltIsNotDrawn) {
   const Family& f = family("BlouseBase");
-  Measurements table = f.measurements();
-  for (const auto& [key, value] : {std::pair{L"opx", 1316.0}, {L"os", 500.0}, {L"ot", 1027.0}, {L"obt", 1213.0},
-                                   {L"SyTy", 566.0}, {L"RvNv", 690.0}})
-    table.setValue(key, value);
-  expectNotBuiltNorDrawn(f, table);
+  using Body = std::initializer_list<std::pair<const wchar_t*, double>>;
+  for (const Body body : {Body{{L"opx", 1316.0}, {L"os", 500.0}, {L"ot", 1027.0}, {L"obt", 1213.0},
+                               {L"SyTy", 566.0}, {L"RvNv", 690.0}},
+                          Body{{L"ZWo", 823.6}, {L"ot", 998.0}, {L"obt", 467.3}, {L"opx", 885.1}, {L"SyTy", 339.7},
+                               {L"SySvXp", 102.8}, {L"SySvXpTp", 469.2}, {L"os", 536.1}, {L"DB", 404.7},
+                               {L"RvNv", 707.7}}}) {
+    Measurements table = f.measurements();
+    for (const auto& [key, value] : body) table.setValue(key, value);
+    expectNotBuiltNorDrawn(f, table);
+  }
   // A size it serves draws as ever.
   const auto grid = placedGrid(f, f.measurements(), ZcGePoint3d(1000, 2000, 0));
   EXPECT_FALSE(drawn(*grid)->primitives().empty());

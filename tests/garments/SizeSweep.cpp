@@ -1,5 +1,7 @@
 #include "SizeSweep.h"
 
+#include "MeasurementRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -480,6 +482,60 @@ std::vector<Size> randomSizesOf(const Method& method, unsigned seed, int count) 
       factors += text;
     }
     sizes.back().name += " (" + factors.substr(1) + ")";
+  }
+  return sizes;
+}
+
+namespace {
+
+// A draw of the generator as a share of its range, below 1 (a rule's most
+// may be excluded): its numbers are mapped here, so that every library
+// draws the same bodies.
+double shareOf(std::mt19937& draw) { return static_cast<double>(draw()) / 4294967296.0; }
+
+}  // namespace
+
+std::vector<Size> ruleRangeSizesOf(const Method& method, unsigned seed, int count, int& drawn) {
+  const Measurements shipped = garments::shippedMeasurements(method.garment);
+  const std::wstring className = CString(method.garment.name).str();
+  std::mt19937 draw(seed);
+  // A garment none of whose bodies its rules take draws none, rather than
+  // draw on for ever.
+  const int limit = 1000 * count;
+  std::vector<Size> sizes;
+  sizes.reserve(static_cast<std::size_t>(count));
+  drawn = 0;
+  while (static_cast<int>(sizes.size()) < count && drawn < limit) {
+    ++drawn;
+    Size size;
+    size.values = shipped;
+    for (const BodyKey& key : method.body) {
+      const MeasurementRule* rule = measurementRule(className, key.key);
+      if (!rule) throw std::invalid_argument("no rule of " + CString(key.key).toUtf8());
+      size.values.setValue(key.key, rule->min + (rule->max - rule->min) * shareOf(draw));
+    }
+    if (!measurementRefusals(className, size.values).empty()) continue;
+    // Its factors against the shipped body, as the served ranges are told.
+    size.girthLow = size.lengthLow = INFINITY;
+    size.girthHigh = size.lengthHigh = 0.0;
+    for (const BodyKey& key : method.body) {
+      const double f = size.values.getValue(key.key) / shipped.getValue(key.key);
+      double& low = key.kind == Kind::Girth ? size.girthLow : size.lengthLow;
+      double& high = key.kind == Kind::Girth ? size.girthHigh : size.lengthHigh;
+      low = std::min(low, f);
+      high = std::max(high, f);
+    }
+    if (size.girthLow > size.girthHigh) size.girthLow = size.girthHigh = 1.0;
+    if (size.lengthLow > size.lengthHigh) size.lengthLow = size.lengthHigh = 1.0;
+    // The values drawn, so that a failure can be drawn again by hand.
+    std::string values;
+    for (const BodyKey& key : method.body) {
+      char text[64];
+      std::snprintf(text, sizeof text, " %s=%.3f", CString(key.key).toUtf8().c_str(), size.values.getValue(key.key));
+      values += text;
+    }
+    size.name = "rule-range body " + std::to_string(sizes.size()) + " (" + values.substr(1) + ")";
+    sizes.push_back(std::move(size));
   }
   return sizes;
 }

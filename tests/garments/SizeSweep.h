@@ -205,6 +205,13 @@ std::vector<Size> sizesOf(const Method& method);
 // its kind's served factors, from a generator seeded with `seed`.
 std::vector<Size> randomSizesOf(const Method& method, unsigned seed, int count);
 
+// Bodies as a user may type them: each body key drawn on its own,
+// uniformly between the least and the most its rule takes, the other keys
+// at their shipped values, from a generator seeded with `seed`. A body its
+// rules refuse as a whole (a pair rule: an inside leg no shorter than the
+// outside) is drawn again; `drawn` counts every body drawn, those too.
+std::vector<Size> ruleRangeSizesOf(const Method& method, unsigned seed, int count, int& drawn);
+
 // The corners of those ranges: every body key at the low or the high end of
 // its kind's served factors, in every mix.
 std::vector<Size> cornerSizesOf(const Method& method);

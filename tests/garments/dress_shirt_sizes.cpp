@@ -31,6 +31,12 @@ using Measure = double (*)(const Block&);
 // The side seams, walked against each other.
 constexpr double kSideSeamTolerance = 0.5;
 
+// How far the pieces lie from half the girth with its ease, past what the
+// method's rounding lets pass.
+double girthApart(const Block& b, Measure pieces, const wchar_t* girth, const wchar_t* ease) {
+  return apartBeyond(pieces(b), b.value(girth) * 0.5 + b.value(ease), kGirthRounding);
+}
+
 Check addsUp(const char* what, Measure pieces, const wchar_t* girth, const wchar_t* ease) {
   return {what, [=](const Block& b) {
             return expectNear(what, pieces(b), b.value(girth) * 0.5 + b.value(ease), 1.0);
@@ -115,6 +121,8 @@ const SeamMeasure kDressSeams[] = {
      [](const Block& b) { return apartBeyond(dressBackSide(b), dressFrontSide(b), kSideSeamTolerance); }},
     {shape_words::kSleeveCapMisfit.english,
      [](const Block& b) { return headPastEase(dressSleeveHead(b), dressArmhole(b)); }},
+    {shape_words::kWaistNotGirth.english, [](const Block& b) { return girthApart(b, dressWaist, L"ot", L"dKot"); }},
+    {shape_words::kHipNotGirth.english, [](const Block& b) { return girthApart(b, dressHip, L"obt", L"dKobt"); }},
 };
 
 const Check kDressChecks[] = {
@@ -188,6 +196,8 @@ const SeamMeasure kShirtSeams[] = {
      [](const Block& b) { return apartBeyond(shirtBackSide(b), shirtFrontSide(b), kSideSeamTolerance); }},
     {shape_words::kSleeveCapMisfit.english,
      [](const Block& b) { return headPastEase(shirtSleeveHead(b), shirtArmhole(b)); }},
+    {shape_words::kWaistNotGirth.english, [](const Block& b) { return girthApart(b, shirtWaist, L"ot", L"dKot"); }},
+    {shape_words::kHipNotGirth.english, [](const Block& b) { return girthApart(b, shirtHip, L"obt", L"dKobt"); }},
     // The band's lower edge K-K2 is laid out along the neckline's length and
     // rises by "_dt25" to its front end: it is longer, by less than rise² /
     // run.

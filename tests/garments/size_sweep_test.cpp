@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -237,6 +238,125 @@ TEST_P(SizeSweep, RandomBodiesAndTheCornersOfTheStatedRangesAreServed) {
   EXPECT_EQ(drawn.reachSaid, 0);
   std::cout << m.garment.name << ": " << drawn.served << " of " << sizes.size() << " random and corner bodies drawn, "
             << drawn.reachSaid << " said beyond the body's reach\n";
+}
+
+// What a body anywhere the rules take it came to, by the grid's report.
+struct RuleRangeCounts {
+  int built = 0;     // drawn whole, the report saying nothing
+  int drawnBut = 0;  // drawn whole, the report saying what the block breaks
+  int allBut = 0;    // drawn but for one point
+  int notBuilt = 0;  // not drawn: the family said it cannot
+  // Bodies drawn whole with a point beyond the sweep's reach of the body
+  // where the report judges them.
+  int pastReach = 0;
+  // Of which the report leaves unsaid a point surely beyond the body in its
+  // place: one a failed step left at the origin, where it judges the block.
+  int farUnsaid = 0;
+  // The bodies the report says each shape of, by its words.
+  std::map<std::string, int> said;
+};
+
+// The farthest point of a grid drawn again with its base point at `base`.
+double farthestAt(const Method& m, const Measurements& values, const ZcGePoint3d& base) {
+  auto grid = garments::newGrid(m.garment);
+  grid->setMeasurements(values);
+  for (const wchar_t* key : m.regraded) grid->setMeasurementValue(key, values.getValue(key));
+  grid->setBasePoint(base);
+  ZcGiRecordingWorldDraw draw;
+  grid->worldDraw(&draw);
+  zcCommandLineTake();
+  return farthest(grid->gridCalculator()->namedPoints(), draw, base);
+}
+
+// What is wrong with the report of one body anywhere the rules take it
+// (nothing: every word it says, and every one it leaves unsaid, is what
+// the sweep measures of the drawn block). A block the construction could
+// not draw whole (it printed a failure, kept one to itself or went on
+// without a point) is not judged, and its report says it is not built.
+std::vector<std::string> ruleRangeProblemsAt(const Method& m, const Size& size, RuleRangeCounts& counts) {
+  std::vector<std::string> problems;
+  auto grid = garments::newGrid(m.garment);
+  ZcGiRecordingWorldDraw draw;
+  const ZcGePoint3d base(5000.0, -3000.0, 7.0);
+  try {
+    grid->setMeasurements(size.values);
+    for (const wchar_t* key : m.regraded) grid->setMeasurementValue(key, size.values.getValue(key));
+    grid->setBasePoint(base);
+    grid->worldDraw(&draw);
+  } catch (...) {
+    return {"the draw threw"};
+  }
+  const std::wstring printed = zcCommandLineTake();
+  const GridCalculator& c = *grid->gridCalculator();
+  const GridBuildReport report = grid->buildReport();
+  counts.built += report.builds() ? 1 : 0;
+  counts.drawnBut += report.drawnBut() ? 1 : 0;
+  counts.allBut += report.drawsAllBut() ? 1 : 0;
+  counts.notBuilt += !report.builds() && !report.drawnBut() && !report.drawsAllBut() ? 1 : 0;
+  for (const ShapeWords* words : report.build.broken) ++counts.said[CString(words->english).toUtf8()];
+
+  const bool whole = printed.empty() && c.computationFailure() == Zcad::eOk && c.unbuiltPoint().IsEmpty() &&
+                     c.namedPoints().allFinite() && draw.rejectedCount() == 0;
+  if (!whole) {
+    if (report.builds()) problems.push_back("is not drawn whole, yet its report says it builds");
+    return problems;
+  }
+  if (!report.builds() && !report.drawnBut()) problems.push_back("is drawn whole, yet its report says it is not built");
+
+  Measurements values = size.values;
+  for (const wchar_t* key : m.garment.family.filerKeys)
+    if (values.hasValue(key)) values.setValue(key, grid->getMeasurement(key));
+  size_sweep::Block block{*grid->gridCalculator(), values, draw};
+  for (std::string& problem : size_sweep::seamRowDisagreements(block, m.garment.name))
+    problems.push_back(std::move(problem));
+  if (const std::string broken = size_sweep::brokenShapeOf(block); !broken.empty() && !report.drawnBut())
+    problems.push_back(broken + ", and its report does not say so");
+
+  // The body's reach where the report judges the block: in its place, or,
+  // where that first judgement finds it broken, with its base point at the
+  // origin, where a point a failed step left there lies on the block.
+  double largest = 0.0;
+  for (const size_sweep::BodyKey& key : m.body) largest = std::max(largest, std::fabs(size.values.getValue(key.key)));
+  const double inPlace = farthest(c.namedPoints(), draw, base);
+  const auto atOrigin = [&] { return farthestAt(m, size.values, ZcGePoint3d::kOrigin); };
+  constexpr double kSurelyFar = 3.0;
+  const bool reachSaid = saysReach(report);
+  counts.pastReach += inPlace > m.reach * largest ? 1 : 0;
+  if (!reachSaid && inPlace > kSurelyFar * largest) {
+    ++counts.farUnsaid;
+    if (const double far = atOrigin(); far > kSurelyFar * largest)
+      problems.push_back("its report does not say a point lies beyond the body, at " + std::to_string(far) + " mm");
+  }
+  if (reachSaid && inPlace <= m.reach * largest)
+    if (const double far = atOrigin(); far <= m.reach * largest)
+      problems.push_back("its report says a point lies beyond the body, at " + std::to_string(far) + " mm");
+  return problems;
+}
+
+// Bodies as a user may type them, each key anywhere its rule takes it: a
+// block drawn whole holds every seam the sweep measures or its report says
+// the seam, and says a point beyond the body exactly where the sweep finds
+// one; a block not drawn whole is said not to build.
+// SELVAR_SWEEP_RULE_BODIES draws that many bodies a garment instead.
+TEST_P(SizeSweep, BodiesAnywhereTheRulesTakeAreSaidAsDrawn) {
+  const Method& m = GetParam();
+  constexpr unsigned kSeed = 20261216;
+  int count = 2500;
+  if (const char* bodies = std::getenv("SELVAR_SWEEP_RULE_BODIES")) count = std::max(1, std::atoi(bodies));
+  int tried = 0;
+  const std::vector<Size> sizes = size_sweep::ruleRangeSizesOf(m, kSeed, count, tried);
+  ASSERT_EQ(static_cast<int>(sizes.size()), count) << "its rules refuse nearly every body drawn";
+  RuleRangeCounts counts;
+  for (const Size& size : sizes)
+    for (const std::string& problem : ruleRangeProblemsAt(m, size, counts))
+      ADD_FAILURE() << m.garment.name << " at " << size.name << ": " << problem;
+  std::cout << m.garment.name << ": " << sizes.size() << " bodies of " << tried << " drawn over the rules' ranges: "
+            << counts.built << " sound, " << counts.drawnBut << " said, " << counts.allBut
+            << " drawn all but a point, " << counts.notBuilt << " not built; " << counts.pastReach
+            << " reach past " << m.reach << " times the body in place, " << counts.farUnsaid
+            << " of them unsaid\n";
+  for (const auto& [words, bodies] : counts.said)
+    std::cout << m.garment.name << ": \"" << words << "\" said of " << bodies << " bodies\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllGarments, SizeSweep, ::testing::ValuesIn(allMethods()),
