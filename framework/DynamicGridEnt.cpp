@@ -458,23 +458,40 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   const NameableKey judges = [&](const CString& key) {
     return std::find(report.build.judged.begin(), report.build.judged.end(), key) != report.build.judged.end();
   };
-  report.measurements = measurementsNotBuiltFrom(family.filerKeys, table, familyMeasurementsAsRead(family), builds,
-                                                 refuses, shown, reads, trials, judges);
+  const Measurements defaults = familyMeasurementsAsRead(family);
+  const Measurements& shipped = familyShippedMeasurements(family);
+  report.measurements =
+      measurementsNotBuiltFrom(family.filerKeys, table, defaults, builds, refuses, shown, reads, trials, judges, &shipped);
   for (const MeasurementValue& m : report.measurements)
     if (const MeasurementCause* c = causeOf(m)) report.causes.push_back(*c);
   if (!report.drawnBut()) return report;
+  // Each shape is named with the values that, changed alone, mend it: the
+  // grid's named ones, and beside them any other the user gave (one the
+  // defaults file or the shipped file does not hold), then any shipped one.
+  const auto mendsShape = [&mended](const CString& key, const ShapeWords* words) {
+    return std::any_of(mended.begin(), mended.end(), [&](const Mended& t) {
+      return t.key == key && std::find(t.stillBroken.begin(), t.stillBroken.end(), words) == t.stillBroken.end();
+    });
+  };
+  const auto given = [&](const CString& key, double value) {
+    const double* start = defaults.find(key);
+    const double* first = shipped.find(key);
+    return !start || !first || *start != value || *first != value;
+  };
   std::vector<bool> taken(report.measurements.size(), false);
   for (const ShapeWords* words : report.build.broken) {
     BrokenShape shape{words, {}, {}, {}};
-    for (std::size_t i = 0; i < report.measurements.size(); ++i) {
-      const MeasurementValue& m = report.measurements[i];
-      const bool mends = std::any_of(mended.begin(), mended.end(), [&](const Mended& t) {
-        return t.key == m.key && std::find(t.stillBroken.begin(), t.stillBroken.end(), words) == t.stillBroken.end();
-      });
-      if (!mends) continue;
-      shape.measurements.push_back(m);
-      taken[i] = true;
-    }
+    for (const bool userGave : {true, false})
+      for (const wchar_t* key : family.filerKeys) {
+        const auto named = std::find_if(report.measurements.begin(), report.measurements.end(),
+                                        [key](const MeasurementValue& m) { return m.key == key; });
+        const bool isNamed = named != report.measurements.end();
+        const double* value = table.find(key);
+        if (!value || (isNamed || given(key, *value)) != userGave) continue;
+        if ((!isNamed && !shown(key)) || !mendsShape(key, words)) continue;
+        shape.measurements.push_back({key, *value});
+        if (isNamed) taken[named - report.measurements.begin()] = true;
+      }
     report.shapes.push_back(std::move(shape));
   }
   // A shape no trial mended is named with the values no other shape took,

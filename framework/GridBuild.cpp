@@ -11,7 +11,8 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
                                                        const Measurements& table, const Measurements& defaults,
                                                        const BuildsFrom& builds, const RefusesValue& refuses,
                                                        const NameableKey& shown, const NameableKey& reads,
-                                                       const TrialValues& trials, const NameableKey& judges) {
+                                                       const TrialValues& trials, const NameableKey& judges,
+                                                       const Measurements* shipped) {
   std::vector<MeasurementValue> values;
   for (const wchar_t* key : keys)
     if (const double* value = table.find(key)) values.push_back({key, *value});
@@ -42,16 +43,29 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
   // value of it computes.
   if (named = only(shown, std::move(named)); !named.empty()) return named;
   if (differing.empty() && trials) {
-    for (const MeasurementValue& m : values) {
+    std::vector<bool> mends(values.size(), false);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const MeasurementValue& m = values[i];
       Measurements trial = table;
       for (const double other : trials(m.key)) {
         if (other == m.value) continue;
         trial.setValue(m.key, other);
         if (!builds(trial)) continue;
-        named.push_back(m);
+        mends[i] = true;
         break;
       }
     }
+    // The values the user gave (those the shipped file does not hold) that
+    // the grid reads come first; a shipped value is named only where it
+    // alone mends the grid.
+    const auto given = [shipped](const MeasurementValue& m) {
+      const double* value = shipped ? shipped->find(m.key) : nullptr;
+      return shipped && (!value || *value != m.value);
+    };
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (given(values[i]) && (mends[i] || (judges && judges(values[i].key)))) named.push_back(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (!given(values[i]) && mends[i]) named.push_back(values[i]);
     if (named = only(shown, std::move(named)); !named.empty()) return named;
   }
   // A key a broken check reads is one the method reads (the draw that

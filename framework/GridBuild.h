@@ -308,8 +308,11 @@ using NameableKey = std::function<bool(const CString& key)>;
 // 2. else each value that keeps the grid from building by itself: set back
 //    to its value in `defaults`, the grid builds;
 // 3. else, where the table is the defaults themselves (the defaults file's
-//    values), each value that alone keeps it from building: set to another
-//    value its rule takes (`trials`), the grid builds;
+//    values), first each value the user gave (one `shipped`, the file as
+//    shipped, does not hold) that alone keeps it from building or that
+//    `judges` names, then each shipped value that alone keeps it from
+//    building: set to another value its rule takes (`trials`), the grid
+//    builds;
 // 4. else every value that differs from `defaults` (together they do), or,
 //    where `judges` names any of them, those the broken checks read;
 // 5. else (the defaults themselves do not build) every value, or those the
@@ -326,7 +329,8 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
                                                        const BuildsFrom& builds, const RefusesValue& refuses = {},
                                                        const NameableKey& shown = {}, const NameableKey& reads = {},
                                                        const TrialValues& trials = {},
-                                                       const NameableKey& judges = {});
+                                                       const NameableKey& judges = {},
+                                                       const Measurements* shipped = nullptr);
 
 // A world draw that keeps nothing and counts the primitives a host could
 // not draw: any of whose points, sizes or directions is not finite. A grid

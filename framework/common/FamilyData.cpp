@@ -11,6 +11,7 @@
 #include "MeasurementRules.h"
 #include "Printer.h"
 #include "SessionLanguage.h"
+#include "ShippedDefaultsText.h"
 
 namespace {
 
@@ -65,6 +66,26 @@ std::optional<DefaultsFault::Form> unreadable(const INIKeyLine& line) {
   return std::nullopt;
 }
 
+// The family's built-in values with the section's `lines` of `reader` over
+// them, each key spelt as the family spells it; `fromSection` tells whether
+// any line gave a measurement (true for a family without a section).
+Measurements mergedSection(const FamilyData& family, const INI& reader,
+                           const std::optional<std::vector<INIKeyLine>>& lines, bool& fromSection) {
+  Measurements table;
+  for (const MeasurementDefault& entry : family.builtins) table.addValue(entry.key, entry.value);
+  fromSection = !family.section;  // no section to miss
+  if (!family.section || !lines) return table;
+  // The section's own name is no measurement, but the table holds it.
+  table.setValue(INI::kNameKey, reader.readSection(family.section).getValue(INI::kNameKey));
+  for (const INIKeyLine& line : *lines) {
+    if (unreadable(line)) continue;
+    const wchar_t* own = familyKey(family, line.key);
+    table.setValue(own ? CString(own) : line.key, INI::toDouble(line.value));
+    fromSection = true;
+  }
+  return table;
+}
+
 // What the family's grids start from for as long as the defaults file is
 // the same reading: every grid a drawing reads starts from its table, and
 // the grids share it until each sets its own values. Where `reread` is
@@ -77,23 +98,11 @@ Made& madeFor(const FamilyData& family, bool reread = true) {
   const INI reader;
   if (found != made.end() && found->second.reading.sharesReadingWith(reader)) return found->second;
   Made fresh{reader, {}, true, reader.fileFound() || reader.path().IsEmpty(), {}, {}, {}};
-  for (const MeasurementDefault& entry : family.builtins) fresh.table.addValue(entry.key, entry.value);
-  fresh.fromSection = !family.section;  // no section to miss
   if (family.section) {
     fresh.lines = reader.keyLines(family.section);
     fresh.headers = reader.headerLines(family.section);
-    const std::optional<std::vector<INIKeyLine>>& lines = fresh.lines;
-    if (lines) {
-      // The section's own name is no measurement, but the table holds it.
-      fresh.table.setValue(INI::kNameKey, reader.readSection(family.section).getValue(INI::kNameKey));
-      for (const INIKeyLine& line : *lines) {
-        if (unreadable(line)) continue;
-        const wchar_t* own = familyKey(family, line.key);
-        fresh.table.setValue(own ? CString(own) : line.key, INI::toDouble(line.value));
-        fresh.fromSection = true;
-      }
-    }
   }
+  fresh.table = mergedSection(family, reader, fresh.lines, fresh.fromSection);
   // Every grid a drawing reads sets its filed values in a copy of this
   // table: its keys are shared now, so that each copy finds them by the
   // index. Shared at a copy's first look-up instead, they would go to that
@@ -304,6 +313,20 @@ Measurements familyMeasurementsAsRead(const FamilyData& family) {
   const ZWPrinter::Silence silence;
   const std::lock_guard<std::mutex> lock(madeGuard());
   return madeFor(family, false).table;
+}
+
+const Measurements& familyShippedMeasurements(const FamilyData& family) {
+  static const INI shipped = INI::fromText(kShippedDefaultsText);
+  static std::map<const FamilyData*, Measurements> tables;
+  const std::lock_guard<std::mutex> lock(madeGuard());
+  auto found = tables.find(&family);
+  if (found == tables.end()) {
+    std::optional<std::vector<INIKeyLine>> lines;
+    if (family.section) lines = shipped.keyLines(family.section);
+    bool fromSection = false;
+    found = tables.emplace(&family, mergedSection(family, shipped, lines, fromSection)).first;
+  }
+  return found->second;
 }
 
 StartingMeasurements startingMeasurements(std::wstring_view className, const FamilyData& family) {

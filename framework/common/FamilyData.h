@@ -56,6 +56,10 @@ Measurements familyMeasurements(const FamilyData& family, bool* fromSection = nu
 // report, at every edit, names its values against what grids start from,
 // and a new grid, the dialog or a drawing read reads the file again.
 Measurements familyMeasurementsAsRead(const FamilyData& family);
+// The table a grid would start from with the defaults file this module was
+// built with (which a user may since have edited): what the values a user
+// gave differ from. Made once per family.
+const Measurements& familyShippedMeasurements(const FamilyData& family);
 
 // What is wrong with what the defaults file gives a grid: said as the grid
 // is placed, as a value a user types is refused when typed, each fault of

@@ -44,6 +44,13 @@ INI::INI() {
 
 INI::INI(const CString& filePath) : path_(filePath) { load(path_); }
 
+INI INI::fromText(std::wstring_view text) {
+  INI reader{Empty{}};
+  reader.sections_ = interpret(text);
+  reader.fileFound_ = true;
+  return reader;
+}
+
 namespace {
 
 // A file last written this long before it was read cannot be written again

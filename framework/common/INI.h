@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,8 @@ class INI {
   INI();
   // Reads the file at `filePath`.
   explicit INI(const CString& filePath);
+  // Reads `text` as a file holding it would be read; the path stays empty.
+  static INI fromText(std::wstring_view text);
   INI(const INI&) = default;
   INI& operator=(const INI&) = default;
   virtual ~INI() = default;

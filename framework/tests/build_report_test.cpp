@@ -99,6 +99,39 @@ TEST(MeasurementsNotBuiltFrom, NamesWhatKeepsTheGridFromBuilding) {
         << c.what;
 }
 
+// Where the defaults file keeps the grid from building, the values the user
+// wrote in it (those the shipped file does not hold) are named first: each
+// that alone keeps it from building, or that a broken check reads; then
+// each shipped value that alone does.
+TEST(MeasurementsNotBuiltFrom, NamesTheValuesTheUserGaveFirst) {
+  // Builds while b times c is at most 100.
+  const BuildsFrom builds = [](const Measurements& t) { return t.getValue(L"b") * t.getValue(L"c") <= 100; };
+  const TrialValues trials = [](const CString&) { return std::vector<double>{1, 25, 50}; };
+  const NameableKey readsX = [](const CString& key) { return key == L"x"; };
+  const Measurements file = tableOf({{L"a", 1}, {L"b", 20}, {L"c", 20.5}, {L"x", 4}});
+  struct Case {
+    const char* what;
+    Measurements shipped;
+    NameableKey judges;
+    const wchar_t* expected;
+  };
+  const Case cases[] = {
+      {"the file as shipped", file, {}, L"c 20.5, b 20"},
+      {"the user's b before the shipped c", tableOf({{L"a", 1}, {L"b", 2}, {L"c", 20.5}, {L"x", 4}}), {},
+       L"b 20, c 20.5"},
+      {"a value the user gave that a broken check reads",
+       tableOf({{L"a", 1}, {L"b", 20}, {L"c", 20.5}, {L"x", 9}}), readsX, L"x 4, c 20.5, b 20"},
+      {"nor read nor a cause: not named", tableOf({{L"a", 5}, {L"b", 20}, {L"c", 20.5}, {L"x", 9}}), {},
+       L"c 20.5, b 20"},
+  };
+  constexpr const wchar_t* keys[] = {L"c", L"b", L"a", L"x"};
+  for (const Case& c : cases)
+    EXPECT_EQ(measurementsText(measurementsNotBuiltFrom(keys, file, file, builds, {}, {}, {}, trials, c.judges,
+                                                        &c.shipped)),
+              c.expected)
+        << c.what;
+}
+
 // Only keys a report may name (a user sees them, the method reads them) are
 // named: a step that names none of them gives way to the next; a value that
 // builds the grid when set back is read; where none may be named, every

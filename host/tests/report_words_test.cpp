@@ -155,6 +155,41 @@ const WordsCase kCases[] = {
       "dart ends below the hip line and its side seams differ in length: TB 0 (a hip depth is a length from 80 to "
       "400 mm).\n"},
      {"TB 0 lies outside its rule"}},
+    // A body the user wrote into the defaults file over the shipped
+    // allowances: the values of it the broken row reads come first, then
+    // the shipped ones that alone mend the block.
+    {"a body of the defaults file is named before the shipped allowances",
+     {{"[BaseTrousers-Virura]\r\not = 760\r\nob. = 1000\r\nobp = 240\r\nobt = 260\r\nZTv = 1060\r\n"
+       "ZUo = 795\r\nND = 420\r\nWT = 10\r\nWS = 265\r\nWD = 30\r\nDK1 = 5\r\nWPD = 60\r\nMPP1 = 10\r\n"
+       "MPP2 = 5\r\nMLT = 30\r\nGZP = 15\r\nDT = 5\r\nDK3 = 10\r\nMLK = 10\r\nZP = 90\r\nLZT = 15\r\n"
+       "LBT = 40\r\nDK4 = 10\r\nMPT = 5\r\nGZT = 30\r\nZT = 140\r\nDK6 = 5\r\nDt1 = 5\r\nDt2 = 20\r\n"
+       "Dt3 = 60",
+       "[BaseTrousers-Virura]\r\not = 675\r\nob. = 787\r\nobp = 311\r\nobt = 324\r\nZTv = 1019\r\n"
+       "ZUo = 580\r\nND = 377\r\nWT = 10\r\nWS = 203\r\nWD = 28\r\nDK1 = 5\r\nWPD = 80\r\nMPP1 = 7\r\n"
+       "MPP2 = 5\r\nMLT = 24\r\nGZP = 15\r\nDT = 5\r\nDK3 = 10\r\nMLK = 9\r\nZP = 70\r\nLZT = 19\r\n"
+       "LBT = 29\r\nDK4 = 10\r\nMPT = 6\r\nGZT = 30\r\nZT = 119\r\nDK6 = 5\r\nDt1 = 5\r\nDt2 = 20\r\n"
+       "Dt3 = 54"}},
+     "en",
+     "SelvarGrids\n1 = 2\n2 = 1\nclick Place\n0,0\ncancel\n",
+     {"The grid BaseTrousers_Virura is drawn, but its side seams differ in length: ob. 787, obt 324, GZP 15, DT 5.\n"},
+     {"cannot be built"}},
+    {"a height of the defaults file is named before the shipped length",
+     {{"[BaseSkirt-Virura]\r\nZWo = 1640", "[BaseSkirt-Virura]\r\nZWo = 800"}},
+     "pl",
+     "SKIRT\nwgViruraa\n0,0\n",
+     {"Siatka BaseSkirt_Virura jest rysowana, ale dół leży poniżej podłogi: ZWo 800, TD 640.\n"},
+     {}},
+    // Of several shapes, each is named with every value the user gave that
+    // alone mends it: the blouse's far point by the chest and the height.
+    {"each shape of several is named with the edits that alone mend it",
+     {},
+     "en",
+     "SelvarGrids\n1 = 3\n2 = 1\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nopx\n400\nSyTy\n800\nSySvXpTp\n900\n"
+     "DB\n1500\nZWo\n500\n\n",
+     {"The grid BlouseBase is drawn, but its hem lies below the floor and its sleeve cap does not fit its armhole: "
+      "ZWo 500; its centre front does not run from the neckline to the bust and its points reach far beyond the "
+      "body: ZWo 500, opx 400.\n"},
+     {}},
     {"a shirt placed with a chest its front shoulder outgrows the back at says so",
      {},
      "en",
