@@ -69,17 +69,14 @@ constexpr double kBodyLengths[] = {0.8, 1.0, 1.2};
 // A small bust with a large hip, and the reverse.
 constexpr double kApartSmall = 0.8, kApartLarge = 1.25;
 
-// A size with each body key scaled by what `factor` gives it.
+// The least and most factor of a size's girths and of its lengths, each
+// body key's taken once from `factor`; 1 for a kind it has none of.
 template <class Factor>
-Size graded(const Method& method, const Measurements& shipped, std::string name, Factor factor) {
-  Size size;
-  size.name = std::move(name);
-  size.values = shipped;
-  size.girthLow = size.lengthLow = 1e9;
+void setFactors(Size& size, const Method& method, Factor factor) {
+  size.girthLow = size.lengthLow = INFINITY;
   size.girthHigh = size.lengthHigh = 0.0;
   for (const BodyKey& key : method.body) {
     const double f = factor(key);
-    size.values.setValue(key.key, shipped.getValue(key.key) * f);
     double& low = key.kind == Kind::Girth ? size.girthLow : size.lengthLow;
     double& high = key.kind == Kind::Girth ? size.girthHigh : size.lengthHigh;
     low = std::min(low, f);
@@ -87,6 +84,19 @@ Size graded(const Method& method, const Measurements& shipped, std::string name,
   }
   if (size.girthLow > size.girthHigh) size.girthLow = size.girthHigh = 1.0;
   if (size.lengthLow > size.lengthHigh) size.lengthLow = size.lengthHigh = 1.0;
+}
+
+// A size with each body key scaled by what `factor` gives it.
+template <class Factor>
+Size graded(const Method& method, const Measurements& shipped, std::string name, Factor factor) {
+  Size size;
+  size.name = std::move(name);
+  size.values = shipped;
+  setFactors(size, method, [&](const BodyKey& key) {
+    const double f = factor(key);
+    size.values.setValue(key.key, shipped.getValue(key.key) * f);
+    return f;
+  });
   return size;
 }
 
@@ -516,17 +526,8 @@ std::vector<Size> ruleRangeSizesOf(const Method& method, unsigned seed, int coun
     }
     if (!measurementRefusals(className, size.values).empty()) continue;
     // Its factors against the shipped body, as the served ranges are told.
-    size.girthLow = size.lengthLow = INFINITY;
-    size.girthHigh = size.lengthHigh = 0.0;
-    for (const BodyKey& key : method.body) {
-      const double f = size.values.getValue(key.key) / shipped.getValue(key.key);
-      double& low = key.kind == Kind::Girth ? size.girthLow : size.lengthLow;
-      double& high = key.kind == Kind::Girth ? size.girthHigh : size.lengthHigh;
-      low = std::min(low, f);
-      high = std::max(high, f);
-    }
-    if (size.girthLow > size.girthHigh) size.girthLow = size.girthHigh = 1.0;
-    if (size.lengthLow > size.lengthHigh) size.lengthLow = size.lengthHigh = 1.0;
+    setFactors(size, method,
+               [&](const BodyKey& key) { return size.values.getValue(key.key) / shipped.getValue(key.key); });
     // The values drawn, so that a failure can be drawn again by hand.
     std::string values;
     for (const BodyKey& key : method.body) {

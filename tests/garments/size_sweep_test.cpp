@@ -100,6 +100,26 @@ bool saysReach(const GridBuildReport& report) {
                      [](const ShapeWords* w) { return w == &shape_words::kFarFromBody; });
 }
 
+// Away from the drawing's origin, so that a step that falls back to the
+// origin shows as a point far from the block.
+const ZcGePoint3d kAwayFromOrigin(5000.0, -3000.0, 7.0);
+
+// A grid of `values` placed at `base` and drawn into `draw`, each key the
+// method regrades set as the palette sets it; none where that throws.
+std::unique_ptr<DynamicGridEnt> drawnGrid(const Method& m, const Measurements& values, const ZcGePoint3d& base,
+                                          ZcGiRecordingWorldDraw& draw) {
+  auto grid = garments::newGrid(m.garment);
+  try {
+    grid->setMeasurements(values);
+    for (const wchar_t* key : m.regraded) grid->setMeasurementValue(key, values.getValue(key));
+    grid->setBasePoint(base);
+    grid->worldDraw(&draw);
+  } catch (...) {
+    return nullptr;
+  }
+  return grid;
+}
+
 // What is wrong with the block of one size (nothing: it holds the method's
 // promises); `served` tells whether it drew without a word, `reachSaid`
 // whether its report says a point lies beyond the body's reach. Each seam
@@ -110,19 +130,10 @@ std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& ser
   served = false;
   reachSaid = false;
   std::vector<std::string> problems;
-  auto grid = garments::newGrid(m.garment);
+  const ZcGePoint3d base = kAwayFromOrigin;
   ZcGiRecordingWorldDraw draw;
-  // Away from the drawing's origin, so that a step that falls back to the
-  // origin shows as a point far from the block.
-  const ZcGePoint3d base(5000.0, -3000.0, 7.0);
-  try {
-    grid->setMeasurements(size.values);
-    for (const wchar_t* key : m.regraded) grid->setMeasurementValue(key, size.values.getValue(key));
-    grid->setBasePoint(base);
-    grid->worldDraw(&draw);
-  } catch (...) {
-    return {"the draw threw"};
-  }
+  const auto grid = drawnGrid(m, size.values, base, draw);
+  if (!grid) return {"the draw threw"};
   const std::wstring printed = zcCommandLineTake();
   // The size as the grid holds it: a regraded key's spread values too.
   Measurements values = size.values;
@@ -258,13 +269,10 @@ struct RuleRangeCounts {
 
 // The farthest point of a grid drawn again with its base point at `base`.
 double farthestAt(const Method& m, const Measurements& values, const ZcGePoint3d& base) {
-  auto grid = garments::newGrid(m.garment);
-  grid->setMeasurements(values);
-  for (const wchar_t* key : m.regraded) grid->setMeasurementValue(key, values.getValue(key));
-  grid->setBasePoint(base);
   ZcGiRecordingWorldDraw draw;
-  grid->worldDraw(&draw);
+  const auto grid = drawnGrid(m, values, base, draw);
   zcCommandLineTake();
+  if (!grid) return INFINITY;
   return farthest(grid->gridCalculator()->namedPoints(), draw, base);
 }
 
@@ -275,17 +283,10 @@ double farthestAt(const Method& m, const Measurements& values, const ZcGePoint3d
 // without a point) is not judged, and its report says it is not built.
 std::vector<std::string> ruleRangeProblemsAt(const Method& m, const Size& size, RuleRangeCounts& counts) {
   std::vector<std::string> problems;
-  auto grid = garments::newGrid(m.garment);
+  const ZcGePoint3d base = kAwayFromOrigin;
   ZcGiRecordingWorldDraw draw;
-  const ZcGePoint3d base(5000.0, -3000.0, 7.0);
-  try {
-    grid->setMeasurements(size.values);
-    for (const wchar_t* key : m.regraded) grid->setMeasurementValue(key, size.values.getValue(key));
-    grid->setBasePoint(base);
-    grid->worldDraw(&draw);
-  } catch (...) {
-    return {"the draw threw"};
-  }
+  const auto grid = drawnGrid(m, size.values, base, draw);
+  if (!grid) return {"the draw threw"};
   const std::wstring printed = zcCommandLineTake();
   const GridCalculator& c = *grid->gridCalculator();
   const GridBuildReport report = grid->buildReport();
