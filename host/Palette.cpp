@@ -319,10 +319,7 @@ HRESULT editRow(const Wrapper& w, const Row& row, const VARIANT& value, std::wst
 void printRedraw(const ZcDbObjectId& id) {
   Opened<ZcDbEntity> entity;
   if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) return;
-  const std::vector<BlockInfo> blocks = blocksOf(currentDrawing());
-  if (std::none_of(blocks.begin(), blocks.end(),
-                   [&](const BlockInfo& b) { return b.isModelSpace && b.id == entity->ownerId(); }))
-    return;
+  if (!isModelSpaceOf(currentDrawing(), entity->ownerId())) return;
   // Counted as recorded: the primitives are not built as values to count.
   ZcGiRecordingWorldDraw recording;
   recordEntity(*entity.get(), recording);
