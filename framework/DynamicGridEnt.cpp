@@ -223,14 +223,14 @@ void DynamicGridEnt::setMeasurementValue(CString key, double value) {
   recordGraphicsModified();
   if (!calculator || !std::isfinite(value)) return;
   std::erase_if(made_, [&key](const MeasurementCause& c) { return c.made == key; });
-  for (const auto& pair : calculator->getMeasurements().values()) {
-    // Named, not bound: a structured binding is no lambda capture for
-    // every compiler the readers' fuzz targets build with.
-    const auto& other = pair.first;
-    const auto& now = pair.second;
-    if (other == key || (before.hasValue(other) && before.getValue(other) == now)) continue;
+  // Compared by position where the table kept its keys (an edit mostly
+  // does): no key of the table is looked up by name but those that moved.
+  const Measurements& table = calculator->getMeasurements();
+  for (const CString& other : table.keysDifferingFrom(before)) {
+    const double* now = table.find(other);
+    if (!now || other == key) continue;
     std::erase_if(made_, [&other](const MeasurementCause& c) { return c.made == other; });
-    made_.push_back({other, now, {key, value}});
+    made_.push_back({other, *now, {key, value}});
   }
 }
 

@@ -94,13 +94,17 @@ constexpr std::size_t kEdgesReserved = 128;
 class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
  public:
   bool polyline(std::uint32_t count, const ZcGePoint3d* vertices, const ZcGeVector3d*, ZcGsMarker) const override {
-    bool ok = vertices != nullptr;
-    for (std::uint32_t i = 0; ok && i < count; ++i) ok = finiteValue(vertices[i]);
-    if (ok) {
-      for (std::uint32_t i = 0; i < count; ++i) reach(vertices[i]);
-      if (keeping && count >= 2) edges.push_back(DrawnEdge::lines({vertices, count}));
+    if (!vertices) return note(false);
+    // One pass: the box takes the line only once every vertex is finite.
+    ZcGePoint3d lineLow = low, lineHigh = high;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (!finiteValue(vertices[i])) return note(false);
+      reach(vertices[i], lineLow, lineHigh);
     }
-    return note(ok);
+    low = lineLow;
+    high = lineHigh;
+    if (keeping && count >= 2) edges.push_back(DrawnEdge::lines({vertices, count}));
+    return note(true);
   }
   bool circle(const ZcGePoint3d& center, double radius, const ZcGeVector3d& normal) const override {
     const bool ok = allFinite(center, radius, normal);
@@ -154,7 +158,8 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
 
  private:
   static constexpr double kNone = std::numeric_limits<double>::infinity();
-  void reach(const ZcGePoint3d& p, double around = 0.0) const {
+  void reach(const ZcGePoint3d& p, double around = 0.0) const { reach(p, low, high, around); }
+  static void reach(const ZcGePoint3d& p, ZcGePoint3d& low, ZcGePoint3d& high, double around = 0.0) {
     low.x = std::min(low.x, p.x - around);
     low.y = std::min(low.y, p.y - around);
     high.x = std::max(high.x, p.x + around);

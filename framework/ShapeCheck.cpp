@@ -138,6 +138,10 @@ DrawnEdge DrawnEdge::lines(std::span<const ZcGePoint3d> vertices) {
   DrawnEdge edge;
   edge.start = vertices.front();
   edge.end = vertices.back();
+  if (vertices.size() == 2) {
+    edge.shape = Shape::kLine;
+    return edge;
+  }
   for (std::size_t i = 1; i < vertices.size(); ++i) edge.known += vertices[i - 1].distanceTo(vertices[i]);
   return edge;
 }
@@ -147,7 +151,7 @@ DrawnEdge DrawnEdge::circularArc(const ZcGePoint3d& start, const ZcGePoint3d& po
   edge.start = start;
   edge.end = end;
   edge.through = point;
-  edge.arc = true;
+  edge.shape = Shape::kArc;
   return edge;
 }
 
@@ -161,7 +165,8 @@ DrawnEdge DrawnEdge::fitSpline(const ZcGeFitSpline& spline) {
 }
 
 double DrawnEdge::length() const {
-  if (!arc) return known;
+  if (shape == Shape::kMeasured) return known;
+  if (shape == Shape::kLine) return start.distanceTo(end);
   // The way round through `through`, which may pass more than half the
   // circle between it and an end.
   if (!ZcGeCircArc3d(start, through, end).isValid()) return std::numeric_limits<double>::quiet_NaN();

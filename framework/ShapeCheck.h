@@ -87,7 +87,9 @@ struct DrawnEdge {
   // An arc's middle point; its length is worked out only when asked.
   ZcGePoint3d through;
   double known = 0.0;
-  bool arc = false;
+  // A line's length, as an arc's, is worked out only when asked: a draw
+  // keeps every line, a check reads a few.
+  enum class Shape : unsigned char { kMeasured, kLine, kArc } shape = Shape::kMeasured;
 
   static DrawnEdge lines(std::span<const ZcGePoint3d> vertices);
   static DrawnEdge circularArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end);

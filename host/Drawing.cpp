@@ -71,6 +71,12 @@ std::vector<LayerInfo> layersOf(const ZcDbDatabase* db) {
   return layers;
 }
 
+namespace {
+
+bool isModelSpaceName(std::wstring_view name) { return equalNoCase(name, L"*Model_Space"); }
+
+}  // namespace
+
 std::vector<BlockInfo> blocksOf(const ZcDbDatabase* db) {
   std::vector<BlockInfo> blocks;
   for (ZcDbObjectId id : blockIds(db, false)) {
@@ -79,11 +85,19 @@ std::vector<BlockInfo> blocksOf(const ZcDbDatabase* db) {
     CString name;
     record->getName(name);
     BlockInfo info{id, name.str()};
-    info.isModelSpace = equalNoCase(info.name, L"*Model_Space");
+    info.isModelSpace = isModelSpaceName(info.name);
     info.isPaperSpace = !info.isModelSpace && record->isLayout();
     blocks.push_back(std::move(info));
   }
   return blocks;
+}
+
+bool isModelSpaceOf(const ZcDbDatabase* db, ZcDbObjectId block) {
+  Opened<ZcDbBlockTableRecord> record;
+  if (!db || record.open(block, ZcDb::kForRead) != Zcad::eOk || record->database() != db) return false;
+  CString name;
+  record->getName(name);
+  return isModelSpaceName(name.view());
 }
 
 bool forEachEntity(ZcDbObjectId block, const std::function<bool(ZcDbObjectId)>& visit, bool includeErased) {

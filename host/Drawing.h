@@ -58,6 +58,9 @@ struct BlockInfo {
 // Records that are not erased, in table order.
 std::vector<LayerInfo> layersOf(const ZcDbDatabase* db);
 std::vector<BlockInfo> blocksOf(const ZcDbDatabase* db);
+// Whether `block` is the model space of `db` (a record not erased), as
+// blocksOf marks it, without listing the others.
+bool isModelSpaceOf(const ZcDbDatabase* db, ZcDbObjectId block);
 // The entities of a block in its order; erased ones too when asked.
 std::vector<ZcDbObjectId> entitiesOf(ZcDbObjectId block, bool includeErased = false);
 // Visits the same entities, each as the walk reaches it, until a visit

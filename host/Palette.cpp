@@ -319,13 +319,12 @@ HRESULT editRow(const Wrapper& w, const Row& row, const VARIANT& value, std::wst
 void printRedraw(const ZcDbObjectId& id) {
   Opened<ZcDbEntity> entity;
   if (entity.open(id, ZcDb::kForRead) != Zcad::eOk) return;
-  const std::vector<BlockInfo> blocks = blocksOf(currentDrawing());
-  if (std::none_of(blocks.begin(), blocks.end(),
-                   [&](const BlockInfo& b) { return b.isModelSpace && b.id == entity->ownerId(); }))
-    return;
-  const EntityDrawing d = drawEntity(*entity.get());
-  zcutPrintf(L"Redrawn %s: %s.\n", hexTextW(d.handle).c_str(),
-             counted(d.primitives.size(), L"primitive", L"primitives").c_str());
+  if (!isModelSpaceOf(currentDrawing(), entity->ownerId())) return;
+  // Counted as recorded: the primitives are not built as values to count.
+  ZcGiRecordingWorldDraw recording;
+  recordEntity(*entity.get(), recording);
+  zcutPrintf(L"Redrawn %s: %s.\n", hexTextW(entity->objectId().handle().value()).c_str(),
+             counted(recording.primitiveCount(), L"primitive", L"primitives").c_str());
 }
 
 // The entity's wrapper, bound to it, and the entity's class name: the

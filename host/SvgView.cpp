@@ -307,6 +307,14 @@ std::string primitiveElement(const ZcGiPrimitive& p, const ZcCmColor& layer, con
 
 }  // namespace
 
+void recordEntity(ZcDbEntity& entity, ZcGiRecordingWorldDraw& recording) {
+  try {
+    entity.worldDraw(&recording);
+  } catch (...) {
+    // What was drawn before the failure stays.
+  }
+}
+
 EntityDrawing drawEntity(ZcDbEntity& entity, ZcGiRegenType regenType) {
   EntityDrawing drawing;
   drawing.handle = entity.objectId().handle().value();
@@ -316,11 +324,7 @@ EntityDrawing drawEntity(ZcDbEntity& entity, ZcGiRegenType regenType) {
     if (layer.open(entity.layerId(), ZcDb::kForRead) == Zcad::eOk) drawing.layerColor = layer->color();
   }
   ZcGiRecordingWorldDraw recording(regenType);
-  try {
-    entity.worldDraw(&recording);
-  } catch (...) {
-    // What was drawn before the failure stays.
-  }
+  recordEntity(entity, recording);
   drawing.primitives = recording.primitives();
   drawing.rejected = recording.rejectedCount();
   return drawing;

@@ -31,6 +31,9 @@ struct EntityDrawing {
 
 // Draws one entity (open for read).
 EntityDrawing drawEntity(ZcDbEntity& entity, ZcGiRegenType regenType = kZcGiStandardDisplay);
+// Draws one entity (open for read) into `recording`, as drawEntity does:
+// for a caller that counts or reads the primitives in place.
+void recordEntity(ZcDbEntity& entity, ZcGiRecordingWorldDraw& recording);
 // Draws every entity of model space that is not erased.
 std::vector<EntityDrawing> drawModelSpace(const ZcDbDatabase* db, ZcGiRegenType regenType = kZcGiStandardDisplay);
 

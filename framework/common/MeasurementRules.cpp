@@ -402,7 +402,12 @@ class RowsByKey {
   }
 
  private:
-  std::unordered_map<std::wstring_view, std::vector<const Row*>> byKey_;
+  // Keys are a few code units: the tables' own hash reads them in a few
+  // instructions, where the library's hashes bytes by the word.
+  struct KeyHash {
+    std::size_t operator()(std::wstring_view key) const { return KeyView::hashOf(key); }
+  };
+  std::unordered_map<std::wstring_view, std::vector<const Row*>, KeyHash> byKey_;
 };
 
 std::span<const KeyRule* const> rulesOfKey(std::wstring_view key) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -296,6 +297,37 @@ TEST_F(PaletteScriptTest, AnEditShowsOnlyTheEditedGridsLines) {
   // The trousers no longer build: their own redraw prints a failure line.
   ASSERT_NE(output.find("\nB\nRedrawn " + trousers + ": "), std::string::npos) << output;
   EXPECT_NE(output.find("New value: 700\n  ot                 700\nRedrawn " + skirt + ": "), std::string::npos)
+      << output;
+}
+
+// The view shows model space: an edit of a grid elsewhere (paper space)
+// takes, but no redraw is shown for it.
+TEST_F(PaletteScriptTest, AnEditShowsARedrawOfModelSpaceOnly) {
+  const std::string skirt = handleOf("BaseSkirt_Virura");
+  const std::string trousers = handleOf("BaseTrousers_Vedavezudazid");
+  ASSERT_FALSE(skirt.empty());
+  ASSERT_FALSE(trousers.empty());
+  std::string drawing;
+  {
+    std::ifstream in(dir_ / "grids.dxf", std::ios::binary);
+    drawing.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::smatch paper;
+  ASSERT_TRUE(std::regex_search(drawing, paper,
+                                std::regex("  5\\n(\\w+)\\n330\\n\\w+\\n100\\nAcDbSymbolTableRecord\\n100\\n"
+                                           "AcDbBlockTableRecord\\n  2\\n\\*Paper_Space\\n")));
+  // The skirt moves to paper space: its owner is that space's record, and its flag says so.
+  const std::regex owner("(\\n  5\\n" + skirt + "\\n330\\n)\\w+(\\n100\\nAcDbEntity\\n)");
+  const std::string moved = std::regex_replace(drawing, owner, "$01" + paper[1].str() + "$02 67\n1\n");
+  ASSERT_NE(moved, drawing);
+  std::ofstream(dir_ / "paper.dxf", std::ios::binary) << moved;
+  const std::string output = host("OPEN\npaper.dxf\nENTITIES\nPROPERTIES\n" + skirt + "\not\n700\n\nPROPERTIES\n" +
+                                      trousers + "\not\n790\n\nQUIT\n",
+                                  "en");
+  ASSERT_NE(output.find("Paper space: 1 entity.\n  " + skirt + " "), std::string::npos) << output;
+  EXPECT_NE(output.find("New value: 700\n  ot                 700\nRow to edit"), std::string::npos) << output;
+  EXPECT_EQ(output.find("Redrawn " + skirt + ": "), std::string::npos) << output;
+  EXPECT_NE(output.find("New value: 790\n  ot                 790\nRedrawn " + trousers + ": "), std::string::npos)
       << output;
 }
 
