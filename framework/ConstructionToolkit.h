@@ -39,6 +39,15 @@ ZcGePoint3d midPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
 // lies at the height of centreA.
 ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
                              const ZcGePoint2d& ref, TouchRule rule);
+// A crossing a construction cannot go on without, where there is none: two
+// real circles that miss each other, or a radius below nothing, are a body
+// the method cannot build, and the computation fails (Zcad::eInvalidInput)
+// rather than build on the drawing's origin. A circle of no radius (a grid
+// without measurements) still gives the origin.
+ZcGePoint3d missedCrossing(double r1, double r2);
+// intersectCircles, with no hit as missedCrossing says.
+ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
+                                   const ZcGePoint2d& ref, TouchRule rule);
 // Two host circles or arcs: one hit gives it; of two the one strictly nearer
 // `ref` (a tie gives the second); none gives the origin. A hit lies at the
 // height of `ref`.
