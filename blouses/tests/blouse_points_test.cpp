@@ -104,8 +104,10 @@ void expectNotBuiltNorDrawn(const Family& f, const Measurements& table) {
 // Bodies whose front neck point cannot be placed, and the grid draws
 // nothing rather than a front built on the drawing's origin: a men's 50 body
 // (chest, neck, waist, seat, back length) with the shipped front lengths,
-// whose circles miss each other; and a front length to the bust shorter
-// than the neck's drop, which leaves the circle about the bust no radius.
+// whose circles miss each other; a front length to the bust shorter than
+// the neck's drop, which leaves the circle about the bust no radius; and a
+// neck circle about S4 that takes in the bust circle, which leaves the
+// centre front no line touching both.
 TEST_F(BlousesTest, BlouseBaseFrontThatCannotBeBuiltIsNotDrawn) {
   const Family& f = family("BlouseBase");
   using Body = std::initializer_list<std::pair<const wchar_t*, double>>;
@@ -113,7 +115,10 @@ TEST_F(BlousesTest, BlouseBaseFrontThatCannotBeBuiltIsNotDrawn) {
                                {L"SyTy", 566.0}, {L"RvNv", 690.0}},
                           Body{{L"ZWo", 823.6}, {L"ot", 998.0}, {L"obt", 467.3}, {L"opx", 885.1}, {L"SyTy", 339.7},
                                {L"SySvXp", 102.8}, {L"SySvXpTp", 469.2}, {L"os", 536.1}, {L"DB", 404.7},
-                               {L"RvNv", 707.7}}}) {
+                               {L"RvNv", 707.7}},
+                          Body{{L"ZWo", 1452.736}, {L"ot", 535.179}, {L"obt", 1809.244}, {L"opx", 430.579},
+                               {L"SyTy", 274.481}, {L"SySvXp", 202.012}, {L"SySvXpTp", 354.174}, {L"os", 672.873},
+                               {L"DB", 340.041}, {L"RvNv", 914.802}}}) {
     Measurements table = f.measurements();
     for (const auto& [key, value] : body) table.setValue(key, value);
     expectNotBuiltNorDrawn(f, table);
