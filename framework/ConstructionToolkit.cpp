@@ -165,6 +165,14 @@ ZcGePoint3d ConstructionToolkit::intersectCircles(KeyView a, double r1, KeyView 
   return ::intersectCircles(pa, r1, pb, r2, ref, rule);
 }
 
+ZcGePoint3d ConstructionToolkit::intersectCirclesOrFail(KeyView a, double r1, KeyView b, double r2, KeyView ref,
+                                                        TouchRule rule) {
+  const ZcGePoint2d pref = lookupLazy(ref).convert2d();
+  const ZcGePoint3d pa = lookupLazy(a);
+  const ZcGePoint3d pb = lookupLazy(b);
+  return ::intersectCirclesOrFail(pa, r1, pb, r2, pref, rule);
+}
+
 ZcGePoint3d ConstructionToolkit::intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, KeyView ref) {
   const ZcGePoint3d pref = lookupLazy(ref);
   return ::intersectCircles(c1, c2, pref);

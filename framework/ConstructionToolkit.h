@@ -115,6 +115,9 @@ class ConstructionToolkit {
   ZcGePoint3d intersectCircles(KeyView a, double r1, KeyView b, double r2, const ZcGePoint2d& ref,
                                TouchRule rule);
   ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, KeyView ref);
+  // The same as intersectCircles with a reference name, with no hit as
+  // missedCrossing says.
+  ZcGePoint3d intersectCirclesOrFail(KeyView a, double r1, KeyView b, double r2, KeyView ref, TouchRule rule);
   ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, KeyView ref);
   // Length along the arc from the parameter of a to that of b.
   double arcLength(ZcGeCircArc2d arc, KeyView a, KeyView b);
@@ -130,6 +133,10 @@ class ConstructionToolkit {
   static ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB,
                                       double r2, const ZcGePoint2d& ref, TouchRule rule) {
     return ::intersectCircles(centreA, r1, centreB, r2, ref, rule);
+  }
+  static ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB,
+                                            double r2, const ZcGePoint2d& ref, TouchRule rule) {
+    return ::intersectCirclesOrFail(centreA, r1, centreB, r2, ref, rule);
   }
   static ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint3d& ref) {
     return ::intersectCircles(c1, c2, ref);
