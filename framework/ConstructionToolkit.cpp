@@ -167,10 +167,15 @@ ZcGePoint3d ConstructionToolkit::intersectCircles(KeyView a, double r1, KeyView 
 
 ZcGePoint3d ConstructionToolkit::intersectCirclesOrFail(KeyView a, double r1, KeyView b, double r2, KeyView ref,
                                                         TouchRule rule) {
-  const ZcGePoint2d pref = lookupLazy(ref).convert2d();
+  const ZcGePoint3d pref = lookupLazy(ref);
+  return intersectCirclesOrFail(a, r1, b, r2, pref, rule);
+}
+
+ZcGePoint3d ConstructionToolkit::intersectCirclesOrFail(KeyView a, double r1, KeyView b, double r2,
+                                                        const ZcGePoint3d& ref, TouchRule rule) {
   const ZcGePoint3d pa = lookupLazy(a);
   const ZcGePoint3d pb = lookupLazy(b);
-  return ::intersectCirclesOrFail(pa, r1, pb, r2, pref, rule);
+  return ::intersectCirclesOrFail(pa, r1, pb, r2, ref.convert2d(), rule);
 }
 
 ZcGePoint3d ConstructionToolkit::intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, KeyView ref) {

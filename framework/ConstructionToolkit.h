@@ -115,9 +115,10 @@ class ConstructionToolkit {
   ZcGePoint3d intersectCircles(KeyView a, double r1, KeyView b, double r2, const ZcGePoint2d& ref,
                                TouchRule rule);
   ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, KeyView ref);
-  // The same as intersectCircles with a reference name, with no hit as
-  // missedCrossing says.
+  // The same as intersectCircles, with no hit as missedCrossing says.
   ZcGePoint3d intersectCirclesOrFail(KeyView a, double r1, KeyView b, double r2, KeyView ref, TouchRule rule);
+  ZcGePoint3d intersectCirclesOrFail(KeyView a, double r1, KeyView b, double r2, const ZcGePoint3d& ref,
+                                     TouchRule rule);
   ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, KeyView ref);
   // Length along the arc from the parameter of a to that of b.
   double arcLength(ZcGeCircArc2d arc, KeyView a, KeyView b);

@@ -313,6 +313,24 @@ TEST_F(KimonoPrincesseTest, PrincesseBackSeamThatCannotBeBuiltIsNotDrawn) {
   EXPECT_EQ(zcCommandLineTake(), L"");
 }
 
+// A shoulder lowered by more than twice its width: the circles that place
+// the shoulder point R1 miss each other, and the calculation reports itself
+// there rather than going on from the drawing's origin; the grid's report
+// says it cannot be built.
+TEST_F(KimonoPrincesseTest, KimonoShoulderThatCannotBeBuiltIsNotBuilt) {
+  const Family& f = family("Kimono");
+  Measurements table = f.measurements();
+  table.setValue(kk::kLB, 3.0 * (table.getValue(kk::kDt5) + table.getValue(kk::kRvRv) * 0.5));
+  const NamedPoints p = familyPoints(f, table);
+  EXPECT_EQ(zcCommandLineTake(), L"falied to calculate Kimono_calculator\n");
+  EXPECT_TRUE(p.hasPoint(L"R"));
+  EXPECT_FALSE(p.hasPoint(L"R1"));
+  const auto grid = placedGrid(f, table, ZcGePoint3d(5000, -3000, 7));
+  const GridBuildReport report = grid->buildReport();
+  EXPECT_FALSE(report.builds() || report.drawnBut() || report.drawsAllBut());
+  zcCommandLineTake();
+}
+
 // The sleeve without a chest girth above the bust collapses onto the line
 // 300 right of 3; the points off the undefined directions stay finite.
 TEST_F(KimonoPrincesseTest, PrincesseSleeveWithoutChestWidthCollapsesFinitely) {
