@@ -57,7 +57,10 @@ ZcGePoint3d missedCrossing(double r1, double r2) {
 
 ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
                                    const ZcGePoint2d& ref, TouchRule rule) {
-  if (const auto hit = circlesHit(centreA, r1, centreB, r2, ref, rule)) return *hit;
+  // The host takes a radius below nothing as its size; the construction
+  // cannot.
+  if (r1 >= 0.0 && r2 >= 0.0)
+    if (const auto hit = circlesHit(centreA, r1, centreB, r2, ref, rule)) return *hit;
   return missedCrossing(r1, r2);
 }
 

@@ -45,7 +45,8 @@ ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePo
 // rather than build on the drawing's origin. A circle of no radius (a grid
 // without measurements) still gives the origin.
 ZcGePoint3d missedCrossing(double r1, double r2);
-// intersectCircles, with no hit as missedCrossing says.
+// intersectCircles, with no hit, and a radius below nothing, as
+// missedCrossing says.
 ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
                                    const ZcGePoint2d& ref, TouchRule rule);
 // Two host circles or arcs: one hit gives it; of two the one strictly nearer
