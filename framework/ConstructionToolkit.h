@@ -3,7 +3,8 @@
 // circle intersections, arc lengths, and the one-key measurement getters.
 // Nothing here stores a point; the calculator does.
 //
-// Intersections without a usable hit give the origin (0, 0, 0). Circle
+// Intersections without a usable hit give the origin (0, 0, 0), but for a
+// crossing the construction cannot go on without (missedCrossing). Circle
 // operations and arc lengths work in the XY plane; a crossing lies at the
 // height of the points it was built from (a grid's construction lies in the
 // plane of its base point, so moving the base point by any (dx, dy, dz)
