@@ -16,22 +16,17 @@ enum class Crossing { GreaterX, SmallerX };
 
 // The crossings of two full circles in the plane: one gives it, of two the
 // one `pick` asks for (at equal x the host's second). The circles lie in the
-// plane of c1, and so do the crossings. Two real circles that miss each
-// other are a body the method cannot build (a chest too large for the front
-// lengths), and so is a radius below nothing (a front length to the bust
-// shorter than the neck's drop): the computation fails rather than build
-// the grid on the drawing's origin. A circle of no radius (a grid without
-// measurements) still gives the origin.
+// plane of c1, and so do the crossings. Circles that miss each other (a
+// chest too large for the front lengths) fail as missedCrossing says, and
+// so does a radius below nothing (a front length to the bust shorter than
+// the neck's drop), whether the host's circles meet or not.
 ZcGePoint3d circleCrossing(const ZcGePoint3d& c1, double r1, const ZcGePoint3d& c2, double r2, Crossing pick) {
   if (r1 < 0.0 || r2 < 0.0) throw Zcad::eInvalidInput;
   const ZcGeCircArc3d first(c1, ZcGeVector3d::kZAxis, r1);
   const ZcGeCircArc3d second(ZcGePoint3d(c2.x, c2.y, c1.z), ZcGeVector3d::kZAxis, r2);
   int count = 0;
   ZcGePoint3d p1, p2;
-  if (!first.intersectWith(second, count, p1, p2) || count == 0) {
-    if (r1 > 0.0 && r2 > 0.0) throw Zcad::eInvalidInput;
-    return ZcGePoint3d::kOrigin;
-  }
+  if (!first.intersectWith(second, count, p1, p2) || count == 0) return missedCrossing(r1, r2);
   if (count == 1) return p1;
   const bool firstWins = pick == Crossing::GreaterX ? p1.x > p2.x : p1.x < p2.x;
   return firstWins ? p1 : p2;
@@ -240,6 +235,12 @@ std::pair<ZcGePoint3d, ZcGePoint3d> BlouseBase_calculator::centreFrontTangent() 
   const UIGe_Circle bust(getPoint(L"P6"), distance(L"P6", L"P7"));
   const ZcGePoint3d reference(S4.x - kCentreFrontReferenceShift, S4.y, S4.z);
   const UIGe_Line tangent = commonTangent(neck, bust, reference);
+  // Nested circles (a neck circle that takes in the bust's, or lies inside
+  // it) have no outer tangent, and the front no centre line.
+  if (tangent.start == tangent.end) {
+    const ZcGePoint3d none = missedCrossing(neck.radius, bust.radius);
+    return {none, none};
+  }
   return {tangent.start, tangent.end};
 }
 

@@ -190,7 +190,8 @@ void BlouseNoTuck_calculator::calculateBody() {
   setPoint(L"22", below(L"20", neckWidth + m(kSp)));
   const double frontShoulderLength = distance(L"15", L"18") + m(kDt12);
   setPoint(L"23",
-           intersectCircles(L"21", frontShoulderLength, L"10", frontArmholeHeight, L"19", TouchRule::TouchGivesPoint));
+           intersectCirclesOrFail(L"21", frontShoulderLength, L"10", frontArmholeHeight, L"19",
+                                  TouchRule::TouchGivesPoint));
   setPoint(L"24", above(L"10", armholeRise));
   setPoint(L"8p", above(L"8", distance(L"8", L"17") * 0.25));
   setPoint(L"25", leftOf(L"8p", kBackArmholeInset));

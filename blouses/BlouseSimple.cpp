@@ -212,11 +212,9 @@ void BlouseSimple_calculator::calculateFront() {
   setPoint(L"Al", rightOf(L"A2", dartShift()));
 
   // Rvpp: the back shoulder's length from A2 and the armhole's from Pl; the
-  // crossing nearer A1 (a tie: the one left of A2 -> Pl). Two real circles
-  // that miss each other are a chest too small for the shoulder (below the
-  // sizes the method serves): the computation fails rather than build the
-  // front on the drawing's origin. Circles of no radius (a grid without
-  // measurements) still give the origin.
+  // crossing nearer A1 (a tie: the one left of A2 -> Pl). Circles that miss
+  // each other (a chest too small for the shoulder, below the sizes the
+  // method serves) fail as missedCrossing says.
   const UIGe_Circle shoulder(A2, distance(L"Svp", L"Rv") + m(kDt17));
   const UIGe_Circle armhole(Pl, distance(L"Pc", L"A") + m(kDt16));
   std::optional<ZcGePoint3d> right, left;
@@ -224,8 +222,8 @@ void BlouseSimple_calculator::calculateFront() {
   if (A2.distanceTo(Pl) >= UIGeConst::kTouchTol && shoulder.intersectWith(armhole, right, left, A2.distanceTo(Pl))) {
     const ZcGePoint3d A1 = getPoint(L"A1");
     Rvpp = !left || A1.distanceTo(*right) < A1.distanceTo(*left) ? *right : *left;
-  } else if (shoulder.radius > 0.0 && armhole.radius > 0.0) {
-    throw Zcad::eInvalidInput;
+  } else {
+    Rvpp = missedCrossing(shoulder.radius, armhole.radius);
   }
   setPoint(L"Rvpp", Rvpp);
   setPoint(L"A3", pointTowards(L"A2", L"Rvpp", distance(L"Svpp", L"App")));

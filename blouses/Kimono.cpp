@@ -76,8 +76,8 @@ void Kimono_calculator::calculate() {
 
 ZcGePoint3d Kimono_calculator::shoulderPoint() {
   const double shoulderWidth = getMeasurement(kDt5) + getMeasurement(kRvRv) * 0.5;
-  return intersectCircles(L"Sp", shoulderWidth, L"R", getMeasurement(kLB), below(L"R", kShoulderReferenceDrop),
-                          TouchRule::TouchGivesPoint);
+  return intersectCirclesOrFail(L"Sp", shoulderWidth, L"R", getMeasurement(kLB), below(L"R", kShoulderReferenceDrop),
+                               TouchRule::TouchGivesPoint);
 }
 
 void Kimono_calculator::construct() {

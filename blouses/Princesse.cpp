@@ -93,8 +93,8 @@ ZcGePoint3d Princesse_calculator::backSeamCrossing(const ZcGePoint3d& seamEnd) {
   const ZcGePoint3d p22 = getPoint(L"22");
   const ZcGePoint3d cD = arcCentreOf(p17, getPoint(L"15"), p17 + tangentAt17());
   const ZcGePoint3d cB = arcCentreOf(p22, seamEnd, p22 + tangentAt22());
-  return intersectCircles(cD, planeDistance(cD, p17), cB, planeDistance(cB, p22), getPoint(L"14").convert2d(),
-                          TouchRule::TouchGivesPoint);
+  return intersectCirclesOrFail(cD, planeDistance(cD, p17), cB, planeDistance(cB, p22), getPoint(L"14").convert2d(),
+                               TouchRule::TouchGivesPoint);
 }
 
 // ---------------------------------------------------------------- construction

@@ -38,7 +38,7 @@ class Princesse_calculator final : public GridCalculator {
   void calculateSleeve();
   // Where the circle of the arc from 17 to 15 meets the circle of the arc
   // that leaves 22 along tangentAt22 towards `seamEnd`: the crossing
-  // nearer 14.
+  // nearer 14; none fails as missedCrossing says.
   ZcGePoint3d backSeamCrossing(const ZcGePoint3d& seamEnd);
 };
 

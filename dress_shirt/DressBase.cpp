@@ -334,9 +334,10 @@ void DressBase_calculator::calculateBody() {
   setPoint(L"S7", below(L"S5", neck + getMeasurement(kDt17)));
   setPoint(L"S8", pointTowards(L"S5", L"P3", neck + getMeasurement(kDt18)));
   setPoint(L"R2", above(L"P3", chest - dt12 + getMeasurement(kDt19)));
-  setPoint(L"R3", intersectCircles(L"P3", frontArmholeRadius(), L"R2", opx * 0.05, L"R", TouchRule::TouchGivesPoint));
-  setPoint(L"S9", intersectCircles(L"P9", distance(L"S4", L"P9"), L"R3", shoulderLength() + getMeasurement(kDK1),
-                                   L"S4", TouchRule::TouchGivesPoint));
+  setPoint(L"R3",
+           intersectCirclesOrFail(L"P3", frontArmholeRadius(), L"R2", opx * 0.05, L"R", TouchRule::TouchGivesPoint));
+  setPoint(L"S9", intersectCirclesOrFail(L"P9", distance(L"S4", L"P9"), L"R3", shoulderLength() + getMeasurement(kDK1),
+                                         L"S4", TouchRule::TouchGivesPoint));
   setPoint(L"S10", pointTowards(L"S9", L"R3", bustOffset - neck));
   setPoint(L"P12", above(L"P3", armholeRise()));
   setPoint(L"T2", leftOf(L"T", distance(L"P3", L"P")));

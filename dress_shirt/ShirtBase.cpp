@@ -214,8 +214,8 @@ void ShirtBase_calculator::calculateBodice() {
   const double shoulderRadius = armholeDepth + m(kDt14);
   setPoint(L"R1", above(L"P5", shoulderRadius));
   setPoint(L"R3", intersectCircles(L"P5", shoulderRadius, L"R1", opx * 0.05, L"S", TouchRule::TouchGivesPoint));
-  setPoint(L"S9", intersectCircles(L"T7", dt2PlusQuarterZWo + frontHeightStep, L"R3",
-                                   m(kDt17) + distance(L"S3", L"R2"), L"S4", TouchRule::TouchGivesPoint));
+  setPoint(L"S9", intersectCirclesOrFail(L"T7", dt2PlusQuarterZWo + frontHeightStep, L"R3",
+                                         m(kDt17) + distance(L"S3", L"R2"), L"S4", TouchRule::TouchGivesPoint));
   setPoint(L"S10", pointTowards(L"S9", L"R3", distance(L"S6", L"S4")));
   const ZcGePoint3d R3 = lookupDirect(L"R3");
   const ZcGePoint3d S10 = lookupDirect(L"S10");

@@ -1,10 +1,27 @@
 #include "ConstructionToolkit.h"
 
+#include <optional>
+
+#include "zc/errors.h"
+
 namespace {
 
 // A crossing found in the plane lies at the height of the points it was
 // built from: the grid's plane, wherever its base point stands.
 ZcGePoint3d atHeight(const ZcGePoint2d& p, double z) { return {p.x, p.y, z}; }
+
+// intersectCircles' hit; none where that gives the origin.
+std::optional<ZcGePoint3d> circlesHit(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
+                                      const ZcGePoint2d& ref, TouchRule rule) {
+  const ZcGeCircArc2d c1(centreA.convert2d(), r1);
+  const ZcGeCircArc2d c2(centreB.convert2d(), r2);
+  int count = 0;
+  ZcGePoint2d h1, h2;
+  if (!c1.intersectWith(c2, count, h1, h2, ZcGeContext::gTol)) return std::nullopt;
+  if (count == 1 && rule == TouchRule::TouchGivesPoint) return atHeight(h1, centreA.z);
+  if (count != 2) return std::nullopt;
+  return atHeight(ref.distanceTo(h1) < ref.distanceTo(h2) ? h1 : h2, centreA.z);
+}
 
 }  // namespace
 
@@ -30,14 +47,21 @@ ZcGePoint3d midPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2) {
 
 ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
                              const ZcGePoint2d& ref, TouchRule rule) {
-  const ZcGeCircArc2d c1(centreA.convert2d(), r1);
-  const ZcGeCircArc2d c2(centreB.convert2d(), r2);
-  int count = 0;
-  ZcGePoint2d h1, h2;
-  if (!c1.intersectWith(c2, count, h1, h2, ZcGeContext::gTol)) return ZcGePoint3d::kOrigin;
-  if (count == 1 && rule == TouchRule::TouchGivesPoint) return atHeight(h1, centreA.z);
-  if (count != 2) return ZcGePoint3d::kOrigin;
-  return atHeight(ref.distanceTo(h1) < ref.distanceTo(h2) ? h1 : h2, centreA.z);
+  return circlesHit(centreA, r1, centreB, r2, ref, rule).value_or(ZcGePoint3d::kOrigin);
+}
+
+ZcGePoint3d missedCrossing(double r1, double r2) {
+  if (r1 < 0.0 || r2 < 0.0 || (r1 > 0.0 && r2 > 0.0)) throw Zcad::eInvalidInput;
+  return ZcGePoint3d::kOrigin;
+}
+
+ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
+                                   const ZcGePoint2d& ref, TouchRule rule) {
+  // The host takes a radius below nothing as its size; the construction
+  // cannot.
+  if (r1 >= 0.0 && r2 >= 0.0)
+    if (const auto hit = circlesHit(centreA, r1, centreB, r2, ref, rule)) return *hit;
+  return missedCrossing(r1, r2);
 }
 
 ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint3d& ref) {
@@ -142,6 +166,19 @@ ZcGePoint3d ConstructionToolkit::intersectCircles(KeyView a, double r1, KeyView 
   const ZcGePoint3d pa = lookupLazy(a);
   const ZcGePoint3d pb = lookupLazy(b);
   return ::intersectCircles(pa, r1, pb, r2, ref, rule);
+}
+
+ZcGePoint3d ConstructionToolkit::intersectCirclesOrFail(KeyView a, double r1, KeyView b, double r2, KeyView ref,
+                                                        TouchRule rule) {
+  const ZcGePoint3d pref = lookupLazy(ref);
+  return intersectCirclesOrFail(a, r1, b, r2, pref, rule);
+}
+
+ZcGePoint3d ConstructionToolkit::intersectCirclesOrFail(KeyView a, double r1, KeyView b, double r2,
+                                                        const ZcGePoint3d& ref, TouchRule rule) {
+  const ZcGePoint3d pa = lookupLazy(a);
+  const ZcGePoint3d pb = lookupLazy(b);
+  return ::intersectCirclesOrFail(pa, r1, pb, r2, ref.convert2d(), rule);
 }
 
 ZcGePoint3d ConstructionToolkit::intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, KeyView ref) {

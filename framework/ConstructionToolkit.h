@@ -3,7 +3,8 @@
 // circle intersections, arc lengths, and the one-key measurement getters.
 // Nothing here stores a point; the calculator does.
 //
-// Intersections without a usable hit give the origin (0, 0, 0). Circle
+// Intersections without a usable hit give the origin (0, 0, 0), but for a
+// crossing the construction cannot go on without (missedCrossing). Circle
 // operations and arc lengths work in the XY plane; a crossing lies at the
 // height of the points it was built from (a grid's construction lies in the
 // plane of its base point, so moving the base point by any (dx, dy, dz)
@@ -39,6 +40,16 @@ ZcGePoint3d midPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
 // lies at the height of centreA.
 ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
                              const ZcGePoint2d& ref, TouchRule rule);
+// A crossing a construction cannot go on without, where there is none: two
+// real circles that miss each other, or a radius below nothing, are a body
+// the method cannot build, and the computation fails (Zcad::eInvalidInput)
+// rather than build on the drawing's origin. A circle of no radius (a grid
+// without measurements) still gives the origin.
+ZcGePoint3d missedCrossing(double r1, double r2);
+// intersectCircles, with no hit, and a radius below nothing, as
+// missedCrossing says.
+ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
+                                   const ZcGePoint2d& ref, TouchRule rule);
 // Two host circles or arcs: one hit gives it; of two the one strictly nearer
 // `ref` (a tie gives the second); none gives the origin. A hit lies at the
 // height of `ref`.
@@ -106,6 +117,10 @@ class ConstructionToolkit {
   ZcGePoint3d intersectCircles(KeyView a, double r1, KeyView b, double r2, const ZcGePoint2d& ref,
                                TouchRule rule);
   ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, KeyView ref);
+  // The same as intersectCircles, with no hit as missedCrossing says.
+  ZcGePoint3d intersectCirclesOrFail(KeyView a, double r1, KeyView b, double r2, KeyView ref, TouchRule rule);
+  ZcGePoint3d intersectCirclesOrFail(KeyView a, double r1, KeyView b, double r2, const ZcGePoint3d& ref,
+                                     TouchRule rule);
   ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, KeyView ref);
   // Length along the arc from the parameter of a to that of b.
   double arcLength(ZcGeCircArc2d arc, KeyView a, KeyView b);
@@ -121,6 +136,10 @@ class ConstructionToolkit {
   static ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB,
                                       double r2, const ZcGePoint2d& ref, TouchRule rule) {
     return ::intersectCircles(centreA, r1, centreB, r2, ref, rule);
+  }
+  static ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB,
+                                            double r2, const ZcGePoint2d& ref, TouchRule rule) {
+    return ::intersectCirclesOrFail(centreA, r1, centreB, r2, ref, rule);
   }
   static ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint3d& ref) {
     return ::intersectCircles(c1, c2, ref);

@@ -104,8 +104,10 @@ void expectNotBuiltNorDrawn(const Family& f, const Measurements& table) {
 // Bodies whose front neck point cannot be placed, and the grid draws
 // nothing rather than a front built on the drawing's origin: a men's 50 body
 // (chest, neck, waist, seat, back length) with the shipped front lengths,
-// whose circles miss each other; and a front length to the bust shorter
-// than the neck's drop, which leaves the circle about the bust no radius.
+// whose circles miss each other; a front length to the bust shorter than
+// the neck's drop, which leaves the circle about the bust no radius; and a
+// neck circle about S4 that takes in the bust circle, which leaves the
+// centre front no line touching both.
 TEST_F(BlousesTest, BlouseBaseFrontThatCannotBeBuiltIsNotDrawn) {
   const Family& f = family("BlouseBase");
   using Body = std::initializer_list<std::pair<const wchar_t*, double>>;
@@ -113,7 +115,10 @@ TEST_F(BlousesTest, BlouseBaseFrontThatCannotBeBuiltIsNotDrawn) {
                                {L"SyTy", 566.0}, {L"RvNv", 690.0}},
                           Body{{L"ZWo", 823.6}, {L"ot", 998.0}, {L"obt", 467.3}, {L"opx", 885.1}, {L"SyTy", 339.7},
                                {L"SySvXp", 102.8}, {L"SySvXpTp", 469.2}, {L"os", 536.1}, {L"DB", 404.7},
-                               {L"RvNv", 707.7}}}) {
+                               {L"RvNv", 707.7}},
+                          Body{{L"ZWo", 1452.736}, {L"ot", 535.179}, {L"obt", 1809.244}, {L"opx", 430.579},
+                               {L"SyTy", 274.481}, {L"SySvXp", 202.012}, {L"SySvXpTp", 354.174}, {L"os", 672.873},
+                               {L"DB", 340.041}, {L"RvNv", 914.802}}}) {
     Measurements table = f.measurements();
     for (const auto& [key, value] : body) table.setValue(key, value);
     expectNotBuiltNorDrawn(f, table);
@@ -261,6 +266,28 @@ TEST_F(BlousesTest, BlouseNoTuckReportsAFrontNeckWithoutCentreAndDrawsWhatItCan)
   EXPECT_EQ(backPrimitives, 8);
 }
 
+// Bodies whose front shoulder point 23 cannot be placed (a chest so large
+// that the circles about 21 and 10 miss each other): the calculation
+// reports itself there, keeping no point at the drawing's origin, and the
+// grid's report says it cannot be built.
+TEST_F(BlousesTest, BlouseNoTuckFrontShoulderThatCannotBeBuiltIsNotBuilt) {
+  const Family& f = family("BlouseNoTuck");
+  using Body = std::initializer_list<std::pair<const wchar_t*, double>>;
+  for (const Body body : {Body{{L"ZWo", 2255.347}, {L"opx", 2375.610}, {L"ot", 1836.800}, {L"obt", 746.500}},
+                          Body{{L"ZWo", 1314.242}, {L"opx", 2462.865}, {L"ot", 521.221}, {L"obt", 688.224}}}) {
+    Measurements table = f.measurements();
+    for (const auto& [key, value] : body) table.setValue(key, value);
+    auto grid = placedGrid(f, table, ZcGePoint3d(1000, 2000, 0));
+    EXPECT_EQ(zcCommandLineTake(), CString(BlouseNoTuck_calculator::kFailure) + L"\n");
+    const NamedPoints& p = pointsOf(*grid);
+    EXPECT_TRUE(p.hasPoint(L"22"));
+    EXPECT_FALSE(p.hasPoint(L"23"));
+    const GridBuildReport report = grid->buildReport();
+    EXPECT_FALSE(report.builds() || report.drawnBut() || report.drawsAllBut());
+    zcCommandLineTake();
+  }
+}
+
 // ---------------------------------------------------------------- the simple blouse
 
 // The dart's shift grows with the chest girth past 1000 and past 1200, both
@@ -297,12 +324,21 @@ TEST_F(BlousesTest, BlouseSimpleDegenerateLevelsStayOnTheirLines) {
 // computation at G1, and the grid is left undrawn without a word.
 // A chest far below the sizes the method serves (600 against the shipped
 // 960): the circles that place the front shoulder point miss each other,
-// and the grid is not drawn rather than drawn on the drawing's origin.
+// and the grid is not drawn rather than drawn on the drawing's origin. So
+// is an armhole allowance that leaves the circle about Pl a radius below
+// nothing: the computation ends there, with no Rvpp at the origin.
 TEST_F(BlousesTest, BlouseSimpleFrontShoulderThatCannotBeBuiltIsNotDrawn) {
   const Family& f = family("BlouseSimple");
-  Measurements table = f.measurements();
-  table.setValue(sk::kOpx, 600.0);
-  expectNotBuiltNorDrawn(f, table);
+  for (const auto& [key, value] : {std::pair{sk::kOpx, 600.0}, {sk::kDt16, -500.0}}) {
+    Measurements table = f.measurements();
+    table.setValue(key, value);
+    expectNotBuiltNorDrawn(f, table);
+    std::unique_ptr<GridCalculator> calculator(f.newCalculator());
+    calculator->setMeasurements(table);
+    EXPECT_THROW(calculator->calculate(), Zcad::ErrorStatus);
+    EXPECT_TRUE(calculator->namedPoints().hasPoint(L"A2"));
+    EXPECT_FALSE(calculator->namedPoints().hasPoint(L"Rvpp"));
+  }
 }
 
 TEST_F(BlousesTest, BlouseSimpleFailingSleeveStageLeavesTheGridUndrawnAndSilent) {

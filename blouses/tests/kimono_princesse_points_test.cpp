@@ -275,6 +275,62 @@ TEST_F(KimonoPrincesseTest, PrincesseWithoutASeamArcReportsAndKeepsThePointsMade
   EXPECT_FALSE(p.hasPoint(L"23"));
 }
 
+// Bodies whose back seam point 23 cannot be placed (the circles of the arcs
+// from 17 and from 22 miss each other): the calculation reports itself and
+// the grid's report says it cannot be built, rather than a back drawn with
+// an arc to the drawing's origin and judged sound. As for any calculation
+// that fails, the construction lines of the points made so far stay, all of
+// them by the grid, placed far from the origin.
+TEST_F(KimonoPrincesseTest, PrincesseBackSeamThatCannotBeBuiltIsNotDrawn) {
+  const Family& f = family("Princesse");
+  const ZcGePoint3d base(5000, -3000, 7);
+  using Body = std::initializer_list<std::pair<const wchar_t*, double>>;
+  for (const Body body : {Body{{L"ZWo", 860.799}, {L"opx2", 421.113}, {L"opx", 868.984}, {L"ot", 1692.226},
+                               {L"ob", 1003.845}},
+                          Body{{L"ZWo", 941.373}, {L"opx2", 437.591}, {L"opx", 767.790}, {L"ot", 1709.155},
+                               {L"ob", 1179.559}}}) {
+    Measurements table = f.measurements();
+    for (const auto& [key, value] : body) table.setValue(key, value);
+    EXPECT_FALSE(familyPoints(f, table).hasPoint(L"23"));
+    EXPECT_EQ(zcCommandLineTake(), L"falied to calculate Princesse_calculator\n");
+    const auto grid = placedGrid(f, table, base);
+    ZcGiRecordingWorldDraw draw;
+    grid->worldDraw(&draw);
+    for (const ZcGiPrimitive& drawn : draw.primitives()) {
+      EXPECT_EQ(drawn.kind, ZcGiPrimitive::kPolyline);
+      for (const ZcGePoint3d& p : drawn.points) EXPECT_LT(p.distanceTo(base), 2000.0);
+    }
+    const GridBuildReport report = grid->buildReport();
+    EXPECT_FALSE(report.builds() || report.drawnBut() || report.drawsAllBut());
+    zcCommandLineTake();
+  }
+  // A size it serves draws and builds as ever.
+  const auto grid = placedGrid(f, f.measurements(), base);
+  ZcGiRecordingWorldDraw draw;
+  grid->worldDraw(&draw);
+  EXPECT_FALSE(draw.primitives().empty());
+  EXPECT_TRUE(grid->buildReport().builds());
+  EXPECT_EQ(zcCommandLineTake(), L"");
+}
+
+// A shoulder lowered by more than twice its width: the circles that place
+// the shoulder point R1 miss each other, and the calculation reports itself
+// there rather than going on from the drawing's origin; the grid's report
+// says it cannot be built.
+TEST_F(KimonoPrincesseTest, KimonoShoulderThatCannotBeBuiltIsNotBuilt) {
+  const Family& f = family("Kimono");
+  Measurements table = f.measurements();
+  table.setValue(kk::kLB, 3.0 * (table.getValue(kk::kDt5) + table.getValue(kk::kRvRv) * 0.5));
+  const NamedPoints p = familyPoints(f, table);
+  EXPECT_EQ(zcCommandLineTake(), L"falied to calculate Kimono_calculator\n");
+  EXPECT_TRUE(p.hasPoint(L"R"));
+  EXPECT_FALSE(p.hasPoint(L"R1"));
+  const auto grid = placedGrid(f, table, ZcGePoint3d(5000, -3000, 7));
+  const GridBuildReport report = grid->buildReport();
+  EXPECT_FALSE(report.builds() || report.drawnBut() || report.drawsAllBut());
+  zcCommandLineTake();
+}
+
 // The sleeve without a chest girth above the bust collapses onto the line
 // 300 right of 3; the points off the undefined directions stay finite.
 TEST_F(KimonoPrincesseTest, PrincesseSleeveWithoutChestWidthCollapsesFinitely) {

@@ -137,6 +137,26 @@ TEST_F(DressTest, ArmholeDartWiderThanTheArmholeEndsTheConstruction) {
   EXPECT_FALSE(d.has(L"Ppp"));
 }
 
+// Shoulder circles that cannot meet: an armhole allowance that leaves the
+// front armhole circle about P3 a radius below nothing, and a back shoulder
+// allowance that does so to the circle about R3. The construction ends at the
+// point they place, with its message, rather than going on from the
+// drawing's origin.
+TEST_F(DressTest, ShoulderCirclesThatCannotMeetEndTheConstruction) {
+  const struct {
+    const wchar_t* key;
+    double value;
+    const wchar_t* placed;
+    const wchar_t* unplaced;
+  } cases[] = {{dk::kDt19, -1e4, L"R2", L"R3"}, {dk::kDK1, -1e4, L"R3", L"S9"}};
+  for (const auto& c : cases) {
+    ComputedDress d(dressMeasurements({{c.key, c.value}}));
+    EXPECT_EQ(zcCommandLineTake(), L"falied to calculate DressBase_calculator\n") << CString(c.key).toUtf8();
+    EXPECT_TRUE(d.has(c.placed)) << CString(c.key).toUtf8();
+    EXPECT_FALSE(d.has(c.unplaced)) << CString(c.key).toUtf8();
+  }
+}
+
 // The underarm curve's arc is not grown when a quarter circle already
 // reaches the target: the straight piece makes up the rest.
 TEST_F(DressTest, UnderarmCurveNeedsNoSearchWhenAQuarterCircleReaches) {

@@ -349,6 +349,21 @@ TEST(ShirtBaseCalculatorTest, ADartWithoutEndsStopsTheComputationAfterCp) {
   EXPECT_EQ(calculator.namedPoints().size(), 42u);
 }
 
+// A front shoulder point S9 whose circles cannot meet (the circle about R3
+// taking in the one about T7, or left a radius below nothing): the
+// computation stops there rather than going on from the drawing's origin.
+TEST(ShirtBaseCalculatorTest, AFrontShoulderPointThatCannotBePlacedStopsTheComputation) {
+  for (const double dt17 : {1e4, -1e4}) {
+    ShirtBase_calculator calculator;
+    calculator.setMeasurements(shirtMeasurements({{sk::kDt17, dt17}}));
+    zcCommandLineTake();
+    EXPECT_THROW(calculator.setBasePoint(CalculatorCase::kBasePoint), Zcad::ErrorStatus) << dt17;
+    EXPECT_EQ(zcCommandLineTake(), L"") << dt17;
+    EXPECT_TRUE(calculator.namedPoints().hasPoint(L"R3")) << dt17;
+    EXPECT_FALSE(calculator.namedPoints().hasPoint(L"S9")) << dt17;
+  }
+}
+
 // ---------------------------------------------------------------- invariants
 
 // Moving the base point moves every point by as much.

@@ -122,6 +122,32 @@ TEST_F(ToolkitTest, CircleIntersectionsByName) {
   expectPoint(intersectCircles(d1, ZcGeCircArc2d(ZcGePoint2d(20, 0), 1), ZcGePoint3d()), {0, 0, 0});
 }
 
+// A crossing a construction needs: a hit as intersectCircles gives it;
+// real circles that miss, and a radius below nothing, fail; a circle of no
+// radius still gives the origin.
+TEST_F(ToolkitTest, CrossingsAConstructionNeedsFailWhereRealCirclesMiss) {
+  add(L"A", {0, 0, 7});
+  add(L"B", {6, 0, 7});
+  add(L"down", {3, -9, 7});
+  expectPoint(kit.intersectCirclesOrFail(L"A", 5, L"B", 5, L"down", TouchRule::TouchGivesPoint), {3, -4, 7});
+  expectPoint(kit.intersectCirclesOrFail(L"A", 3, L"B", 3, ZcGePoint3d(), TouchRule::TouchGivesPoint), {3, 0, 7});
+  const struct {
+    const wchar_t* b;
+    double r1, r2;
+  } misses[] = {{L"B", 2, 2}, {L"B", 10, 1}, {L"A", 5, 5}, {L"B", 5, -5}, {L"B", -5, 5}};
+  for (const auto& m : misses)
+    EXPECT_THROW(kit.intersectCirclesOrFail(L"A", m.r1, m.b, m.r2, L"down", TouchRule::TouchGivesPoint),
+                 Zcad::ErrorStatus)
+        << m.r1 << " " << m.r2;
+  // Touching counts as no hit where the rule says so.
+  EXPECT_THROW(kit.intersectCirclesOrFail(L"A", 3, L"B", 3, L"down", TouchRule::TouchGivesOrigin), Zcad::ErrorStatus);
+  expectPoint(kit.intersectCirclesOrFail(L"A", 0, L"B", 2, L"down", TouchRule::TouchGivesPoint), {0, 0, 0});
+  expectPoint(kit.intersectCirclesOrFail(L"A", 0, L"A", 0, L"down", TouchRule::TouchGivesPoint), {0, 0, 0});
+  expectPoint(missedCrossing(0, 4), {0, 0, 0});
+  EXPECT_THROW(missedCrossing(3, 4), Zcad::ErrorStatus);
+  EXPECT_THROW(missedCrossing(-1, 0), Zcad::ErrorStatus);
+}
+
 TEST_F(ToolkitTest, CircleWithLine) {
   const ZcGeCircArc2d circle(ZcGePoint2d(0, 0), 5);
   const ZcGeLine2d across(ZcGePoint2d(-10, 3), ZcGePoint2d(10, 3));

@@ -261,7 +261,7 @@ struct RuleRangeCounts {
   // where the report judges them.
   int pastReach = 0;
   // Of which the report leaves unsaid a point surely beyond the body in its
-  // place: one a failed step left at the origin, where it judges the block.
+  // place (each a problem).
   int farUnsaid = 0;
   // The bodies the report says each shape of, by its words.
   std::map<std::string, int> said;
@@ -313,9 +313,20 @@ std::vector<std::string> ruleRangeProblemsAt(const Method& m, const Size& size, 
   if (const std::string broken = size_sweep::brokenShapeOf(block); !broken.empty() && !report.drawnBut())
     problems.push_back(broken + ", and its report does not say so");
 
-  // The body's reach where the report judges the block: in its place, or,
+  // A construction lies in the plane of its base point: a point at the
+  // drawing's origin, off that plane, is one a failed step left there, and
+  // a block holding one is never judged sound.
+  if (report.builds())
+    for (const auto& [name, p] : c.namedPoints().points())
+      if (p.x == 0.0 && p.y == 0.0 && p.z == 0.0)
+        problems.push_back("is judged sound, yet its point " + CString(name).toUtf8() +
+                           " lies at the drawing's origin, where a failed step left it");
+
+  // The body's reach in its place, and where the report judges the block:
   // where that first judgement finds it broken, with its base point at the
-  // origin, where a point a failed step left there lies on the block.
+  // origin. A point surely beyond the body in place is said either way (a
+  // point a failed step left at the origin lies on the block judged there,
+  // and so such a step fails the construction instead).
   double largest = 0.0;
   for (const size_sweep::BodyKey& key : m.body) largest = std::max(largest, std::fabs(size.values.getValue(key.key)));
   const double inPlace = farthest(c.namedPoints(), draw, base);
@@ -325,8 +336,7 @@ std::vector<std::string> ruleRangeProblemsAt(const Method& m, const Size& size, 
   counts.pastReach += inPlace > m.reach * largest ? 1 : 0;
   if (!reachSaid && inPlace > kSurelyFar * largest) {
     ++counts.farUnsaid;
-    if (const double far = atOrigin(); far > kSurelyFar * largest)
-      problems.push_back("its report does not say a point lies beyond the body, at " + std::to_string(far) + " mm");
+    problems.push_back("its report does not say a point lies beyond the body, at " + std::to_string(inPlace) + " mm");
   }
   if (reachSaid && inPlace <= m.reach * largest)
     if (const double far = atOrigin(); far <= m.reach * largest)
