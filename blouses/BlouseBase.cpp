@@ -21,7 +21,7 @@ enum class Crossing { GreaterX, SmallerX };
 // so does a radius below nothing (a front length to the bust shorter than
 // the neck's drop), whether the host's circles meet or not.
 ZcGePoint3d circleCrossing(const ZcGePoint3d& c1, double r1, const ZcGePoint3d& c2, double r2, Crossing pick) {
-  if (r1 < 0.0 || r2 < 0.0) throw Zcad::eInvalidInput;
+  if (r1 < 0.0 || r2 < 0.0) return missedCrossing(r1, r2);
   const ZcGeCircArc3d first(c1, ZcGeVector3d::kZAxis, r1);
   const ZcGeCircArc3d second(ZcGePoint3d(c2.x, c2.y, c1.z), ZcGeVector3d::kZAxis, r2);
   int count = 0;
