@@ -179,15 +179,29 @@ TEST(DxfTextTest, GroupCodesReadInEveryForm) {
 // names, escapes decoded in any file; a value that is no UTF-8 in the code
 // page the file names in any version, or in the default one before AC1021;
 // what does not read is said once, and so is the code page that read it.
-// A file's groups with their text decoded: the decoding's note, and in
-// `error` what refused the file ("" where none did).
-std::wstring readDecoded(const std::string& text, std::vector<host::DxfGroup>& groups, std::deque<std::string>& store,
-                         std::wstring& error) {
+// A file's text decoded, where nothing refuses it: the decoding's note, the
+// values of the groups `keep` takes, in order, and the file's last value.
+struct Decoded {
+  std::wstring note;
+  std::vector<std::string> values;
+  std::string last;
+};
+template <class Keep>
+Decoded readDecoded(const std::string& text, Keep keep) {
+  Decoded decoded;
+  std::vector<host::DxfGroup> groups;
+  std::deque<std::string> store;
+  std::wstring error;
   if (!host::readDxfGroups(text, groups, error)) {
     ADD_FAILURE() << "the groups do not read: " << host::utf8(error);
-    return {};
+    return decoded;
   }
-  return host::decodeDxfFileText(groups, store, &error);
+  decoded.note = host::decodeDxfFileText(groups, store, &error);
+  EXPECT_EQ(error, L"");
+  for (const host::DxfGroup& group : groups)
+    if (keep(group)) decoded.values.emplace_back(group.value);
+  if (!groups.empty()) decoded.last = groups.back().value;
+  return decoded;
 }
 
 TEST(DxfTextTest, AFilesTextBecomesUtf8) {
@@ -252,19 +266,13 @@ TEST(DxfTextTest, AFilesTextBecomesUtf8) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<host::DxfGroup> groups;
-    std::deque<std::string> store;
-    std::wstring error;
-    const std::wstring note = readDecoded(c.text, groups, store, error);
-    EXPECT_EQ(error, L"");
-    std::vector<std::string> values;
-    for (const host::DxfGroup& group : groups)
-      if (group.code == 1 && group.value.substr(0, 2) != "AC") values.emplace_back(group.value);
-    EXPECT_EQ(values, c.values);
-    if (c.note.empty()) EXPECT_EQ(note, L"");
-    else EXPECT_NE(note.find(host::wide(c.note)), std::wstring::npos) << host::utf8(note);
+    const Decoded d = readDecoded(
+        c.text, [](const host::DxfGroup& group) { return group.code == 1 && group.value.substr(0, 2) != "AC"; });
+    EXPECT_EQ(d.values, c.values);
+    if (c.note.empty()) EXPECT_EQ(d.note, L"");
+    else EXPECT_NE(d.note.find(host::wide(c.note)), std::wstring::npos) << host::utf8(d.note);
     // The structure reads as it stood.
-    EXPECT_EQ(groups.back().value, "EOF");
+    EXPECT_EQ(d.last, "EOF");
   }
 }
 
@@ -378,19 +386,13 @@ TEST(DxfTextTest, NamesSavedWithLostCharactersReadBackAsOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<host::DxfGroup> groups;
-    std::deque<std::string> store;
-    std::wstring error;
-    const std::wstring note = readDecoded(c.text, groups, store, error);
-    EXPECT_EQ(error, L"");
-    std::vector<std::string> values;
-    for (const host::DxfGroup& group : groups)
-      if (std::any_of(group.value.begin(), group.value.end(), [](char v) { return (v & 0x80) != 0; }))
-        values.emplace_back(group.value);
-    EXPECT_EQ(values, c.values);
-    EXPECT_NE(note.find(host::wide(c.note)), std::wstring::npos) << host::utf8(note);
+    const Decoded d = readDecoded(c.text, [](const host::DxfGroup& group) {
+      return std::any_of(group.value.begin(), group.value.end(), [](char v) { return (v & 0x80) != 0; });
+    });
+    EXPECT_EQ(d.values, c.values);
+    EXPECT_NE(d.note.find(host::wide(c.note)), std::wstring::npos) << host::utf8(d.note);
     if (c.note.empty()) {
-      EXPECT_EQ(note.find(L"holding U+FFFD"), std::wstring::npos) << host::utf8(note);
+      EXPECT_EQ(d.note.find(L"holding U+FFFD"), std::wstring::npos) << host::utf8(d.note);
     }
   }
 }
