@@ -105,19 +105,25 @@ bool saysReach(const GridBuildReport& report) {
 const ZcGePoint3d kAwayFromOrigin(5000.0, -3000.0, 7.0);
 
 // A grid of `values` placed at `base` and drawn into `draw`, each key the
-// method regrades set as the palette sets it; none where that throws.
-std::unique_ptr<DynamicGridEnt> drawnGrid(const Method& m, const Measurements& values, const ZcGePoint3d& base,
-                                          ZcGiRecordingWorldDraw& draw) {
-  auto grid = garments::newGrid(m.garment);
+// method regrades set as the palette sets it (none where that throws), and
+// what the draw printed.
+struct DrawnSize {
+  std::unique_ptr<DynamicGridEnt> grid;
+  std::wstring printed;
+};
+DrawnSize drawnGrid(const Method& m, const Measurements& values, const ZcGePoint3d& base,
+                    ZcGiRecordingWorldDraw& draw) {
+  DrawnSize drawn{garments::newGrid(m.garment), {}};
   try {
-    grid->setMeasurements(values);
-    for (const wchar_t* key : m.regraded) grid->setMeasurementValue(key, values.getValue(key));
-    grid->setBasePoint(base);
-    grid->worldDraw(&draw);
+    drawn.grid->setMeasurements(values);
+    for (const wchar_t* key : m.regraded) drawn.grid->setMeasurementValue(key, values.getValue(key));
+    drawn.grid->setBasePoint(base);
+    drawn.grid->worldDraw(&draw);
   } catch (...) {
-    return nullptr;
+    drawn.grid.reset();
   }
-  return grid;
+  drawn.printed = zcCommandLineTake();
+  return drawn;
 }
 
 // What is wrong with the block of one size (nothing: it holds the method's
@@ -132,9 +138,8 @@ std::vector<std::string> problemsAt(const Method& m, const Size& size, bool& ser
   std::vector<std::string> problems;
   const ZcGePoint3d base = kAwayFromOrigin;
   ZcGiRecordingWorldDraw draw;
-  const auto grid = drawnGrid(m, size.values, base, draw);
+  const auto [grid, printed] = drawnGrid(m, size.values, base, draw);
   if (!grid) return {"the draw threw"};
-  const std::wstring printed = zcCommandLineTake();
   // The size as the grid holds it: a regraded key's spread values too.
   Measurements values = size.values;
   for (const wchar_t* key : m.garment.family.filerKeys)
@@ -270,8 +275,7 @@ struct RuleRangeCounts {
 // The farthest point of a grid drawn again with its base point at `base`.
 double farthestAt(const Method& m, const Measurements& values, const ZcGePoint3d& base) {
   ZcGiRecordingWorldDraw draw;
-  const auto grid = drawnGrid(m, values, base, draw);
-  zcCommandLineTake();
+  const auto grid = drawnGrid(m, values, base, draw).grid;
   if (!grid) return INFINITY;
   return farthest(grid->gridCalculator()->namedPoints(), draw, base);
 }
@@ -285,9 +289,8 @@ std::vector<std::string> ruleRangeProblemsAt(const Method& m, const Size& size, 
   std::vector<std::string> problems;
   const ZcGePoint3d base = kAwayFromOrigin;
   ZcGiRecordingWorldDraw draw;
-  const auto grid = drawnGrid(m, size.values, base, draw);
+  const auto [grid, printed] = drawnGrid(m, size.values, base, draw);
   if (!grid) return {"the draw threw"};
-  const std::wstring printed = zcCommandLineTake();
   const GridCalculator& c = *grid->gridCalculator();
   const GridBuildReport report = grid->buildReport();
   counts.built += report.builds() ? 1 : 0;
