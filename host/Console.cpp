@@ -20,6 +20,7 @@
 #include "DxfText.h"
 #include "EndingSignals.h"
 #include "Text.h"
+#include "zc/format.h"
 #include "zc/input.h"
 #include "zc/output.h"
 
@@ -207,7 +208,10 @@ void ConsoleOutput::sayOnStandardError(std::string_view line) {
 }
 
 void ConsoleOutput::write(const std::wstring& text) {
-  const std::string bytes = utf8(text);
+  // What a message quotes of a file or of the user (a layer's name, a
+  // mistyped command) may hold control characters: none reaches the output
+  // raw, whichever message quotes it.
+  const std::string bytes = zcShownUtf8(text);
   send(bytes);
   const std::size_t end = bytes.rfind('\n');
   if (end == std::string::npos) openLine_ += bytes;
