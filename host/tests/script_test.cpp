@@ -1727,10 +1727,12 @@ TEST_F(SignalTest, OutputWithoutAReaderEndsTheSessionKeepingItsChanges) {
 }
 
 // Output to a terminal that goes away (its window closed) fails with EIO.
-// That is a hang-up only where the hang-up comes: to the session whose
-// controlling terminal it is, as SIGHUP, which ends it, unless that signal
-// was ignored at the start. Elsewhere it is output that cannot be written:
-// said on standard error, with the changes kept, and the status says so.
+// That is a hang-up only where the hang-up comes: as SIGHUP, which ends it,
+// to the leader of the session whose controlling terminal it is (or to its
+// foreground group), unless that signal was ignored at the start. Elsewhere
+// (a job in the background, which no hang-up reaches) it is output that
+// cannot be written: said on standard error, with the changes kept, and
+// the status says so.
 TEST_F(SignalTest, AnOutputTerminalThatGoesAwayIsAHangUpOnlyWhereTheHangUpComes) {
   const std::string failed = "zchost: the output cannot be written (Input/output error); the rest of it is not written.\n";
   const struct {
@@ -1740,17 +1742,21 @@ TEST_F(SignalTest, AnOutputTerminalThatGoesAwayIsAHangUpOnlyWhereTheHangUpComes)
     bool changed;
     int status;  // a signal's number where it ends the host
     bool bySignal;
+    bool background = false;
   } cases[] = {
       {"not the controlling terminal", false, {}, true, 3, false},
       {"not the controlling terminal, nothing to keep", false, {}, false, 4, false},
       {"SIGHUP ignored", true, {SIGHUP}, true, 3, false},
       {"the controlling terminal", true, {}, true, SIGHUP, true},
+      {"the controlling terminal, the host in the background", true, {}, true, 3, false, true},
+      {"the controlling terminal, the host in the background, nothing to keep", true, {}, false, 4, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HostProcess::Options options = typedInput(dir_, c.ignored);
     options.outputOnTerminal = true;
     options.controllingTerminal = c.controlling;
+    options.backgroundGroup = c.background;
     HostProcess host(ZCHOST_PROGRAM, options);
     ASSERT_TRUE(host.started());
     if (c.changed) change(host);
