@@ -390,10 +390,10 @@ TEST_F(ScriptTest, CancelAndTheEndOfInputEndWhatWaits) {
 // separates: the line is refused, at a prompt and at the command prompt.
 TEST_F(ScriptTest, ALineHoldingANulIsRefused) {
   const HostRun run = host(std::string("SAVE\na\0b.dxf\nsaved.dxf\nENTI\0TIES\n", 33), false);
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);  // at its last line, refused
   EXPECT_OUTPUT(run, "Save the drawing as (.sdwg or .dxf): The line holds a NUL character; it is refused.\n"
                      "Save the drawing as (.sdwg or .dxf): saved.dxf\nSaved saved.dxf");
-  EXPECT_OUTPUT(run, "Command: The line holds a NUL character; it is refused.\n");
+  EXPECT_OUTPUT(run, "Command: The line holds a NUL character; it is refused.\nScript stopped at line 4: the line is refused.\n");
   EXPECT_NO_OUTPUT(run, "Model space:");
   EXPECT_FALSE(fs::exists(path("ab.dxf")));
   EXPECT_FALSE(fs::exists(path("a")));
@@ -874,9 +874,6 @@ TEST_F(ScriptTest, ALineThatRunsNoCommandStopsTheScript) {
        "sp\u00F3dnica.dxf"},
       {"a line that does not read", "\x81\nSAVE\nout-refused.dxf\n", "", false, 1,
        "it is refused.\nScript stopped at line 1: the line is refused.\n", "out-refused.dxf"},
-      {"a line holding a NUL", std::string("SAVE\0\nSAVE\nout-nul.dxf\n", 22), "", false, 1,
-       "The line holds a NUL character; it is refused.\nScript stopped at line 1: the line is refused.\n",
-       "out-nul.dxf"},
       {"standard input", placed + "SKRIT\nSAVE\nout-input.dxf\n", "", true, 1,
        "Script stopped at line 4: \"SKRIT\" runs no command.\n"
        "The input ended with unsaved changes: the drawing is saved as drawing.recovered-1.sdwg.\n",
