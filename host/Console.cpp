@@ -20,6 +20,7 @@
 #include "DxfText.h"
 #include "EndingSignals.h"
 #include "Text.h"
+#include "zc/format.h"
 #include "zc/input.h"
 #include "zc/output.h"
 
@@ -49,6 +50,9 @@ class ConsoleOutput::Channel {
                    input.st_rdev == st.st_rdev;
       // Asked now: a hang-up takes the terminal from the session.
       controlling_ = ::tcgetsid(fd_) != -1;
+      leader_ = controlling_ && ::getsid(0) == ::getpid();
+      group_ = ::getpgrp();
+      if (controlling_) noteForeground();
     }
     if (S_ISSOCK(st.st_mode)) {
       way_ = Way::kSocket;
@@ -85,6 +89,7 @@ class ConsoleOutput::Channel {
           }
           break;
         case Way::kOwnDescription:
+          if (controlling_ && !leader_) noteForeground();
           n = ::write(own_, p, left);
           break;
         case Way::kAsIs:
@@ -127,14 +132,24 @@ class ConsoleOutput::Channel {
     }
   }
 
+  // The kernel sends a hang-up's SIGHUP to the session's leader and to
+  // the terminal's foreground group alone (a job put in the background and
+  // disowned gets none), and once it has hung up the terminal no longer
+  // says which group that was: it is asked before each write.
+  void noteForeground() {
+    const pid_t foreground = ::tcgetpgrp(fd_);
+    if (foreground != -1) foreground_ = foreground == group_;
+  }
+
   // Whether the hang-up of the terminal, which made the write fail, ends
-  // the session: the input read from that terminal ends, or SIGHUP comes,
-  // to the session it is the controlling terminal of, where that signal is
-  // neither ignored nor blocked. Elsewhere nothing ends it, and the write
-  // failed as on a broken disk.
+  // the session: the input read from that terminal ends, or SIGHUP comes
+  // to this process, of the session it is the controlling terminal of (its
+  // leader, or in its foreground group), where that signal is neither
+  // ignored nor blocked. Elsewhere nothing ends it, and the write failed
+  // as on a broken disk.
   bool hangUpComes() const {
     if (endsInput_) return true;
-    if (!controlling_) return false;
+    if (!controlling_ || !(leader_ || foreground_)) return false;
     const int failure = errno;
     struct sigaction action {};
     sigset_t blocked;
@@ -152,6 +167,9 @@ class ConsoleOutput::Channel {
   bool terminal_ = false;
   bool endsInput_ = false;
   bool controlling_ = false;
+  bool leader_ = false;
+  bool foreground_ = false;
+  pid_t group_ = 0;
   Way way_ = Way::kAsking;
 };
 
@@ -207,7 +225,10 @@ void ConsoleOutput::sayOnStandardError(std::string_view line) {
 }
 
 void ConsoleOutput::write(const std::wstring& text) {
-  const std::string bytes = utf8(text);
+  // What a message quotes of a file or of the user (a layer's name, a
+  // mistyped command) may hold control characters: none reaches the output
+  // raw, whichever message quotes it.
+  const std::string bytes = zcShownUtf8(text);
   send(bytes);
   const std::size_t end = bytes.rfind('\n');
   if (end == std::string::npos) openLine_ += bytes;

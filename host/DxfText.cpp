@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <variant>
@@ -633,6 +634,25 @@ class CodePage {
     return read;
   }
 
+  // `text` in wide characters; false where a byte begins no character of
+  // the code page (`out` then holds no text).
+  bool toWide(std::string_view text, std::wstring& out) {
+    if (!single_) {
+      std::string read;
+      if (!toUtf8(text, read)) return false;
+      out = wide(read);
+      return true;
+    }
+    out.resize(text.size());
+    wchar_t* to = out.data();
+    for (const char c : text) {
+      const wchar_t character = (c & 0x80) == 0 ? c : wide_[static_cast<unsigned char>(c) - kHighBytes];
+      if (character == 0) return false;
+      *to++ = character;
+    }
+    return true;
+  }
+
   // Whether every ASCII character reads as itself, so that the file's
   // structure (group codes, numbers, handles, line ends) reads the same.
   bool keepsAscii() {
@@ -655,6 +675,7 @@ class CodePage {
   };
   void readByByte() {
     std::array<Character, kHighBytes> table;
+    std::array<wchar_t, kHighBytes> wideTable{};
     std::string out;
     for (std::size_t i = 0; i < kHighBytes; ++i) {
       const char byte = static_cast<char>(kHighBytes + i);
@@ -672,8 +693,11 @@ class CodePage {
       if (length == 0 || length > kMostPerByte) return;
       std::memcpy(table[i].utf8.data(), buffer.data(), length);
       table[i].length = static_cast<std::uint8_t>(length);
+      const std::wstring character = wide(std::string_view(buffer.data(), length));
+      wideTable[i] = character.size() == 1 ? character.front() : L'\0';
     }
     table_ = table;
+    wide_ = wideTable;
     single_ = true;
   }
   bool bytesToUtf8(std::string_view text, std::string& out) const {
@@ -702,6 +726,7 @@ class CodePage {
   iconv_t cd_;
   bool single_ = false;
   std::array<Character, kHighBytes> table_{};
+  std::array<wchar_t, kHighBytes> wide_{};  // 0: the byte reads as nothing
 };
 
 // The iconv name of a code page as DXF names it ("ANSI_1250", "DOS850",
@@ -1483,12 +1508,46 @@ std::span<const std::uint8_t> hexToBytes(std::string_view hex, ImagePages& pages
   return out;
 }
 
+namespace {
+
+// `text` in wide characters where it is UTF-8 throughout, read in one pass.
+bool utf8ToWide(std::string_view text, std::wstring& out) {
+  out.resize(text.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  wchar_t* to = out.data();
+  while (p < end) {
+    if (*p < 0x80) {
+      *to++ = static_cast<wchar_t>(*p++);
+      continue;
+    }
+    const std::size_t length = utf8Length(p, end);
+    if (length == 0) return false;
+    char32_t c = *p & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) c = c << 6 | (p[i] & 0x3F);
+    *to++ = static_cast<wchar_t>(c);
+    p += length;
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+  return true;
+}
+
+}  // namespace
+
 std::optional<std::wstring> userText(std::string_view text) {
-  if (validUtf8(text)) return wide(text);
-  CodePage page(iconvName(utf8(zcHostCodePage())));
-  std::string converted;
-  if (!page.known() || !page.toUtf8(text, converted)) return std::nullopt;
-  return wide(converted);
+  std::wstring read;
+  if (utf8ToWide(text, read)) return read;
+  // The session's code page, opened once (and again where the language
+  // setting changed), read from its table of characters.
+  static std::wstring pageName;
+  static std::unique_ptr<CodePage> page;
+  if (std::wstring name = zcHostCodePage(); !page || name != pageName) {
+    page = std::make_unique<CodePage>(iconvName(utf8(name)));
+    if (page->known()) page->keepsAscii();
+    pageName = std::move(name);
+  }
+  if (!page->known() || !page->toWide(text, read)) return std::nullopt;
+  return read;
 }
 
 }  // namespace host

@@ -42,6 +42,7 @@ namespace {
 bool gQuit = false;
 bool gInteractive = false;
 bool gScriptStopped = false;
+std::size_t gScriptStoppedAt = 0;  // its line
 // The running command ended before it asked all it needs: in a script,
 // what it did not ask for would run as commands.
 bool gCommandAbandoned = false;
@@ -224,8 +225,11 @@ bool sayFilesNotSaved() {
 void sayChangesNotKeptAtEnd() {
   // At the terminal QUIT asked before it let them go.
   if ((gQuit && gInteractive) || !currentDrawing() || !drawingHasUnsavedChanges()) return;
-  const wchar_t* ended = gQuit ? L"QUIT ended the session" : L"The script ended";
-  zcutPrintf(L"%s with the drawing's changes unsaved; they are not kept.\n", ended);
+  // A script that stopped names its line here too, its last.
+  const std::wstring ended = gQuit            ? L"QUIT ended the session"
+                             : gScriptStopped ? L"The script stopped at line " + std::to_wstring(gScriptStoppedAt)
+                                              : L"The script ended";
+  zcutPrintf(L"%s with the drawing's changes unsaved; they are not kept.\n", ended.c_str());
 }
 
 namespace {
@@ -903,33 +907,47 @@ bool scriptStopped() { return gScriptStopped; }
 
 namespace {
 
+// In a script, the lines after one that did not run its command were
+// written to come after it: they would run as commands, or against a
+// drawing the script did not mean. The script stops there, named, with the
+// status of a script that stopped. Typed input goes on.
+bool scriptStopsAt(const std::wstring& why) {
+  if (gInteractive) return false;
+  gScriptStoppedAt = zcedInputLinesRead();
+  zcutPrintf(L"Script stopped at line %d: %s.\n", static_cast<int>(gScriptStoppedAt), why.c_str());
+  gScriptStopped = true;
+  return true;
+}
+
 // One line of input at the command prompt. False when the session ends.
 bool runOneCommand() {
   zcCommandLineTake();  // printed already; the capture must not grow for a whole session
   std::wstring line;
-  if (zcedGetLine(L"Command: ", line) != RTNORM) return !zcedInputEnded();
+  if (const int read = zcedGetLine(L"Command: ", line); read != RTNORM) {
+    // A refused line (unreadable, holding a NUL, too long) said why.
+    if (read == RTREJ) return !scriptStopsAt(L"the line is refused");
+    return !zcedInputEnded();
+  }
   const std::wstring_view name = trimmed(std::wstring_view(line));
   if (name.empty() || name.front() == L';') return true;
+  const auto ranNone = [&] { return !scriptStopsAt(L"\"" + std::wstring(name) + L"\" runs no command"); };
   const std::size_t blank = name.find_first_of(L" \t");
   if (blank != std::wstring_view::npos) {
     const std::wstring first(name.substr(0, blank));
     zcutPrintf(L"One command per line: type %s alone, then answer what it asks.\n", first.c_str());
-    return true;
+    return ranNone();
   }
   zcedInputTakeCancel();
   gCommandAbandoned = false;
-  zcedInvokeCommand(std::wstring(name).c_str());
+  // Refused (unknown, ambiguous): said by the dispatcher.
+  const int invoked = zcedInvokeCommand(std::wstring(name).c_str());
   afterCommand();
+  if (invoked == RTREJ) return ranNone();
   // In a script, the answers of a command that gave up would run as
   // commands: the script stops there. A cancel the script gives itself
   // is the script's own doing and it goes on.
   const bool gaveUp = zcedInputTakeCancel() == ZcedCancel::kGaveUp || std::exchange(gCommandAbandoned, false);
-  if (gaveUp && !gInteractive) {
-    zcutPrintf(L"Script stopped at line %d: %s was cancelled.\n", static_cast<int>(zcedInputLinesRead()),
-               std::wstring(name).c_str());
-    gScriptStopped = true;
-    return false;
-  }
+  if (gaveUp) return !scriptStopsAt(std::wstring(name) + L" was cancelled");
   return true;
 }
 

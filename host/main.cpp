@@ -20,13 +20,15 @@
 #include "HostCommands.h"
 #include "Terminal.h"
 #include "Text.h"
+#include "zc/format.h"
 #include "zc/input.h"
 #include "zc/output.h"
 
 namespace {
 
 // The program's exit statuses besides 0.
-// The input stopped before its end: at a command that gave up, or at
+// The input stopped before its end: at a command that gave up, at a line
+// that ran no command (both named on the output's last lines), or at
 // standard input that could not be read (standard error says why).
 constexpr int kExitScriptStopped = 1;
 constexpr int kExitUsage = 2;
@@ -65,6 +67,10 @@ void holdClosedStandardDescriptors() {
   }
 }
 
+// An argument as standard error shows it: no control character of it
+// reaches a terminal raw.
+std::string shownArgument(const std::string& argument) { return zcShownUtf8(host::wide(argument)); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,7 +90,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zchost: the output cannot be written (%s).\n", std::strerror(errno));
       return kExitNotWritten;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      std::fprintf(stderr, "zchost: unknown option %s\n%s", arg.c_str(), kUsage);
+      std::fprintf(stderr, "zchost: unknown option %s\n%s", shownArgument(arg).c_str(), kUsage);
       return kExitUsage;
     } else if (script.empty()) {
       script = arg;
@@ -113,7 +119,9 @@ int main(int argc, char** argv) {
   bool discardAgreed = false;
   if (!script.empty() && script != "-") {
     if (zcedInputPushScriptFile(host::wide(script), &host::inputLineText) != Zcad::eOk) {
-      std::fprintf(stderr, "zchost: cannot read the script %s: %s\n", script.c_str(), std::strerror(errno));
+      const int failure = errno;
+      std::fprintf(stderr, "zchost: cannot read the script %s: %s\n", shownArgument(script).c_str(),
+                   std::strerror(failure));
       return kExitUsage;
     }
   } else if (atTerminal) {

@@ -12,6 +12,7 @@
 #include "MeasurementRules.h"
 #include "UiModule.h"
 #include "UiTexts.h"
+#include "zc/format.h"
 #include "zc/output.h"
 
 ZcRxClass* gridClass(const wchar_t* className) {
@@ -110,19 +111,7 @@ std::wstring valueText(const wchar_t* className, const CString& key, double valu
 
 // A text of the file as a message shows it: a control character, which
 // would show as nothing or end the message, as its code ("<U+0000>").
-std::wstring shownText(const CString& text) {
-  std::wstring shown;
-  for (const wchar_t c : text.view()) {
-    if ((c < L' ' && c != L'\t') || (c >= L'\x7F' && c <= L'\x9F')) {
-      wchar_t code[16];
-      std::swprintf(code, std::size(code), L"<U+%04X>", static_cast<unsigned>(c));
-      shown += code;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
+std::wstring shownText(const CString& text) { return zcShownText(text.view()); }
 
 // A line of the file quoted as written.
 std::wstring quoted(const CString& line) { return L"\"" + shownText(line) + L"\""; }

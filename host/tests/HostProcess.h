@@ -52,6 +52,11 @@ struct HostOptions {
   // a terminal window that goes away: its hang-up.
   bool outputOnTerminal = false;
   bool controllingTerminal = false;
+  // With `controllingTerminal`: the host in a process group of its own,
+  // which is not the terminal's foreground group, as a job a shell put in
+  // the background; the session's leader, which ignores the hang-up,
+  // waits for it and ends as it ended (its status, or 128 and the signal).
+  bool backgroundGroup = false;
 };
 
 class HostProcess {
@@ -87,6 +92,7 @@ class HostProcess {
       if (options.outputOnTerminal &&
           (::setsid() < 0 || (options.controllingTerminal && ::ioctl(out[1], TIOCSCTTY, 0) < 0)))
         ::_exit(127);
+      if (options.backgroundGroup && !leadsItsSession({in[0], in[1], out[0], out[1], err[0], err[1]})) ::_exit(127);
       if (::dup2(in[0], STDIN_FILENO) < 0 || ::dup2(out[1], STDOUT_FILENO) < 0 ||
           ::dup2(options.errorsWithOutput ? out[1] : err[1], STDERR_FILENO) < 0)
         ::_exit(127);
@@ -263,6 +269,25 @@ class HostProcess {
     std::getline(stat, line);
     const std::size_t name = line.rfind(')');
     return name != std::string::npos && line.compare(name, 4, ") S ") == 0;
+  }
+
+  // In the session's leader: forks the process that goes on to run the
+  // program, in a group of its own (true there); the leader, holding none
+  // of the caller's pipes and terminal ends (`held`), waits for it and ends
+  // as it did. Calls only what a signal handler may.
+  static bool leadsItsSession(std::initializer_list<int> held) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGHUP, &ignore, nullptr);
+    const pid_t job = ::fork();
+    if (job < 0) return false;
+    if (job == 0) return ::setpgid(0, 0) == 0;
+    closeAll(held);
+    int status = 0;
+    while (::waitpid(job, &status, 0) < 0)
+      if (errno != EINTR) ::_exit(127);
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   }
 
   // A pseudo-terminal: the caller's side in ends[0], the program's in

@@ -129,6 +129,9 @@ def main():
         s.answer("Command: ", "LIST\r")
         s.answer("Select entity (handle or Last): ", "\x03")
         s.expect("*Cancel*")
+        # A mistyped command, typed, is said; the session goes on.
+        s.answer("Command: ", "SKRIT\r")
+        s.expect('Unknown command "SKRIT".')
         s.answer("Command: ", "ERASE\r")
         s.answer("Select entity (handle or Last): ", "8\r")
         s.expect("Erased entity 8.")

@@ -149,19 +149,31 @@ TEST_F(ScriptTest, StartsWithTheModulesBesideIt) {
 }
 
 TEST_F(ScriptTest, DispatchesGlobalAndLocalNamesOfModuleAndHostCommands) {
-  const HostRun run = host("TKos\nLOAD\n" + kDist + "/SelvarDB.zrx\ntkos\n_TKos\nNoSuchCommand\nLOAD\n" +
-                           ZCHOST_DEMAND_MODULE + "\nHOSTDEMO\nhostdemolokal\n_HOSTDEMO\n_HOSTDEMOLOKAL\nentities\n",
-                       false);
+  const std::string loadDemo = "LOAD\n" + std::string(ZCHOST_DEMAND_MODULE) + "\n";
+  const HostRun run = host("LOAD\n" + kDist + "/SelvarDB.zrx\ntkos\n_TKos\n" + loadDemo +
+                               "HOSTDEMO\nhostdemolokal\n_HOSTDEMO\nentities\n",
+                           false);
   EXPECT_EQ(run.status, 0);
-  EXPECT_OUTPUT(run, "Command: TKos\nUnknown command \"TKos\".\n");
   EXPECT_OUTPUT(run, "Loaded " + kDist + "/SelvarDB.zrx.");
   const std::size_t first = run.output.find("_______ T_Selvar complete");
   ASSERT_NE(first, std::string::npos) << run.output;
   EXPECT_NE(run.output.find("_______ T_Selvar complete", first + 1), std::string::npos);  // tkos and _TKos
-  EXPECT_OUTPUT(run, "Unknown command \"NoSuchCommand\".");
   EXPECT_OUTPUT(run, "Command: HOSTDEMO\nHostDemo ran.\nCommand: hostdemolokal\nHostDemo ran.\nCommand: _HOSTDEMO\nHostDemo ran.\n");
-  EXPECT_OUTPUT(run, "Unknown command \"_HOSTDEMOLOKAL\".");  // "_" takes the global name
   EXPECT_OUTPUT(run, "Command: entities\nModel space: 0 entities.");
+  // A name no command has runs nothing (and stops the script).
+  const struct {
+    std::string script;
+    std::string said;
+  } unknown[] = {
+      {"TKos\n", "Command: TKos\nUnknown command \"TKos\".\n"},  // its module is not loaded
+      {"NoSuchCommand\n", "Unknown command \"NoSuchCommand\"."},
+      {loadDemo + "_HOSTDEMOLOKAL\n", "Unknown command \"_HOSTDEMOLOKAL\"."},  // "_" takes the global name
+  };
+  for (const auto& u : unknown) {
+    const HostRun refused = host(u.script, false);
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_OUTPUT(refused, u.said);
+  }
 }
 
 TEST_F(ScriptTest, LoadsTheModuleOfACommandOnDemand) {
@@ -378,10 +390,10 @@ TEST_F(ScriptTest, CancelAndTheEndOfInputEndWhatWaits) {
 // separates: the line is refused, at a prompt and at the command prompt.
 TEST_F(ScriptTest, ALineHoldingANulIsRefused) {
   const HostRun run = host(std::string("SAVE\na\0b.dxf\nsaved.dxf\nENTI\0TIES\n", 33), false);
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);  // at its last line, refused
   EXPECT_OUTPUT(run, "Save the drawing as (.sdwg or .dxf): The line holds a NUL character; it is refused.\n"
                      "Save the drawing as (.sdwg or .dxf): saved.dxf\nSaved saved.dxf");
-  EXPECT_OUTPUT(run, "Command: The line holds a NUL character; it is refused.\n");
+  EXPECT_OUTPUT(run, "Command: The line holds a NUL character; it is refused.\nScript stopped at line 4: the line is refused.\n");
   EXPECT_NO_OUTPUT(run, "Model space:");
   EXPECT_FALSE(fs::exists(path("ab.dxf")));
   EXPECT_FALSE(fs::exists(path("a")));
@@ -408,11 +420,12 @@ TEST_F(ScriptTest, ALineTooLongIsRefusedAndTheSessionGoesOn) {
     session.memoryKiB = 400000;
     session.standardInput = standardInput;
     const HostRun run = host(script, session);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);  // its last line names no command
     EXPECT_OUTPUT(run, "The line is longer than 65536 characters; it is refused.\nSave the drawing as (.sdwg or .dxf): "
                        "saved.dxf\nSaved saved.dxf: ");
-    EXPECT_OUTPUT(run, "Unknown command \"" + longest + "\".");
-    EXPECT_LT(run.output.size(), 2 * longest.size() + 4096);  // no 16 MiB echo
+    EXPECT_OUTPUT(run, "Unknown command \"" + longest + "\".\nScript stopped at line 6: ");
+    // Echoed, named unknown and named where the script stopped; no 16 MiB echo.
+    EXPECT_LT(run.output.size(), 3 * longest.size() + 4096);
     EXPECT_EQ(file("saved.dxf"), file("sample.dxf"));
   }
 }
@@ -439,7 +452,8 @@ TEST_F(ScriptTest, AScriptLineIsReadInTheSessionsCodePageOrRefused) {
       session.language = c.language;
       session.standardInput = standardInput;
       const HostRun run = host(script, session);
-      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.status, 1);  // at its last line, refused
+      EXPECT_TRUE(run.output.ends_with(refused + "Script stopped at line 6: the line is refused.\n")) << run.output;
       EXPECT_OUTPUT(run, "Saved " + c.saved + ":");
       EXPECT_TRUE(fs::exists(path(c.saved.c_str())));
       EXPECT_OUTPUT(run, refused + "Save the drawing as (.sdwg or .dxf): then.dxf\nSaved then.dxf:");
@@ -827,6 +841,115 @@ TEST_F(ScriptTest, ACommandThatGivesUpStopsTheScript) {
   const HostRun cancelled = host("OPEN\nsample.dxf\nMOVE\n*Cancel*\nENTITIES\n", false);
   EXPECT_EQ(cancelled.status, 0);
   EXPECT_OUTPUT(cancelled, "*Cancel*\nCommand: ENTITIES\n");
+}
+
+// A line at the command prompt that runs no command (a name no command has,
+// two words on one line, a line refused) stops a script there, as a command
+// that gives up does: its status is a stopped script's, its line is named,
+// and neither the lines after it nor a QUIT of the script run. Typed input
+// from standard input stops so too, its changes kept as at its end.
+TEST_F(ScriptTest, ALineThatRunsNoCommandStopsTheScript) {
+  const std::string placed = "SKIRT\nwgViruraa\n0,0\n";
+  const std::string recovered = path("drawing.recovered-1.sdwg").string();
+  const std::string cp1250 = "Sp\xF3" "dniceZKo\xB3" "a\nko\xB3o\n0,0\nSAVE\nsp\xF3" "dnica.dxf\nQUIT\n";
+  const struct {
+    const char* name;
+    std::string script;
+    const char* language;
+    bool standardInput;
+    int status;
+    std::string end;      // the output's last lines
+    const char* unsaved;  // a file the script meant to save
+  } cases[] = {
+      {"a command and its answer on one line", placed + "SAVE out-one-line.dxf\nQUIT\n", "", false, 1,
+       "One command per line: type SAVE alone, then answer what it asks.\n"
+       "Script stopped at line 4: \"SAVE out-one-line.dxf\" runs no command.\n"
+       "The script stopped at line 4 with the drawing's changes unsaved; they are not kept.\n",
+       "out-one-line.dxf"},
+      {"a mistyped command", "SKRIT\nwgViruraa\n0,0\nSAVE\nout-typo.dxf\nQUIT\n", "", false, 1,
+       "Unknown command \"SKRIT\".\nScript stopped at line 1: \"SKRIT\" runs no command.\n", "out-typo.dxf"},
+      {"a Polish script in ANSI_1250 in an English session", cp1250, "", false, 1,
+       "Unknown command \"Sp\u00F3dniceZKo\u00B3a\".\n"
+       "Script stopped at line 1: \"Sp\u00F3dniceZKo\u00B3a\" runs no command.\n",
+       "sp\u00F3dnica.dxf"},
+      {"a line that does not read", "\x81\nSAVE\nout-refused.dxf\n", "", false, 1,
+       "it is refused.\nScript stopped at line 1: the line is refused.\n", "out-refused.dxf"},
+      {"standard input", placed + "SKRIT\nSAVE\nout-input.dxf\n", "", true, 1,
+       "Script stopped at line 4: \"SKRIT\" runs no command.\n"
+       "The input ended with unsaved changes: the drawing is saved as drawing.recovered-1.sdwg.\n",
+       "out-input.dxf"},
+      // The same script where its code page is the session's runs whole.
+      {"a Polish script in ANSI_1250 in a Polish session", cp1250, "pl", false, 0,
+       "Command: QUIT\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.language = c.language;
+    session.standardInput = c.standardInput;
+    const HostRun run = host(c.script, session);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_TRUE(run.output.ends_with(c.end)) << run.output;
+    if (c.unsaved) {
+      EXPECT_FALSE(fs::exists(path(c.unsaved)));
+      EXPECT_NO_OUTPUT(run, "Command: QUIT");
+    }
+  }
+  EXPECT_TRUE(fs::exists(path("sp\u00F3dnica.dxf")));
+  fs::remove(recovered);
+}
+
+// No control character of a file or of the user's input reaches the output
+// raw, whichever message quotes it, on standard output and standard error,
+// in either language: each shows as its code. The drawing keeps the text as
+// the file holds it.
+TEST_F(ScriptTest, AControlCharacterOfAFileOrOfTheUserShowsAsItsCode) {
+  const std::string title = "\x1B]0;TITLE\x07";  // sets a terminal's title
+  const std::string shown = "<U+001B>]0;TITLE<U+0007>";
+  // A layer named twice, each name holding it; and, the other layer
+  // renamed, a file that opens, with a section the host keeps unread under
+  // a name holding it.
+  std::string refused = readFile(fs::path(HOST_TEST_DATA) / "layer-named-twice-in-two-encodings.dxf");
+  std::string opened = refused;
+  for (std::size_t at = refused.find("\nLag"); at != std::string::npos; at = refused.find("\nLag", at + 1))
+    refused.insert(at + 4, title);
+  const std::string section = "  0\nSECTION\n  2\nKEPT" + title + "\n  0\nENDSEC\n";
+  opened.replace(opened.find("\nLage\xE9\n"), 7, "\nOther\n");
+  opened.insert(opened.rfind("  0\nEOF"), section);
+  writeFile(path("refused.dxf"), refused);
+  writeFile(path("opened.dxf"), opened);
+  const std::string program = "cd '" + dir_.string() + "' && ZCHOST_LANGUAGE=";
+  const std::string zchost = "'" + std::string(ZCHOST_PROGRAM) + "' ";
+  writeFile(path("refused.scr"), "OPEN\nrefused.dxf\n");
+  writeFile(path("opened.scr"), "OPEN\nopened.dxf\nSAVE\nsaved.dxf\n");
+  writeFile(path("mistyped.scr"), "A" + title + "\n");
+  writeFile(path("dialog.scr"), "SelvarGrids\nclick A" + title + "\ncancel\n");
+  writeFile(path("unsaved.scr"), "SAVE\nno/a" + title + ".dxf\n");
+  const struct {
+    const char* name;
+    std::string run;  // after the language
+    const char* language;
+    std::string said;
+  } cases[] = {
+      {"a layer's name in OPEN's refusal", zchost + "refused.scr 2>&1", "en", "layer \"Lag" + shown + "e\xC3\xA9\" is twice"},
+      {"a layer's name in OPEN's refusal, in Polish", zchost + "refused.scr 2>&1", "pl",
+       "layer \"Lag" + shown + "e\xC3\xA9\" is twice"},
+      {"a section's name in OPEN's note", zchost + "opened.scr 2>&1", "en", "Note: section KEPT" + shown + " is"},
+      {"a mistyped command", zchost + "mistyped.scr 2>&1", "en",
+       "Unknown command \"A" + shown + "\".\nScript stopped at line 1: \"A" + shown + "\" runs no command.\n"},
+      {"a dialog's answer, in Polish", zchost + "dialog.scr 2>&1", "pl", "Nie ma przycisku A" + shown + ".\n"},
+      {"a script's name, on standard error", zchost + "'no" + title + ".scr' 2>&1 > /dev/null", "pl",
+       "zchost: cannot read the script no" + shown + ".scr: No such file or directory\n"},
+      {"the last line, on standard error", zchost + "unsaved.scr 2>&1 > /dev/full", "en",
+       "The drawing was not saved to no/a" + shown + ".dxf.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HostRun run = runShell(program + c.language + " " + c.run);
+    EXPECT_OUTPUT(run, c.said);
+    EXPECT_EQ(run.output.find_first_of("\x1B\x07"), std::string::npos) << run.output;
+  }
+  EXPECT_NE(file("saved.dxf").find(section), std::string::npos);
 }
 
 double pdfPageSide(const std::string& pdf, int side) {
@@ -1601,10 +1724,12 @@ TEST_F(SignalTest, OutputWithoutAReaderEndsTheSessionKeepingItsChanges) {
 }
 
 // Output to a terminal that goes away (its window closed) fails with EIO.
-// That is a hang-up only where the hang-up comes: to the session whose
-// controlling terminal it is, as SIGHUP, which ends it, unless that signal
-// was ignored at the start. Elsewhere it is output that cannot be written:
-// said on standard error, with the changes kept, and the status says so.
+// That is a hang-up only where the hang-up comes: as SIGHUP, which ends it,
+// to the leader of the session whose controlling terminal it is (or to its
+// foreground group), unless that signal was ignored at the start. Elsewhere
+// (a job in the background, which no hang-up reaches) it is output that
+// cannot be written: said on standard error, with the changes kept, and
+// the status says so.
 TEST_F(SignalTest, AnOutputTerminalThatGoesAwayIsAHangUpOnlyWhereTheHangUpComes) {
   const std::string failed = "zchost: the output cannot be written (Input/output error); the rest of it is not written.\n";
   const struct {
@@ -1614,17 +1739,21 @@ TEST_F(SignalTest, AnOutputTerminalThatGoesAwayIsAHangUpOnlyWhereTheHangUpComes)
     bool changed;
     int status;  // a signal's number where it ends the host
     bool bySignal;
+    bool background = false;
   } cases[] = {
       {"not the controlling terminal", false, {}, true, 3, false},
       {"not the controlling terminal, nothing to keep", false, {}, false, 4, false},
       {"SIGHUP ignored", true, {SIGHUP}, true, 3, false},
       {"the controlling terminal", true, {}, true, SIGHUP, true},
+      {"the controlling terminal, the host in the background", true, {}, true, 3, false, true},
+      {"the controlling terminal, the host in the background, nothing to keep", true, {}, false, 4, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HostProcess::Options options = typedInput(dir_, c.ignored);
     options.outputOnTerminal = true;
     options.controllingTerminal = c.controlling;
+    options.backgroundGroup = c.background;
     HostProcess host(ZCHOST_PROGRAM, options);
     ASSERT_TRUE(host.started());
     if (c.changed) change(host);

@@ -141,3 +141,29 @@ TEST(Format, CStringArgumentsPassTheirText) {
 }
 
 }  // namespace
+
+// A control character of a file or of the user (C0 but the tab, DEL, C1)
+// shows as its code in a message, and so in the output, which keeps its own
+// line feeds; every other character stays, whatever bytes it takes.
+TEST(Format, ControlCharactersShowAsTheirCodes) {
+  std::string manyCodes;
+  for (int i = 0; i < 100; ++i) manyCodes += "<U+001B>";
+  const struct {
+    std::wstring text;
+    std::wstring shown;
+    std::string output;
+  } cases[] = {
+      {L"a\x1B]0;T\x07", L"a<U+001B>]0;T<U+0007>", "a<U+001B>]0;T<U+0007>"},
+      {L"x\ny\rz", L"x<U+000A>y<U+000D>z", "x\ny<U+000D>z"},
+      {L"a\tb", L"a\tb", "a\tb"},
+      {L"\x7F\x85\x9F\xA0", L"<U+007F><U+0085><U+009F>\xA0", "<U+007F><U+0085><U+009F>\xC2\xA0"},
+      {L"za\x17C\xF3\x142\x107\x1B", L"za\x17C\xF3\x142\x107<U+001B>", "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87<U+001B>"},
+      {L"\xD83D\xDE00\x1B", L"\xD83D\xDE00<U+001B>", "\xF0\x9F\x98\x80<U+001B>"},  // a UTF-16 pair
+      {std::wstring(100, L'\x1B'), zcUtf8ToWide(manyCodes), manyCodes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    EXPECT_EQ(zcShownText(c.text), c.shown);
+    EXPECT_EQ(zcShownUtf8(c.text), c.output);
+  }
+}

@@ -18,6 +18,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "zc/string.h"
@@ -30,3 +31,14 @@ template <typename... A>
 std::wstring zcFormat(const wchar_t* format, const A&... args) {
   return zcFormat(format, zcPrintfArg(args)...);
 }
+
+// Whether a message shows the character as its code: a control character
+// (C0 but the tab, DEL, C1), which a terminal would act on (an escape
+// sequence sets its title) or show as nothing.
+constexpr bool zcShownAsCode(wchar_t c) { return (c < L' ' && c != L'\t') || (c >= L'\x7F' && c <= L'\x9F'); }
+// A text of a file or of the user as a message shows it: each such
+// character as its code ("<U+001B>").
+std::wstring zcShownText(std::wstring_view text);
+// Output as UTF-8 (zcWideToUtf8) as a message shows it: each such
+// character but the line feed (the output's own line ends) as its code.
+std::string zcShownUtf8(std::wstring_view text);

@@ -270,3 +270,17 @@ std::wstring zcFormat(const wchar_t* format, ...) {
   va_end(args);
   return text;
 }
+
+std::wstring zcShownText(std::wstring_view text) {
+  std::wstring shown;
+  shown.reserve(text.size());
+  for (const wchar_t c : text) {
+    if (!zcShownAsCode(c)) {
+      shown += c;
+      continue;
+    }
+    wchar_t code[zc_text::kShownCodeLength];
+    shown.append(code, zc_text::writeShownCode(static_cast<char32_t>(c), code));
+  }
+  return shown;
+}

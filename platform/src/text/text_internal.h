@@ -14,6 +14,20 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 // possible lead byte.
 std::size_t decodeUtf8(const unsigned char* p, std::size_t n, char32_t& cp);
 
+// A character as a message shows it by its code (zcShownAsCode):
+// "<U+001B>", written at `to`; past it returned.
+inline constexpr std::size_t kShownCodeLength = 8;
+template <typename Char>
+Char* writeShownCode(char32_t c, Char* to) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  *to++ = '<';
+  *to++ = 'U';
+  *to++ = '+';
+  for (int shift = 12; shift >= 0; shift -= 4) *to++ = static_cast<Char>(kDigits[(c >> shift) & 0xF]);
+  *to++ = '>';
+  return to;
+}
+
 // Upper case of the letters that zcFoldCase folds.
 wchar_t upperCase(wchar_t ch);
 
