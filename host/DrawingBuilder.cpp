@@ -79,9 +79,11 @@ class Builder {
     db_.reset(new ZcDbDatabase(true, false));
     if (!mapStructure()) return nullptr;
     const std::vector<ObjectRecord*> order = creationOrder();
-    // Renumbered objects stay clear of the handles of what the file keeps.
-    if (!preserve_ && image_.handseed > db_->handseed().value() && image_.handseed <= ZcDbDatabase::kMaxHandseed)
-      db_->setHandseed(ZcDbHandle(image_.handseed));
+    // Renumbered objects stay clear of the handles of what the file keeps
+    // (a binary file's seed may not pass them).
+    const std::uint64_t seed = std::max(image_.handseed, pastKeptHandles());
+    if (!preserve_ && seed > db_->handseed().value() && seed <= ZcDbDatabase::kMaxHandseed)
+      db_->setHandseed(ZcDbHandle(seed));
     for (ObjectRecord* o : order) {
       stopIfEnding();
       // Handles are sparse: a gap in the file's handles costs nothing.
@@ -154,34 +156,30 @@ class Builder {
     for (auto& [handle, data] : groupData_) kept.groups[handle] = std::move(data);
     if (!preserve_ && !followRenumbering(kept)) return false;
     // The drawing gives out no handle of a kept record.
-    std::uint64_t last = 0;
-    auto note = [&last](const ZcDbKeptRecord& record) {
-      for (const ZcDbKeptGroup& group : record) {
-        if (group.code != 5 && group.code != 105) continue;
-        last = std::max(last, parseHex(trimmed(group.value)).value_or(0));
-        break;
-      }
-    };
-    for (const ZcDbKeptData::Table& table : kept.tables) {
-      note(table.head);
-      for (const ZcDbKeptRecord& record : table.records) note(record);
-    }
-    for (const ZcDbKeptData::Block& block : kept.blocks) {
-      note(block.begin);
-      note(block.end);
-    }
-    for (const ZcDbKeptRecord& record : kept.objects) note(record);
-    // A section kept unread holds records of its own, and so does a header
-    // that took some in.
-    for (std::uint64_t handle : recordHandles(kept.header)) last = std::max(last, handle);
-    for (const ZcDbKeptData::Section& section : kept.sections)
-      for (std::uint64_t handle : recordHandles(section.groups)) last = std::max(last, handle);
-    if (last >= db_->handseed().value() && last < ZcDbDatabase::kMaxHandseed) db_->setHandseed(ZcDbHandle(last + 1));
+    if (const std::uint64_t past = pastKeptHandles(); past > db_->handseed().value() && past <= ZcDbDatabase::kMaxHandseed)
+      db_->setHandseed(ZcDbHandle(past));
     ValueMender values;
     values.mend(kept);
     if (std::wstring said = values.note(); !said.empty()) summary_.notes.push_back(std::move(said));
     db_->setKeptData(std::move(kept));
     return true;
+  }
+
+  // One past the last handle of a record the file keeps (a section kept
+  // unread and a header that took some in hold records of their own), as
+  // the readers take a record's handle; 0 for none.
+  std::uint64_t pastKeptHandles() const {
+    std::uint64_t last = 0;
+    bool any = false;
+    forEachKeptRecord(image_.kept, [&](const ZcDbKeptRecord& record) {
+      RecordHandleRule rule;
+      for (const ZcDbKeptGroup& group : record)
+        if (const auto handle = rule.next(group.code, group.value)) {
+          last = std::max(last, *handle);
+          any = true;
+        }
+    });
+    return any && last < ZcDbDatabase::kMaxHandseed ? last + 1 : 0;
   }
 
   // The order, the entity owners and the extended data of renumbered

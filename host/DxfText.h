@@ -180,6 +180,7 @@ std::size_t leadingApplicationGroups(std::span<const DxfItem> items);
 std::size_t leadingApplicationGroups(std::span<const DxfGroup> items);
 
 inline constexpr int kSubclassMarker = 100;
+inline constexpr int kDxfComment = 999;
 
 // A group's record (GROUP): its subclass, its description, its flags (an
 // unnamed group, a selectable one) and each member's handle.
