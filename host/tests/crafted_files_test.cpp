@@ -981,6 +981,13 @@ const CraftedFile kCraftedFiles[] = {
      [] { return corpusFile("dxf/root-dictionary-naming-the-paper-space-record-for-groups.dxf"); },
      Verdict::kOpens, "", [](const ZcDbDatabase& db) { EXPECT_EQ(host::groupsOf(&db).size(), 0u); }, true,
      L"the root dictionary's ACAD_GROUP entry names record 21 (BLOCK_RECORD), which is no dictionary"},
+    {"DxfRootNamingATableForGroups", DrawingFormat::kDxf,
+     [] {
+       std::string text = corpusFile("dxf/root-dictionary-naming-a-line-for-groups.dxf");
+       return text.replace(text.find("350\n60\n"), 7, "350\n2\n");
+     },
+     Verdict::kOpens, "", [](const ZcDbDatabase& db) { EXPECT_EQ(host::groupsOf(&db).size(), 0u); }, true,
+     L"the root dictionary's ACAD_GROUP entry names record 2 (TABLE), which is no dictionary"},
     // Block records under one handle in two tables: a new handle at the
     // first OPEN.
     {"DxfTwoBlockRecordTablesUnderOneHandle", DrawingFormat::kDxf,
