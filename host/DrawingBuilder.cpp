@@ -81,7 +81,8 @@ class Builder {
     const std::vector<ObjectRecord*> order = creationOrder();
     // Renumbered objects stay clear of the handles of what the file keeps
     // (a binary file's seed may not pass them).
-    const std::uint64_t seed = std::max(image_.handseed, pastKeptHandles());
+    pastKept_ = pastKeptHandles();
+    const std::uint64_t seed = std::max(image_.handseed, pastKept_);
     if (!preserve_ && seed > db_->handseed().value() && seed <= ZcDbDatabase::kMaxHandseed)
       db_->setHandseed(ZcDbHandle(seed));
     for (ObjectRecord* o : order) {
@@ -155,9 +156,10 @@ class Builder {
     for (auto& [handle, xdata] : extendedData_) kept.extendedData[handle] = std::move(xdata);
     for (auto& [handle, data] : groupData_) kept.groups[handle] = std::move(data);
     if (!preserve_ && !followRenumbering(kept)) return false;
-    // The drawing gives out no handle of a kept record.
-    if (const std::uint64_t past = pastKeptHandles(); past > db_->handseed().value() && past <= ZcDbDatabase::kMaxHandseed)
-      db_->setHandseed(ZcDbHandle(past));
+    // The drawing gives out no handle of a kept record (renumbering changes
+    // none of theirs).
+    if (pastKept_ > db_->handseed().value() && pastKept_ <= ZcDbDatabase::kMaxHandseed)
+      db_->setHandseed(ZcDbHandle(pastKept_));
     ValueMender values;
     values.mend(kept);
     if (std::wstring said = values.note(); !said.empty()) summary_.notes.push_back(std::move(said));
@@ -169,16 +171,29 @@ class Builder {
   // unread and a header that took some in hold records of their own), as
   // the readers take a record's handle; 0 for none.
   std::uint64_t pastKeptHandles() const {
+    const ZcDbKeptData& kept = image_.kept;
     std::uint64_t last = 0;
     bool any = false;
-    forEachKeptRecord(image_.kept, [&](const ZcDbKeptRecord& record) {
+    const auto note = [&](const ZcDbKeptRecord& record) {
       RecordHandleRule rule;
       for (const ZcDbKeptGroup& group : record)
         if (const auto handle = rule.next(group.code, group.value)) {
           last = std::max(last, *handle);
           any = true;
         }
-    });
+    };
+    // Extended data and a group's data hold no record.
+    note(kept.header);
+    for (const ZcDbKeptData::Table& table : kept.tables) {
+      note(table.head);
+      for (const ZcDbKeptRecord& record : table.records) note(record);
+    }
+    for (const ZcDbKeptData::Block& block : kept.blocks) {
+      note(block.begin);
+      note(block.end);
+    }
+    for (const ZcDbKeptRecord& record : kept.objects) note(record);
+    for (const ZcDbKeptData::Section& section : kept.sections) note(section.groups);
     return any && last < ZcDbDatabase::kMaxHandseed ? last + 1 : 0;
   }
 
@@ -806,6 +821,7 @@ class Builder {
   const ClassFilter& leftOut_;
   DatabasePtr db_;
   bool preserve_ = true;
+  std::uint64_t pastKept_ = 0;  // pastKeptHandles
   bool entityOwners_ = false;  // some entity's owner is an entity
   ZcDbObjectId modelSpace_;
   std::set<std::uint64_t> blockHandles_;

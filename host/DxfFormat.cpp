@@ -202,9 +202,10 @@ class DxfDrawingWriter {
     for (const GroupInfo& group : groups_)
       if (under(group.id)) return L"GROUP";
     ZcDbObjectId id;
-    Opened<ZcDbEntity> entity;
-    if (db_->getZcDbObjectId(id, ZcDbHandle(handle)) == Zcad::eOk && entity.open(id, ZcDb::kForRead) == Zcad::eOk)
-      return std::wstring(entity->isA()->name());
+    Opened<ZcDbObject> object;
+    if (db_->getZcDbObjectId(id, ZcDbHandle(handle)) == Zcad::eOk && object.open(id, ZcDb::kForRead) == Zcad::eOk &&
+        ZcDbEntity::cast(object.get()))
+      return std::wstring(object->isA()->name());
     return std::nullopt;
   }
 

@@ -133,18 +133,22 @@ void forEachKeptRecord(Kept& kept, Visit&& visit) {
 template <class Drawings>
 std::optional<std::wstring> recordOtherThanDictionary(const ZcDbKeptData& kept, std::uint64_t handle,
                                                       Drawings&& drawings) {
-  // The type of the first record among `groups` under the handle.
-  const auto under = [handle](const ZcDbKeptRecord& groups) -> std::optional<std::string_view> {
+  // The type of the first record among `groups` under the handle (`one`:
+  // `groups` are one record).
+  const auto under = [handle](const ZcDbKeptRecord& groups, bool one = false) -> std::optional<std::string_view> {
     std::string_view type;
     RecordHandleRule rule;
     for (const ZcDbKeptGroup& group : groups) {
       if (group.code == 0) type = group.value;
-      if (const auto h = rule.next(group.code, group.value); h && *h == handle) return type;
+      if (const auto h = rule.next(group.code, group.value)) {
+        if (*h == handle) return type;
+        if (one) break;
+      }
     }
     return std::nullopt;
   };
   for (const ZcDbKeptRecord& record : kept.objects)
-    if (const auto type = under(record))
+    if (const auto type = under(record, true))
       return *type == "DICTIONARY" ? std::nullopt : std::optional(decodeDxfText(*type));
   std::optional<std::wstring> found;
   forEachKeptRecord(kept, [&](const ZcDbKeptRecord& record) {
