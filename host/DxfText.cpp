@@ -1077,8 +1077,9 @@ std::string lostForm(std::string_view text) {
 // text). Such a name is read back as the one text of the file, read from the
 // code page, that it stands for: the record's name and every reference to
 // it, in any letter case, alike. Where the file holds no such text, or more
-// than one, where that text holds a control character, or where a record of
-// the table has that name already, none of them changes.
+// than one, where that text holds a control character, where a record of
+// the table has that name already, or where a group no rule knows may be a
+// reference to it (other), none of them changes.
 class NameMend {
  public:
   using Value = std::variant<DxfGroup*, std::string*, std::wstring*>;

@@ -143,7 +143,8 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
 // page they were read in, a code page the host does not know (its text then
 // read as UTF-8), bytes that no code page reads (each kept as U+FFFD), the
 // names read back or kept. `error`, where given, is set where the file names
-// one layer or block twice, once in UTF-8 and once in its code page.
+// one record of a table (a group in the group dictionary) twice, once in
+// UTF-8 and once in its code page.
 std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store,
                                std::wstring* error = nullptr);
 // What the binary format keeps of DXF (kept records, an entity's or a
