@@ -79,9 +79,12 @@ class Builder {
     db_.reset(new ZcDbDatabase(true, false));
     if (!mapStructure()) return nullptr;
     const std::vector<ObjectRecord*> order = creationOrder();
-    // Renumbered objects stay clear of the handles of what the file keeps.
-    if (!preserve_ && image_.handseed > db_->handseed().value() && image_.handseed <= ZcDbDatabase::kMaxHandseed)
-      db_->setHandseed(ZcDbHandle(image_.handseed));
+    // Renumbered objects stay clear of the handles of what the file keeps
+    // (a binary file's seed may not pass them).
+    pastKept_ = pastKeptHandles();
+    const std::uint64_t seed = std::max(image_.handseed, pastKept_);
+    if (!preserve_ && seed > db_->handseed().value() && seed <= ZcDbDatabase::kMaxHandseed)
+      db_->setHandseed(ZcDbHandle(seed));
     for (ObjectRecord* o : order) {
       stopIfEnding();
       // Handles are sparse: a gap in the file's handles costs nothing.
@@ -153,15 +156,34 @@ class Builder {
     for (auto& [handle, xdata] : extendedData_) kept.extendedData[handle] = std::move(xdata);
     for (auto& [handle, data] : groupData_) kept.groups[handle] = std::move(data);
     if (!preserve_ && !followRenumbering(kept)) return false;
-    // The drawing gives out no handle of a kept record.
+    // The drawing gives out no handle of a kept record (renumbering changes
+    // none of theirs).
+    if (pastKept_ > db_->handseed().value() && pastKept_ <= ZcDbDatabase::kMaxHandseed)
+      db_->setHandseed(ZcDbHandle(pastKept_));
+    ValueMender values;
+    values.mend(kept);
+    if (std::wstring said = values.note(); !said.empty()) summary_.notes.push_back(std::move(said));
+    db_->setKeptData(std::move(kept));
+    return true;
+  }
+
+  // One past the last handle of a record the file keeps (a section kept
+  // unread and a header that took some in hold records of their own), as
+  // the readers take a record's handle; 0 for none.
+  std::uint64_t pastKeptHandles() const {
+    const ZcDbKeptData& kept = image_.kept;
     std::uint64_t last = 0;
-    auto note = [&last](const ZcDbKeptRecord& record) {
-      for (const ZcDbKeptGroup& group : record) {
-        if (group.code != 5 && group.code != 105) continue;
-        last = std::max(last, parseHex(trimmed(group.value)).value_or(0));
-        break;
-      }
+    bool any = false;
+    const auto note = [&](const ZcDbKeptRecord& record) {
+      RecordHandleRule rule;
+      for (const ZcDbKeptGroup& group : record)
+        if (const auto handle = rule.next(group.code, group.value)) {
+          last = std::max(last, *handle);
+          any = true;
+        }
     };
+    // Extended data and a group's data hold no record.
+    note(kept.header);
     for (const ZcDbKeptData::Table& table : kept.tables) {
       note(table.head);
       for (const ZcDbKeptRecord& record : table.records) note(record);
@@ -171,17 +193,8 @@ class Builder {
       note(block.end);
     }
     for (const ZcDbKeptRecord& record : kept.objects) note(record);
-    // A section kept unread holds records of its own, and so does a header
-    // that took some in.
-    for (std::uint64_t handle : recordHandles(kept.header)) last = std::max(last, handle);
-    for (const ZcDbKeptData::Section& section : kept.sections)
-      for (std::uint64_t handle : recordHandles(section.groups)) last = std::max(last, handle);
-    if (last >= db_->handseed().value() && last < ZcDbDatabase::kMaxHandseed) db_->setHandseed(ZcDbHandle(last + 1));
-    ValueMender values;
-    values.mend(kept);
-    if (std::wstring said = values.note(); !said.empty()) summary_.notes.push_back(std::move(said));
-    db_->setKeptData(std::move(kept));
-    return true;
+    for (const ZcDbKeptData::Section& section : kept.sections) note(section.groups);
+    return any && last < ZcDbDatabase::kMaxHandseed ? last + 1 : 0;
   }
 
   // The order, the entity owners and the extended data of renumbered
@@ -808,6 +821,7 @@ class Builder {
   const ClassFilter& leftOut_;
   DatabasePtr db_;
   bool preserve_ = true;
+  std::uint64_t pastKept_ = 0;  // pastKeptHandles
   bool entityOwners_ = false;  // some entity's owner is an entity
   ZcDbObjectId modelSpace_;
   std::set<std::uint64_t> blockHandles_;

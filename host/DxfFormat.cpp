@@ -64,13 +64,6 @@ std::uint64_t handleIn(const ZcDbKeptRecord& record, int code) {
 
 std::wstring nameOf(const ZcDbKeptRecord& record) { return foldedCase(decodeDxfText(valueOf(record, 2))); }
 
-// The first of the kept objects under `handle` where that is no dictionary.
-const ZcDbKeptRecord* keptObjectOtherThanDictionary(const ZcDbKeptData& kept, std::uint64_t handle) {
-  for (const ZcDbKeptRecord& record : kept.objects)
-    if (handleIn(record, 5) == handle) return valueOf(record, 0) == "DICTIONARY" ? nullptr : &record;
-  return nullptr;
-}
-
 class DxfDrawingWriter {
  public:
   DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
@@ -175,7 +168,8 @@ class DxfDrawingWriter {
       // An entry that names the root itself or another record than a
       // dictionary (as a DXF library may write it) names no group
       // dictionary: the root gains one of the host's.
-      rootNamesGroups_ = entry != 0 && entry != handleIn(record, 5) && !keptObjectOtherThanDictionary(kept_, entry);
+      rootNamesGroups_ = entry != 0 && entry != handleIn(record, 5) &&
+                         !recordOtherThanDictionary(kept_, entry, [&](std::uint64_t h) { return drawingRecord(h, ids); });
       if (rootNamesGroups_) structure_[db_->groupDictionaryId()] = entry;
       break;
     }
@@ -190,6 +184,29 @@ class DxfDrawingWriter {
     for (ZcDbObjectId id : ids)
       if (!structure_.count(id)) structure_[id] = alloc();
     for (std::size_t i = 0; i < kept_.entityOrder.size(); ++i) rank_.emplace(kept_.entityOrder[i], i);
+  }
+
+  // The type of the drawing's own record that a save writes under `handle`
+  // (the structure in `ids` as far as it has its file's handle yet), empty
+  // for none.
+  std::optional<std::wstring> drawingRecord(std::uint64_t handle, const std::vector<ZcDbObjectId>& ids) const {
+    const auto under = [&](ZcDbObjectId id) {
+      const auto found = structure_.find(id);
+      if (found != structure_.end()) return found->second == handle;
+      return std::find(ids.begin(), ids.end(), id) == ids.end() && id.handle().value() == handle;
+    };
+    for (const LayerInfo& layer : layers_)
+      if (under(layer.id)) return L"LAYER";
+    for (const BlockInfo& block : blocks_)
+      if (under(block.id)) return L"BLOCK_RECORD";
+    for (const GroupInfo& group : groups_)
+      if (under(group.id)) return L"GROUP";
+    ZcDbObjectId id;
+    Opened<ZcDbObject> object;
+    if (db_->getZcDbObjectId(id, ZcDbHandle(handle)) == Zcad::eOk && object.open(id, ZcDb::kForRead) == Zcad::eOk &&
+        ZcDbEntity::cast(object.get()))
+      return std::wstring(object->isA()->name());
+    return std::nullopt;
   }
 
   const ZcDbKeptData::Table* keptTable(std::string_view name) const {
@@ -1162,6 +1179,7 @@ bool keptDataSound(const ZcDbKeptData& kept, std::wstring& why) {
     }
     if (!dxfName.empty() && !classNames.insert(foldedCase(dxfName)).second) return false;
   }
+  std::map<std::uint64_t, const ZcDbKeptRecord*> blockRecords;  // of every block record table
   for (const ZcDbKeptData::Table& table : kept.tables) {
     if (!soundRecord(table.head, "TABLE") || !firstHandleReadable(table.head)) return false;
     const std::string_view type = keptValue(table.head, 2);
@@ -1169,7 +1187,6 @@ bool keptDataSound(const ZcDbKeptData& kept, std::wstring& why) {
     if (!why.empty()) return false;
     // The drawing's own layers and blocks are written over theirs.
     const bool merged = type == "LAYER" || type == "BLOCK_RECORD";
-    std::map<std::uint64_t, const ZcDbKeptRecord*> blockRecords;
     for (const ZcDbKeptRecord& record : table.records) {
       if (!soundRecord(record, type) || (!merged && !firstHandleReadable(record))) return false;
       // A block record's handle is its block's: under one handle, two
@@ -1250,9 +1267,10 @@ std::vector<MovedBlockRecord> newHandlesForSharedBlockRecords(DrawingImage& imag
   std::vector<MovedBlockRecord> moved;
   std::set<std::uint64_t> used;  // the file's handles, once asked
   std::uint64_t last = 0;
+  // Of every block record table: a file may hold more than one.
+  std::map<std::uint64_t, const ZcDbKeptRecord*> first;
   for (ZcDbKeptData::Table& table : image.kept.tables) {
     if (keptValue(table.head, 2) != "BLOCK_RECORD") continue;
-    std::map<std::uint64_t, const ZcDbKeptRecord*> first;
     for (ZcDbKeptRecord& record : table.records) {
       const std::uint64_t handle = parseHex(trimmed(keptValue(record, 5))).value_or(0);
       const auto [had, added] = first.emplace(handle, &record);
@@ -1315,7 +1333,7 @@ class DxfDrawingReader {
     std::string_view after;  // the last section read
     while (pos_ < g_.size()) {
       const DxfGroup& group = g_[pos_];
-      if (group.code == 999) {  // a comment
+      if (group.code == kDxfComment) {
         ++pos_;
         continue;
       }
@@ -1541,11 +1559,9 @@ class DxfDrawingReader {
     o.kind = ObjectRecord::Kind::kLayer;
     o.color.setColorIndex(ZcCm::kColorIndexWhite);
     const DxfGroup* names = nullptr;  // after the colour, which clears them
+    if (!recordHandle(items, o.handle)) return false;
     for (const DxfGroup& group : items) {
       switch (group.code) {
-        case 5:
-          if (!handleOf(group, o.handle)) return false;
-          break;
         case 2:
           o.name = decodeDxfText(group.value);
           break;
@@ -1575,12 +1591,49 @@ class DxfDrawingReader {
     return true;
   }
 
+  // The block record a block or an entity names by `handle`: the one of
+  // that handle, else the one that states it after its own.
+  std::uint64_t blockRecordOf(std::uint64_t handle) const {
+    if (laterHandles_.empty() || blockHandles_.count(handle)) return handle;
+    const auto found = laterHandles_.find(handle);
+    return found != laterHandles_.end() ? found->second : handle;
+  }
+
+  // A table record's handle: its first, as RecordHandleRule takes it
+  // (every one of them a handle).
+  bool recordHandle(std::span<const DxfGroup> items, std::uint64_t& handle) {
+    RecordHandleRule rule;
+    for (const DxfGroup& group : items) {
+      std::uint64_t another = 0;
+      if (group.code == 5 && !handleOf(group, another)) return false;
+      if (const auto h = rule.next(group.code, group.value)) handle = *h;
+    }
+    return true;
+  }
+
   bool blockRecord(std::span<const DxfGroup> items) {
     ObjectRecord o;
     o.kind = ObjectRecord::Kind::kBlock;
+    if (!recordHandle(items, o.handle)) return false;
+    std::vector<std::uint64_t> others;  // its later handle groups
     for (const DxfGroup& group : items) {
-      if (group.code == 5 && !handleOf(group, o.handle)) return false;
       if (group.code == 2) o.name = decodeDxfText(group.value);
+      if (group.code != 5) continue;
+      if (const std::uint64_t h = parseHex(trimmed(group.value)).value_or(0);
+          h != 0 && h != o.handle && std::find(others.begin(), others.end(), h) == others.end())
+        others.push_back(h);
+    }
+    // What names a later one (its block, their entities) names the record,
+    // where no record has that handle.
+    if (!others.empty()) {
+      std::wstring listed;
+      for (std::uint64_t h : others) {
+        laterHandles_.try_emplace(h, o.handle);
+        listed += L", " + hexTextW(h);
+      }
+      image_.notes.push_back(L"block record " + o.name + L" states more than one handle (" + hexTextW(o.handle) +
+                             listed + L"): it has the first, and what names another names it, where no other "
+                             L"block record has that one");
     }
     blockRecords_[foldedCase(o.name)] = o.handle;
     if (!blockHandles_.insert(o.handle).second && o.handle != 0)
@@ -1601,6 +1654,7 @@ class DxfDrawingReader {
         if (group.code == 330 && !handleOf(group, owner)) return false;
         if (group.code == 2) name = decodeDxfText(group.value);
       }
+      owner = blockRecordOf(owner);
       if (owner == 0) {
         const auto found = blockRecords_.find(foldedCase(name));
         if (found != blockRecords_.end()) owner = found->second;
@@ -1742,6 +1796,7 @@ class DxfDrawingReader {
     if (const ClassRecord* c = image_.classWithDxfName(o.dxfName)) o.className = c->name;
     // An entity owned by another (an attribute by its block reference)
     // lies in that one's block.
+    o.owner = blockRecordOf(o.owner);
     if (o.owner != 0 && !blockHandles_.empty() && !blockHandles_.count(o.owner)) {
       o.entityOwner = o.owner;
       o.owner = 0;
@@ -1897,11 +1952,12 @@ class DxfDrawingReader {
         if (key == L"ACAD_GROUP") groupDictionary = value;
       break;
     }
-    const ZcDbKeptRecord* other =
-        groupDictionary ? keptObjectOtherThanDictionary(image_.kept, groupDictionary) : nullptr;
+    const auto other = groupDictionary ? recordOtherThanDictionary(image_.kept, groupDictionary,
+                                                                   [this](std::uint64_t h) { return imageRecord(h); })
+                                       : std::nullopt;
     if (other)
       image_.notes.push_back(L"the root dictionary's ACAD_GROUP entry names record " + hexTextW(groupDictionary) +
-                             L" (" + decodeDxfText(valueOf(*other, 0)) +
+                             L" (" + *other +
                              L"), which is no dictionary: it is kept, and the groups are saved in a dictionary of "
                              L"their own");
     for (const Dictionary& d : dictionaries_) {
@@ -1931,6 +1987,20 @@ class DxfDrawingReader {
     }
   }
 
+  // The type of the image's own record under `handle`, empty for none.
+  std::optional<std::wstring> imageRecord(std::uint64_t handle) const {
+    for (const ObjectRecord& o : image_.objects) {
+      if (o.handle != handle) continue;
+      switch (o.kind) {
+        case ObjectRecord::Kind::kLayer: return L"LAYER";
+        case ObjectRecord::Kind::kBlock: return L"BLOCK_RECORD";
+        case ObjectRecord::Kind::kGroup: return L"GROUP";
+        case ObjectRecord::Kind::kEntity: return o.dxfName;
+      }
+    }
+    return std::nullopt;
+  }
+
   struct Dictionary {
     std::uint64_t handle;
     std::uint64_t owner;
@@ -1943,6 +2013,7 @@ class DxfDrawingReader {
   std::size_t pos_ = 0;
   std::map<std::wstring, std::uint64_t> blockRecords_;
   std::set<std::uint64_t> blockHandles_;
+  std::unordered_map<std::uint64_t, std::uint64_t> laterHandles_;  // a block record's later handle groups: its own
   // Block records under the handle of one before them, with the records
   // that are theirs: their own and their entities'.
   struct SharedHandle {

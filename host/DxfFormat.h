@@ -49,6 +49,7 @@
 #include "BinaryFormat.h"
 #include "Drawing.h"
 #include "DrawingImage.h"
+#include "DxfText.h"
 #include "zc/db.h"
 
 namespace host {
@@ -90,7 +91,7 @@ bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& clas
 // SAVE writes back readable. `why` names what
 // is refused by name (nothing for a record out of its shape).
 bool keptDataSound(const ZcDbKeptData& kept, std::wstring& why);
-// Each block record under the handle of one before it in the kept table
+// Each block record under the handle of one before it in the kept tables
 // (as earlier releases saved a file whose spaces shared one) takes a new
 // handle, said among the image's notes: the one the file gives its block
 // elsewhere where nothing else has it, else one past every handle of the
@@ -105,22 +106,55 @@ std::vector<MovedBlockRecord> newHandlesForSharedBlockRecords(DrawingImage& imag
 // Calls `visit` with each run of groups a drawing keeps of its file, in the
 // order a save writes them: the header, class records, tables, blocks' ends,
 // objects, extended data, groups' data and sections kept unread.
-template <class Visit>
-void forEachKeptRecord(ZcDbKeptData& kept, Visit&& visit) {
+template <class Kept, class Visit>
+void forEachKeptRecord(Kept& kept, Visit&& visit) {
   visit(kept.header);
-  for (ZcDbKeptRecord& record : kept.classes) visit(record);
-  for (ZcDbKeptData::Table& table : kept.tables) {
+  for (auto& record : kept.classes) visit(record);
+  for (auto& table : kept.tables) {
     visit(table.head);
-    for (ZcDbKeptRecord& record : table.records) visit(record);
+    for (auto& record : table.records) visit(record);
   }
-  for (ZcDbKeptData::Block& block : kept.blocks) {
+  for (auto& block : kept.blocks) {
     visit(block.begin);
     visit(block.end);
   }
-  for (ZcDbKeptRecord& record : kept.objects) visit(record);
+  for (auto& record : kept.objects) visit(record);
   for (auto& [handle, xdata] : kept.extendedData) visit(xdata);
   for (auto& [handle, data] : kept.groups) visit(data);
-  for (ZcDbKeptData::Section& section : kept.sections) visit(section.groups);
+  for (auto& section : kept.sections) visit(section.groups);
+}
+// The type (its 0 group) of the record a file holds under `handle` that is
+// no dictionary of its objects: the first kept object of it, else another
+// kept record of it (by the readers' rule of a record's handle), else
+// `drawings(handle)`, the drawing's own record of it (a layer, a block, an
+// entity, a group), empty for none. Nothing where a dictionary has it, or
+// nothing does: a root dictionary's group entry names the groups'
+// dictionary only so.
+template <class Drawings>
+std::optional<std::wstring> recordOtherThanDictionary(const ZcDbKeptData& kept, std::uint64_t handle,
+                                                      Drawings&& drawings) {
+  // The type of the first record among `groups` under the handle (`one`:
+  // `groups` are one record).
+  const auto under = [handle](const ZcDbKeptRecord& groups, bool one = false) -> std::optional<std::string_view> {
+    std::string_view type;
+    RecordHandleRule rule;
+    for (const ZcDbKeptGroup& group : groups) {
+      if (group.code == 0) type = group.value;
+      if (const auto h = rule.next(group.code, group.value)) {
+        if (*h == handle) return type;
+        if (one) break;
+      }
+    }
+    return std::nullopt;
+  };
+  for (const ZcDbKeptRecord& record : kept.objects)
+    if (const auto type = under(record, true))
+      return *type == "DICTIONARY" ? std::nullopt : std::optional(decodeDxfText(*type));
+  std::optional<std::wstring> found;
+  forEachKeptRecord(kept, [&](const ZcDbKeptRecord& record) {
+    if (const auto type = found ? std::nullopt : under(record)) found = decodeDxfText(*type);
+  });
+  return found ? found : drawings(handle);
 }
 // A value of kept data that its group code's type does not read (a real
 // that is no number, for which other programs refuse the whole file, such

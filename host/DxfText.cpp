@@ -1006,11 +1006,25 @@ std::optional<NameRole> nameRole(FilePart part, std::string_view type, int code)
   }
 }
 
+// Whether group `code` of a record of `type` names no record, whatever it
+// holds: a subclass marker, an application group, a comment, a text, a tag,
+// a dictionary's entry (but the group dictionary's, the groups' names).
+bool namesNothing(FilePart part, std::string_view type, int code) {
+  if (code == kSubclassMarker || code == kApplicationGroup || code == kDxfComment) return true;
+  if (part == FilePart::kObjects) return type == "DICTIONARY" && code == 3;
+  if (part != FilePart::kEntities && part != FilePart::kBlocks) return false;
+  if (type == "TEXT" || type == "MTEXT") return code == 1 || code == 3;
+  if (type == "ATTRIB" || type == "ATTDEF") return code == 1 || code == 2 || code == 3;
+  return false;
+}
+
 // Each group of a file's groups that names a record or refers to one, with
-// its role and the part it stands in: `visit(role, group, part)`. A group's name is its entry in the group
-// dictionary (the root dictionary's "ACAD_GROUP").
-template <class Visit>
-void forEachName(std::span<DxfGroup> groups, Visit&& visit) {
+// its role and the part it stands in: `visit(role, group, part)`; each
+// other group that may name one, where no rule says what it names:
+// `other(group)`. A group's name is its entry in the group dictionary (the
+// root dictionary's "ACAD_GROUP").
+template <class Visit, class Other>
+void forEachName(std::span<DxfGroup> groups, Visit&& visit, Other&& other) {
   std::uint64_t groupDictionary = 0;
   FilePart part = FilePart::kOther;
   for (std::size_t i = 0; i + 1 < groups.size() && !groupDictionary; ++i) {
@@ -1043,13 +1057,18 @@ void forEachName(std::span<DxfGroup> groups, Visit&& visit) {
     if (part == FilePart::kHeader) {
       if (group.code == 9) variable = group.value;
       else if (const auto role = headerNameRole(variable, group.code)) visit(*role, group, part);
+      else other(group);
       continue;
     }
     if (part == FilePart::kObjects && type == "DICTIONARY") {
       if (group.code == 5) inGroupDictionary = groupDictionary != 0 && parseHex(trimmed(group.value)) == groupDictionary;
-      if (group.code == 3 && inGroupDictionary) visit(NameRole{NameTable::kGroup, true}, group, part);
+      if (group.code == 3 && inGroupDictionary) {
+        visit(NameRole{NameTable::kGroup, true}, group, part);
+        continue;
+      }
     }
     if (const auto role = nameRole(part, type, group.code)) visit(*role, group, part);
+    else if (!namesNothing(part, type, group.code)) other(group);
   }
 }
 
@@ -1083,8 +1102,9 @@ std::string lostForm(std::string_view text) {
 // text). Such a name is read back as the one text of the file, read from the
 // code page, that it stands for: the record's name and every reference to
 // it, in any letter case, alike. Where the file holds no such text, or more
-// than one, where that text holds a control character, or where a record of
-// the table has that name already, none of them changes.
+// than one, where that text holds a control character, where a record of
+// the table has that name already, or where a group no rule knows may be a
+// reference to it (other), none of them changes.
 class NameMend {
  public:
   using Value = std::variant<DxfGroup*, std::string*, std::wstring*>;
@@ -1106,6 +1126,15 @@ class NameMend {
     }
   }
 
+  // A group that may name a record where no rule says what it names
+  // (`line` 0 where it has none): a name it may be is not read back, as
+  // this group would then name nothing.
+  void other(std::string_view text, int code, std::size_t line) {
+    if (text.find(kReplacementUtf8) == std::string_view::npos) return;
+    std::string key = lostForm(text);
+    if (key == lowerAscii(std::string(text))) others_.try_emplace(std::move(key), code, line);
+  }
+
   bool needed() const { return !lost_.empty(); }
 
   // Reads the names back from `sources`, the values read from the code page;
@@ -1124,6 +1153,13 @@ class NameMend {
       const std::vector<std::string_view>& matching = texts[name.second];
       if (matching.empty()) continue;
       const std::wstring example = wide(valueText(values.front()));
+      if (const auto other = others_.find(name.second); other != others_.end()) {
+        const auto [code, line] = other->second;
+        keep(example, L"group " + std::to_wstring(code) +
+                          (line > 0 ? L" on line " + std::to_wstring(line) : std::wstring()) +
+                          L" may name it too, which is not read back with it");
+        continue;
+      }
       if (matching.size() > 1) {
         keep(example, L"the file holds more than one text it may stand for (\"" + wide(matching[0]) + L"\", \"" +
                           wide(matching[1]) + L"\")");
@@ -1204,6 +1240,9 @@ class NameMend {
     bool record = false;  // the first is its record's
   };
   std::map<std::pair<std::size_t, std::string>, Name> lost_;
+  // The first group of each lost form that may name a record of any table
+  // where no rule says so: its code and line.
+  std::map<std::string, std::pair<int, std::size_t>> others_;
   std::size_t restored_ = 0, kept_ = 0;
   std::pair<std::wstring, std::wstring> restoredExample_, keptExample_;
 };
@@ -1255,12 +1294,12 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
     group.value = keptIn(store, read.text);
     if (!read.recoded) continue;
     sources.push_back(group.value);
-    if (group.code == 2) recodedNames.push_back(&group);
+    if (group.code == 2 || group.code == 3) recodedNames.push_back(&group);  // 3: a group's
   }
   NameMend names;
   if ((lost && !sources.empty()) || !recodedNames.empty()) {
-    // Two layers or blocks of one name, one read from the code page, the
-    // other UTF-8: the file names one record twice.
+    // Two records of one table under one name, one read from the code page,
+    // the other UTF-8: the file names one record twice.
     std::sort(recodedNames.begin(), recodedNames.end());
     const auto recoded = [&recodedNames](const DxfGroup* group) {
       return std::binary_search(recodedNames.begin(), recodedNames.end(), group);
@@ -1274,9 +1313,7 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
         else if (blockRecords) role.record = false;
       }
       if (lost && !sources.empty()) names.add(role, &group);
-      if (!error || !error->empty() || !role.record || group.code != 2 ||
-          (role.table != NameTable::kLayer && role.table != NameTable::kBlock))
-        return;
+      if (!error || !error->empty() || !role.record || (group.code != 2 && role.table != NameTable::kGroup)) return;
       const auto [at, added] = records.try_emplace({role.table, part, foldedCase(wide(group.value))}, &group);
       if (added || recoded(at->second) == recoded(&group)) return;
       const DxfGroup* inPage = recoded(&group) ? &group : at->second;
@@ -1284,6 +1321,8 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
       *error = std::wstring(kNameTableWords[static_cast<std::size_t>(role.table)]) + L" \"" + wide(group.value) +
                L"\" is twice: on line " + std::to_wstring(inUtf8->line + 1) + L" in UTF-8, on line " +
                std::to_wstring(inPage->line + 1) + L" in the code page " + wide(text.pageName());
+    }, [&](const DxfGroup& group) {
+      if (lost && !sources.empty()) names.other(group.value, group.code, group.line + 1);
     });
     if (names.needed()) names.mend(sources, &store);
   }
@@ -1320,25 +1359,34 @@ std::wstring keptTextToUtf8(DrawingImage& image) {
       if (o.kind != ObjectRecord::Kind::kEntity) continue;
       names.add({NameTable::kLayer}, &o.layer);
       const std::string type = utf8(o.dxfName);
-      for (ZcDbKeptGroup& group : o.data.dxf)
+      for (ZcDbKeptGroup& group : o.data.dxf) {
         if (const auto role = nameRole(FilePart::kEntities, type, group.code)) names.add(*role, &group.value);
+        else if (!namesNothing(FilePart::kEntities, type, group.code)) names.other(group.value, group.code, 0);
+      }
     }
     names.add({NameTable::kLayer}, &image.currentLayer);
     std::string_view variable;
     for (ZcDbKeptGroup& group : kept.header) {
       if (group.code == 9) variable = group.value;
       else if (const auto role = headerNameRole(variable, group.code)) names.add(*role, &group.value);
+      else names.other(group.value, group.code, 0);
     }
     // What it keeps of a layer or block is of the host's record.
     const auto record = [&names](FilePart part, ZcDbKeptRecord& groups) {
       const std::string type = groups.empty() || groups[0].code != 0 ? std::string() : groups[0].value;
       for (ZcDbKeptGroup& group : groups) {
         auto role = nameRole(part, type, group.code);
-        if (!role) continue;
+        if (!role) {
+          if (group.code != 0 && !namesNothing(part, type, group.code)) names.other(group.value, group.code, 0);
+          continue;
+        }
         if (role->table == NameTable::kLayer || role->table == NameTable::kBlock) role->record = false;
         names.add(*role, &group.value);
       }
     };
+    for (ZcDbKeptRecord& r : kept.classes) record(FilePart::kOther, r);
+    for (auto& [handle, data] : kept.groups) record(FilePart::kObjects, data);
+    for (ZcDbKeptData::Section& section : kept.sections) record(FilePart::kOther, section.groups);
     for (ZcDbKeptData::Table& table : kept.tables)
       for (ZcDbKeptRecord& r : table.records) record(FilePart::kTables, r);
     for (ZcDbKeptData::Block& block : kept.blocks) {

@@ -143,7 +143,8 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
 // page they were read in, a code page the host does not know (its text then
 // read as UTF-8), bytes that no code page reads (each kept as U+FFFD), the
 // names read back or kept. `error`, where given, is set where the file names
-// one layer or block twice, once in UTF-8 and once in its code page.
+// one record of a table (a group in the group dictionary) twice, once in
+// UTF-8 and once in its code page.
 std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store,
                                std::wstring* error = nullptr);
 // What the binary format keeps of DXF (kept records, an entity's or a
@@ -180,6 +181,7 @@ std::size_t leadingApplicationGroups(std::span<const DxfItem> items);
 std::size_t leadingApplicationGroups(std::span<const DxfGroup> items);
 
 inline constexpr int kSubclassMarker = 100;
+inline constexpr int kDxfComment = 999;
 
 // A group's record (GROUP): its subclass, its description, its flags (an
 // unnamed group, a selectable one) and each member's handle.

@@ -185,6 +185,26 @@ def polish_drawing(doc, where):
     check(attributes == ["Przód łączona"], f"{where}: attributes {attributes}")
 
 
+def layer_named_in_extended_data_kept(doc, where):
+    """The layer whose name an earlier release saved with U+FFFD stays so:
+    extended data names it where it is not read back."""
+    check(layer_colors(doc) == {"Teil\ufffd": 1}, f"{where}: layers {layer_colors(doc)}")
+    circles = entities(doc, "CIRCLE")
+    xdata = circles[0].get_xdata("SELTEST") if circles else None
+    check(xdata == [(1003, "Teil\ufffd")], f"{where}: the circle's extended data {xdata}")
+    check([t.dxf.text for t in entities(doc, "TEXT")] == ["Teilé"], f"{where}: the text")
+
+
+def style_named_in_the_header_kept(doc, where):
+    """The text style whose name an earlier release saved with U+FFFD stays
+    so: a header variable names it where it is not read back."""
+    styles = [s.dxf.name for s in doc.styles]
+    check("St\ufffd" in styles and "Stä" not in styles, f"{where}: styles {styles}")
+    check(doc.header.get("$DIMTXSTY") == "St\ufffd", f"{where}: $DIMTXSTY {doc.header.get('$DIMTXSTY')!r}")
+    texts = [(t.dxf.text, t.dxf.style) for t in entities(doc, "TEXT")]
+    check(texts == [("abc", "St\ufffd"), ("Stä", "Standard")], f"{where}: texts {texts}")
+
+
 # Each file, what its save holds, a part of the one note OPEN gives (None:
 # it says nothing), the session's language, and whether names the file
 # holds with U+FFFD stay so.
@@ -231,6 +251,11 @@ CASES = (
          fffd_kept=True),
     Case("lost-name-block-beside-a-block-of-its-text-referenced.sdwg", two_blocks_kept,
          'the file has block "Blokö" already', fffd_kept=True),
+    # A name that a group the rule does not know may be stays too.
+    Case(f"extended-data-naming-a-layer-{LOST}.dxf", layer_named_in_extended_data_kept,
+         'stays as written: group 1003 on line 384 may name it too', fffd_kept=True),
+    Case(f"header-naming-a-text-style-{LOST}.dxf", style_named_in_the_header_kept,
+         'stays as written: group 7 on line 20 may name it too', fffd_kept=True),
     # A file before AC1021 that names no code page is in the session's.
     Case("layers-alike-in-utf-8-without-naming-a-code-page.dxf", layers_alike_in_utf8, read_in("ANSI_1252"), "en"),
     Case("polish-drawing-without-naming-its-code-page.dxf", polish_drawing, read_in("ANSI_1250"), "pl"),
@@ -240,6 +265,12 @@ CASES = (
 REFUSED = (
     ("layer-named-twice-in-two-encodings.dxf",
      'layer "Lageé" is twice: on line 56 in UTF-8, on line 72 in the code page ANSI_1252'),
+    ("text-style-named-twice-in-two-encodings.dxf",
+     'text style "Café" is twice: on line 148 in UTF-8, on line 122 in the code page ANSI_1252'),
+    ("line-type-named-twice-in-two-encodings.dxf",
+     'line type "Café" is twice: on line 88 in UTF-8, on line 60 in the code page ANSI_1252'),
+    ("group-named-twice-in-two-encodings.dxf",
+     'group "Café" is twice: on line 2162 in UTF-8, on line 2158 in the code page ANSI_1252'),
 )
 
 

@@ -7,7 +7,8 @@ dictionary, and a preview picture, read back by ezdxf equal and auditing
 clean, in several DXF versions; a saved file opened and saved again is the
 same. The host's saves of files whose handles it renumbers, and of files
 an earlier release saved with entities among a block reference's
-attributes, read in ezdxf too."""
+attributes, and of files whose records share a handle, read in ezdxf
+too."""
 
 import os
 import sys
@@ -330,6 +331,102 @@ def saves_of_spaces_under_one_handle(zchost, work, corpus):
         check(grids == [layout], f"{name}: the grid in {grids}, not in {layout!r}")
 
 
+def record_handles(path):
+    """Each record of a DXF file with a handle (its first 5 or 105 group):
+    its type and handle, in order."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        lines = f.read().split("\n")
+    records, record = [], None
+    for code, value in zip(lines[0::2], lines[1::2]):
+        code = code.strip()
+        if code == "0":
+            record = value
+        elif code in ("5", "105") and record is not None:
+            records.append((record, value.strip()))
+            record = None
+    return records
+
+
+def handle_given_twice(path, types=None):
+    """The first handle two records of a DXF file have, one of them of
+    `types` where given; None where none."""
+    records = record_handles(path)
+    for i, (kind, handle) in enumerate(records):
+        if (types is None or kind in types) and any(h == handle for k, h in records[:i] + records[i + 1:]):
+            return handle
+    return None
+
+
+def block_records(doc):
+    return {record.dxf.name: record.dxf.handle for record in doc.block_records}
+
+
+def entity_types(layout):
+    return [entity.dxftype() for entity in layout]
+
+
+def saves_of_records_sharing_a_handle(zchost, work, corpus):
+    """Files whose records share a handle, or name one record for another:
+    OPEN mends them and says so, and the save holds each handle once, reads
+    in ezdxf auditing clean with what the file held, and opens again."""
+    def groups_apart(doc, name):
+        groups = doc.rootdict.get("ACAD_GROUP")
+        check(groups is not None and groups.dxftype() == "DICTIONARY", f"{name}: the groups' dictionary {groups}")
+        check(entity_types(doc.modelspace()) == ["LINE"], f"{name}: model space {entity_types(doc.modelspace())}")
+
+    def spaces_kept(doc, name):
+        groups_apart(doc, name)
+        records = block_records(doc)
+        check(records.get("*Model_Space") == "20" and records.get("*Paper_Space") == "21", f"{name}: {records}")
+
+    def blocks_by_their_first_handles(doc, name):
+        records = block_records(doc)
+        check(records.get("A") == "30" and records.get("B") == "31", f"{name}: {records}")
+        shown = {insert.dxf.name: entity_types(doc.blocks.get(insert.dxf.name)) for insert in doc.modelspace()}
+        check(shown == {"A": ["LINE"], "B": ["CIRCLE"]}, f"{name}: the block references show {shown}")
+
+    def each_record_its_handle(doc, name):
+        records = block_records(doc)
+        check(len(set(records.values())) == len(records), f"{name}: {records}")
+
+    # The binary file is a damaged one that ezdxf does not read saved (a
+    # header variable without its "$", a layer and a block under one
+    # handle, which it keeps as they are): its save's block records alone
+    # are held to a handle of their own.
+    for file, said, holds in (
+            ("dxf/root-dictionary-naming-a-line-for-groups.dxf",
+             "ACAD_GROUP entry names record 60 (LINE), which is no dictionary", groups_apart),
+            ("dxf/root-dictionary-naming-the-paper-space-record-for-groups.dxf",
+             "ACAD_GROUP entry names record 21 (BLOCK_RECORD), which is no dictionary", spaces_kept),
+            ("dxf/two-block-record-tables-under-one-handle.dxf",
+             "had the handle of block record Teilé, 20: it has a new one", each_record_its_handle),
+            ("binary/kept-block-record-under-the-model-space-handle.sdwg",
+             "The file's handles could not be kept", each_record_its_handle),
+            ("dxf/block-record-with-two-handle-groups.dxf",
+             "block record A states more than one handle (30, 33)", blocks_by_their_first_handles)):
+        name = os.path.basename(file)
+        saved, again = (os.path.join(work, prefix + name + ".dxf") for prefix in ("resaved-", "again-"))
+        damaged = file.startswith("binary/")
+        out = run_host(zchost, ["OPEN", os.path.join(corpus, file), "SAVE", saved], work)
+        check(said in out and os.path.exists(saved), f"{name}: OPEN did not say '{said}', or SAVE failed:\n{out}")
+        if not os.path.exists(saved):
+            continue
+        twice = handle_given_twice(saved, ("BLOCK_RECORD",) if damaged else None)
+        check(twice is None, f"{name}: the save holds handle {twice} twice")
+        if not damaged:
+            try:
+                doc = ezdxf.readfile(saved)
+                auditor = doc.audit()
+                check(not auditor.has_errors, f"{name}: ezdxf finds {[e.message for e in auditor.errors]}")
+                holds(doc, name)
+            except Exception as error:  # what the reader refuses, named
+                check(False, f"{name}: ezdxf refuses the save: {error!r}")
+        # Mended once: the save opens without a word of it, and saves alike.
+        out = run_host(zchost, ["OPEN", saved, "SAVE", again], work)
+        check(said not in out and "had the handle of" not in out and same_bytes(saved, again),
+              f"{name}: the save does not open as it is:\n{out}")
+
+
 def main():
     args = arguments()
     for version in ("R2000", "R2010", "R2018"):
@@ -345,6 +442,7 @@ def main():
     saves_of_odd_files(args.zchost, args.work, args.data)
     saves_of_earlier_releases(args.zchost, args.work, args.data)
     saves_of_spaces_under_one_handle(args.zchost, args.work, args.corpus)
+    saves_of_records_sharing_a_handle(args.zchost, args.work, args.corpus)
     return told()
 
 

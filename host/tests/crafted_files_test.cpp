@@ -973,6 +973,41 @@ const CraftedFile kCraftedFiles[] = {
      [] { return corpusFile("dxf/library-written-root-naming-an-xrecord-for-groups.dxf"); }, Verdict::kOpens, "",
      [](const ZcDbDatabase& db) { EXPECT_EQ(host::groupsOf(&db).size(), 1u); }, true,
      L"the root dictionary's ACAD_GROUP entry names record 31 (XRECORD), which is no dictionary"},
+    {"DxfRootNamingALineForGroups", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/root-dictionary-naming-a-line-for-groups.dxf"); }, Verdict::kOpens, "",
+     [](const ZcDbDatabase& db) { EXPECT_EQ(host::groupsOf(&db).size(), 0u); }, true,
+     L"the root dictionary's ACAD_GROUP entry names record 60 (LINE), which is no dictionary"},
+    {"DxfRootNamingThePaperSpaceRecordForGroups", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/root-dictionary-naming-the-paper-space-record-for-groups.dxf"); },
+     Verdict::kOpens, "", [](const ZcDbDatabase& db) { EXPECT_EQ(host::groupsOf(&db).size(), 0u); }, true,
+     L"the root dictionary's ACAD_GROUP entry names record 21 (BLOCK_RECORD), which is no dictionary"},
+    {"DxfRootNamingATableForGroups", DrawingFormat::kDxf,
+     [] {
+       std::string text = corpusFile("dxf/root-dictionary-naming-a-line-for-groups.dxf");
+       return text.replace(text.find("350\n60\n"), 7, "350\n2\n");
+     },
+     Verdict::kOpens, "", [](const ZcDbDatabase& db) { EXPECT_EQ(host::groupsOf(&db).size(), 0u); }, true,
+     L"the root dictionary's ACAD_GROUP entry names record 2 (TABLE), which is no dictionary"},
+    // Block records under one handle in two tables: a new handle at the
+    // first OPEN.
+    {"DxfTwoBlockRecordTablesUnderOneHandle", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/two-block-record-tables-under-one-handle.dxf"); }, Verdict::kOpens, "",
+     [](const ZcDbDatabase&) {}, true, L"had the handle of block record Teilé, 20: it has a new one, 100"},
+    // A block record of two handle groups has the first, as the readers'
+    // rule of a record's handle takes it; what names the other names it.
+    {"DxfBlockRecordWithTwoHandleGroups", DrawingFormat::kDxf,
+     [] { return corpusFile("dxf/block-record-with-two-handle-groups.dxf"); }, Verdict::kOpens, "",
+     [](const ZcDbDatabase& db) {
+       std::map<std::wstring, std::pair<std::uint64_t, std::size_t>> blocks;  // handle, entities
+       for (const host::BlockInfo& block : host::blocksOf(&db)) {
+         std::size_t entities = 0;
+         host::forEachEntity(block.id, [&entities](ZcDbObjectId) { return ++entities > 0; });
+         blocks[block.name] = {block.id.handle().value(), entities};
+       }
+       EXPECT_EQ(blocks[L"A"], std::pair(std::uint64_t{0x30}, std::size_t{1}));
+       EXPECT_EQ(blocks[L"B"], std::pair(std::uint64_t{0x31}, std::size_t{1}));
+     },
+     true, L"block record A states more than one handle (30, 33): it has the first"},
     // A header without its end takes in the records that follow: they keep
     // their handles, which the drawing gives to nothing else.
     {"DxfHeaderWithoutItsEndTakingInADictionary", DrawingFormat::kDxf,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <tuple>
 
@@ -378,6 +379,17 @@ TEST(DxfTextTest, NamesSavedWithLostCharactersReadBackAsOne) {
       {"a control character",
        file("ISO8859-1", layer + "  0\nENDTAB\n", "  0\nTEXT\n  1\nTeil\x85\n"),
        {"teil\uFFFD", "Teil\uFFFD", "Teil\xC2\x85"}, "stays as written: the text it stands for holds U+0085"},
+      // A group that may name a record where no rule says what it names
+      // would name nothing once the record is read back.
+      {"a layer extended data may name too",
+       file("ANSI_1252", layer + "  0\nENDTAB\n",
+            "  0\nLINE\n  8\nTeil\uFFFD\n1001\nAPP\n1003\nTEIL\uFFFD\n  0\nTEXT\n  1\nTeil\xE9\n"),
+       {"teil\uFFFD", "Teil\uFFFD", "Teil\uFFFD", "TEIL\uFFFD", "Teilé"},
+       "1 name holding U+FFFD (\"Teil\uFFFD\") stays as written: group 1003 on line 46 may name it too, which is "
+       "not read back with it"},
+      {"a layer a text holds too",
+       file("ANSI_1252", layer + "  0\nENDTAB\n", "  0\nTEXT\n  1\nTeil\uFFFD\n  0\nTEXT\n  1\nTeil\xE9\n"),
+       {"teilé", "Teilé", "Teil\uFFFD", "Teilé"}, "is read as the text the file holds of it elsewhere"},
       {"a text, a tag and a dictionary entry are no names",
        file("ANSI_1252", "",
             "  0\nTEXT\n  1\nPreis 5\uFFFD\n  0\nATTRIB\n  2\nPreis 5\uFFFD\n  0\nTEXT\n  1\nPreis 5\x80\n",
@@ -397,24 +409,43 @@ TEST(DxfTextTest, NamesSavedWithLostCharactersReadBackAsOne) {
   }
 }
 
-// One layer named twice, in UTF-8 and in the code page: refused, naming
-// both lines; not where the two are one text in the file.
-TEST(DxfTextTest, ALayerNamedTwiceInTwoEncodingsIsRefusedByItsLines) {
-  const auto file = [](const std::string& second) {
-    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1024\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  0\nENDSEC\n"
-           "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nLage\xC3\xA9\n  0\nLAYER\n  2\n" +
-           second + "\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+// One record named twice, in UTF-8 and in the code page, in any table (a
+// group in the group dictionary): refused, naming both lines; not where the
+// two are one text in the file.
+TEST(DxfTextTest, ARecordNamedTwiceInTwoEncodingsIsRefusedByItsLines) {
+  const std::string header =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1024\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  0\nENDSEC\n";
+  const auto table = [&header](const std::string& type) {
+    return [&header, type](const std::string& second) {
+      return header + "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\n" + type + "\n  0\n" + type +
+             "\n  2\nLage\xC3\xA9\n  0\n" + type + "\n  2\n" + second + "\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+    };
   };
-  for (const auto& [second, refusal] :
-       {std::pair{"LAGE\xE9", L"layer \"LAGEé\" is twice: on line 26 in UTF-8, on line 30 in the code page ANSI_1252"},
-        {"LAGE\xC3\xA9", L""}}) {
-    const std::string text = file(second);
-    std::vector<host::DxfGroup> groups;
-    std::wstring error;
-    ASSERT_TRUE(host::readDxfGroups(text, groups, error));
-    std::deque<std::string> store;
-    host::decodeDxfFileText(groups, store, &error);
-    EXPECT_EQ(error, refusal);
+  const auto groups = [&header](const std::string& second) {
+    return header + "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nA\n330\n0\n  3\nACAD_GROUP\n350\nB\n"
+           "  0\nDICTIONARY\n  5\nB\n330\nA\n  3\nLage\xC3\xA9\n350\nC\n  3\n" + second +
+           "\n350\nD\n  0\nENDSEC\n  0\nEOF\n";
+  };
+  const std::pair<std::function<std::string(const std::string&)>, std::wstring> files[] = {
+      {table("LAYER"), L"layer \"LAGEé\" is twice: on line 26 in UTF-8, on line 30"},
+      {table("BLOCK_RECORD"), L"block \"LAGEé\" is twice: on line 26 in UTF-8, on line 30"},
+      {table("STYLE"), L"text style \"LAGEé\" is twice: on line 26 in UTF-8, on line 30"},
+      {table("LTYPE"), L"line type \"LAGEé\" is twice: on line 26 in UTF-8, on line 30"},
+      {table("APPID"), L"application \"LAGEé\" is twice: on line 26 in UTF-8, on line 30"},
+      {table("DIMSTYLE"), L"dimension style \"LAGEé\" is twice: on line 26 in UTF-8, on line 30"},
+      {groups, L"group \"LAGEé\" is twice: on line 36 in UTF-8, on line 40"},
+  };
+  for (const auto& [file, refusal] : files) {
+    SCOPED_TRACE(host::utf8(refusal));
+    for (const auto& [second, refused] : {std::pair{"LAGE\xE9", true}, {"LAGE\xC3\xA9", false}}) {
+      const std::string text = file(second);
+      std::vector<host::DxfGroup> read;
+      std::wstring error;
+      ASSERT_TRUE(host::readDxfGroups(text, read, error));
+      std::deque<std::string> store;
+      host::decodeDxfFileText(read, store, &error);
+      EXPECT_EQ(error, refused ? refusal + L" in the code page ANSI_1252" : L"");
+    }
   }
 }
 
@@ -469,6 +500,41 @@ TEST(DxfTextTest, KeptTextOfABinaryFileBecomesUtf8) {
     EXPECT_EQ(image.objects[0].data.dxf[1].value, c.read);
     EXPECT_EQ(host::utf8(image.objects[0].layer), c.entityLayer);
     EXPECT_EQ(host::keptTextToUtf8(image), L"");  // UTF-8 now
+  }
+}
+
+// A name of the binary file's own records is read back only where no group
+// it keeps may name it without a rule saying so (extended data 1003, a
+// header variable the rule does not know): else it stays, said.
+TEST(DxfTextTest, AKeptNameAGroupMayNameStaysInABinaryFile) {
+  struct Case {
+    const char* name;
+    ZcDbKeptRecord header, extendedData;
+    std::string layer;
+    std::wstring note;  // a part of what is said
+  };
+  const ZcDbKeptRecord page = {{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_1250"}};
+  ZcDbKeptRecord dimensionStyle = page;
+  dimensionStyle.insert(dimensionStyle.end(), {{9, "$DIMTXSTY"}, {7, "TY\uFFFD"}});
+  const Case cases[] = {
+      {"named by no other group", page, {{1001, "APP"}, {1000, "Ty\uFFFDx"}}, "Tył", L"is read as the text"},
+      {"extended data may name it", page, {{1001, "APP"}, {1003, "ty\uFFFD"}}, "Ty\uFFFD",
+       L"1 name holding U+FFFD (\"Ty\uFFFD\") stays as written: group 1003 may name it too"},
+      {"a header variable may name it", dimensionStyle, {}, "Ty\uFFFD", L"stays as written: group 7 may name it too"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::DrawingImage image;
+    image.kept.header = c.header;
+    image.kept.sections.push_back({"", {{2, "OTHER"}, {1, "Ty\xB3"}}});
+    if (!c.extendedData.empty()) image.kept.extendedData[0x30] = c.extendedData;
+    host::ObjectRecord layer;
+    layer.kind = host::ObjectRecord::Kind::kLayer;
+    layer.name = host::wide("Ty\uFFFD");
+    image.objects.push_back(std::move(layer));
+    const std::wstring note = host::keptTextToUtf8(image);
+    EXPECT_NE(note.find(c.note), std::wstring::npos) << host::utf8(note);
+    EXPECT_EQ(host::utf8(image.objects[0].name), c.layer);
   }
 }
 
