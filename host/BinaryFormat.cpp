@@ -167,9 +167,22 @@ void readKept(ByteReader& r, ZcDbKeptData& kept, std::uint16_t version) {
 // The order in which DXF has the entities: other blocks' entities, then
 // model space's, then the active paper space's, each block's as the file's
 // order `fileOrder` has them and the others after them. Empty where it is
-// the handles' (in which a drawing that keeps nothing makes them).
+// the handles' (in which a drawing makes them, and a file's order that is
+// the handles' is not kept).
 std::vector<std::uint64_t> entityOrderAsDxfHasIt(const std::vector<BlockInfo>& blocks,
                                                  const std::vector<std::uint64_t>& fileOrder) {
+  // Model space's alone are then in the handles' order: a drawing of grids
+  // is not walked for it.
+  if (fileOrder.empty()) {
+    bool elsewhere = false;
+    for (const BlockInfo& b : blocks)
+      if (!b.isModelSpace && !elsewhere)
+        forEachEntity(b.id, [&elsewhere](ZcDbObjectId) {
+          elsewhere = true;
+          return false;
+        });
+    if (!elsewhere) return {};
+  }
   std::unordered_map<std::uint64_t, std::size_t> rank;
   for (std::size_t i = 0; i < fileOrder.size(); ++i) rank.emplace(fileOrder[i], i);
   const auto activePaper = [](const BlockInfo& b) { return b.isPaperSpace && equalNoCase(b.name, L"*Paper_Space"); };
