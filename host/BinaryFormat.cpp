@@ -212,14 +212,14 @@ std::vector<std::uint64_t> entityOrderAsDxfHasIt(const std::vector<BlockInfo>& b
 }
 
 // The kept data and handle seed a drawing has once saved as DXF and opened
-// again: its structure as DXF, read back, and the order of its entities
-// there.
-bool structureAsDxfGivesIt(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ZcDbKeptData& kept,
-                           std::uint64_t& handseed, std::wstring& error) {
+// again: its structure as DXF (or `part` of it), read back, and the order
+// of its entities there.
+bool structureAsDxfGivesIt(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, DxfStructure part,
+                           ZcDbKeptData& kept, std::uint64_t& handseed, std::wstring& error) {
   std::string text;
   StringSink sink(text);
   DrawingImage image;
-  if (!writeDxfStructure(db, classes, sink, error) || !readDxfDrawing(text, image, error)) return false;
+  if (!writeDxfStructure(db, classes, sink, error, part) || !readDxfDrawing(text, image, error)) return false;
   OpenSummary summary;
   const DatabasePtr built = buildDrawing(std::move(image), summary, error, false);
   if (!built) return false;
@@ -249,17 +249,14 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
   // header, its classes, its entities' order) as its DXF gives them, so
   // that it saves as the same file once opened again, also after a DXF on
   // the way; the handle seed stays its own, as a DXF passes no handle of
-  // it. Kept data that no DXF holds as it is (a section kept unread that
-  // holds its end) stays as it is.
+  // it.
   const bool keeps = !db->keptData().empty();
   ZcDbKeptData derived;
-  bool derive = structure == DrawingStructure::kAsDxfGivesIt;
+  const bool derive = structure == DrawingStructure::kAsDxfGivesIt;
   std::uint64_t derivedHandseed = handseed;
-  if (derive && !structureAsDxfGivesIt(db, classes, derived, derivedHandseed, error)) {
-    if (!keeps) return false;
-    derive = false;
-    error.clear();
-  }
+  if (derive && !structureAsDxfGivesIt(db, classes, keeps ? DxfStructure::kHeaderAndClasses : DxfStructure::kWhole,
+                                       derived, derivedHandseed, error))
+    return false;
   if (!keeps) handseed = derivedHandseed;
   const ZcDbKeptData& kept = derive && !keeps ? derived : db->keptData();
   const ZcDbKeptData& stated = derive ? derived : kept;
