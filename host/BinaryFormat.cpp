@@ -87,10 +87,12 @@ ZcDbKeptRecord readRecord(ByteReader& r) {
   return record;
 }
 
-void writeKept(ByteWriter& w, const ZcDbKeptData& kept, std::uint16_t version) {
-  writeRecord(w, kept.header);
-  w.u32(static_cast<std::uint32_t>(kept.classes.size()));
-  for (const ZcDbKeptRecord& record : kept.classes) writeRecord(w, record);
+// What `stated` states of the drawing itself (its header, its classes and
+// its entities' order, as its DXF gives them) and the rest of `kept`.
+void writeKept(ByteWriter& w, const ZcDbKeptData& kept, const ZcDbKeptData& stated, std::uint16_t version) {
+  writeRecord(w, stated.header);
+  w.u32(static_cast<std::uint32_t>(stated.classes.size()));
+  for (const ZcDbKeptRecord& record : stated.classes) writeRecord(w, record);
   w.u32(static_cast<std::uint32_t>(kept.tables.size()));
   for (const ZcDbKeptData::Table& table : kept.tables) {
     writeRecord(w, table.head);
@@ -104,8 +106,8 @@ void writeKept(ByteWriter& w, const ZcDbKeptData& kept, std::uint16_t version) {
   }
   w.u32(static_cast<std::uint32_t>(kept.objects.size()));
   for (const ZcDbKeptRecord& record : kept.objects) writeRecord(w, record);
-  w.u32(static_cast<std::uint32_t>(kept.entityOrder.size()));
-  for (std::uint64_t handle : kept.entityOrder) w.u64(handle);
+  w.u32(static_cast<std::uint32_t>(stated.entityOrder.size()));
+  for (std::uint64_t handle : stated.entityOrder) w.u64(handle);
   w.u32(static_cast<std::uint32_t>(kept.extendedData.size()));
   for (const auto& [handle, record] : kept.extendedData) {
     w.u64(handle);
@@ -162,39 +164,42 @@ void readKept(ByteReader& r, ZcDbKeptData& kept, std::uint16_t version) {
   }
 }
 
-// The kept data and handle seed a drawing that keeps nothing has once
-// saved as DXF and opened again: its structure as DXF, read back, and the
-// order of its entities there where it is not the handles'.
-bool structureAsDxfGivesIt(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ZcDbKeptData& kept,
-                           std::uint64_t& handseed, std::wstring& error) {
-  std::string text;
-  StringSink sink(text);
-  DrawingImage image;
-  if (!writeDxfStructure(db, classes, sink, error) || !readDxfDrawing(text, image, error)) return false;
-  OpenSummary summary;
-  const DatabasePtr built = buildDrawing(std::move(image), summary, error, false);
-  if (!built) return false;
-  kept = std::move(built->keptData());
-  handseed = std::max(handseed, built->handseed().value());
-  // Other blocks' entities, then model space's, then the active paper
-  // space's, as DXF has them. Model space's alone are in the handles'
-  // order, in which a drawing that keeps nothing makes them.
-  const std::vector<BlockInfo> blocks = blocksOf(db);
-  bool elsewhere = false;
-  for (const BlockInfo& b : blocks)
-    if (!b.isModelSpace && !elsewhere)
-      forEachEntity(b.id, [&elsewhere](ZcDbObjectId) {
-        elsewhere = true;
-        return false;
-      });
-  if (!elsewhere) return true;
+// The order in which DXF has the entities: other blocks' entities, then
+// model space's, then the active paper space's, each block's as the file's
+// order `fileOrder` has them and the others after them. Empty where it is
+// the handles' (in which a drawing makes them, and a file's order that is
+// the handles' is not kept).
+std::vector<std::uint64_t> entityOrderAsDxfHasIt(const std::vector<BlockInfo>& blocks,
+                                                 const std::vector<std::uint64_t>& fileOrder) {
+  // Model space's alone are then in the handles' order: a drawing of grids
+  // is not walked for it.
+  if (fileOrder.empty()) {
+    bool elsewhere = false;
+    for (const BlockInfo& b : blocks)
+      if (!b.isModelSpace && !elsewhere)
+        forEachEntity(b.id, [&elsewhere](ZcDbObjectId) {
+          elsewhere = true;
+          return false;
+        });
+    if (!elsewhere) return {};
+  }
+  std::unordered_map<std::uint64_t, std::size_t> rank;
+  for (std::size_t i = 0; i < fileOrder.size(); ++i) rank.emplace(fileOrder[i], i);
   const auto activePaper = [](const BlockInfo& b) { return b.isPaperSpace && equalNoCase(b.name, L"*Paper_Space"); };
   std::vector<std::uint64_t> order;
-  const auto add = [&order](const BlockInfo& b) {
-    return forEachEntity(b.id, [&order](ZcDbObjectId id) {
+  const auto add = [&](const BlockInfo& b) {
+    const std::size_t first = order.size();
+    forEachEntity(b.id, [&order](ZcDbObjectId id) {
       order.push_back(id.handle().value());
       return true;
     });
+    const auto rankOf = [&rank](std::uint64_t h) {
+      const auto found = rank.find(h);
+      return found != rank.end() ? found->second : rank.size();
+    };
+    if (!rank.empty())
+      std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.end(),
+                       [&](std::uint64_t x, std::uint64_t y) { return rankOf(x) < rankOf(y); });
   };
   for (const BlockInfo& b : blocks)
     if (!b.isModelSpace && !activePaper(b)) add(b);
@@ -202,7 +207,25 @@ bool structureAsDxfGivesIt(const ZcDbDatabase* db, const std::vector<ClassUse>& 
     if (b.isModelSpace) add(b);
   for (const BlockInfo& b : blocks)
     if (activePaper(b)) add(b);
-  if (!std::is_sorted(order.begin(), order.end())) kept.entityOrder = std::move(order);
+  if (std::is_sorted(order.begin(), order.end())) order.clear();
+  return order;
+}
+
+// The kept data and handle seed a drawing has once saved as DXF and opened
+// again: its structure as DXF (or `part` of it), read back, and the order
+// of its entities there.
+bool structureAsDxfGivesIt(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, DxfStructure part,
+                           ZcDbKeptData& kept, std::uint64_t& handseed, std::wstring& error) {
+  std::string text;
+  StringSink sink(text);
+  DrawingImage image;
+  if (!writeDxfStructure(db, classes, sink, error, part) || !readDxfDrawing(text, image, error)) return false;
+  OpenSummary summary;
+  const DatabasePtr built = buildDrawing(std::move(image), summary, error, false);
+  if (!built) return false;
+  kept = std::move(built->keptData());
+  handseed = std::max(handseed, built->handseed().value());
+  kept.entityOrder = entityOrderAsDxfHasIt(blocksOf(db), db->keptData().entityOrder);
   return true;
 }
 
@@ -221,10 +244,22 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
   const std::vector<ClassUse> classes = customClassesOf(db, &filed);
   if (!classesKeepTheirNames(classes, error)) return false;
   std::uint64_t handseed = db->handseed().value();
+  // A drawing that keeps nothing gets the whole structure its DXF gives it.
+  // One that keeps a file's gets what it states of itself there (its
+  // header, its classes, its entities' order) as its DXF gives them, so
+  // that it saves as the same file once opened again, also after a DXF on
+  // the way; the handle seed stays its own, as a DXF passes no handle of
+  // it.
+  const bool keeps = !db->keptData().empty();
   ZcDbKeptData derived;
-  const bool derive = structure == DrawingStructure::kAsDxfGivesIt && db->keptData().empty();
-  if (derive && !structureAsDxfGivesIt(db, classes, derived, handseed, error)) return false;
-  const ZcDbKeptData& kept = derive ? derived : db->keptData();
+  const bool derive = structure == DrawingStructure::kAsDxfGivesIt;
+  std::uint64_t derivedHandseed = handseed;
+  if (derive && !structureAsDxfGivesIt(db, classes, keeps ? DxfStructure::kHeaderAndClasses : DxfStructure::kWhole,
+                                       derived, derivedHandseed, error))
+    return false;
+  if (!keeps) handseed = derivedHandseed;
+  const ZcDbKeptData& kept = derive && !keeps ? derived : db->keptData();
+  const ZcDbKeptData& stated = derive ? derived : kept;
 
   const std::vector<GroupInfo> groups = groupsOf(db);
   // The oldest version that holds the drawing, which earlier releases then
@@ -369,7 +404,7 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
     }
     if (!handOver(w.bytes(), out, error)) return false;
   }
-  writeKept(w, kept, version);
+  writeKept(w, kept, stated, version);
   if (!handOver(w.bytes(), out, error, true)) return false;
   w.u32(out.crc());
   return handOver(w.bytes(), sink, error, true);

@@ -143,18 +143,43 @@ bool sameFileUnchanged(const struct stat& st, const struct stat& was) {
 // What a file system that lacks a call (or one of its flags) answers.
 bool lacksTheCall(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
-// A written file's temporary name: this mark, the process id and a count,
-// after the target's name and a dot.
+// A written file's temporary name: the target's name, a dot, this mark, the
+// process id, a dash and a count. Where that passes the longest name a
+// folder takes, the target's name is cut short (at a character's start)
+// and the other mark tells so, so that a shorter target's name that a cut
+// one begins with never claims it.
 constexpr std::string_view kTemporaryMark = "zchost-";
+constexpr std::string_view kCutTemporaryMark = "zchost~";
+static_assert(kCutTemporaryMark.size() == kTemporaryMark.size());
 
-// The process that made a temporary name beside the target `target`
-// names, as temporaryName spells it; 0 for any other name.
+// A file name `name` that `suffix` more bytes follow, cut short (at a
+// character's start) where the whole would pass the longest name a folder
+// takes.
+std::string_view fittingBefore(std::string_view name, std::size_t suffix) {
+  if (name.size() + suffix <= NAME_MAX) return name;
+  std::size_t keep = NAME_MAX - std::min<std::size_t>(suffix, NAME_MAX);
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return name.substr(0, keep);
+}
+
+// The temporary name beside the target named `target` (a file name, no
+// folder) for its process id and count.
+std::string temporaryNameBeside(std::string_view target, std::string_view pidAndCount) {
+  const std::string_view kept = fittingBefore(target, 1 + kTemporaryMark.size() + pidAndCount.size());
+  return std::string(kept) + "." + std::string(kept.size() < target.size() ? kCutTemporaryMark : kTemporaryMark) +
+         std::string(pidAndCount);
+}
+
+// The process that made a temporary name beside the target `target` names,
+// as temporaryNameBeside spells it; 0 for any other name.
 pid_t temporaryNameMaker(std::string_view name, std::string_view target) {
-  if (!name.starts_with(target) || !name.substr(target.size()).starts_with('.') ||
-      !name.substr(target.size() + 1).starts_with(kTemporaryMark))
-    return 0;
-  name.remove_prefix(target.size() + 1 + kTemporaryMark.size());
-  const std::size_t dash = name.find('-');
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return 0;
+  std::string_view pidAndCount = name.substr(dot + 1);
+  if (!pidAndCount.starts_with(kTemporaryMark) && !pidAndCount.starts_with(kCutTemporaryMark)) return 0;
+  pidAndCount.remove_prefix(kTemporaryMark.size());
+  if (temporaryNameBeside(target, pidAndCount) != name) return 0;
+  const std::size_t dash = pidAndCount.find('-');
   if (dash == std::string_view::npos) return 0;
   const auto canonical = [](std::string_view digits, auto& value) {
     const auto [end, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -163,7 +188,7 @@ pid_t temporaryNameMaker(std::string_view name, std::string_view target) {
   };
   pid_t pid = 0;
   unsigned long count = 0;
-  return canonical(name.substr(0, dash), pid) && canonical(name.substr(dash + 1), count) && pid > 0 ? pid : 0;
+  return canonical(pidAndCount.substr(0, dash), pid) && canonical(pidAndCount.substr(dash + 1), count) && pid > 0 ? pid : 0;
 }
 
 // No process of that id runs (one that runs as another user answers EPERM).
@@ -294,7 +319,8 @@ class ReplacingFile final : public ByteSink {
     return false;
   }
 
-  enum class Placed { kPlaced, kKept, kFailed };
+  // kUnsynced: in place, its folder not synced (`error` says why).
+  enum class Placed { kPlaced, kKept, kFailed, kUnsynced };
   // The written file put at the target: in place of `agreed` (the file
   // there that may be replaced) only while that very file is there
   // unchanged, or under the target's name while no file holds it. Any other
@@ -469,8 +495,11 @@ class ReplacingFile final : public ByteSink {
   // A name of its own beside the target (or hidden in the folder): the
   // process id and a count.
   std::string temporaryName(int i) const {
-    const std::string base = target_.empty() ? folder_ + "/" : target_ + ".";
-    return base + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(i);
+    const std::string pidAndCount = std::to_string(::getpid()) + "-" + std::to_string(i);
+    if (target_.empty()) return folder_ + "/" + std::string(kTemporaryMark) + pidAndCount;
+    const std::size_t slash = target_.find_last_of('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    return target_.substr(0, name) + temporaryNameBeside(std::string_view(target_).substr(name), pidAndCount);
   }
 
   bool createNamed(mode_t mode, std::wstring& error) {
@@ -554,10 +583,11 @@ class ReplacingFile final : public ByteSink {
 
   // Once the written file has its name: closed (its data is on disk
   // already, so a close has nothing left to fail on) and its name synced.
+  // A folder that then fails its sync holds the file all the same.
   Placed placed(std::wstring& error) {
     (void)::fstat(fd_, &written_);
     ::close(std::exchange(fd_, -1));
-    return syncFolder(error) ? Placed::kPlaced : Placed::kFailed;
+    return syncFolder(error) ? Placed::kPlaced : Placed::kUnsynced;
   }
 
   // The new name on disk too. A file system that cannot sync a folder
@@ -718,16 +748,23 @@ WriteOutcome writeFileAsking(const std::wstring& path, const FileContent& conten
     agreed = *existing;
   }
   if (!file.open(error) || !content(file, error)) return WriteOutcome::kFailed;
-  switch (file.place(agreed, [&] { return mayReplace(path); }, error)) {
+  switch (const ReplacingFile::Placed placed = file.place(agreed, [&] { return mayReplace(path); }, error)) {
     case ReplacingFile::Placed::kPlaced:
+    case ReplacingFile::Placed::kUnsynced:
       if (written) *written = file.written();
-      return WriteOutcome::kWritten;
+      return placed == ReplacingFile::Placed::kPlaced ? WriteOutcome::kWritten : WriteOutcome::kWrittenUnsynced;
     case ReplacingFile::Placed::kKept:
       return WriteOutcome::kKept;
     case ReplacingFile::Placed::kFailed:
       break;
   }
   return WriteOutcome::kFailed;
+}
+
+void sayFolderUnsynced(const std::wstring& path, const std::wstring& reason) {
+  zcutPrintf(L"The folder of %s could not be synced (%s): the file is in place, but a crash of the system may yet "
+             L"lose it.\n",
+             path.c_str(), reason.c_str());
 }
 
 bool writeNewFile(const std::string& folder, const std::function<std::string(int)>& names, const FileContent& content,
@@ -795,7 +832,8 @@ constexpr const char* kNeverFiledName = "drawing";
 bool writeRecoveryFileIn(const std::string& folder, const std::string& stem, const RecoveryContent& content,
                          std::string& written, std::wstring& error) {
   const auto names = [&](int i) {
-    return folder + "/" + stem + kRecoveredName + std::to_string(i) + utf8(kBinaryExtension);
+    const std::string suffix = kRecoveredName + std::to_string(i) + utf8(kBinaryExtension);
+    return folder + "/" + std::string(fittingBefore(stem, suffix.size())) + suffix;
   };
   std::optional<TallyingSink> tally;
   const FileContent tallied = [&](ByteSink& sink, std::wstring& failure) {
@@ -862,12 +900,12 @@ bool writeRecoveryFile(const RecoveryContent& content, const std::wstring& besid
 
 namespace {
 
-bool saveDrawingTo(const std::wstring& path, const ReplaceQuestion& mayReplace) {
+WriteOutcome saveDrawingTo(const std::wstring& path, const ReplaceQuestion& mayReplace) {
   const DrawingFormat format = formatOfPath(path);
   if (format == DrawingFormat::kUnknown) {
     zcutPrintf(L"Cannot save %s: name the file with %s (this host's binary format) or .dxf.\n", path.c_str(),
                kBinaryExtension);
-    return false;
+    return WriteOutcome::kFailed;
   }
   SaveSummary summary;
   std::wstring error;
@@ -883,12 +921,13 @@ bool saveDrawingTo(const std::wstring& path, const ReplaceQuestion& mayReplace) 
   }
   if (outcome == WriteOutcome::kKept) {
     zcutPrintf(L"The drawing is not saved; %s is kept.\n", path.c_str());
-    return false;
+    return outcome;
   }
   if (outcome == WriteOutcome::kFailed) {
     zcutPrintf(L"Cannot save %s: %s.\n", path.c_str(), error.c_str());
-    return false;
+    return outcome;
   }
+  // The file holds the drawing, synced or not: it is the drawing's own.
   markDrawingSaved();
   noteDrawingFile(path, &written);
   zcutPrintf(L"Saved %s: %s", path.c_str(), counted(summary.entities, L"entity", L"entities").c_str());
@@ -898,7 +937,8 @@ bool saveDrawingTo(const std::wstring& path, const ReplaceQuestion& mayReplace) 
   if (summary.skipped > 0)
     zcutPrintf(summary.skipped == 1 ? L"%s without data was left out.\n" : L"%s without data were left out.\n",
                counted(summary.skipped, L"bare entity", L"bare entities").c_str());
-  return true;
+  if (outcome == WriteOutcome::kWrittenUnsynced) sayFolderUnsynced(path, error);
+  return outcome;
 }
 
 // The drawing of a file, built beside the open one, which stays untouched
@@ -952,8 +992,8 @@ bool openDrawingFrom(const std::wstring& path) {
 
 }  // namespace
 
-bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace) {
-  const bool saved = saveDrawingTo(path, mayReplace);
+WriteOutcome saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace) {
+  const WriteOutcome saved = saveDrawingTo(path, mayReplace);
   sayLeftBySaves(path);
   return saved;
 }

@@ -41,11 +41,12 @@ DatabasePtr decodeDrawing(std::string&& bytes, DrawingFormat format, OpenSummary
 // SAVE: another drawing, or its own changed by another program since it was
 // opened or saved); true to replace it.
 using ReplaceQuestion = std::function<bool(const std::wstring& path)>;
-// Saves the current drawing to `path` and says how it went; true when the
-// file holds it. Never replaces another file unasked, also one that
-// appears or changes while the drawing is written (another session saving
-// there at the same time).
-bool saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace);
+enum class WriteOutcome;
+// Saves the current drawing to `path` and says how it went (kWritten or
+// kWrittenUnsynced when the file holds it). Never replaces another file
+// unasked, also one that appears or changes while the drawing is written
+// (another session saving there at the same time).
+WriteOutcome saveDrawing(const std::wstring& path, const ReplaceQuestion& mayReplace);
 // The new drawing is built beside the open one, which goes only once the
 // new one is in its place: a file, a class, memory or any exception that
 // stops the build leaves the open drawing as it was, unsaved changes,
@@ -77,7 +78,12 @@ using FileContent = std::function<bool(ByteSink& sink, std::wstring& error)>;
 // A file found at the target (as stat() shows it) that is replaced
 // without a question.
 using ReplacedUnasked = std::function<bool(const struct stat& st)>;
-enum class WriteOutcome { kWritten, kKept, kFailed };
+// kWrittenUnsynced: the file is in place (the one it replaced gone) but its
+// folder could not be synced, `error` says why: a crash of the system may
+// yet lose it.
+enum class WriteOutcome { kWritten, kKept, kFailed, kWrittenUnsynced };
+// Says, after what was written, that `path`'s folder could not be synced.
+void sayFolderUnsynced(const std::wstring& path, const std::wstring& reason);
 // Writes beside the target (a symbolic link's target, the link kept) and,
 // once on disk, puts it in place of the target, whose mode it keeps: a failed
 // or interrupted write never leaves a half-written file in its place, nor

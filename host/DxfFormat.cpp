@@ -64,27 +64,43 @@ std::uint64_t handleIn(const ZcDbKeptRecord& record, int code) {
 
 std::wstring nameOf(const ZcDbKeptRecord& record) { return foldedCase(decodeDxfText(valueOf(record, 2))); }
 
+// Layer 0 of a drawing, alone.
+std::vector<LayerInfo> layerZeroOf(const ZcDbDatabase* db) {
+  Opened<ZcDbLayerTable> table;
+  ZcDbObjectId id;
+  Opened<ZcDbLayerTableRecord> record;
+  if (table.open(db->layerTableId(), ZcDb::kForRead) != Zcad::eOk || table->getAt(L"0", id) != Zcad::eOk ||
+      record.open(id, ZcDb::kForRead) != Zcad::eOk)
+    return {};
+  return {{id, L"0", record->color()}};
+}
+
 class DxfDrawingWriter {
  public:
   DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
-                   const std::vector<ClassUse>* classes = nullptr)
+                   const std::vector<ClassUse>* classes = nullptr, DxfStructure part = DxfStructure::kWhole)
       : db_(db), kept_(db->keptData()), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()),
-        entitiesToo_(!classes) {
+        entitiesToo_(!classes), whole_(part == DxfStructure::kWhole) {
     if (classes) classes_ = *classes;
   }
 
   bool write() {
-    layers_ = layersOf(db_);
+    // The header and the classes need of the layers only layer 0's handle.
+    layers_ = whole_ ? layersOf(db_) : layerZeroOf(db_);
     blocks_ = blocksOf(db_);
     if (entitiesToo_) classes_ = customClassesOf(db_);
     if (!classesKeepTheirNames(classes_, error_)) return false;
     groups_ = groupsOf(db_);
     mapStructure();
     allocate();
-    unreadSections("");
+    if (whole_) unreadSections("");
     header();
-    unreadSections("HEADER");
+    if (whole_) unreadSections("HEADER");
     classes();
+    if (!whole_) {
+      w_.group(0, "EOF");
+      return handOver(true);
+    }
     unreadSections("CLASSES");
     tables();
     unreadSections("TABLES");
@@ -125,17 +141,21 @@ class DxfDrawingWriter {
 
   void mapStructure() {
     std::vector<ZcDbObjectId> ids = {db_->layerTableId(), db_->blockTableId(), db_->groupDictionaryId()};
+    // Of the file's layers and blocks, those of the structure alone: layer
+    // 0 and the spaces (whose names begin with '*').
     std::map<std::wstring, std::uint64_t> layerHandles, blockHandles;
     for (const ZcDbKeptData::Table& table : kept_.tables) {
       const std::string_view type = valueOf(table.head, 2);
       if (type == "LAYER") {
         keptLayers_ = &table;
         structure_[db_->layerTableId()] = handleIn(table.head, 5);
-        for (const ZcDbKeptRecord& r : table.records) layerHandles[nameOf(r)] = handleIn(r, 5);
+        for (const ZcDbKeptRecord& r : table.records)
+          if (valueOf(r, 2).size() == 1 && nameOf(r) == L"0") layerHandles[L"0"] = handleIn(r, 5);
       } else if (type == "BLOCK_RECORD") {
         keptBlockRecords_ = &table;
         structure_[db_->blockTableId()] = handleIn(table.head, 5);
-        for (const ZcDbKeptRecord& r : table.records) blockHandles[nameOf(r)] = handleIn(r, 5);
+        for (const ZcDbKeptRecord& r : table.records)
+          if (valueOf(r, 2).starts_with('*')) blockHandles[nameOf(r)] = handleIn(r, 5);
       }
     }
     for (const LayerInfo& layer : layers_) {
@@ -1045,6 +1065,7 @@ class DxfDrawingWriter {
   bool rootNamesGroups_ = false;              // by its "ACAD_GROUP" entry
   std::unordered_map<std::uint64_t, std::size_t> rank_;  // in the file's entity order
   bool entitiesToo_;  // else the structure only, of the classes given
+  bool whole_;        // else the header and the classes alone
 };
 
 }  // namespace
@@ -1106,9 +1127,9 @@ bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summar
 }
 
 bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ByteSink& sink,
-                       std::wstring& error) {
+                       std::wstring& error, DxfStructure part) {
   SaveSummary summary;
-  DxfDrawingWriter writer(db, sink, summary, error, &classes);
+  DxfDrawingWriter writer(db, sink, summary, error, &classes, part);
   return writer.write();
 }
 

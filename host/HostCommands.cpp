@@ -48,11 +48,12 @@ std::size_t gScriptStoppedAt = 0;  // its line
 bool gCommandAbandoned = false;
 std::vector<std::wstring> gModulesSeen;
 // The files a SAVE or a VIEW was given and did not write (it failed, or
-// the user did not agree to replace them), which no later SAVE or VIEW
-// wrote.
+// the user did not agree to replace them), or wrote without their folder
+// synced, which no later SAVE or VIEW wrote.
 struct FileNotWritten {
   std::wstring path;
   bool view;
+  bool unsynced;
 };
 std::vector<FileNotWritten> gFilesNotWritten;
 
@@ -205,16 +206,23 @@ ChangesAtEnd keepUnsavedChangesAtEnd(int signal) {
 bool sayFilesNotSaved() {
   if (gInteractive || gFilesNotWritten.empty()) return false;
   std::wstring line;
-  for (const bool view : {false, true}) {
-    std::vector<std::wstring> paths;
-    for (const FileNotWritten& file : gFilesNotWritten)
-      if (file.view == view) paths.push_back(file.path);
-    if (paths.empty()) continue;
-    std::wstring names;
-    for (std::size_t i = 0; i < paths.size(); ++i)
-      names += (i == 0 ? L"" : i + 1 < paths.size() ? L", " : L" and ") + paths[i];
-    line += line.empty() ? L"The " : L"; the ";
-    line += (view ? L"view was not written to " : L"drawing was not saved to ") + names;
+  for (const bool unsynced : {false, true}) {
+    for (const bool view : {false, true}) {
+      std::vector<std::wstring> paths;
+      for (const FileNotWritten& file : gFilesNotWritten)
+        if (file.view == view && file.unsynced == unsynced) paths.push_back(file.path);
+      if (paths.empty()) continue;
+      std::wstring names;
+      for (std::size_t i = 0; i < paths.size(); ++i)
+        names += (i == 0 ? L"" : i + 1 < paths.size() ? L", " : L" and ") + paths[i];
+      line += line.empty() ? L"The " : L"; the ";
+      if (!unsynced) {
+        line += (view ? L"view was not written to " : L"drawing was not saved to ") + names;
+        continue;
+      }
+      line += (view ? L"view was written to " : L"drawing was saved to ") + names +
+              (paths.size() == 1 ? L", whose folder could not be synced" : L", whose folders could not be synced");
+    }
   }
   if (!zcCommandLineAtLineStart()) zcutPrintf(L"\n");
   zcutPrintf(L"%s.\n", line.c_str());
@@ -395,16 +403,17 @@ bool mayReplace(const std::wstring& path) {
 
 // What became of a file a SAVE or a VIEW was given: it stands for the
 // file's earlier outcomes under any spelling.
-void noteFileOutcome(const std::wstring& path, bool view, bool notWritten) {
+void noteFileOutcome(const std::wstring& path, bool view, WriteOutcome outcome) {
   std::erase_if(gFilesNotWritten,
                 [&](const FileNotWritten& file) { return file.view == view && namesSameFile(file.path, path); });
-  if (notWritten) gFilesNotWritten.push_back({path, view});
+  if (outcome != WriteOutcome::kWritten)
+    gFilesNotWritten.push_back({path, view, outcome == WriteOutcome::kWrittenUnsynced});
 }
 
 void saveCommand() {
   std::wstring path;
   if (!askText(L"Save the drawing as (.sdwg or .dxf): ", path)) return;
-  noteFileOutcome(path, false, !saveDrawing(path, &mayReplace));
+  noteFileOutcome(path, false, saveDrawing(path, &mayReplace));
 }
 
 void viewCommand() {
@@ -416,7 +425,7 @@ void viewCommand() {
       theme = *named;
       continue;
     }
-    noteFileOutcome(path, true, writeView(path, theme, &mayReplace) != WriteOutcome::kWritten);
+    noteFileOutcome(path, true, writeView(path, theme, &mayReplace));
     return;
   }
 }

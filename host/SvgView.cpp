@@ -768,6 +768,7 @@ WriteOutcome writeDrawnView(const std::wstring& path, const std::wstring& ext, V
   writtenViews().emplace_back(written);
   zcutPrintf(L"Wrote the view %s: %s, %s.\n", path.c_str(), counted(drawings.size(), L"entity", L"entities").c_str(),
              counted(primitives, L"primitive", L"primitives").c_str());
+  if (outcome == WriteOutcome::kWrittenUnsynced) sayFolderUnsynced(path, error);
   return outcome;
 }
 

@@ -658,7 +658,7 @@ TEST_P(SaveFileTest, ADrawingOfManyPiecesIsSavedAsEncodedAndOpensBack) {
   zcCommandLineTake();
 
   const std::wstring file = path("large");
-  ASSERT_TRUE(host::saveDrawing(file, [](const std::wstring&) { return true; }));
+  ASSERT_EQ(host::saveDrawing(file, [](const std::wstring&) { return true; }), host::WriteOutcome::kWritten);
   const std::wstring printed = zcCommandLineTake();
   EXPECT_NE(printed.find(L"Saved " + file + L": " + std::to_wstring(kGrids + 3) + L" entities."), std::wstring::npos)
       << host::utf8(printed);
@@ -701,7 +701,7 @@ TEST_P(SaveFileTest, ASaveThatFailsLeavesTheFileItWouldReplace) {
     zcCommandLineTake();
 
     // Agreed to replace it, as a user answers.
-    EXPECT_FALSE(host::saveDrawing(file, [](const std::wstring&) { return true; }));
+    EXPECT_EQ(host::saveDrawing(file, [](const std::wstring&) { return true; }), host::WriteOutcome::kFailed);
     const std::wstring printed = zcCommandLineTake();
     EXPECT_NE(printed.find(L"Cannot save " + file + L": "), std::wstring::npos) << host::utf8(printed);
     EXPECT_NE(printed.find(c.why), std::wstring::npos) << host::utf8(printed);

@@ -81,6 +81,28 @@ TEST_P(KeptDrawingTest, SavesTheSameFileAgainInEachFormat) {
   }
 }
 
+// A grid placed in a drawing of another program: its binary file, opened
+// and saved again, or saved as DXF, opened and saved in the binary format
+// again, is the same file.
+TEST_F(KeptDrawingTest, AGridPlacedInItSavesTheSameBinaryFileAgain) {
+  const host::DatabasePtr db =
+      opened(dataFile("maker-drawing-with-a-block-reference-and-its-attribute.dxf"), DrawingFormat::kDxf);
+  ASSERT_TRUE(db);
+  hosttest::appendGrid(*db, hosttest::kSampleGrids[1]);
+  const std::string first = hosttest::encoded(*db, DrawingFormat::kBinary);
+  const host::DatabasePtr reopened = opened(first, DrawingFormat::kBinary);
+  ASSERT_TRUE(reopened);
+  const host::DatabasePtr throughDxf = opened(hosttest::encoded(*reopened, DrawingFormat::kDxf), DrawingFormat::kDxf);
+  ASSERT_TRUE(throughDxf);
+  for (const ZcDbDatabase* again : {reopened.get(), throughDxf.get()}) {
+    SCOPED_TRACE(again == reopened.get() ? "opened again" : "through DXF");
+    EXPECT_EQ(again->handseed().value(), db->handseed().value());
+    const std::string second = hosttest::encoded(*again, DrawingFormat::kBinary);
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_TRUE(second == first);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, KeptDrawingTest,
                          ::testing::Values("root-dictionary-without-groups.dxf", "line-with-extension-dictionary.dxf",
                                            "blocks-and-a-handle-twice.dxf", "block-table-head-without-handle.dxf",

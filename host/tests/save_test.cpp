@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +36,7 @@
 #include "HostCommands.h"
 #include "HostTestSupport.h"
 #include "Text.h"
+#include "UnsavedChanges.h"
 #include "zc/doc.h"
 #include "zc/ed.h"
 #include "zc/input.h"
@@ -79,6 +81,8 @@ struct FileSystem {
   // Written to once this process waits for a lock another holds, which it
   // then waits for without end.
   int waitingReport = -1;
+  // A folder's sync fails with this (as on a disk that fails its writes).
+  int folderSyncRefusal = 0;
 };
 FileSystem gFileSystem;
 
@@ -153,6 +157,10 @@ int __wrap_fsync(int fd) {
   using Moment = FileSystem::Moment;
   if (!gFileSystem.appearsAt.empty() && gFileSystem.appearsWhen == (folder ? Moment::kPlaced : Moment::kFirstSync))
     appear();
+  if (folder && gFileSystem.folderSyncRefusal != 0) {
+    errno = gFileSystem.folderSyncRefusal;
+    return -1;
+  }
   return __real_fsync(fd);
 }
 
@@ -440,7 +448,7 @@ pid_t anotherSession(const fs::path& file, bool answer, int report, const std::f
   const bool saved = host::saveDrawing(host::wide(file.string()), [&](const std::wstring&) {
     asked = true;
     return answer;
-  });
+  }) == host::WriteOutcome::kWritten;
   ::_exit(kToldNothing + (saved ? kToldSaved : 0) + (asked ? kToldAsked : 0));
 }
 
@@ -659,6 +667,91 @@ TEST_F(SaveTest, AReplacedFileKeepsItsModeAndLinkAndSAVESaysWhereNothingGuardsIt
   }
 }
 
+// A folder whose sync fails once the file is in place holds the drawing
+// all the same: SAVE says it saved, and that the folder could not be
+// synced; the drawing is saved and the file is its own.
+TEST_F(SaveTest, AFolderThatFailsItsSyncHoldsTheSavedDrawingAndSAVESaysSo) {
+  const fs::path target = folder_ / "synced.sdwg";
+  const std::wstring name = host::wide(target.string());
+  const std::string mine = hosttest::encoded(*host::currentDrawing(), host::DrawingFormat::kBinary);
+  const struct {
+    const char* name;
+    bool there, exchanges;
+  } cases[] = {{"a new file", false, true}, {"its own exchanged", true, true}, {"its own renamed over", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gFileSystem = {};
+    fs::remove(target);
+    if (c.there) {
+      EXPECT_PRINTED(run(L"SAVE", {name}), L"Saved " + name);
+    }
+    hosttest::appendGrid(*host::currentDrawing(), hosttest::kSampleGrids[1]);
+    gFileSystem.exchanges = c.exchanges;
+    gFileSystem.folderSyncRefusal = EIO;
+    const std::wstring printed = run(L"SAVE", {name});
+    EXPECT_PRINTED(printed, L"Saved " + name + L": ");
+    EXPECT_PRINTED(printed, L"The folder of " + name +
+                                L" could not be synced (Input/output error): the file is in place, but a crash of "
+                                L"the system may yet lose it.\n");
+    EXPECT_NOT_PRINTED(printed, L"Cannot save");
+    EXPECT_EQ(contentOf(target), hosttest::encoded(*host::currentDrawing(), host::DrawingFormat::kBinary));
+    EXPECT_NE(contentOf(target), mine);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"synced.sdwg"});
+    EXPECT_FALSE(host::drawingHasUnsavedChanges());
+
+    // Its own file, replaced without a question; its folder synced now.
+    gFileSystem.folderSyncRefusal = 0;
+    const std::wstring again = run(L"SAVE", {name, L"No"});
+    EXPECT_NOT_PRINTED(again, L"Replace it?");
+    EXPECT_NOT_PRINTED(again, L"could not be synced");
+  }
+}
+
+// A drawing whose name is as long as a file name may be, or nearly, is
+// saved over itself on every file system: its temporary name is cut short
+// to fit. What a host killed as it saved it left under such a name is said
+// at its SAVE, and not at that of a file whose name the cut one begins with.
+TEST_F(SaveTest, ADrawingOfANameAsLongAsAFileNameMayBeIsSavedOverItself) {
+  // A process id no process has (past the most the kernel gives), whose
+  // length cuts every name below.
+  const std::string ended = std::to_string(std::numeric_limits<pid_t>::max());
+  for (const std::size_t length : {242, 250, 255}) {
+    const std::string fileName = std::string(length - 5, 'n') + ".sdwg";
+    const fs::path target = folder_ / fileName;
+    const std::wstring name = host::wide(target.string());
+    for (const bool unnamedFiles : {true, false}) {
+      SCOPED_TRACE(std::to_string(length) + (unnamedFiles ? " bytes, unnamed files" : " bytes, named files"));
+      gFileSystem = {};
+      gFileSystem.unnamedFiles = unnamedFiles;
+      fs::remove(target);
+      EXPECT_PRINTED(run(L"SAVE", {name}), L"Saved " + name);
+      hosttest::appendGrid(*host::currentDrawing(), hosttest::kSampleGrids[1]);
+      const std::wstring printed = run(L"SAVE", {name, L"No"});
+      EXPECT_NOT_PRINTED(printed, L"Replace it?");
+      EXPECT_PRINTED(printed, L"Saved " + name);
+      EXPECT_EQ(contentOf(target), hosttest::encoded(*host::currentDrawing(), host::DrawingFormat::kBinary));
+      EXPECT_EQ(filesInFolder(), std::vector<std::string>{fileName});
+    }
+    // Left by a session that ended: the name cut short, as its own mark
+    // says; the same under the uncut mark is the name a file of the cut
+    // name would leave.
+    const std::string stem = fileName.substr(0, 255 - (1 + std::string("zchost~").size() + ended.size() + 2));
+    const std::string left = stem + ".zchost~" + ended + "-0", notLeft = stem + ".zchost-" + ended + "-0";
+    std::ofstream(folder_ / left) << "left";
+    std::ofstream(folder_ / notLeft) << "not left";
+    const std::wstring said = L" was left by a session that ended while it saved ";
+    const std::wstring printed = run(L"SAVE", {name});
+    EXPECT_PRINTED(printed, host::wide((folder_ / left).string()) + said + name + L";");
+    EXPECT_NOT_PRINTED(printed, host::wide(notLeft) + said);
+    const std::wstring cutName = host::wide((folder_ / stem).string());
+    const std::wstring opened = run(L"OPEN", {cutName});
+    EXPECT_PRINTED(opened, host::wide((folder_ / notLeft).string()) + said + cutName + L";");
+    EXPECT_NOT_PRINTED(opened, host::wide(left) + said);
+    EXPECT_EQ(contentOf(folder_ / left), "left");
+    for (const fs::path& made : {target, folder_ / left, folder_ / notLeft}) fs::remove(made);
+  }
+}
+
 // A recovery file is made wherever SAVE makes a new file, whatever the
 // file system lacks, under the first name no file holds.
 TEST_F(SaveTest, ARecoveryFileIsMadeOnEveryFileSystem) {
@@ -690,6 +783,24 @@ TEST_F(SaveTest, ARecoveryFileIsMadeOnEveryFileSystem) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"skirt.recovered-1.sdwg", "skirt.recovered-2.sdwg"}));
     fs::remove(folder_ / "skirt.recovered-2.sdwg");
+  }
+}
+
+// A recovery file of a drawing whose name is as long as a file name may be,
+// or nearly, is made beside it under that name cut short to fit.
+TEST_F(SaveTest, ARecoveryFileOfADrawingOfALongNameIsNamedWithinAFileNamesLength) {
+  const hosttest::EnvironmentSetting home("HOME", nullptr);
+  for (const std::size_t length : {242, 250, 255}) {
+    SCOPED_TRACE(length);
+    const std::string stem(length - 5, 'n');
+    std::wstring written, error;
+    EXPECT_TRUE(host::writeRecoveryFile(hosttest::recoveryContent("recovered"),
+                                        host::wide((folder_ / (stem + ".sdwg")).string()), written, error))
+        << host::utf8(error);
+    const std::string name = stem.substr(0, 255 - std::string(".recovered-1.sdwg").size()) + ".recovered-1.sdwg";
+    EXPECT_EQ(written, host::wide((folder_ / name).string()));
+    EXPECT_EQ(contentOf(folder_ / name), "recovered");
+    fs::remove(folder_ / name);
   }
 }
 

@@ -1220,6 +1220,30 @@ TEST_F(ScriptTest, AHostKilledWhileSavingLeavesNoFileBehind) {
   EXPECT_EQ(folderListing(dir_), before);
 }
 
+// A folder whose sync fails once SAVE has put its file there (the second
+// sync: the file's comes first) holds the drawing: SAVE says so, and a
+// script's last line names the file and ends with status 4, unless a later
+// SAVE of that file synced its folder.
+TEST_F(ScriptTest, AFolderThatFailsItsSyncIsNamedOnTheLastLineWithStatus4) {
+  if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const std::string unsynced = "The drawing was saved to out.sdwg, whose folder could not be synced.\n";
+  const struct {
+    const char* script;
+    int status;
+  } cases[] = {{"SAVE\nout.sdwg\nQUIT\n", 4}, {"SAVE\nout.sdwg\nSAVE\nout.sdwg\nQUIT\n", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    fs::remove(path("out.sdwg"));
+    const HostRun run =
+        host(c.script, true, "", "strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:error=EIO:when=2 env");
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_OUTPUT(run, "Saved out.sdwg: 0 entities.\nThe folder of out.sdwg could not be synced (Input/output error): "
+                       "the file is in place, but a crash of the system may yet lose it.\n");
+    EXPECT_EQ(run.output.ends_with(unsynced), c.status == 4) << run.output;
+    EXPECT_TRUE(file("out.sdwg").starts_with("SDWG\r\n"));  // the drawing, in place
+  }
+}
+
 // Killed between the exchange that puts its file in place and the unlink of
 // the file it took out, a host leaves that file beside the target under its
 // temporary name. A later OPEN or SAVE of that target says where it is and

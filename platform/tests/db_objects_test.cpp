@@ -504,6 +504,72 @@ TEST(DbDatabase, RecordNamesAreCheckedAndUniqueIgnoringCase) {
   EXPECT_EQ(blockNames(db, false).size(), 5u);
 }
 
+// A record is found by its name in any letter case (Polish letters too) at
+// a cost its table's size does not change: a lookup looks at the records
+// of its name alone, however many the table holds. Renamed, erased and
+// added again under a name, records are found as before, and the table
+// lists them in the order they were added.
+TEST(DbDatabase, ARecordIsFoundByItsNameAtACostIndependentOfTheTablesSize) {
+  const auto nameOf = [](int i) { return L"Łąka-" + std::to_wstring(i); };
+  for (const int size : {10, 1000, 10000}) {
+    SCOPED_TRACE(size);
+    ZcDbDatabase db;
+    ZcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(db.getBlockTable(blocks, ZcDb::kForWrite), Zcad::eOk);
+    std::vector<ZcDbObjectId> ids;
+    for (int i = 0; i < size; ++i) {
+      auto* block = new ZcDbBlockTableRecord;
+      ASSERT_EQ(block->setName(nameOf(i).c_str()), Zcad::eOk);
+      ASSERT_EQ(blocks->add(ids.emplace_back(), block), Zcad::eOk);
+      block->close();
+    }
+    // Looked up, each lookup's records looked at.
+    const auto found = [&](const std::wstring& name, bool erased = false) {
+      const std::size_t before = zcdbRecordsCompared();
+      ZcDbObjectId id;
+      const Zcad::ErrorStatus es = blocks->getAt(name.c_str(), id, erased);
+      return std::make_pair(es == Zcad::eOk ? id : ZcDbObjectId::kNull, zcdbRecordsCompared() - before);
+    };
+    const std::pair<ZcDbObjectId, std::size_t> one = {ids.back(), 1};
+    EXPECT_EQ(found(nameOf(size - 1)), one);
+    EXPECT_EQ(found(L"łĄKA-" + std::to_wstring(size - 1)), one);
+    EXPECT_EQ(found(L"*model_SPACE").second, 1u);
+    EXPECT_EQ(found(L"Laka-0"), std::make_pair(ZcDbObjectId::kNull, std::size_t{0}));
+
+    // Renamed: found by its new name only, in its place among the others.
+    ZcDbBlockTableRecord* first = nullptr;
+    ASSERT_EQ(zcdbOpenObject(first, ids.front(), ZcDb::kForWrite), Zcad::eOk);
+    ASSERT_EQ(first->setName(L"Żółw"), Zcad::eOk);
+    EXPECT_EQ(found(L"ŻÓŁW"), std::make_pair(ids.front(), std::size_t{1}));
+    EXPECT_EQ(found(nameOf(0)).first, ZcDbObjectId::kNull);
+    EXPECT_EQ(first->setName(L"żÓłw"), Zcad::eOk);  // its own name in another case
+    // Erased, its name is free; the erased one is found only when asked for.
+    ASSERT_EQ(first->erase(), Zcad::eOk);
+    first->close();
+    EXPECT_EQ(found(L"żółw").first, ZcDbObjectId::kNull);
+    EXPECT_EQ(found(L"żółw", true), std::make_pair(ids.front(), std::size_t{1}));
+    auto* again = new ZcDbBlockTableRecord;
+    ASSERT_EQ(again->setName(L"ŻÓŁW"), Zcad::eOk);
+    ZcDbObjectId againId;
+    ASSERT_EQ(blocks->add(againId, again), Zcad::eOk);
+    again->close();
+    EXPECT_EQ(found(L"Żółw"), std::make_pair(againId, std::size_t{2}));  // the erased one of its name too
+    // The erased one, renamed, leaves the name to the new one.
+    ASSERT_EQ(zcdbOpenObject(first, ids.front(), ZcDb::kForWrite, true), Zcad::eOk);
+    ASSERT_EQ(first->setName(nameOf(0).c_str()), Zcad::eOk);
+    first->close();
+    EXPECT_EQ(found(L"żółw", true), std::make_pair(againId, std::size_t{1}));
+    EXPECT_EQ(found(nameOf(0), true), std::make_pair(ids.front(), std::size_t{1}));
+    blocks->close();
+
+    const std::vector<CString> names = blockNames(db, false);
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(size) + 3);
+    EXPECT_EQ(names[2], CString(nameOf(0)));
+    EXPECT_EQ(names[static_cast<std::size_t>(size) + 1], CString(nameOf(size - 1)));
+    EXPECT_EQ(names.back(), CString(L"ŻÓŁW"));
+  }
+}
+
 TEST(DbDatabase, LayerUsageFollowsTheEntitiesThatAreNotErased) {
   ZcDbDatabase db;
   const ZcDbObjectId walls = addLayer(db, L"Walls");

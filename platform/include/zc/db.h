@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -97,6 +99,9 @@ using ZcDbVoidPtrArray = ZcArray<void*>;
 // file). A database object deleted directly, not by its database, counts as
 // one too.
 std::size_t zcdbAccessViolations();
+// Records a lookup by name in a symbol table looked at, since the process
+// started: what a lookup costs, for tests to count.
+std::size_t zcdbRecordsCompared();
 
 // ---------------------------------------------------------------- objects
 
@@ -349,8 +354,8 @@ class ZcDbLayerTableRecord : public ZcDbSymbolTableRecord {
 
 class ZcDbSymbolTableIterator;
 
-// Names are looked up with letter case ignored. The records stay in the
-// order they were added.
+// Names are looked up with letter case ignored, at a cost independent of
+// the table's size. The records stay in the order they were added.
 class ZcDbSymbolTable : public ZcDbObject {
   ZC_RX_DECLARE_MEMBERS(ZcDbSymbolTable)
  public:
@@ -375,7 +380,21 @@ class ZcDbSymbolTable : public ZcDbObject {
  private:
   friend class ZcDbDbAccess;
   friend class ZcDbSymbolTableIterator;
+  // A name hashed by its letters folded to one case and compared as
+  // zcNamesEqualNoCase compares names: any spelling finds the key.
+  struct FoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view name) const;
+  };
+  struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const { return zcNamesEqualNoCase(a, b); }
+  };
   ZcDbObjectIdArray records_;
+  // The positions in records_ of the records of each name, letter case
+  // ignored (erased ones too), ascending.
+  using NameIndex = std::unordered_map<std::wstring, std::vector<int>, FoldedHash, FoldedEqual>;
+  NameIndex byName_;
 };
 
 class ZcDbBlockTable : public ZcDbSymbolTable {

@@ -1,4 +1,6 @@
 // The database, its symbol tables and records, the dictionary and groups.
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,7 +25,11 @@ std::wstring folded(const CString& name) {
   return out;
 }
 
+std::atomic<std::size_t> gRecordsCompared{0};
+
 }  // namespace
+
+std::size_t zcdbRecordsCompared() { return gRecordsCompared.load(std::memory_order_relaxed); }
 
 // ---------------------------------------------------------------- shared helpers
 
@@ -39,17 +45,60 @@ bool ZcDbDbAccess::isValidSymbolName(const wchar_t* name) {
   return true;
 }
 
+std::size_t ZcDbSymbolTable::FoldedHash::operator()(std::wstring_view name) const {
+  // FNV-1a over the folded characters.
+  constexpr std::uint64_t kFnvOffsetBasis = 14695981039346656037ULL, kFnvPrime = 1099511628211ULL;
+  std::uint64_t hash = kFnvOffsetBasis;
+  for (wchar_t c : name) hash = (hash ^ static_cast<std::uint32_t>(zcFoldCase(c))) * kFnvPrime;
+  return static_cast<std::size_t>(hash);
+}
+
 ZcDbObjectId ZcDbDbAccess::findRecord(ZcDbObjectId tableId, const wchar_t* name, bool erased) {
   const auto* table = objectOf<ZcDbSymbolTable>(tableId);
   if (!table || !name) return ZcDbObjectId::kNull;
+  const auto found = table->byName_.find(std::wstring_view(name));
+  if (found == table->byName_.end()) return ZcDbObjectId::kNull;
+  // In the records' order: the first not erased, else the last erased.
   ZcDbObjectId erasedMatch;
-  for (ZcDbObjectId id : records(table)) {
+  for (int at : found->second) {
+    gRecordsCompared.fetch_add(1, std::memory_order_relaxed);
+    const ZcDbObjectId id = table->records_[at];
     const auto* record = objectOf<ZcDbSymbolTableRecord>(id);
-    if (!record || !sameName(record->name_, name)) continue;
+    if (!record) continue;
     if (!record->isErased()) return id;
     erasedMatch = id;
   }
   return erased ? erasedMatch : ZcDbObjectId::kNull;
+}
+
+void ZcDbDbAccess::indexRecord(ZcDbSymbolTable* table, std::wstring_view name, int position) {
+  auto found = table->byName_.find(name);
+  // Any spelling of the name serves as its key: it is hashed and compared folded.
+  if (found == table->byName_.end()) found = table->byName_.emplace(std::wstring(name), std::vector<int>()).first;
+  std::vector<int>& positions = found->second;
+  positions.insert(std::lower_bound(positions.begin(), positions.end(), position), position);
+}
+
+void ZcDbDbAccess::appendRecord(ZcDbSymbolTable* table, ZcDbObjectId id) {
+  table->records_.append(id);
+  if (const auto* record = objectOf<ZcDbSymbolTableRecord>(id))
+    indexRecord(table, record->name_.view(), table->records_.length() - 1);
+}
+
+void ZcDbDbAccess::setName(ZcDbSymbolTableRecord* record, const CString& name) {
+  auto* table = record->database() ? objectOf<ZcDbSymbolTable>(record->ownerId()) : nullptr;
+  const auto old = table ? table->byName_.find(record->name_.view()) : ZcDbSymbolTable::NameIndex::iterator();
+  record->name_ = name;
+  if (!table || old == table->byName_.end()) return;
+  // Its place among the records stays; only the name it is found by moves.
+  std::vector<int>& was = old->second;
+  const auto at =
+      std::find_if(was.begin(), was.end(), [&](int i) { return table->records_[i] == record->objectId(); });
+  if (at == was.end()) return;
+  const int position = *at;
+  was.erase(at);
+  if (was.empty()) table->byName_.erase(old);
+  indexRecord(table, name.view(), position);
 }
 
 bool ZcDbDbAccess::isModelSpaceName(const CString& name) { return sameName(name, kModelSpace); }
@@ -70,7 +119,7 @@ CString ZcDbDbAccess::ensureLayer(ZcDbDatabase* database, const CString& name) {
   auto* record = new ZcDbLayerTableRecord;
   record->name_ = name;
   add(database, record, table->objectId(), Added::kOpenForWrite);
-  records(table).append(record->objectId());
+  appendRecord(table, record->objectId());
   record->close();
   return name;
 }
@@ -92,7 +141,7 @@ void ZcDbDatabase::buildDefaultDrawing() {
                                  const wchar_t* name) {
     ZcDbDbAccess::setName(record, name);
     const ZcDbObjectId id = ZcDbDbAccess::add(this, record, tableId, Added::kPermanent);
-    ZcDbDbAccess::records(ZcDbDbAccess::objectOf<ZcDbSymbolTable>(tableId)).append(id);
+    ZcDbDbAccess::appendRecord(ZcDbDbAccess::objectOf<ZcDbSymbolTable>(tableId), id);
     return id;
   };
   addRecord(blockTable_, new ZcDbBlockTableRecord, kModelSpace);
@@ -335,7 +384,7 @@ Zcad::ErrorStatus ZcDbSymbolTableRecord::setName(const wchar_t* name) {
     const ZcDbObjectId other = ZcDbDbAccess::findRecord(ownerId(), name);
     if (!other.isNull() && other != objectId()) return Zcad::eDuplicateKey;
   }
-  name_ = name;
+  ZcDbDbAccess::setName(this, CString(name));
   return Zcad::eOk;
 }
 
@@ -441,7 +490,7 @@ Zcad::ErrorStatus ZcDbSymbolTable::addRecord(ZcDbObjectId& recordId, ZcDbSymbolT
   if (!ZcDbDbAccess::isValidSymbolName(name)) return Zcad::eInvalidInput;
   if (!ZcDbDbAccess::findRecord(objectId(), name).isNull()) return Zcad::eDuplicateKey;
   recordId = ZcDbDbAccess::add(database(), record, objectId(), ZcDbDbAccess::Added::kOpenForWrite);
-  records_.append(recordId);
+  ZcDbDbAccess::appendRecord(this, recordId);
   return Zcad::eOk;
 }
 

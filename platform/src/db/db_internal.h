@@ -60,13 +60,15 @@ class ZcDbDbAccess {
     noteModified(o->database_);
   }
   static const CString& name(const ZcDbSymbolTableRecord* r) { return r->name_; }
-  static void setName(ZcDbSymbolTableRecord* r, const CString& name) { r->name_ = name; }
+  // A record's name, its table's index kept current when it is in one.
+  static void setName(ZcDbSymbolTableRecord* r, const CString& name);
   static const CString& layer(const ZcDbEntity* e) { return e->layer_; }
   static void setLayer(ZcDbEntity* e, const CString& layer) { e->layer_ = layer; }
   static ZcDbObjectIdArray& entities(ZcDbBlockTableRecord* b) { return b->entities_; }
   static const ZcDbObjectIdArray& entities(const ZcDbBlockTableRecord* b) { return b->entities_; }
-  static ZcDbObjectIdArray& records(ZcDbSymbolTable* t) { return t->records_; }
   static const ZcDbObjectIdArray& records(const ZcDbSymbolTable* t) { return t->records_; }
+  // A record added to a table last, found by its name from now on.
+  static void appendRecord(ZcDbSymbolTable* t, ZcDbObjectId record);
   static void setUsage(ZcDbLayerTableRecord* r, bool inUse) {
     r->usageKnown_ = true;
     r->inUse_ = inUse;
@@ -75,4 +77,7 @@ class ZcDbDbAccess {
   static const std::vector<ZcDbObject*>& objects(const ZcDbDatabase* d) { return d->objects_; }
 
   static void noteAccessViolation();
+
+ private:
+  static void indexRecord(ZcDbSymbolTable* t, std::wstring_view name, int position);
 };
