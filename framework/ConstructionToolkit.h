@@ -3,8 +3,10 @@
 // circle intersections, arc lengths, and the one-key measurement getters.
 // Nothing here stores a point; the calculator does.
 //
-// Intersections without a usable hit give the origin (0, 0, 0), but for a
-// crossing the construction cannot go on without (missedCrossing). Circle
+// A step that cannot make its point (lines that do not cross, a circle that
+// misses a line or another circle, a radius below nothing) fails the
+// computation as missedCrossing says; only intersectCircles from centres
+// and radii, which no construction takes, gives the origin (0, 0, 0). Circle
 // operations and arc lengths work in the XY plane; a crossing lies at the
 // height of the points it was built from (a grid's construction lies in the
 // plane of its base point, so moving the base point by any (dx, dy, dz)
@@ -28,7 +30,8 @@ enum class TouchRule {
 // ---------------------------------------------------------------- free toolkit
 
 // Line p1-p2 with line p3-p4: a shared end point first, else the crossing in
-// the plane with z along the first line; parallel lines give the origin.
+// the plane with z along the first line; lines that do not cross fail as
+// missedCrossing says of their lengths (a line of no length is none).
 ZcGePoint3d lineIntersection(const ZcGePoint3d& p1, const ZcGePoint3d& p2, const ZcGePoint3d& p3,
                              const ZcGePoint3d& p4);
 // p1 moved by d along the unit direction to p2; p1 when they coincide.
@@ -51,11 +54,11 @@ ZcGePoint3d missedCrossing(double r1, double r2);
 ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
                                    const ZcGePoint2d& ref, TouchRule rule);
 // Two host circles or arcs: one hit gives it; of two the one strictly nearer
-// `ref` (a tie gives the second); none gives the origin. A hit lies at the
-// height of `ref`.
+// `ref` (a tie gives the second); none fails as missedCrossing says of their
+// radii. A hit lies at the height of `ref`.
 ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint3d& ref);
-// A host circle or arc with a host line, by the same rule, at the height of
-// `ref`.
+// A host circle or arc with a host line, by the same rule (a line of no
+// direction is none), at the height of `ref`.
 ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const ZcGePoint3d& ref);
 
 // ---------------------------------------------------------------- ConstructionToolkit

@@ -154,8 +154,11 @@ const std::vector<ShapeCase>& wrongPatterns() {
       {"BlouseSimple", {{L"dK4", 200}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
       {"BlouseNoTuck", {{L"opx", 516}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
       // A back shoulder dropped so far that the front's lowered shoulder
-      // misses the armhole's circle: its upper arc is drawn to the origin.
-      {"BlouseNoTuck", {{L"Rv1", 186}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
+      // misses the armhole's circle: it has no upper arc (once drawn to the
+      // drawing's origin).
+      {"BlouseNoTuck", {{L"Rv1", 186}}, Said::kNotBuilt, L"Rv1 186"},
+      // Dropped less, the arc is drawn, and the cap does not fit it.
+      {"BlouseNoTuck", {{L"Rv1", 135}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
       {"Princesse", {{L"ot", 2280}}, Said::kDrawnBut, L"its side seams differ in length"},
       {"DressBase", {{L"opx", 576}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
       {"DressBase", {{L"obt", 2475}}, Said::kDrawnBut, L"its side seams differ in length"},
