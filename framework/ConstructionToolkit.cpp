@@ -34,8 +34,7 @@ ZcGePoint3d lineIntersection(const ZcGePoint3d& p1, const ZcGePoint3d& p2, const
   ZcGePoint3d hit;
   if (first.intersectWith(second, hit)) return hit;
   // Lines that do not cross leave the construction without its point, as
-  // circles that miss do; a line of no length (a grid without
-  // measurements) is no line.
+  // circles that miss do.
   return missedCrossing(p1.distanceTo(p2), p3.distanceTo(p4));
 }
 
@@ -56,6 +55,11 @@ ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePo
 
 ZcGePoint3d missedCrossing(double r1, double r2) {
   if (r1 < 0.0 || r2 < 0.0 || (r1 > 0.0 && r2 > 0.0)) throw Zcad::eInvalidInput;
+  return ZcGePoint3d::kOrigin;
+}
+
+ZcGePoint3d unmadePoint(double size1, double size2) {
+  if (size1 != 0.0 || size2 != 0.0) throw Zcad::eInvalidInput;
   return ZcGePoint3d::kOrigin;
 }
 

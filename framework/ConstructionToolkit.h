@@ -31,7 +31,8 @@ enum class TouchRule {
 
 // Line p1-p2 with line p3-p4: a shared end point first, else the crossing in
 // the plane with z along the first line; lines that do not cross fail as
-// missedCrossing says of their lengths (a line of no length is none).
+// missedCrossing says of their lengths (a line of no length is none, as a
+// circle of no radius is).
 ZcGePoint3d lineIntersection(const ZcGePoint3d& p1, const ZcGePoint3d& p2, const ZcGePoint3d& p3,
                              const ZcGePoint3d& p4);
 // p1 moved by d along the unit direction to p2; p1 when they coincide.
@@ -49,6 +50,11 @@ ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePo
 // rather than build on the drawing's origin. A circle of no radius (a grid
 // without measurements) still gives the origin.
 ZcGePoint3d missedCrossing(double r1, double r2);
+// A point a step cannot make where one of its sizes (a line's length, a
+// circle's radius) is none but not both: the computation fails
+// (Zcad::eInvalidInput), but where both are none (a body of none) the point
+// is the origin.
+ZcGePoint3d unmadePoint(double size1, double size2);
 // intersectCircles, with no hit, and a radius below nothing, as
 // missedCrossing says.
 ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
@@ -57,8 +63,9 @@ ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const 
 // `ref` (a tie gives the second); none fails as missedCrossing says of their
 // radii. A hit lies at the height of `ref`.
 ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint3d& ref);
-// A host circle or arc with a host line, by the same rule (a line of no
-// direction is none), at the height of `ref`.
+// A host circle or arc with a host line, by the same rule (none fails as
+// missedCrossing says of the radius and the line's direction), at the
+// height of `ref`.
 ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const ZcGePoint3d& ref);
 
 // ---------------------------------------------------------------- ConstructionToolkit

@@ -58,10 +58,14 @@ TEST_F(ToolkitTest, LineIntersections) {
   expectPoint(lineIntersection({0, 0, 0}, {10, 0, 10}, {5, -5, 0}, {5, 5, 0}), {5, 0, 5});
   expectPoint(lineIntersection({0, 0, 0}, {5, 0, 0}, {5, 0, 0}, {9, 0, 0}), {5, 0, 0});
   // Lines that do not cross leave the step without its point; a line of no
-  // length (a grid without measurements) still gives the origin.
+  // length is none, as a circle of no radius is.
   EXPECT_THROW(lineIntersection({1, 1, 0}, {10, 1, 0}, {1, 2, 0}, {10, 2, 0}), Zcad::ErrorStatus);
   EXPECT_THROW(lineIntersection({1, 1, 0}, {10, 1, 0}, {3, 1, 0}, {7, 1, 0}), Zcad::ErrorStatus);
   expectPoint(lineIntersection({1, 1, 0}, {1, 1, 0}, {1, 2, 0}, {10, 2, 0}), {0, 0, 0});
+  // Where one size is none, a step that needs both fails.
+  EXPECT_THROW(unmadePoint(0, 3), Zcad::ErrorStatus);
+  EXPECT_THROW(unmadePoint(-1, 0), Zcad::ErrorStatus);
+  expectPoint(unmadePoint(0, 0), {0, 0, 0});
 
   add(L"a", {0, 0, 0});
   add(L"b", {10, 0, 10});
