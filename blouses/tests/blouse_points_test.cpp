@@ -180,15 +180,15 @@ TEST_F(BlousesTest, SleeveHemPointsKeepTheirWidthOrFailTheComputation) {
   EXPECT_NEAR(p.getPoint(L"N").distanceTo(p.getPoint(L"N2")), simple.getValue(sk::kSDR), 1e-9);
 
   // A hem narrower than N1 lies below N, or a narrowing wider than the
-  // sleeve (which, squared, drew a hem as wide as a narrowing that much
-  // less), has no hem point: the computation fails rather than run the hem
+  // sleeve or a hem width below nothing (which, squared, drew a hem as wide
+  // as its size), has no hem point: the computation fails rather than run the hem
   // line down to the drawing's origin.
   const struct {
     const char* family;
     const wchar_t* key;
     double value;
   } noHem[] = {{"BlouseBase", bk::kDK5, 150}, {"BlouseBase", bk::kDK5, 250}, {"BlouseBase", bk::kDK5, 300},
-               {"BlouseSimple", sk::kSDR, 10}};
+               {"BlouseSimple", sk::kSDR, 10}, {"BlouseSimple", sk::kSDR, -300}};
   for (const auto& c : noHem) {
     Measurements table = family(c.family).measurements();
     table.setValue(c.key, c.value);
