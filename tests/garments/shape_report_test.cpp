@@ -730,11 +730,11 @@ TEST_F(ShapeReport, NoSelfTestValueIsReported) {
   }
 }
 
-// A grid says the same words wherever it stands: a construction that fails
-// on the way puts its point at the drawing's origin, nearer to or farther
-// from the block as the grid stands, and the report judges the block in
-// its own place. Every wrong pattern above, and a dress given "opx" 0 (a
-// defaults file's "960 mm"), at four base points.
+// A grid says the same words wherever it stands: no step leaves its point
+// at the drawing's origin, nearer to or farther from the block as the grid
+// stands, and the report judges the block in its own place. Every wrong
+// pattern above, and a dress given "opx" 0 (a defaults file's "960 mm"), at
+// four base points.
 TEST_F(ShapeReport, AGridsWordsDoNotMoveWithIt) {
   std::vector<ShapeCase> cases = wrongPatterns();
   cases.push_back({"DressBase", {{L"opx", 0}}, Said::kDrawnBut, nullptr, true});
