@@ -273,10 +273,13 @@ void BlouseBase_calculator::calculateSleeve() {
   setPoint(L"R6", below(L"R5", distance(L"R4", L"P10pp") * 0.25));
   setPoint(L"T7", rightOf(L"T6", sleeveWidth()));
   setPoint(L"T8", leftOf(L"T7", m(kDt22)));
-  // N2 is the hem's width a from N on the horizontal through N1; where N1
-  // lies farther than that below N, the hem has no width and N2 is N1.
+  // N2 is the hem's width a from N on the horizontal through N1: a circle
+  // about N meeting that line. A narrowing wider than the sleeve (a below
+  // nothing, which squared would draw a hem again), or N1 farther below N
+  // than a, leaves the hem without it, as missedCrossing says.
   const double a = distance(L"T6", L"T8") - m(kDK5);
   const double b = distance(L"N", L"N1");
+  if (a < b) missedCrossing(a, b);
   setPoint(L"N2", rightOf(L"N1", std::sqrt(std::max(0.0, a * a - b * b))));
   setPoint(L"R7", rightOf(L"R4", distance(L"R4", L"R5") * 0.5 + m(kDt23)));
   setPoint(L"R8", midPoint(L"R4", L"R7"));

@@ -300,10 +300,13 @@ void BlouseSimple_calculator::calculateSleeve() {
   setPoint(L"GL", midPoint(L"RL", L"G3"));
   setPoint(L"G5", below(L"G1", distance(L"G4", L"G1") * 0.25));
   setPoint(L"G6", rightOf(L"G", distance(L"G", L"G4") * 0.5 + m(kDt24)));
-  // The hem's width "SDR" from N on the level of N1; none (N2 on N1) where
-  // N1 lies farther than that below N.
+  // The hem's width "SDR" from N on the level of N1: a circle about N
+  // meeting that line. A width below nothing (which squared would draw a
+  // hem again) or short of N1's drop leaves the hem without it, as
+  // missedCrossing says.
   const double hem = m(kSDR);
   const double drop = distance(L"N", L"N1");
+  if (hem < drop) missedCrossing(hem, drop);
   setPoint(L"N2", rightOf(L"N1", std::sqrt(std::max(0.0, hem * hem - drop * drop))));
   setPoint(L"N3", intersectLines(L"N", L"N2", L"P1p", vertical(L"P1p")));
   setPoint(L"G2p", below(L"G2", distance(L"G", L"R")));

@@ -45,7 +45,8 @@ ZcGeVector3d unitOrZero(const ZcGeVector3d& v) {
 }
 
 // The full circle about `centre` with `radius` crossed with the horizontal
-// through `on`: of two hits the one nearer `near`; none gives the origin.
+// through `on`: of two hits the one nearer `near`; none fails the
+// computation.
 ZcGePoint3d circleOnHorizontal(const ZcGePoint3d& centre, double radius, const ZcGePoint3d& on,
                                const ZcGePoint3d& near) {
   return intersectCircleLine(ZcGeCircArc2d(centre.convert2d(), radius),
@@ -475,19 +476,15 @@ void DressBase_calculator::calculateSleeve() {
 // The sleeve copies the lower front armhole: an arc from P1pp down to Q on
 // the underarm line, tangent to it there, grown in steps until it is nearly
 // as long, and a straight piece on to P6pp for the rest. The steps are
-// bounded; at the bound the last arc reached stands.
+// bounded; at the bound the last arc reached stands. An arc that cannot be
+// formed fails the computation.
 ZcGePoint3d DressBase_calculator::frontUnderarmEnd() {
   const double target = frontUnderarmArcLength();
   const ZcGePoint3d P1pp = lookupDirect(L"P1pp");
   const ZcGePoint3d F = inPlane(ZcGePoint2d(P1pp.x, lookupDirect(L"Pppa").y));
-  try {
-    const ArcReach reach = tangentArcReach(P1pp, F, X, target - kUnderarmStraightPiece,
-                                           UIGeConst::kArcLengthReachedTol, UIGeConst::kArcGrowthStep,
-                                           UIGeConst::kArcGrowthMaxSteps);
-    return F + X * reach.s + X * (target - reach.length);
-  } catch (Zcad::ErrorStatus) {
-    return ZcGePoint3d::kOrigin;
-  }
+  const ArcReach reach = tangentArcReach(P1pp, F, X, target - kUnderarmStraightPiece, UIGeConst::kArcLengthReachedTol,
+                                         UIGeConst::kArcGrowthStep, UIGeConst::kArcGrowthMaxSteps);
+  return F + X * reach.s + X * (target - reach.length);
 }
 
 // ---------------------------------------------------------------- sketch

@@ -213,7 +213,7 @@ void ShirtBase_calculator::calculateBodice() {
   setPoint(L"P8", below(L"S4", dt16PlusQuarterOpx));
   const double shoulderRadius = armholeDepth + m(kDt14);
   setPoint(L"R1", above(L"P5", shoulderRadius));
-  setPoint(L"R3", intersectCircles(L"P5", shoulderRadius, L"R1", opx * 0.05, L"S", TouchRule::TouchGivesPoint));
+  setPoint(L"R3", intersectCirclesOrFail(L"P5", shoulderRadius, L"R1", opx * 0.05, L"S", TouchRule::TouchGivesPoint));
   setPoint(L"S9", intersectCirclesOrFail(L"T7", dt2PlusQuarterZWo + frontHeightStep, L"R3",
                                          m(kDt17) + distance(L"S3", L"R2"), L"S4", TouchRule::TouchGivesPoint));
   setPoint(L"S10", pointTowards(L"S9", L"R3", distance(L"S6", L"S4")));
@@ -295,7 +295,8 @@ ZcGePoint3d ShirtBase_calculator::backNeckCorner() {
   const ZcGeLine2d offsetShoulder(flat(Q1), flat(Q2));
   const ZcGeLine2d fromCorner(flat(S3), flat(polar(S3, alpha, 1.0)));
   ZcGePoint2d hit;
-  return offsetShoulder.intersectWith(fromCorner, hit) ? inPlane(hit) : ZcGePoint3d::kOrigin;
+  if (!offsetShoulder.intersectWith(fromCorner, hit)) throw Zcad::eInvalidInput;
+  return inPlane(hit);
 }
 
 // Ca and Cb: on the back armhole circle, the dart's width apart, about the
@@ -441,17 +442,15 @@ void ShirtBase_calculator::calculateSleeve() {
 // P17: the lower cap is an arc from P14 that touches the line y = P5.y +
 // "_dt35"; its end moves right in steps until the arc is as long as the
 // front underarm arc of the bodice. At the step bound the last end reached
-// stays; an arc that cannot be formed gives the origin.
+// stays. An arc that cannot be formed, or a quarter circle already longer
+// than the underarm, leaves the cap without its end: the computation fails.
 ZcGePoint3d ShirtBase_calculator::capCurveEnd() {
   const double target = frontUnderarmArcLength();
   const ZcGePoint3d P14 = getPoint(L"P14");
   const ZcGePoint3d F = inPlane(ZcGePoint2d(P14.x, getPoint(L"P5").y + getMeasurement(kDt35)));
-  try {
-    const ArcReach reach = tangentArcReach(P14, F, X, target, kCapLengthReachedTol, kCapSearchStep, kCapSearchMaxSteps);
-    return reach.stepped ? F + X * reach.s : ZcGePoint3d::kOrigin;
-  } catch (Zcad::ErrorStatus) {
-    return ZcGePoint3d::kOrigin;
-  }
+  const ArcReach reach = tangentArcReach(P14, F, X, target, kCapLengthReachedTol, kCapSearchStep, kCapSearchMaxSteps);
+  if (!reach.stepped) throw Zcad::eInvalidInput;
+  return F + X * reach.s;
 }
 
 void ShirtBase_calculator::calculateWristband() {

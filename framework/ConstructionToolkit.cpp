@@ -32,7 +32,10 @@ ZcGePoint3d lineIntersection(const ZcGePoint3d& p1, const ZcGePoint3d& p2, const
   const UIGe_Line first{p1, p2};
   const UIGe_Line second{p3, p4};
   ZcGePoint3d hit;
-  return first.intersectWith(second, hit) ? hit : ZcGePoint3d::kOrigin;
+  if (first.intersectWith(second, hit)) return hit;
+  // Lines that do not cross leave the construction without its point, as
+  // circles that miss do.
+  return missedCrossing(p1.distanceTo(p2), p3.distanceTo(p4));
 }
 
 ZcGePoint3d pointTowards(const ZcGePoint3d& p1, const ZcGePoint3d& p2, double d) {
@@ -55,6 +58,11 @@ ZcGePoint3d missedCrossing(double r1, double r2) {
   return ZcGePoint3d::kOrigin;
 }
 
+ZcGePoint3d unmadePoint(double size1, double size2) {
+  if (size1 != 0.0 || size2 != 0.0) throw Zcad::eInvalidInput;
+  return ZcGePoint3d::kOrigin;
+}
+
 ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
                                    const ZcGePoint2d& ref, TouchRule rule) {
   // The host takes a radius below nothing as its size; the construction
@@ -67,9 +75,9 @@ ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const 
 ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint3d& ref) {
   int count = 0;
   ZcGePoint2d h1, h2;
-  if (!c1.intersectWith(c2, count, h1, h2, ZcGeContext::gTol)) return ZcGePoint3d::kOrigin;
+  if (!c1.intersectWith(c2, count, h1, h2, ZcGeContext::gTol) || count == 0)
+    return missedCrossing(c1.radius(), c2.radius());
   if (count == 1) return atHeight(h1, ref.z);
-  if (count != 2) return ZcGePoint3d::kOrigin;
   const ZcGePoint2d r = ref.convert2d();
   return atHeight(r.distanceTo(h1) < r.distanceTo(h2) ? h1 : h2, ref.z);
 }
@@ -77,9 +85,9 @@ ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint
 ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const ZcGePoint3d& ref) {
   int count = 0;
   ZcGePoint2d h1, h2;
-  if (!arc.intersectWith(line, count, h1, h2, ZcGeContext::gTol)) return ZcGePoint3d::kOrigin;
+  if (!arc.intersectWith(line, count, h1, h2, ZcGeContext::gTol) || count == 0)
+    return missedCrossing(arc.radius(), line.direction().length());
   if (count == 1) return atHeight(h1, ref.z);
-  if (count != 2) return ZcGePoint3d::kOrigin;
   const ZcGePoint2d r = ref.convert2d();
   return atHeight(r.distanceTo(h1) < r.distanceTo(h2) ? h1 : h2, ref.z);
 }

@@ -3,8 +3,10 @@
 // circle intersections, arc lengths, and the one-key measurement getters.
 // Nothing here stores a point; the calculator does.
 //
-// Intersections without a usable hit give the origin (0, 0, 0), but for a
-// crossing the construction cannot go on without (missedCrossing). Circle
+// A step that cannot make its point (lines that do not cross, a circle that
+// misses a line or another circle, a radius below nothing) fails the
+// computation as missedCrossing says; only intersectCircles from centres
+// and radii, which no construction takes, gives the origin (0, 0, 0). Circle
 // operations and arc lengths work in the XY plane; a crossing lies at the
 // height of the points it was built from (a grid's construction lies in the
 // plane of its base point, so moving the base point by any (dx, dy, dz)
@@ -28,7 +30,9 @@ enum class TouchRule {
 // ---------------------------------------------------------------- free toolkit
 
 // Line p1-p2 with line p3-p4: a shared end point first, else the crossing in
-// the plane with z along the first line; parallel lines give the origin.
+// the plane with z along the first line; lines that do not cross fail as
+// missedCrossing says of their lengths (a line of no length is none, as a
+// circle of no radius is).
 ZcGePoint3d lineIntersection(const ZcGePoint3d& p1, const ZcGePoint3d& p2, const ZcGePoint3d& p3,
                              const ZcGePoint3d& p4);
 // p1 moved by d along the unit direction to p2; p1 when they coincide.
@@ -46,16 +50,22 @@ ZcGePoint3d intersectCircles(const ZcGePoint3d& centreA, double r1, const ZcGePo
 // rather than build on the drawing's origin. A circle of no radius (a grid
 // without measurements) still gives the origin.
 ZcGePoint3d missedCrossing(double r1, double r2);
+// A point a step cannot make where one of its sizes (a line's length, a
+// circle's radius) is none but not both: the computation fails
+// (Zcad::eInvalidInput), but where both are none (a body of none) the point
+// is the origin.
+ZcGePoint3d unmadePoint(double size1, double size2);
 // intersectCircles, with no hit, and a radius below nothing, as
 // missedCrossing says.
 ZcGePoint3d intersectCirclesOrFail(const ZcGePoint3d& centreA, double r1, const ZcGePoint3d& centreB, double r2,
                                    const ZcGePoint2d& ref, TouchRule rule);
 // Two host circles or arcs: one hit gives it; of two the one strictly nearer
-// `ref` (a tie gives the second); none gives the origin. A hit lies at the
-// height of `ref`.
+// `ref` (a tie gives the second); none fails as missedCrossing says of their
+// radii. A hit lies at the height of `ref`.
 ZcGePoint3d intersectCircles(ZcGeCircArc2d c1, ZcGeCircArc2d c2, const ZcGePoint3d& ref);
-// A host circle or arc with a host line, by the same rule, at the height of
-// `ref`.
+// A host circle or arc with a host line, by the same rule (none fails as
+// missedCrossing says of the radius and the line's direction), at the
+// height of `ref`.
 ZcGePoint3d intersectCircleLine(ZcGeCircArc2d arc, ZcGeLine2d line, const ZcGePoint3d& ref);
 
 // ---------------------------------------------------------------- ConstructionToolkit

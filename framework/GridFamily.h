@@ -16,7 +16,6 @@
 #pragma once
 
 #include <span>
-#include <utility>
 
 #include "DynamicGridEnt.h"
 #include "DynamicGrid_sketch.h"
@@ -83,14 +82,11 @@ class GridFamily : public GridClass<Self, Parent> {
   Zcad::ErrorStatus dxfInFields(ZcDbDxfFiler* filer) override { return this->familyDxfIn(filer, Self::kFamily); }
   void list() const override { this->familyList(Self::kFamily); }
   GridBuildReport buildReport() const override {
-    // Where the block is judged, as the first build finds it: a block drawn
-    // whole that breaks a shape is judged, with every trial, with its base
-    // point at the origin. A construction that fails on the way puts a point
-    // at the drawing's origin, nearer to or farther from the block as the
-    // grid stands, and a grid's words do not move with it.
-    ZcGePoint3d at = this->basePoint;
-    bool first = true;
-    return this->familyBuildReport(Self::kFamily, [this, &at, &first](const Measurements& table) {
+    // The block is judged where it stands, with every trial: no step leaves
+    // a point at the drawing's origin (one that cannot make its point fails
+    // the computation), so a grid says the same words wherever it stands.
+    const ZcGePoint3d& at = this->basePoint;
+    return this->familyBuildReport(Self::kFamily, [this, &at](const Measurements& table) {
       BuildProbeDraw draw;
       Sketch sketch(&draw);
       // The grid's own computation of these very values is drawn as a
@@ -98,13 +94,7 @@ class GridFamily : public GridClass<Self, Parent> {
       const auto* own = static_cast<const Calculator*>(this->calculator);
       const bool current = own && own->getMeasurements().sharesTableWith(table) && own->isComputedFor(at);
       sketch.setCalculator(current ? new Calculator(*own) : new Calculator());
-      GridBuild build = this->probeFamily(sketch, draw, table, at);
-      if (!std::exchange(first, false) || build.broken.empty() || at == ZcGePoint3d::kOrigin) return build;
-      at = ZcGePoint3d::kOrigin;
-      BuildProbeDraw inPlace;
-      Sketch again(&inPlace);
-      again.setCalculator(new Calculator());
-      return this->probeFamily(again, inPlace, table, at);
+      return this->probeFamily(sketch, draw, table, at);
     });
   }
 

@@ -35,13 +35,14 @@ BackHipLine backHipLine(const ZcGePoint3d& p7, const ZcGePoint3d& p26, const ZcG
 }
 
 // The top of the back crotch: where the circle about 13 meets the line
-// 26-28; of two hits the one nearer 28 (the host's first on a tie), none
-// gives the origin.
+// 26-28; of two hits the one nearer 28 (the host's first on a tie); none
+// (no line where 28 stays on 26, too) fails as unmadePoint says.
 ZcGePoint3d backCrotchTop(const ZcGePoint3d& p13, double radius, const ZcGePoint3d& p26, const ZcGePoint3d& p28) {
   const ZcGeCircArc3d circle(p13, ZcGeVector3d::kZAxis, radius);
   int count = 0;
   ZcGePoint3d h1, h2;
-  if (!circle.intersectWith(ZcGeLine3d(p26, p28), count, h1, h2)) return ZcGePoint3d::kOrigin;
+  if (radius < 0.0 || !circle.intersectWith(ZcGeLine3d(p26, p28), count, h1, h2) || count == 0)
+    return unmadePoint(radius, p26.distanceTo(p28));
   if (count == 1) return h1;
   return h2.distanceTo(p28) < h1.distanceTo(p28) ? h2 : h1;
 }

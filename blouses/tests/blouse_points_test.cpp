@@ -4,6 +4,7 @@
 // families' step tables.
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <numbers>
 
 #include "BlouseTesting.h"
@@ -168,23 +169,32 @@ TEST_F(BlousesTest, BlouseBaseSleeveCapSearchStopsAtItsFirstSufficientStep) {
   }
 }
 
-// N2 is the hem's width from N on the level of N1; a hem narrower than N1's
-// drop leaves no width, and N2 falls on N1.
-TEST_F(BlousesTest, SleeveHemPointsKeepTheirWidthOrFallOnTheirLevel) {
+// N2 is the hem's width from N on the level of N1.
+TEST_F(BlousesTest, SleeveHemPointsKeepTheirWidthOrFailTheComputation) {
   Measurements base = family("BlouseBase").measurements();
   NamedPoints p = pointsOf<BlouseBase_calculator>(base);
   EXPECT_NEAR(p.getPoint(L"N").distanceTo(p.getPoint(L"N2")),
               p.getPoint(L"T6").distanceTo(p.getPoint(L"T8")) - base.getValue(bk::kDK5), 1e-9);
-  base.setValue(bk::kDK5, 150);
-  p = pointsOf<BlouseBase_calculator>(base);
-  EXPECT_TRUE(p.getPoint(L"N2").isEqualTo(p.getPoint(L"N1")));
-
   Measurements simple = family("BlouseSimple").measurements();
   p = pointsOf<BlouseSimple_calculator>(simple);
   EXPECT_NEAR(p.getPoint(L"N").distanceTo(p.getPoint(L"N2")), simple.getValue(sk::kSDR), 1e-9);
-  simple.setValue(sk::kSDR, 10);
-  p = pointsOf<BlouseSimple_calculator>(simple);
-  EXPECT_TRUE(p.getPoint(L"N2").isEqualTo(p.getPoint(L"N1")));
+
+  // A hem narrower than N1 lies below N, or a narrowing wider than the
+  // sleeve or a hem width below nothing (which, squared, drew a hem as wide
+  // as its size), has no hem point: the computation fails rather than run the hem
+  // line down to the drawing's origin.
+  const struct {
+    const char* family;
+    const wchar_t* key;
+    double value;
+  } noHem[] = {{"BlouseBase", bk::kDK5, 150}, {"BlouseBase", bk::kDK5, 250}, {"BlouseBase", bk::kDK5, 300},
+               {"BlouseSimple", sk::kSDR, 10}, {"BlouseSimple", sk::kSDR, -300}};
+  for (const auto& c : noHem) {
+    Measurements table = family(c.family).measurements();
+    table.setValue(c.key, c.value);
+    const std::unique_ptr<GridCalculator> calculator(family(c.family).newCalculator());
+    EXPECT_THROW(pointsOf(*calculator, table), Zcad::ErrorStatus) << c.family << " " << c.value;
+  }
 }
 
 // ---------------------------------------------------------------- the blouse without tucks

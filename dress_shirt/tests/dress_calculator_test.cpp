@@ -169,17 +169,18 @@ TEST_F(DressTest, UnderarmCurveNeedsNoSearchWhenAQuarterCircleReaches) {
   EXPECT_EQ(zcCommandLineTake(), L"");
 }
 
-// With the underarm line through P1pp there is no arc to grow: P6pp is the
-// origin and the sleeve is finished from there.
-TEST_F(DressTest, UnderarmCurveWithoutRoomGivesTheOriginAndTheSleeveGoesOn) {
+// With the underarm line through P1pp there is no arc to grow: the sleeve
+// has no P6pp, and the computation fails with its line rather than finish
+// the sleeve from the drawing's origin.
+TEST_F(DressTest, UnderarmCurveWithoutRoomFailsTheComputation) {
   const ComputedDress first(dressMeasurements());
   const double rise = first[L"P1pp"].y - first[L"Ppp"].y;
+  zcCommandLineTake();
   ComputedDress d(dressMeasurements({{dk::kDt37, rise}}));
   ASSERT_TRUE(d[L"Pppa"].isEqualTo(d[L"P1pp"]));
-  EXPECT_TRUE(d[L"P6pp"].isEqualTo(ZcGePoint3d::kOrigin));
-  EXPECT_TRUE(d[L"P6x"].isEqualTo(ZcGePoint3d(-10, 0, 0)));
-  EXPECT_TRUE(d.has(L"N4"));
-  EXPECT_EQ(zcCommandLineTake(), L"");
+  EXPECT_FALSE(d.has(L"P6pp"));
+  EXPECT_FALSE(d.has(L"N4"));
+  EXPECT_NE(zcCommandLineTake(), L"");
 }
 
 // An armhole far too long for the underarm curve's arc to reach in its

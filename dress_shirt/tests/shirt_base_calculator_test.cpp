@@ -304,18 +304,26 @@ TEST(ShirtBaseCalculatorTest, ADartOfNoWidthIsClosed) {
   EXPECT_EQ(calculator->namedPoints().size(), 134u);
 }
 
-// Circles that do not meet give the origin, and the construction goes on.
-TEST(ShirtBaseCalculatorTest, ShoulderCirclesThatDoNotMeetGiveTheOriginAndTheGridGoesOn) {
-  const auto calculator = computed(shirtMeasurements({{sk::kDt14, -190.0}}));
-  EXPECT_TRUE(calculator->getPoint(L"R3").isEqualTo(ZcGePoint3d::kOrigin));
-  EXPECT_EQ(calculator->namedPoints().size(), 134u);
-  const auto narrowSleeve = computed(shirtMeasurements({{sk::kSR, 10.0}}));
-  EXPECT_TRUE(narrowSleeve->getPoint(L"N2").isEqualTo(ZcGePoint3d::kOrigin));
-  EXPECT_EQ(narrowSleeve->namedPoints().size(), 134u);
+// A step that cannot make its point stops the computation rather than go
+// on from the drawing's origin: shoulder circles that do not meet (R3), a
+// sleeve hem circle that misses its level (N2), a cap end level with the
+// cap's top, which leaves no arc to grow (P17).
+TEST(ShirtBaseCalculatorTest, StepsThatCannotMakeTheirPointStopTheComputation) {
+  const Measurements table = shirtMeasurements();
+  const double capHeight = (table.getValue(sk::kDt20) + table.getValue(sk::kOpx) * 0.125) * 0.25;
+  const struct {
+    const wchar_t* key;
+    double value;
+  } cases[] = {{sk::kDt14, -190.0}, {sk::kSR, 10.0}, {sk::kDt35, capHeight}};
+  for (const auto& c : cases) {
+    ShirtBase_calculator calculator;
+    calculator.setMeasurements(shirtMeasurements({{c.key, c.value}}));
+    EXPECT_THROW(calculator.setBasePoint(CalculatorCase::kBasePoint), Zcad::ErrorStatus) << narrow(c.key);
+    zcCommandLineTake();
+  }
 }
 
-// The cap search stops at its bound with the last end it reached; a cap
-// point on the underarm line has no arc at all and gives the origin.
+// The cap search stops at its bound with the last end it reached.
 TEST(ShirtBaseCalculatorTest, CapSearchIsBoundedAndKeepsItsLastPoint) {
   // A front armhole line 100 km from the side seam: no cap arc from the
   // sleeve's usual height gets that long within the bound.
@@ -328,9 +336,6 @@ TEST(ShirtBaseCalculatorTest, CapSearchIsBoundedAndKeepsItsLastPoint) {
 
   const Measurements table = shirtMeasurements();
   const double capHeight = (table.getValue(sk::kDt20) + table.getValue(sk::kOpx) * 0.125) * 0.25;
-  const auto level = computed(shirtMeasurements({{sk::kDt35, capHeight}}));
-  EXPECT_TRUE(level->getPoint(L"P17").isEqualTo(ZcGePoint3d::kOrigin));
-  EXPECT_TRUE(level->getPoint(L"M4p").isFinite());
   const auto below = computed(shirtMeasurements({{sk::kDt35, capHeight + 30.0}}));
   EXPECT_GT(below->getPoint(L"P17").x, below->getPoint(L"P14").x);
 }

@@ -56,8 +56,16 @@ TEST_F(ToolkitTest, AxisOffsetsKeepZ) {
 
 TEST_F(ToolkitTest, LineIntersections) {
   expectPoint(lineIntersection({0, 0, 0}, {10, 0, 10}, {5, -5, 0}, {5, 5, 0}), {5, 0, 5});
-  expectPoint(lineIntersection({1, 1, 0}, {10, 1, 0}, {1, 2, 0}, {10, 2, 0}), {0, 0, 0});
   expectPoint(lineIntersection({0, 0, 0}, {5, 0, 0}, {5, 0, 0}, {9, 0, 0}), {5, 0, 0});
+  // Lines that do not cross leave the step without its point; a line of no
+  // length is none, as a circle of no radius is.
+  EXPECT_THROW(lineIntersection({1, 1, 0}, {10, 1, 0}, {1, 2, 0}, {10, 2, 0}), Zcad::ErrorStatus);
+  EXPECT_THROW(lineIntersection({1, 1, 0}, {10, 1, 0}, {3, 1, 0}, {7, 1, 0}), Zcad::ErrorStatus);
+  expectPoint(lineIntersection({1, 1, 0}, {1, 1, 0}, {1, 2, 0}, {10, 2, 0}), {0, 0, 0});
+  // Where one size is none, a step that needs both fails.
+  EXPECT_THROW(unmadePoint(0, 3), Zcad::ErrorStatus);
+  EXPECT_THROW(unmadePoint(-1, 0), Zcad::ErrorStatus);
+  expectPoint(unmadePoint(0, 0), {0, 0, 0});
 
   add(L"a", {0, 0, 0});
   add(L"b", {10, 0, 10});
@@ -119,7 +127,10 @@ TEST_F(ToolkitTest, CircleIntersectionsByName) {
   const ZcGeCircArc2d d1(ZcGePoint2d(0, 0), 5), d2(ZcGePoint2d(6, 0), 5);
   expectPoint(kit.intersectCircles(d1, d2, L"down"), {3, -4, 7});
   expectPoint(kit.intersectCircles(d1, d2, L"tie"), {3, 4, 7});
-  expectPoint(intersectCircles(d1, ZcGeCircArc2d(ZcGePoint2d(20, 0), 1), ZcGePoint3d()), {0, 0, 0});
+  // Host circles that miss fail the step; a circle of no radius gives the
+  // origin.
+  EXPECT_THROW(intersectCircles(d1, ZcGeCircArc2d(ZcGePoint2d(20, 0), 1), ZcGePoint3d()), Zcad::ErrorStatus);
+  expectPoint(intersectCircles(d1, ZcGeCircArc2d(ZcGePoint2d(20, 0), 0), ZcGePoint3d()), {0, 0, 0});
 }
 
 // A crossing a construction needs: a hit as intersectCircles gives it;
@@ -156,7 +167,13 @@ TEST_F(ToolkitTest, CircleWithLine) {
   // Tie: the host's second hit, in the line's direction.
   expectPoint(intersectCircleLine(circle, across, {0, 3, 0}), {4, 3, 0});
   expectPoint(intersectCircleLine(circle, ZcGeLine2d(ZcGePoint2d(-10, 5), ZcGePoint2d(10, 5)), {}), {0, 5, 0});
-  expectPoint(intersectCircleLine(circle, ZcGeLine2d(ZcGePoint2d(-10, 6), ZcGePoint2d(10, 6)), {}), {0, 0, 0});
+  // A line that misses the circle fails the step; a circle of no radius
+  // gives the origin.
+  EXPECT_THROW(intersectCircleLine(circle, ZcGeLine2d(ZcGePoint2d(-10, 6), ZcGePoint2d(10, 6)), {}),
+               Zcad::ErrorStatus);
+  expectPoint(intersectCircleLine(ZcGeCircArc2d(ZcGePoint2d(0, 0), 0),
+                                  ZcGeLine2d(ZcGePoint2d(-10, 6), ZcGePoint2d(10, 6)), {}),
+              {0, 0, 0});
   add(L"left", {-5, 3, 0});
   expectPoint(kit.intersectCircleLine(circle, across, L"left"), {-4, 3, 0});
 }

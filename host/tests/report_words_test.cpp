@@ -202,6 +202,28 @@ const WordsCase kCases[] = {
      "SelvarGrids\n1 = 3\n2 = 5\nclick Wstaw\n0,0\ncancel\nPROPERTIES\nLast\nKNR\n60\n\n",
      {"Siatka Kimono jest rysowana, ale szwy ramienia i rękawa tyłu i przodu różnią się długością: KNR 60.\n"},
      {"is drawn, but"}},
+    // A sleeve narrowed past its hem's drop, or past its own width: no hem
+    // point, said alike wherever the grid stands, from the dialog or the
+    // palette (the hem once ran to the drawing's origin, said far from it
+    // and not on it, or drawn a narrower hem silently).
+    {"a blouse base sleeve narrowed past its hem cannot be built, far from the origin",
+     {},
+     "en",
+     "SelvarGrids\n1 = 3\n2 = 1\ndK5 = 160\nclick Place\n25000,-18000\ncancel\n",
+     {"The grid BlouseBase cannot be built from these measurements: dK5 160.\n"},
+     {"is drawn"}},
+    {"a blouse base sleeve narrowed past its width cannot be built, on the origin",
+     {},
+     "en",
+     "SelvarGrids\n1 = 3\n2 = 1\ndK5 = 250\nclick Place\n0,0\ncancel\n",
+     {"The grid BlouseBase cannot be built from these measurements: dK5 250.\n"},
+     {"is drawn"}},
+    {"a blouse base sleeve narrowed past its width in the palette cannot be built",
+     {},
+     "en",
+     "SelvarGrids\n1 = 3\n2 = 1\nclick Place\n2000,0\ncancel\nPROPERTIES\nLast\ndK5\n250\n\n",
+     {"New value: 250\nThe grid BlouseBase cannot be built from these measurements: dK5 250.\n"},
+     {"is drawn"}},
     {"the dialog refuses in one line in the session's language",
      {},
      "pl",

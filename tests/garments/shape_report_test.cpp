@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -154,8 +155,11 @@ const std::vector<ShapeCase>& wrongPatterns() {
       {"BlouseSimple", {{L"dK4", 200}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
       {"BlouseNoTuck", {{L"opx", 516}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
       // A back shoulder dropped so far that the front's lowered shoulder
-      // misses the armhole's circle: its upper arc is drawn to the origin.
-      {"BlouseNoTuck", {{L"Rv1", 186}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
+      // misses the armhole's circle: it has no upper arc (once drawn to the
+      // drawing's origin).
+      {"BlouseNoTuck", {{L"Rv1", 186}}, Said::kNotBuilt, L"Rv1 186"},
+      // Dropped less, the arc is drawn, and the cap does not fit it.
+      {"BlouseNoTuck", {{L"Rv1", 135}}, Said::kDrawnBut, L"its sleeve cap does not fit its armhole"},
       {"Princesse", {{L"ot", 2280}}, Said::kDrawnBut, L"its side seams differ in length"},
       {"DressBase", {{L"opx", 576}}, Said::kDrawnBut, L"its shoulder seams differ in length"},
       {"DressBase", {{L"obt", 2475}}, Said::kDrawnBut, L"its side seams differ in length"},
@@ -429,24 +433,21 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
       {"BlouseBase", {{L"ZPD", 300}, {L"ZTD", 300}},
        L"its front dart ends below the hem: ZPD 300; its back dart ends below the hem: ZTD 300",
        L"zaszewka przodu kończy się poniżej dołu: ZPD 300; zaszewka tyłu kończy się poniżej dołu: ZTD 300"},
-      // Shape rows and a seam row, each mended by one value; those one
-      // value makes named together.
+      // Shape rows and a seam row, each named with the values that make it,
+      // over the shipped body (the built-in one holds 7 level with 26, and
+      // its back crotch has no top).
       {"BaseTrousers_Virura", {{L"MLT", 200}, {L"DK3", 67}},
-       L"its hip line lies above the waist line, its leg is wider at the knee than at the hip, the sides of its "
-       L"leg cross at the knee, its side seams differ in length and its waist does not add up to half the waist "
-       L"girth with its ease: DK3 67; its front waist shaping passes the centre front: MLT 200",
-       L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, boki nogawki "
-       L"krzyżują się w kolanie, szwy boczne tyłu i przodu różnią się długością i talia nie daje połowy obwodu "
-       L"talii z luzem: DK3 67; kształtowanie talii przodu wychodzi poza środek przodu: MLT 200"},
+       L"its front waist shaping passes the centre front: ob. 1000, MPP1 10, MLT 200; its side seams differ in "
+       L"length: DK3 67, LZT 15, GZT 30; its waist does not add up to half the waist girth with its ease: ot 760, "
+       L"obt 260, GZP 15, DT 5",
+       L"kształtowanie talii przodu wychodzi poza środek przodu: ob. 1000, MPP1 10, MLT 200; szwy boczne tyłu i "
+       L"przodu różnią się długością: DK3 67, LZT 15, GZT 30; talia nie daje połowy obwodu talii z luzem: ot 760, "
+       L"obt 260, GZP 15, DT 5",
+       true},
       // Two rows of one shape, the leg wider at the knee on either side:
       // the shape is named once.
-      {"BaseTrousers_Virura", {{L"ND", 1300}},
-       L"its hip line lies above the waist line, its leg is wider at the knee than at the hip, its front waist "
-       L"shaping passes the centre front, its side seams differ in length, its waist does not add up to half the "
-       L"waist girth with its ease and its back crotch is shorter than the front: ND 1300",
-       L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, kształtowanie talii "
-       L"przodu wychodzi poza środek przodu, szwy boczne tyłu i przodu różnią się długością, talia nie daje połowy "
-       L"obwodu talii z luzem i krok tyłu jest krótszy niż krok przodu: ND 1300"},
+      {"BaseTrousers_Virura", {{L"ND", 1300}}, L"its leg is wider at the knee than at the hip: ND 1300, MLK 10",
+       L"nogawka jest szersza w kolanie niż w biodrach: ND 1300, MLK 10", true},
       // A size-52 waist and hip beside the intakes of the shipped ones: the
       // intakes, and what the waist, the hip and its ease make of them.
       {"BaseSkirt_Virura", {{L"ot", 940}, {L"obt", 1080}},
@@ -515,6 +516,128 @@ TEST_F(ShapeReport, APointSaidBeyondTheBodyLiesFarFromIt) {
     EXPECT_EQ(said, !c.edits.empty()) << c.garment;
     EXPECT_EQ(farthest > kFar * largest, !c.edits.empty()) << c.garment << ": " << farthest << " mm, " << largest;
   }
+}
+
+// A grid is judged once, where it stands, and says the same words wherever
+// it stands: a step that cannot make its point fails the computation, so no
+// point of a grid stands at the drawing's origin to lie near the block at
+// one place and far from it at another.
+struct PlacedCase {
+  const char* garment;
+  // Set as a stored drawing brings them (outside their rules, some) or,
+  // where `typed`, as the palette sets them.
+  std::vector<Edit> edits;
+  // Words the report says, among the shapes broken or, where not drawn,
+  // the values it cannot be built from; null: none (it is not built at all).
+  const wchar_t* words;
+  bool typed = false;
+};
+
+// What the report says, all of it, for comparing one place with another.
+std::wstring everythingSaid(const GridBuildReport& report) {
+  return std::to_wstring(report.builds()) + std::to_wstring(report.drawnBut()) +
+         std::to_wstring(report.drawsAllBut()) + L"|" + brokenShapesText(report) + L"|" +
+         reportedMeasurementsText(report) + L"|" + outsideRulesText(report);
+}
+
+const ZcGePoint3d kPlaces[] = {{25000.0, -18000.0, 0.0}, {0.0, 0.0, 0.0}, {2000.0, 0.0, 0.0}};
+
+// Each place's report of the grid of `c`, its words checked against the
+// first place's.
+void expectSaidAlikeEverywhere(const PlacedCase& c, const std::function<void(const GridBuildReport&)>& check) {
+  const Garment& g = garments::named(c.garment);
+  std::wstring first;
+  for (const ZcGePoint3d& at : kPlaces) {
+    const std::string where = std::string(c.garment) + " at " + std::to_string(at.x) + "," + std::to_string(at.y);
+    auto grid = garments::newGrid(g);
+    Measurements values = garments::shippedMeasurements(g);
+    values.merge(shippedDefaults().readSection(g.family.section));
+    if (!c.typed)
+      for (const Edit& e : c.edits) values.setValue(e.key, e.value);
+    grid->setMeasurements(values);
+    grid->setBasePoint(at);
+    if (c.typed)
+      for (const Edit& e : c.edits) grid->setMeasurementValue(e.key, e.value);
+    zcCommandLineTake();
+    const GridBuildReport report = grid->buildReport();
+    SCOPED_TRACE(where);
+    check(report);
+    const std::wstring said = everythingSaid(report);
+    if (&at == &kPlaces[0])
+      first = said;
+    else
+      EXPECT_EQ(narrow(said), narrow(first));
+  }
+}
+
+// The far-point row as the report says it, in every garment, with the grid
+// far from the drawing's origin and on it: the same words. The Ignatowski
+// skirt's block is its three body measurements' alone, and no table of them
+// puts a point beyond the body: its row is held by a body of none, which
+// draws nothing and so is not built.
+TEST_F(ShapeReport, TheFarPointRowIsSaidAlikeWhereverTheGridStands) {
+  const wchar_t* const far = shape_words::kFarFromBody.english;
+  const PlacedCase cases[] = {
+      {"BaseSkirt_Virura", {{L"uzp", 30000}}, far},
+      {"BaseSkirt_Vedavezudazid", {{L"dzp", 30000}}, far},
+      {"BaseSkirt_Apuzo", {{L"CF", 20000}}, far},
+      {"BaseSkirt_Ruzezaduv", {{L"dk1", 30000}}, far},
+      {"BaseSkirt_Ignatowski", {{L"ZWo", 0}, {L"ot", 0}, {L"ob", 0}}, nullptr},
+      {"FullCircle_Skirt", {{L"dk", 14000}}, far},
+      {"HalfCircle_Skirt", {{L"dk", 14000}}, far},
+      {"QuarterCircle_Skirt", {{L"dk", 14000}}, far},
+      {"Skirt_Banana", {{L"obt", -1000}, {L"_dt4", 30000}}, far},
+      {"Skirt_Bell", {{L"dk1", 30000}}, far},
+      {"BaseTrousers_Virura", {{L"obt", 20000}}, far},
+      {"BaseTrousers_Vedavezudazid", {{L"a", 20000}}, far},
+      {"BaseTrousers_Aldrich", {{L"_dt1", 20000}}, far},
+      {"Leggins", {{L"dK3", 20000}}, far},
+      {"Jeans", {{L"DK", 20000}}, far},
+      // Within the rules, as typed.
+      {"BlouseBase", {{L"opx", 400}, {L"SyTy", 800}, {L"SySvXpTp", 900}, {L"DB", 1500}, {L"ZWo", 500}}, far, true},
+      {"BlouseSimple", {{L"RX1", 30000}}, far},
+      {"BlouseNoTuck", {{L"Sp", 30000}}, far},
+      {"Princesse", {{L"_dt2", 30000}}, far},
+      {"Kimono", {{L"SL", 30000}}, far},
+      {"DressBase", {{L"DD", 30000}}, far},
+      {"ShirtBase", {{L"Slz", 30000}}, far},
+  };
+  std::vector<std::string> covered;
+  for (const PlacedCase& c : cases) {
+    covered.emplace_back(c.garment);
+    expectSaidAlikeEverywhere(c, [&c](const GridBuildReport& report) {
+      if (!c.words) {
+        EXPECT_FALSE(report.builds());
+        EXPECT_FALSE(report.drawnBut());
+        return;
+      }
+      EXPECT_TRUE(report.drawnBut()) << narrow(everythingSaid(report));
+      EXPECT_NE(brokenShapesText(report).find(c.words), std::wstring::npos) << narrow(brokenShapesText(report));
+    });
+  }
+  for (const Garment& g : garments::kAll)
+    EXPECT_NE(std::find(covered.begin(), covered.end(), g.name), covered.end()) << g.name << " has no case";
+}
+
+// Bodies whose construction once left a point at the drawing's origin and
+// drew lines to it, said one way near the origin and another far from it:
+// now each cannot be built, and says so alike everywhere, naming its value.
+TEST_F(ShapeReport, AStepThatCannotMakeItsPointIsSaidAlikeWhereverTheGridStands) {
+  const PlacedCase cases[] = {
+      // The sleeve narrowed until the hem's width falls short of its drop,
+      // then past the sleeve's width (which, squared, drew a hem again).
+      {"BlouseBase", {{L"dK5", 160}}, L"dK5 160", true},
+      {"BlouseBase", {{L"dK5", 250}}, L"dK5 250", true},
+      {"BlouseNoTuck", {{L"Rv1", 180}}, L"Rv1 180", true},
+      {"BaseTrousers_Virura", {{L"LBT", 80}}, L"LBT 80", true},
+  };
+  for (const PlacedCase& c : cases)
+    expectSaidAlikeEverywhere(c, [&c](const GridBuildReport& report) {
+      EXPECT_FALSE(report.builds());
+      EXPECT_FALSE(report.drawnBut());
+      EXPECT_NE(reportedMeasurementsText(report).find(c.words), std::wstring::npos)
+          << narrow(reportedMeasurementsText(report));
+    });
 }
 
 // The names of `checks` (points, and the measurement a slack takes) that a
@@ -607,11 +730,11 @@ TEST_F(ShapeReport, NoSelfTestValueIsReported) {
   }
 }
 
-// A grid says the same words wherever it stands: a construction that fails
-// on the way puts its point at the drawing's origin, nearer to or farther
-// from the block as the grid stands, and the report judges the block in
-// its own place. Every wrong pattern above, and a dress given "opx" 0 (a
-// defaults file's "960 mm"), at four base points.
+// A grid says the same words wherever it stands: no step leaves its point
+// at the drawing's origin, nearer to or farther from the block as the grid
+// stands, and the report judges the block in its own place. Every wrong
+// pattern above, and a dress given "opx" 0 (a defaults file's "960 mm"), at
+// four base points.
 TEST_F(ShapeReport, AGridsWordsDoNotMoveWithIt) {
   std::vector<ShapeCase> cases = wrongPatterns();
   cases.push_back({"DressBase", {{L"opx", 0}}, Said::kDrawnBut, nullptr, true});

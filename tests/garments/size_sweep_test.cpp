@@ -272,14 +272,6 @@ struct RuleRangeCounts {
   std::map<std::string, int> said;
 };
 
-// The farthest point of a grid drawn again with its base point at `base`.
-double farthestAt(const Method& m, const Measurements& values, const ZcGePoint3d& base) {
-  ZcGiRecordingWorldDraw draw;
-  const auto grid = drawnGrid(m, values, base, draw).grid;
-  if (!grid) return INFINITY;
-  return farthest(grid->gridCalculator()->namedPoints(), draw, base);
-}
-
 // What is wrong with the report of one body anywhere the rules take it
 // (nothing: every word it says, and every one it leaves unsaid, is what
 // the sweep measures of the drawn block). A block the construction could
@@ -325,15 +317,11 @@ std::vector<std::string> ruleRangeProblemsAt(const Method& m, const Size& size, 
         problems.push_back("is judged sound, yet its point " + CString(name).toUtf8() +
                            " lies at the drawing's origin, where a failed step left it");
 
-  // The body's reach in its place, and where the report judges the block:
-  // where that first judgement finds it broken, with its base point at the
-  // origin. A point surely beyond the body in place is said either way (a
-  // point a failed step left at the origin lies on the block judged there,
-  // and so such a step fails the construction instead).
+  // The body's reach in its place, where the report judges the block: a
+  // point surely beyond the body is said, and none is said within it.
   double largest = 0.0;
   for (const size_sweep::BodyKey& key : m.body) largest = std::max(largest, std::fabs(size.values.getValue(key.key)));
   const double inPlace = farthest(c.namedPoints(), draw, base);
-  const auto atOrigin = [&] { return farthestAt(m, size.values, ZcGePoint3d::kOrigin); };
   constexpr double kSurelyFar = 3.0;
   const bool reachSaid = saysReach(report);
   counts.pastReach += inPlace > m.reach * largest ? 1 : 0;
@@ -342,8 +330,7 @@ std::vector<std::string> ruleRangeProblemsAt(const Method& m, const Size& size, 
     problems.push_back("its report does not say a point lies beyond the body, at " + std::to_string(inPlace) + " mm");
   }
   if (reachSaid && inPlace <= m.reach * largest)
-    if (const double far = atOrigin(); far <= m.reach * largest)
-      problems.push_back("its report says a point lies beyond the body, at " + std::to_string(far) + " mm");
+    problems.push_back("its report says a point lies beyond the body, at " + std::to_string(inPlace) + " mm");
   return problems;
 }
 

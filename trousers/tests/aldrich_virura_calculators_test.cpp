@@ -256,6 +256,21 @@ TEST(TrouserAldrichViruraInvariants, AldrichSizeStepsChangeExactlyAtTheirBounds)
   }
 }
 
+// The Virura points a computation set, up to where it stopped: a back hip
+// line that starts on 26 (28 on it) leaves the back crotch top no line to
+// lie on, and the computation fails there.
+NamedPoints viruraPointsSet(const Measurements& table, bool& failed) {
+  BaseTrousers_Virura_calculator calculator;
+  calculator.setMeasurements(table);
+  failed = false;
+  try {
+    calculator.setBasePoint(CalculatorCase::kBasePoint);
+  } catch (Zcad::ErrorStatus) {
+    failed = true;
+  }
+  return calculator.namedPoints();
+}
+
 // 28-29 is the back hip line: obt long and parallel to 26-27.
 TEST(TrouserAldrichViruraInvariants, ViruraBackHipLineIsObtLongAndParallelTo26_27) {
   using namespace virura_trouser_keys;
@@ -264,8 +279,8 @@ TEST(TrouserAldrichViruraInvariants, ViruraBackHipLineIsObtLongAndParallelTo26_2
   } rows[] = {{260, 40, 15}, {200, 40, 15}, {400, 0, 15}, {260, 200, -30}, {120, 80, 60}, {260, -40, 15}};
   for (const auto& r : rows) {
     const FixedValue changes[] = {{kObt, r.obt}, {kLBT, r.lbt}, {kLZT, r.lzt}};
-    const NamedPoints p =
-        pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(trouser_cases::kViruraEntityValues, changes));
+    bool failed = false;
+    const NamedPoints p = viruraPointsSet(measurementsOf(trouser_cases::kViruraEntityValues, changes), failed);
     const ZcGeVector3d hip = p.getPoint(L"29") - p.getPoint(L"28");
     const ZcGeVector3d side = p.getPoint(L"27") - p.getPoint(L"26");
     const std::string what = "obt " + std::to_string(r.obt) + ", LBT " + std::to_string(r.lbt);
@@ -280,20 +295,23 @@ TEST(TrouserAldrichViruraInvariants, ViruraBackHipLineIsObtLongAndParallelTo26_2
 
 // 7 on the line 26-27 (the back hip line lies on it): 28 stays at 26, 29
 // is obt along the line. 7 on 26 itself leaves no direction: both stay at
-// 26, finite.
+// 26, finite. Either way the back crotch top has no line to lie on.
 TEST(TrouserAldrichViruraInvariants, ViruraBackHipLineWithSevenOnTheSideLine) {
   using namespace virura_trouser_keys;
   // LBT 80 puts 27 on the level of 7 (7 is ob. / 20 + 30 above 3).
   const FixedValue onLine[] = {{kLBT, 80}};
-  const NamedPoints p =
-      pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(trouser_cases::kViruraEntityValues, onLine));
+  bool failed = false;
+  const NamedPoints p = viruraPointsSet(measurementsOf(trouser_cases::kViruraEntityValues, onLine), failed);
   EXPECT_TRUE(p.getPoint(L"28").isEqualTo(p.getPoint(L"26")));
   EXPECT_NEAR(p.getPoint(L"28").distanceTo(p.getPoint(L"29")), 260, 1e-9);
+  // No back crotch top: never the drawing's origin.
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(p.hasPoint(L"36"));
 
   // LZT = -(|7 11| + obt / 4) puts 26 on 7.
   const FixedValue onSeven[] = {{kLZT, -(147.5 + 65)}};
-  const NamedPoints q =
-      pointsOf<BaseTrousers_Virura_calculator>(measurementsOf(trouser_cases::kViruraEntityValues, onSeven));
+  const NamedPoints q = viruraPointsSet(measurementsOf(trouser_cases::kViruraEntityValues, onSeven), failed);
+  EXPECT_TRUE(failed);
   ASSERT_TRUE(q.getPoint(L"26").isEqualTo(q.getPoint(L"7")));
   EXPECT_TRUE(q.getPoint(L"28").isEqualTo(q.getPoint(L"26")));
   EXPECT_TRUE(q.getPoint(L"29").isEqualTo(q.getPoint(L"26")));
