@@ -198,11 +198,32 @@ void BuildProbeDraw::keepEdges() const {
   geometry_->edges.reserve(kEdgesReserved);
 }
 std::span<const DrawnEdge> BuildProbeDraw::edges() const { return geometry_->edges; }
+bool ofNoBody(std::span<const KeyView> reach, const Measurements& values, std::wstring_view className) {
+  if (reach.empty()) return false;
+  // A body is as wide as its girths: a height or a length alone draws lines
+  // about nothing.
+  const auto isGirth = [className](const KeyView& key) {
+    const MeasurementRule* rule = className.empty() ? nullptr : measurementRule(className, key.view());
+    return rule && rule->kind == MeasurementKind::kBodyGirth;
+  };
+  bool any = false, girths = false;
+  for (const KeyView& key : reach) {
+    if (!(values.getValue(key) > 0.0)) {
+      girths = girths || isGirth(key);
+      continue;
+    }
+    any = true;
+    if (isGirth(key)) return false;
+  }
+  return !any || girths;
+}
+
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
-                     const NamedPoints& points, const BuildProbeDraw& draw) {
+                     const NamedPoints& points, const BuildProbeDraw& draw, std::wstring_view className) {
   if (reach.empty()) return BodyReach::kNotHeld;
   ZcGePoint3d low, high;
-  if (!bodyReachBox(reach, values, basePoint, low, high)) return BodyReach::kNoBody;
+  if (ofNoBody(reach, values, className) || !bodyReachBox(reach, values, basePoint, low, high))
+    return BodyReach::kNoBody;
   return points.allWithin(low, high) && draw.drawnWithin(low, high) ? BodyReach::kWithin : BodyReach::kBeyond;
 }
 

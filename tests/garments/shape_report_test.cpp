@@ -426,27 +426,8 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
     bool filed = false;
   };
   const Several cases[] = {
-      {"BlouseBase", {{L"ZPD", 300}, {L"ZTD", 300}},
-       L"its front dart ends below the hem: ZPD 300; its back dart ends below the hem: ZTD 300",
-       L"zaszewka przodu kończy się poniżej dołu: ZPD 300; zaszewka tyłu kończy się poniżej dołu: ZTD 300"},
-      // Shape rows and a seam row, each mended by one value; those one
-      // value makes named together.
-      {"BaseTrousers_Virura", {{L"MLT", 200}, {L"DK3", 67}},
-       L"its hip line lies above the waist line, its leg is wider at the knee than at the hip, the sides of its "
-       L"leg cross at the knee, its side seams differ in length and its waist does not add up to half the waist "
-       L"girth with its ease: DK3 67; its front waist shaping passes the centre front: MLT 200",
-       L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, boki nogawki "
-       L"krzyżują się w kolanie, szwy boczne tyłu i przodu różnią się długością i talia nie daje połowy obwodu "
-       L"talii z luzem: DK3 67; kształtowanie talii przodu wychodzi poza środek przodu: MLT 200"},
-      // Two rows of one shape, the leg wider at the knee on either side:
-      // the shape is named once.
-      {"BaseTrousers_Virura", {{L"ND", 1300}},
-       L"its hip line lies above the waist line, its leg is wider at the knee than at the hip, its front waist "
-       L"shaping passes the centre front, its side seams differ in length, its waist does not add up to half the "
-       L"waist girth with its ease and its back crotch is shorter than the front: ND 1300",
-       L"linia bioder leży powyżej linii talii, nogawka jest szersza w kolanie niż w biodrach, kształtowanie talii "
-       L"przodu wychodzi poza środek przodu, szwy boczne tyłu i przodu różnią się długością, talia nie daje połowy "
-       L"obwodu talii z luzem i krok tyłu jest krótszy niż krok przodu: ND 1300"},
+      // Edits of a body (a grid of none is not built) are made through the
+      // host, whose defaults are the shipped file's: report_words_test.cpp.
       // A size-52 waist and hip beside the intakes of the shipped ones: the
       // intakes, and what the waist, the hip and its ease make of them.
       {"BaseSkirt_Virura", {{L"ot", 940}, {L"obt", 1080}},
