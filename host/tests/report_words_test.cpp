@@ -263,8 +263,8 @@ const WordsCase kCases[] = {
     {"a simple blouse whose front hem passes the floor says so",
      {},
      "en",
-     "SelvarGrids\n1 = 3\n2 = 2\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nDK3\n1120\n\n",
-     {"New value: 1120\nThe grid BlouseSimple is drawn, but its hem lies below the floor: DK3 1120.\n"},
+     "SelvarGrids\n1 = 3\n2 = 2\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nDK3\n1110\n\n",
+     {"New value: 1110\nThe grid BlouseSimple is drawn, but its hem lies below the floor: DK3 1110.\n"},
      {}},
     // Several shapes, each named with the edits that mend it, in one
     // sentence: shape rows and seam rows alike.
