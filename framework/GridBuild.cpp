@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "zc/ge_spline.h"
 
@@ -198,24 +200,43 @@ void BuildProbeDraw::keepEdges() const {
   geometry_->edges.reserve(kEdgesReserved);
 }
 std::span<const DrawnEdge> BuildProbeDraw::edges() const { return geometry_->edges; }
+namespace {
+
+// Which keys of a family's reach are girths, by its rules: found once per
+// family, as every redraw and report asks.
+const std::vector<bool>& girthsOf(std::span<const KeyView> reach, std::wstring_view className) {
+  struct Known {
+    const KeyView* reach;
+    std::wstring className;
+    std::vector<bool> girths;
+  };
+  thread_local std::vector<Known> known;
+  for (const Known& k : known)
+    if (k.reach == reach.data() && k.className == className) return k.girths;
+  std::vector<bool> girths;
+  for (const KeyView& key : reach) {
+    const MeasurementRule* rule = className.empty() ? nullptr : measurementRule(className, key.view());
+    girths.push_back(rule && rule->kind == MeasurementKind::kBodyGirth);
+  }
+  known.push_back({reach.data(), std::wstring(className), std::move(girths)});
+  return known.back().girths;
+}
+
+}  // namespace
+
 bool ofNoBody(std::span<const KeyView> reach, const Measurements& values, std::wstring_view className) {
   if (reach.empty()) return false;
   // A body is as wide as its girths: a height or a length alone draws lines
   // about nothing.
-  const auto isGirth = [className](const KeyView& key) {
-    const MeasurementRule* rule = className.empty() ? nullptr : measurementRule(className, key.view());
-    return rule && rule->kind == MeasurementKind::kBodyGirth;
-  };
-  bool any = false, girths = false;
-  for (const KeyView& key : reach) {
-    if (!(values.getValue(key) > 0.0)) {
-      girths = girths || isGirth(key);
-      continue;
-    }
+  const std::vector<bool>& girths = girthsOf(reach, className);
+  bool any = false, girth = false;
+  for (std::size_t i = 0; i < reach.size(); ++i) {
+    girth = girth || girths[i];
+    if (!(values.getValue(reach[i]) > 0.0)) continue;
+    if (girths[i]) return false;
     any = true;
-    if (isGirth(key)) return false;
   }
-  return !any || girths;
+  return !any || girth;
 }
 
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
