@@ -281,8 +281,9 @@ bool DynamicGridEnt::drawFamily(ZcGiWorldDraw* worldDraw, DynamicGrid_sketch& sk
   assertReadEnabled();
   if (!DynamicGridEnt::worldDraw(worldDraw)) return false;
   if (worldDraw->regenType() == kZcGiSaveWorldDrawForProxy) return drawProxy(worldDraw);
-  // A grid of no body draws nothing of its garment: it draws nothing.
-  if (ofNoBody()) return true;
+  // A grid of no body draws nothing of its garment: it draws nothing. (One
+  // computed already, to its end and quietly, is drawn as it is.)
+  if (!(calculator && calculator->isComputedFor(getBasePoint())) && ofNoBody()) return true;
   sketch.setVisConstruction(getVisConstruction());
   sketch.setVisFront(getVisFront());
   sketch.setVisBack(getVisBack());

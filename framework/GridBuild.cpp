@@ -228,15 +228,13 @@ bool ofNoBody(std::span<const KeyView> reach, const Measurements& values, std::w
   if (reach.empty()) return false;
   // A body is as wide as its girths: a height or a length alone draws lines
   // about nothing.
+  // Only the girths are read where the reach has any: a block whose values
+  // are all none has none of them either.
   const std::vector<bool>& girths = girthsOf(reach, className);
-  bool any = false, girth = false;
-  for (std::size_t i = 0; i < reach.size(); ++i) {
-    girth = girth || girths[i];
-    if (!(values.getValue(reach[i]) > 0.0)) continue;
-    if (girths[i]) return false;
-    any = true;
-  }
-  return !any || girth;
+  const bool girthed = std::find(girths.begin(), girths.end(), true) != girths.end();
+  for (std::size_t i = 0; i < reach.size(); ++i)
+    if ((girths[i] || !girthed) && values.getValue(reach[i]) > 0.0) return false;
+  return true;
 }
 
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
