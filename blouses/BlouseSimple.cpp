@@ -60,10 +60,13 @@ double getRX1(const GridCalculator& calculator) { return calculator.getMeasureme
 
 namespace {
 
-// The hem Dy lies above the floor, which the neck Sy stands at most its
-// share of the body's height above.
+// The hem lies above the floor, which the neck Sy stands at most its share
+// of the body's height above: the back's at Dy, the front's, which hangs
+// lower by its allowance "_dt20", from Dx to Dxp.
 constexpr ShapeCheck kShapes[] = {
     {L"Dy", ShapeCheck::Way::kUp, L"Sy", shape_words::kHemBelowFloor, L"", L"", kZWo, kNeckHeightShare},
+    {L"Dx", ShapeCheck::Way::kUp, L"Sy", shape_words::kHemBelowFloor, L"", L"", kZWo, kNeckHeightShare},
+    {L"Dxp", ShapeCheck::Way::kUp, L"Sy", shape_words::kHemBelowFloor, L"", L"", kZWo, kNeckHeightShare},
 };
 
 // Walking two seams against each other, a pattern maker lets this much pass.

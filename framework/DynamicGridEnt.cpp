@@ -264,8 +264,15 @@ ZcGePoint3d DynamicGridEnt::getBasePoint() {
 
 void DynamicGridEnt::setBasePoint(ZcGePoint3d point) {
   assertWriteEnabled();
+  std::optional<ZWPrinter::Silence> quiet;
+  if (ofNoBody()) quiet.emplace();
   DynamicGrid::setBasePoint(point);
   recordGraphicsModified();
+}
+
+bool DynamicGridEnt::ofNoBody() const {
+  return calculator && calculator->hasMeasurements() &&
+         ::ofNoBody(calculator->bodyReach(), calculator->getMeasurements(), isA() ? isA()->name() : L"");
 }
 
 // ---------------------------------------------------------------- family pattern
@@ -274,6 +281,9 @@ bool DynamicGridEnt::drawFamily(ZcGiWorldDraw* worldDraw, DynamicGrid_sketch& sk
   assertReadEnabled();
   if (!DynamicGridEnt::worldDraw(worldDraw)) return false;
   if (worldDraw->regenType() == kZcGiSaveWorldDrawForProxy) return drawProxy(worldDraw);
+  // A grid of no body draws nothing of its garment: it draws nothing. (One
+  // computed already, to its end and quietly, is drawn as it is.)
+  if (!(calculator && calculator->isComputedFor(getBasePoint())) && ofNoBody()) return true;
   sketch.setVisConstruction(getVisConstruction());
   sketch.setVisFront(getVisFront());
   sketch.setVisBack(getVisBack());
@@ -302,9 +312,14 @@ void noteJudged(const GridCalculator& computed, const NamedPoints& points, const
   for (const ShapeCheck& check : computed.shapeChecks())
     if (broken(check.broken) && !check.slack.view().empty()) build.judged.emplace_back(check.slack.view());
   DrawnBlock block(points, values, edges);
-  block.noteValuesRead(&build.judged);
   for (const SeamCheck& check : computed.seamChecks())
-    if (broken(check.broken)) check.holds(block);
+    if (broken(check.broken)) {
+      std::vector<CString> read;
+      block.noteValuesRead(&read);
+      check.holds(block);
+      build.judged.insert(build.judged.end(), read.begin(), read.end());
+      build.judgedBy.push_back({&check.broken, std::move(read)});
+    }
 }
 
 }  // namespace
@@ -350,10 +365,14 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
       const Measurements& values = table.notesReads() ? table : computed->getMeasurements();
       addBrokenShapes(computed->shapeChecks(), points, values, build.broken);
       addBrokenSeams(computed->seamChecks(), DrawnBlock(points, values, draw.edges()), build.broken);
-      switch (blockReach(computed->bodyReach(), values, computed->getBasePoint(), points, draw)) {
+      switch (blockReach(computed->bodyReach(), values, computed->getBasePoint(), points, draw,
+                         isA() ? std::wstring_view(isA()->name()) : std::wstring_view())) {
         // A block of no body draws nothing of its garment: it is not built,
-        // said as such where it breaks no shape either.
-        case BodyReach::kNoBody: build.builds = false; break;
+        // whatever shapes its lines about nothing break.
+        case BodyReach::kNoBody:
+          build.builds = false;
+          build.broken.clear();
+          break;
         case BodyReach::kBeyond: build.broken.push_back(&shape_words::kFarFromBody); break;
         default: break;
       }
@@ -501,6 +520,25 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
     if (!taken[i]) rest.push_back(report.measurements[i]);
   for (BrokenShape& shape : report.shapes)
     if (shape.measurements.empty()) shape.measurements = rest.empty() ? report.measurements : rest;
+  // A seam named by a value its check is judged by (the hip one leg is cut
+  // for) is named with the others it is judged by (the other leg's): the one
+  // that closes it may be another than the one given.
+  for (BrokenShape& shape : report.shapes)
+    for (const GridBuild::Judged& judged : report.build.judgedBy) {
+      const auto judgedBy = [&judged](const MeasurementValue& m) {
+        return std::find(judged.keys.begin(), judged.keys.end(), m.key) != judged.keys.end();
+      };
+      if (judged.words != shape.words || std::none_of(shape.measurements.begin(), shape.measurements.end(), judgedBy))
+        continue;
+      for (const wchar_t* key : family.filerKeys) {
+        const double* value = table.find(key);
+        const auto named = [key](const MeasurementValue& m) { return m.key == key; };
+        if (!value || !shown(key) || std::find(judged.keys.begin(), judged.keys.end(), key) == judged.keys.end() ||
+            std::any_of(shape.measurements.begin(), shape.measurements.end(), named))
+          continue;
+        shape.measurements.push_back({key, *value});
+      }
+    }
   // Values made of others that the table holds as spread for others (a
   // file's intakes beside its own waist; split by hand, they keep their
   // whole): a shape they mend made anew is theirs, named with what they are
@@ -529,11 +567,20 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   if (held.empty() || std::fabs(heldWhole - madeWhole) <= kGirthRounding) return report;
   const GridBuild respread = probe(*spread);
   if (!respread.builds && respread.broken.empty()) return report;
+  // A mend is never a value its rule refuses (intakes made of no waist and
+  // no hip): a shape only such a mend mends is named by the values outside
+  // their rules that leave none.
+  const bool madeRefused = std::any_of(made.begin(), made.end(), [&](const MeasurementValue& m) {
+    return measurementRefusal(className, m.key.view(), m.value, *spread).has_value();
+  });
+  std::vector<MeasurementValue> outside;
+  for (const RefusedMeasurement& r : report.outsideRules) outside.push_back(r.value);
+  if (madeRefused && outside.empty()) return report;
   for (BrokenShape& shape : report.shapes)
     if (std::none_of(respread.broken.begin(), respread.broken.end(), [&shape](const ShapeWords* w) {
           return std::wcscmp(w->english, shape.words->english) == 0;
         }))
-      shape = {shape.words, held, madeOf, made};
+      shape = madeRefused ? BrokenShape{shape.words, outside, {}, {}} : BrokenShape{shape.words, held, madeOf, made};
   return report;
 }
 

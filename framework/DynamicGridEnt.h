@@ -119,6 +119,11 @@ class DynamicGridEnt : public ZcDbEntity, public DynamicGrid {
   GridBuildReport familyBuildReport(const FamilyData& family,
                                     const std::function<GridBuild(const Measurements&)>& probe) const;
 
+  // Whether the grid's measurements are of no body (`ofNoBody`): it draws
+  // nothing and prints no failure of its steps, its placement and edits
+  // saying in one sentence that it cannot be built.
+  bool ofNoBody() const;
+
   CString typeName;
   int visConstruction = 1;
   int visFront = 1;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "zc/ge_spline.h"
 
@@ -198,11 +200,49 @@ void BuildProbeDraw::keepEdges() const {
   geometry_->edges.reserve(kEdgesReserved);
 }
 std::span<const DrawnEdge> BuildProbeDraw::edges() const { return geometry_->edges; }
+namespace {
+
+// Which keys of a family's reach are girths, by its rules: found once per
+// family, as every redraw and report asks.
+const std::vector<bool>& girthsOf(std::span<const KeyView> reach, std::wstring_view className) {
+  struct Known {
+    const KeyView* reach;
+    std::wstring className;
+    std::vector<bool> girths;
+  };
+  thread_local std::vector<Known> known;
+  for (const Known& k : known)
+    if (k.reach == reach.data() && k.className == className) return k.girths;
+  std::vector<bool> girths;
+  for (const KeyView& key : reach) {
+    const MeasurementRule* rule = className.empty() ? nullptr : measurementRule(className, key.view());
+    girths.push_back(rule && rule->kind == MeasurementKind::kBodyGirth);
+  }
+  known.push_back({reach.data(), std::wstring(className), std::move(girths)});
+  return known.back().girths;
+}
+
+}  // namespace
+
+bool ofNoBody(std::span<const KeyView> reach, const Measurements& values, std::wstring_view className) {
+  if (reach.empty()) return false;
+  // A body is as wide as its girths: a height or a length alone draws lines
+  // about nothing.
+  // Only the girths are read where the reach has any: a block whose values
+  // are all none has none of them either.
+  const std::vector<bool>& girths = girthsOf(reach, className);
+  const bool girthed = std::find(girths.begin(), girths.end(), true) != girths.end();
+  for (std::size_t i = 0; i < reach.size(); ++i)
+    if ((girths[i] || !girthed) && values.getValue(reach[i]) > 0.0) return false;
+  return true;
+}
+
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
-                     const NamedPoints& points, const BuildProbeDraw& draw) {
+                     const NamedPoints& points, const BuildProbeDraw& draw, std::wstring_view className) {
   if (reach.empty()) return BodyReach::kNotHeld;
   ZcGePoint3d low, high;
-  if (!bodyReachBox(reach, values, basePoint, low, high)) return BodyReach::kNoBody;
+  if (ofNoBody(reach, values, className) || !bodyReachBox(reach, values, basePoint, low, high))
+    return BodyReach::kNoBody;
   return points.allWithin(low, high) && draw.drawnWithin(low, high) ? BodyReach::kWithin : BodyReach::kBeyond;
 }
 

@@ -44,6 +44,13 @@ struct GridBuild {
   // intakes should close): where no one value alone mends the block, these
   // are what it is judged against.
   std::vector<CString> judged;
+  // Of each broken seam or girth, the keys its check reads: the values the
+  // pieces were cut for, named with it (the back hip beside the hip given).
+  struct Judged {
+    const ShapeWords* words;
+    std::vector<CString> keys;
+  };
+  std::vector<Judged> judgedBy;
 };
 
 struct MeasurementValue {
@@ -134,27 +141,27 @@ inline std::wstring measurementsText(const std::vector<MeasurementValue>& measur
 // the key "DS."); empty: by the key, as the grid dialog's rows show it.
 using KeyNaming = std::function<std::wstring(const CString& key)>;
 
+// The significant figures a value is shown to a user with, as the property
+// palette shows its rows: a value the method made (15.049999999999955 of
+// 15 and a hip 0.1 mm wider) is said as the palette would show it (15.05),
+// and a scaled one without the bit or two its scale cost (0.07 as 7).
+inline constexpr int kShownFigures = 10;
+
 // One measurement of a grid of `className` as its reader types it: named as
 // `naming` names it, the value in the unit of its key's rule ("Shrink 90 %"
-// for the fraction 0.9 the grid holds; "ot 1200").
+// for the fraction 0.9 the grid holds; "ot 1200"), to the figures the
+// palette shows.
 inline std::wstring measurementText(std::wstring_view className, const MeasurementValue& m,
                                     const KeyNaming& naming = {}) {
   const MeasurementRule* rule = className.empty() ? nullptr : measurementRule(className, m.key.view());
   const double scale = rule ? measurementDisplayScale(rule->kind) : 1.0;
   std::wstring text = naming ? naming(m.key) : std::wstring(m.key.view());
   text += L' ';
-  if (scale == 1.0) {
-    const std::wstring both = measurementsText({m});
-    return text + both.substr(static_cast<std::size_t>(m.key.GetLength()) + 1);
-  }
-  // Scaled, the value loses its last bit or two (0.07 shows as 7, not
-  // 7.000000000000001); twelve figures are more than any value typed.
   char digits[64];
-  constexpr int kFigures = 12;
   const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, m.value * scale, std::chars_format::general,
-                                       kFigures);
+                                       kShownFigures);
   if (ec == std::errc()) text.append(digits, end);
-  return text + L' ' + measurementUnit(rule->kind);
+  return scale == 1.0 ? text : text + L' ' + measurementUnit(rule->kind);
 }
 
 inline std::wstring measurementsText(std::wstring_view className, const std::vector<MeasurementValue>& measurements,
@@ -362,8 +369,12 @@ class BuildProbeDraw : public ZcGiWorldDraw {
 
 // Where a block lies against the body its family names the reach of
 // (`GridCalculator::bodyReach`), about its base point: not held to one (the
-// family names none), of no body (its values are none: it draws nothing of
-// its garment), every point named or drawn within it, or one beyond.
+// family names none), of no body (its values are none, or, of a grid of
+// `className`, its girths are: it draws nothing of its garment, however
+// long), every point named or drawn within it, or one beyond.
 enum class BodyReach { kNotHeld, kNoBody, kWithin, kBeyond };
+// Whether the body `reach` names has none of these values, or none of its
+// girths: a grid of `className` of such a body draws nothing of its garment.
+bool ofNoBody(std::span<const KeyView> reach, const Measurements& values, std::wstring_view className);
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
-                     const NamedPoints& points, const BuildProbeDraw& draw);
+                     const NamedPoints& points, const BuildProbeDraw& draw, std::wstring_view className = {});

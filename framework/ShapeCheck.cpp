@@ -225,11 +225,9 @@ void addBrokenSeams(std::span<const SeamCheck> checks, const DrawnBlock& block,
 
 bool seamsMatch(double back, double front, double share) { return std::fabs(back - front) <= share * front; }
 
-bool girthCloses(double drawn, double girth, double rounding) { return std::fabs(drawn - girth) <= rounding; }
+bool girthCloses(double drawn, double girth) { return std::fabs(drawn - girth) <= kEasedSeamShare * std::fabs(girth); }
 
 bool waistAddsUp(double net, double darts, double halfWaist, double ease) {
-  // Lengths built to be equal may stand a rounding apart.
-  constexpr double kRounding = 1e-6;
-  if (darts > 1e-9) return std::fabs(net - (halfWaist + ease)) <= kRounding;
-  return net >= halfWaist && net <= halfWaist + ease + kRounding;
+  if (darts > 1e-9) return girthCloses(net, halfWaist + ease);
+  return net >= halfWaist && net <= halfWaist + ease + kGirthRounding;
 }

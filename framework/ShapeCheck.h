@@ -188,10 +188,13 @@ inline bool capSetsInto(double cap, double armhole, CapEase ease) {
   return cap >= armhole * (1.0 + ease.least) && cap <= armhole * (1.0 + ease.most);
 }
 
-// Whether a girth as the block closes it, `drawn`, is the girth its
-// method takes, within the method's own rounding.
+// Lengths the method builds to be equal (a girth summed from its pieces)
+// stand no more than this apart.
 inline constexpr double kGirthRounding = 1e-6;
-bool girthCloses(double drawn, double girth, double rounding = kGirthRounding);
+// Whether a girth as the block closes it, `drawn`, is the girth its method
+// takes, within what easing takes up, as seams sewn together are: a
+// difference below that is none a pattern maker measures or sews.
+bool girthCloses(double drawn, double girth);
 
 // Whether a waist less its darts, `net`, is the body's (half) waist with
 // its ease: exactly that where the darts take something in, else no less

@@ -1,6 +1,7 @@
 #include "Skirt_Banana.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -77,15 +78,27 @@ BananaEdge outerEdgeAt(At at) {
   return {fit, unitOrFree(at(L"B2") - at(L"T3")), -ZcGeVector3d::kXAxis};
 }
 
-// The lowest point of the edge's curve as it is drawn, to a thousandth of
-// a millimetre; its last fit point where it draws none.
-double lowestOf(const BananaEdge& edge) {
-  double lowest = edge.fitPoints[edge.fitPoints.length() - 1].y;
-  const ZcGeFitSpline curve(edge.fitPoints, edge.startTangent, edge.endTangent);
-  if (!curve.isValid()) return lowest;
-  const ZcGePoint3dArray sample = curve.sample(kSeamLengthTolerance);
+// The lowest point of a curve's points sampled at `tolerance`: each lies on
+// the curve and the curve strays from their chords by less than that.
+double lowestSampled(const ZcGeFitSpline& curve, double tolerance) {
+  const ZcGePoint3dArray sample = curve.sample(tolerance);
+  double lowest = std::numeric_limits<double>::infinity();
   for (int i = 0; i < sample.length(); ++i) lowest = std::fmin(lowest, sample[i].y);
   return lowest;
+}
+
+// A curve is first looked at this coarsely: a hem that stays this far above
+// the floor is above it, with no finer look.
+constexpr double kCoarseSampling = 1.0;
+
+// Whether the edge's curve as it is drawn, to a thousandth of a millimetre
+// (its last fit point where it draws none), lies nowhere below `floor`.
+bool edgeAbove(const BananaEdge& edge, double floor) {
+  if (edge.fitPoints[edge.fitPoints.length() - 1].y < floor) return false;
+  const ZcGeFitSpline curve(edge.fitPoints, edge.startTangent, edge.endTangent);
+  if (!curve.isValid()) return true;
+  if (lowestSampled(curve, kCoarseSampling) - kCoarseSampling >= floor) return true;
+  return lowestSampled(curve, kSeamLengthTolerance) >= floor;
 }
 
 // The hem's lowest point drawn hangs from the waist T no lower than the
@@ -95,8 +108,9 @@ double lowestOf(const BananaEdge& edge) {
 constexpr SeamCheck kSeams[] = {
     {shape_words::kHemBelowFloor,
      [](const DrawnBlock& b) {
-       const double outer = lowestOf(outerEdgeAt([&b](KeyView name) { return b.point(name); }));
-       return std::fmin(outer, b.point(L"L5b").y) >= b.point(L"T").y - kWaistHeightShare * b.value(skirt_keys::kZWo);
+       const double floor = b.point(L"T").y - kWaistHeightShare * b.value(skirt_keys::kZWo);
+       const double mark = b.point(L"L5b").y;
+       return !(mark < floor) && edgeAbove(outerEdgeAt([&b](KeyView name) { return b.point(name); }), floor);
      },
      SeamCheck::Reads::kPoints},
 };

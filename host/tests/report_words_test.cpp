@@ -55,6 +55,7 @@ struct WordsCase {
   const char* script;                 // after the modules are loaded
   std::vector<const char*> said;      // each once, in this order
   std::vector<const char*> unsaid;    // none of them anywhere
+  bool withoutDefaultsFile = false;
 };
 
 class ReportWords : public ::testing::Test {
@@ -224,6 +225,93 @@ const WordsCase kCases[] = {
      "SelvarGrids\n1 = 3\n2 = 1\nclick Place\n2000,0\ncancel\nPROPERTIES\nLast\ndK5\n250\n\n",
      {"New value: 250\nThe grid BlouseBase cannot be built from these measurements: dK5 250.\n"},
      {"is drawn"}},
+    // A girth closes within what easing takes up, as a seam does: a hip a
+    // tenth or a whole millimetre off the one the file's intakes were spread
+    // for is none a pattern maker sews; ten are, said as the palette shows.
+    {"a hip a tenth of a millimetre off its intakes is not said",
+     {{"[BaseSkirt-Virura]\r\nZWo = 1640\r\not = 780\r\nobt = 1040\r\n",
+       "[BaseSkirt-Virura]\r\nZWo = 1640\r\not = 780\r\nobt = 1040.1\r\n"}},
+     "en",
+     "SKIRT\nwgViruraa\n0,0\n",
+     {},
+     {"The grid BaseSkirt_Virura"}},
+    {"a hip a millimetre off its intakes is not said",
+     {{"[BaseSkirt-Virura]\r\nZWo = 1640\r\not = 780\r\nobt = 1040\r\n",
+       "[BaseSkirt-Virura]\r\nZWo = 1640\r\not = 780\r\nobt = 1041\r\n"}},
+     "en",
+     "SKIRT\nwgViruraa\n0,0\n",
+     {},
+     {"The grid BaseSkirt_Virura"}},
+    {"a hip its intakes miss by more than easing takes up is said as the palette shows its values",
+     {{"[BaseSkirt-Virura]\r\nZWo = 1640\r\not = 780\r\nobt = 1040\r\n",
+       "[BaseSkirt-Virura]\r\nZWo = 1640\r\not = 780\r\nobt = 1060.1\r\n"}},
+     "en",
+     "SKIRT\nwgViruraa\n0,0\n",
+     {"The grid BaseSkirt_Virura is drawn, but its waist does not add up to half the waist girth with its ease: "
+      "szp 15, szt 35, swb 80, where ot 780, obt 1060.1, dk1 10 make szp 15.05, szt 40, swb 85.\n"},
+     {"0000000", "9999999"}},
+    // Intakes spread of no waist and no hip would be out of their rules:
+    // never offered; a grid of no girth cannot be built, placed or edited.
+    {"a grid of no body cannot be built, and no mend its rule refuses is offered",
+     {{"[BaseSkirt-Virura]", "[BaseSkirt-Virur]"}},
+     "en",
+     "SKIRT\nwgViruraa\n0,0\nPROPERTIES\nLast\nZWo\n1640\nswb\n-10\n\n",
+     {"The grid BaseSkirt_Virura cannot be built from these measurements: ZWo 0, ot 0, obt 0, TB 0, TD 0.\n",
+      "New value: 1640\nThe grid BaseSkirt_Virura cannot be built from these measurements: ot 0 (a waist girth is a "
+      "length from 300 to 2500 mm), obt 0 (a hip girth is a length from 400 to 2500 mm), TB 0 (a hip depth is a "
+      "length from 80 to 400 mm), TD 0 (a skirt length is a length from 100 to 1600 mm).\n",
+      "swb: not changed: "},
+     {"drawn, but", "make swb"}},
+    {"intakes spread of no hip are no mend: the value outside its rule is named",
+     {{"[BaseSkirt-Virura]\r\nZWo = 1640\r\not = 780\r\nobt = 1040\r\n", "[BaseSkirt-Virura]\r\nZWo = 1640\r\not = 780\r\n"}},
+     "en",
+     "SKIRT\nwgViruraa\n0,0\n",
+     {"its waist does not add up to half the waist girth with its ease: obt 0"},
+     {"make swb"}},
+    {"a dress of no body says so in one sentence",
+     {},
+     "en",
+     "SelvarGrids\n1 = 3\n2 = 3\nclick Place\n0,0\ncancel\n",
+     {"The grid DressBase takes no measurements from the defaults file ",
+      "The grid DressBase cannot be built from these measurements: ZWo 0, opx 0, ot 0, obt 0, SD 0.\n"},
+     {"falied"},
+     true},
+    {"trousers cut for another hip name the back hip beside the hip given",
+     {},
+     "en",
+     "SelvarGrids\n1 = 2\n2 = 1\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nob\n1120\n\n",
+     {"New value: 1120\nThe grid BaseTrousers_Virura is drawn, but its side seams differ in length: ob 1120, obt 260.\n"},
+     {"ob. 1120"}},
+    {"a simple blouse whose front hem passes the floor says so",
+     {},
+     "en",
+     "SelvarGrids\n1 = 3\n2 = 2\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nDK3\n1110\n\n",
+     {"New value: 1110\nThe grid BlouseSimple is drawn, but its hem lies below the floor: DK3 1110.\n"},
+     {}},
+    // Several shapes, each named with the edits that mend it, in one
+    // sentence: shape rows and seam rows alike.
+    {"each broken shape is named with its own values",
+     {},
+     "en",
+     "SelvarGrids\n1 = 3\n2 = 1\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nZPD\n300\nZTD\n300\n\n",
+     {"New value: 300\nThe grid BlouseBase is drawn, but its front dart ends below the hem: ZPD 300; its back dart "
+      "ends below the hem: ZTD 300.\n"},
+     {}},
+    {"shapes one value makes are named together",
+     {},
+     "pl",
+     "SelvarGrids\n1 = 2\n2 = 1\nclick Wstaw\n0,0\ncancel\nPROPERTIES\nLast\nMLT\n200\nDK3\n67\n\n",
+     {"New value: 67\nSiatka BaseTrousers_Virura jest rysowana, ale kształtowanie talii przodu wychodzi poza środek "
+      "przodu: MLT 200; szwy boczne tyłu i przodu różnią się długością: DK3 67; talia nie daje połowy obwodu talii z "
+      "luzem: MLT 200, DK3 67.\n"},
+     {}},
+    {"two rows of one shape name it once",
+     {},
+     "en",
+     "SelvarGrids\n1 = 2\n2 = 1\nclick Place\n0,0\ncancel\nPROPERTIES\nLast\nND\n1300\n\n",
+     {"New value: 1300\nThe grid BaseTrousers_Virura is drawn, but its leg is wider at the knee than at the hip: ND "
+      "1300.\n"},
+     {}},
     {"the dialog refuses in one line in the session's language",
      {},
      "pl",
@@ -238,6 +326,7 @@ TEST_F(ReportWords, EachMessageNamesWhatWasTypedAsItWasTypedOnce) {
     SCOPED_TRACE(c.name);
     install();
     editDefaults(c.edits);
+    if (c.withoutDefaultsFile) fs::remove(dir_ / "Config" / "SelvarDefaults.ini");
     const std::string output = host(c.script, c.language);
     std::size_t at = 0;
     for (const char* text : c.said) {

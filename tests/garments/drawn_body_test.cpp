@@ -70,7 +70,8 @@ struct Hem {
   bool longer;
   const wchar_t* setKey = nullptr;
   double setValue = 0.0;
-  // The end of a mark drawn across the hem's edge, which may hang lower.
+  // The end of a mark drawn across the hem's edge, or the other piece's
+  // hem, which may hang lower.
   const wchar_t* markEnd = nullptr;
 };
 
@@ -80,7 +81,7 @@ constexpr Hem kHems[] = {
     {"BaseSkirt_Ruzezaduv", L"Dy", L"Ty", true, L"ZW", L"dk1", true},
     {"Skirt_Bell", L"S4p", L"Ty", true, L"ZW", L"dk1", true},
     {"Skirt_Banana", L"L", L"T", true, L"ZWo", L"DS.", true, nullptr, 0.0, L"L5b"},
-    {"BlouseSimple", L"Dy", L"Sy", false, L"ZWo", L"dK3", true},
+    {"BlouseSimple", L"Dy", L"Sy", false, L"ZWo", L"dK3", true, nullptr, 0.0, L"Dx"},
     {"BlouseBase", L"D", L"S", false, L"ZWo", L"ZWo", false},
     // Its hem hangs a quarter of the height and a tenth of the chest below
     // the chest line: only a short body's large chest takes it so far.

@@ -31,10 +31,11 @@ using Measure = double (*)(const Block&);
 // The side seams, walked against each other.
 constexpr double kSideSeamTolerance = 0.5;
 
-// How far the pieces lie from half the girth with its ease, past what the
-// method's rounding lets pass.
+// How far the pieces lie from half the girth with its ease, past what
+// easing takes up.
 double girthApart(const Block& b, Measure pieces, const wchar_t* girth, const wchar_t* ease) {
-  return apartBeyond(pieces(b), b.value(girth) * 0.5 + b.value(ease), kGirthRounding);
+  const double eased = b.value(girth) * 0.5 + b.value(ease);
+  return apartBeyond(pieces(b), eased, kEasedSeamShare * eased);
 }
 
 Check addsUp(const char* what, Measure pieces, const wchar_t* girth, const wchar_t* ease) {

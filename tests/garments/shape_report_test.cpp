@@ -430,24 +430,8 @@ TEST_F(ShapeReport, EveryBrokenShapeIsNamedWithItsOwnValues) {
     bool filed = false;
   };
   const Several cases[] = {
-      {"BlouseBase", {{L"ZPD", 300}, {L"ZTD", 300}},
-       L"its front dart ends below the hem: ZPD 300; its back dart ends below the hem: ZTD 300",
-       L"zaszewka przodu kończy się poniżej dołu: ZPD 300; zaszewka tyłu kończy się poniżej dołu: ZTD 300"},
-      // Shape rows and a seam row, each named with the values that make it,
-      // over the shipped body (the built-in one holds 7 level with 26, and
-      // its back crotch has no top).
-      {"BaseTrousers_Virura", {{L"MLT", 200}, {L"DK3", 67}},
-       L"its front waist shaping passes the centre front: ob. 1000, MPP1 10, MLT 200; its side seams differ in "
-       L"length: DK3 67, LZT 15, GZT 30; its waist does not add up to half the waist girth with its ease: ot 760, "
-       L"obt 260, GZP 15, DT 5",
-       L"kształtowanie talii przodu wychodzi poza środek przodu: ob. 1000, MPP1 10, MLT 200; szwy boczne tyłu i "
-       L"przodu różnią się długością: DK3 67, LZT 15, GZT 30; talia nie daje połowy obwodu talii z luzem: ot 760, "
-       L"obt 260, GZP 15, DT 5",
-       true},
-      // Two rows of one shape, the leg wider at the knee on either side:
-      // the shape is named once.
-      {"BaseTrousers_Virura", {{L"ND", 1300}}, L"its leg is wider at the knee than at the hip: ND 1300, MLK 10",
-       L"nogawka jest szersza w kolanie niż w biodrach: ND 1300, MLK 10", true},
+      // Edits of a body (a grid of none is not built) are made through the
+      // host, whose defaults are the shipped file's: report_words_test.cpp.
       // A size-52 waist and hip beside the intakes of the shipped ones: the
       // intakes, and what the waist, the hip and its ease make of them.
       {"BaseSkirt_Virura", {{L"ot", 940}, {L"obt", 1080}},

@@ -334,7 +334,8 @@ int main(int argc, char** argv) {
                << basePointText(host::boundsOf(drawings)) << "\n";
       if (const wchar_t* note = garmentNoteOf(entry.className)) sections << ".LP\n" << roff(note) << "\n";
       if (const wchar_t* sizes = checkedSizesOf(entry.className))
-        sections << ".LP\nSizes its method is checked over: " << roff(sizes) << ".\n";
+        sections << ".LP\nSizes its method is checked over (by key, as the dialog and the defaults file name "
+                 << "them; the table below gives each key's palette row): " << roff(sizes) << ".\n";
       sections << measurementTable(entry, shipped, meanings, unitsAgree);
     }
   }

@@ -475,10 +475,10 @@ TEST_F(Placement, TheDefaultsFilesWrongGridIsNamedByWhatTheFileGave) {
       {"a side intake changed", {{L"swb = 80", L"swb = 90"}}, 1,
        L"T47140: BaseSkirt_Virura, its waist does not add up to half the waist girth with its ease: swb 90, where "
        L"ot 780, obt 1040, dk1 10 make swb 80"},
-      // Its two rows of the pieces overlapping, each clause once.
+      // A grid of no body is not built, whatever its lines about nothing
+      // break.
       {"no section of the Apuzo skirt", {{L"[BaseSkirt-Apuzo]", L"[BaseSkirt-Apuzzo]"}}, 2,
-       L"T47140: BaseSkirt_Apuzo, its back dart passes the centre back, its back dart passes the side seam, its back "
-       L"and front overlap and its side seams differ in length: AB 0, AC 0, ot 0, ob 0"},
+       L"T47121: BaseSkirt_Apuzo, AB 0, AC 0, ot 0, ob 0"},
       // The line's fault is said beside it: the sentence names the value
       // alone, whatever the line's fault.
       {"no \"=\"", {{L"TD = 640", L"TD: 640"}}, 1, L"T47140: BaseSkirt_Virura, its hem lies above the hip line: TD 0"},
