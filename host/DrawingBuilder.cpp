@@ -181,6 +181,8 @@ class Builder {
   void keptRecordsApart(ZcDbKeptData& kept) {
     std::unordered_map<std::uint64_t, std::string_view> first;  // a kept record's type by its handle
     std::uint64_t next = std::max(db_->handseed().value(), pastKept_);
+    std::size_t moved = 0, stayed = 0;  // the records that took a new handle, and that keep theirs though named
+    std::wstring movedFirst, stayedFirst;  // what is said of the first of them
     std::optional<std::set<std::uint64_t>> named;  // by kept references, once asked
     const auto isNamed = [&](std::uint64_t handle) {
       if (!named) {
@@ -208,45 +210,65 @@ class Builder {
         else
           first.emplace(*handle, type);
         if (holder.empty() || next >= ZcDbDatabase::kMaxHandseed) continue;
+        const std::wstring record = L"record " + decodeDxfText(type);
         if (isNamed(*handle)) {
-          summary_.notes.push_back(L"record " + decodeDxfText(type) + L" has handle " + hexTextW(*handle) + L", which " +
-                                   holder + L" has too: the file names it, not saying which of the two, and both "
-                                   L"keep it");
+          if (stayed++ == 0) stayedFirst = record + L" has handle " + hexTextW(*handle) + L", which " + holder + L" has too";
           continue;
         }
-        summary_.notes.push_back(L"record " + decodeDxfText(type) + L" had handle " + hexTextW(*handle) + L", which " +
-                                 holder + L" has: it has a new one, " + hexTextW(next) + L"; what names " +
-                                 hexTextW(*handle) + L" names " + holder);
+        if (moved++ == 0)
+          movedFirst = record + L" had handle " + hexTextW(*handle) + L", which " + holder + L" has: it has a new one, " +
+                       hexTextW(next) + L"; what names " + hexTextW(*handle) + L" names " + holder;
         group.value = hexText(next++);
       }
     };
-    // The structure is written under the handles of the kept records of
-    // its names.
+    // Of the layer and block record tables the save writes the last one's
+    // head, with the structure under the handles of its records of their
+    // names; of the blocks of a name, the first's begin and end.
+    const ZcDbKeptData::Table* merged[2] = {};  // the layers', the block records'
     for (const ZcDbKeptData::Table& table : kept.tables) {
       const std::string_view type = keptValue(table.head, 2);
-      for (const ZcDbKeptRecord& record : table.records) {
-        if (type != "LAYER" && type != "BLOCK_RECORD") break;
+      if (type == "LAYER" || type == "BLOCK_RECORD") merged[type == "BLOCK_RECORD"] = &table;
+    }
+    for (const ZcDbKeptData::Table* table : merged) {
+      if (!table) continue;
+      const bool layers = table == merged[0];
+      for (const ZcDbKeptRecord& record : table->records) {
         const std::wstring name = decodeDxfText(keptValue(record, 2));
         const std::wstring folded = foldedCase(name);
-        if (type == "LAYER" ? folded == L"0" : folded == L"*model_space" || folded == L"*paper_space")
+        if (layers ? folded == L"0" : folded == L"*model_space" || folded == L"*paper_space")
           if (const auto handle = parseHex(trimmed(keptValue(record, 5))))
-            structure_.try_emplace(*handle, (type == "LAYER" ? L"layer " : L"block record ") + name);
+            structure_.try_emplace(*handle, (layers ? L"layer " : L"block record ") + name);
       }
     }
     apart(kept.header);
     for (ZcDbKeptData::Table& table : kept.tables) {
-      apart(table.head);
       const std::string_view type = keptValue(table.head, 2);
-      if (type != "LAYER" && type != "BLOCK_RECORD")
+      if (type != "LAYER" && type != "BLOCK_RECORD") {
+        apart(table.head);
         for (ZcDbKeptRecord& record : table.records) apart(record);
+      } else if (&table == merged[0] || &table == merged[1]) {
+        apart(table.head);
+      }
     }
+    std::set<std::wstring> blocks;  // folded names
     for (ZcDbKeptData::Block& block : kept.blocks) {
+      if (!blocks.insert(foldedCase(decodeDxfText(keptValue(block.begin, 2)))).second) continue;
       apart(block.begin);
       apart(block.end);
     }
     for (ZcDbKeptRecord& record : kept.objects) apart(record);
     for (ZcDbKeptData::Section& section : kept.sections) apart(section.groups);
     pastKept_ = std::max(pastKept_, next);
+    if (moved == 1) summary_.notes.push_back(movedFirst);
+    if (moved > 1)
+      summary_.notes.push_back(std::to_wstring(moved) + L" records had a handle that another record has: each has a "
+                               L"new one, and what names the handle names the other (the first: " + movedFirst + L")");
+    if (stayed == 1)
+      summary_.notes.push_back(stayedFirst + L": the file names it, not saying which of the two, and both keep it");
+    if (stayed > 1)
+      summary_.notes.push_back(std::to_wstring(stayed) + L" records have a handle that another record has too: the "
+                               L"file names each, not saying which of the two, and both keep it (the first: " +
+                               stayedFirst + L")");
   }
 
   // What of the drawing's own a save writes under `handle` (the file's
