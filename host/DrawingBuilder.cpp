@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "Drawing.h"
 #include "DxfFormat.h"
@@ -156,15 +158,143 @@ class Builder {
     for (auto& [handle, xdata] : extendedData_) kept.extendedData[handle] = std::move(xdata);
     for (auto& [handle, data] : groupData_) kept.groups[handle] = std::move(data);
     if (!preserve_ && !followRenumbering(kept)) return false;
+    keptRecordsApart(kept);
     // The drawing gives out no handle of a kept record (renumbering changes
     // none of theirs).
     if (pastKept_ > db_->handseed().value() && pastKept_ <= ZcDbDatabase::kMaxHandseed)
       db_->setHandseed(ZcDbHandle(pastKept_));
+    if (std::wstring said = dropHeaderVariablesWithoutMark(kept.header); !said.empty())
+      summary_.notes.push_back(std::move(said));
     ValueMender values;
     values.mend(kept);
     if (std::wstring said = values.note(); !said.empty()) summary_.notes.push_back(std::move(said));
     db_->setKeptData(std::move(kept));
     return true;
+  }
+
+  // A kept record written under its own handle where the drawing writes
+  // one of its own under it, or an earlier kept record has it, takes a new
+  // handle, said: a save holds each handle once, and nothing names the kept
+  // one. Where a kept reference names the handle, which of the two it
+  // names does not show: both keep it, said. The kept layer and block
+  // records are written as the drawing's own.
+  void keptRecordsApart(ZcDbKeptData& kept) {
+    std::unordered_map<std::uint64_t, std::string_view> first;  // a kept record's type by its handle
+    std::uint64_t next = std::max(db_->handseed().value(), pastKept_);
+    std::size_t moved = 0, stayed = 0;  // the records that took a new handle, and that keep theirs though named
+    std::wstring movedFirst, stayedFirst;  // what is said of the first of them
+    std::optional<std::set<std::uint64_t>> named;  // by kept references, once asked
+    const auto isNamed = [&](std::uint64_t handle) {
+      if (!named) {
+        named.emplace();
+        forEachKeptRecord(std::as_const(kept), [&](const ZcDbKeptRecord& groups) {
+          for (const ZcDbKeptGroup& group : groups)
+            if (isHandleReference(group.code))
+              if (const auto h = parseHex(trimmed(group.value))) named->insert(*h);
+        });
+      }
+      return named->count(handle) > 0;
+    };
+    const auto apart = [&](ZcDbKeptRecord& groups) {
+      RecordHandleRule rule;
+      std::string_view type;
+      for (ZcDbKeptGroup& group : groups) {
+        if (group.code == 0) type = group.value;
+        const auto handle = rule.next(group.code, group.value);
+        if (!handle || *handle == 0) continue;
+        std::wstring holder;
+        if (const auto had = first.find(*handle); had != first.end())
+          holder = L"the record " + decodeDxfText(had->second) + L" before it";
+        else if (const std::wstring own = ownRecordUnder(*handle); !own.empty())
+          holder = own;
+        else
+          first.emplace(*handle, type);
+        if (holder.empty() || next >= ZcDbDatabase::kMaxHandseed) continue;
+        const std::wstring record = L"record " + decodeDxfText(type);
+        if (isNamed(*handle)) {
+          if (stayed++ == 0) stayedFirst = record + L" has handle " + hexTextW(*handle) + L", which " + holder + L" has too";
+          continue;
+        }
+        if (moved++ == 0)
+          movedFirst = record + L" had handle " + hexTextW(*handle) + L", which " + holder + L" has: it has a new one, " +
+                       hexTextW(next) + L"; what names " + hexTextW(*handle) + L" names " + holder;
+        group.value = hexText(next++);
+      }
+    };
+    // Of the layer and block record tables the save writes the last one's
+    // head, with the structure under the handles of its records of their
+    // names; of the blocks of a name, the first's begin and end.
+    const ZcDbKeptData::Table* merged[2] = {};  // the layers', the block records'
+    for (const ZcDbKeptData::Table& table : kept.tables) {
+      const std::string_view type = keptValue(table.head, 2);
+      if (type == "LAYER" || type == "BLOCK_RECORD") merged[type == "BLOCK_RECORD"] = &table;
+    }
+    for (const ZcDbKeptData::Table* table : merged) {
+      if (!table) continue;
+      const bool layers = table == merged[0];
+      for (const ZcDbKeptRecord& record : table->records) {
+        const std::wstring name = decodeDxfText(keptValue(record, 2));
+        const std::wstring folded = foldedCase(name);
+        if (layers ? folded == L"0" : folded == L"*model_space" || folded == L"*paper_space")
+          if (const auto handle = parseHex(trimmed(keptValue(record, 5))))
+            structure_.try_emplace(*handle, (layers ? L"layer " : L"block record ") + name);
+      }
+    }
+    apart(kept.header);
+    for (ZcDbKeptData::Table& table : kept.tables) {
+      const std::string_view type = keptValue(table.head, 2);
+      if (type != "LAYER" && type != "BLOCK_RECORD") {
+        apart(table.head);
+        for (ZcDbKeptRecord& record : table.records) apart(record);
+      } else if (&table == merged[0] || &table == merged[1]) {
+        apart(table.head);
+      }
+    }
+    std::set<std::wstring> blocks;  // folded names
+    for (ZcDbKeptData::Block& block : kept.blocks) {
+      if (!blocks.insert(foldedCase(decodeDxfText(keptValue(block.begin, 2)))).second) continue;
+      apart(block.begin);
+      apart(block.end);
+    }
+    for (ZcDbKeptRecord& record : kept.objects) apart(record);
+    for (ZcDbKeptData::Section& section : kept.sections) apart(section.groups);
+    pastKept_ = std::max(pastKept_, next);
+    if (moved == 1) summary_.notes.push_back(movedFirst);
+    if (moved > 1)
+      summary_.notes.push_back(std::to_wstring(moved) + L" records had a handle that another record has: each has a "
+                               L"new one, and what names the handle names the other (the first: " + movedFirst + L")");
+    if (stayed == 1)
+      summary_.notes.push_back(stayedFirst + L": the file names it, not saying which of the two, and both keep it");
+    if (stayed > 1)
+      summary_.notes.push_back(std::to_wstring(stayed) + L" records have a handle that another record has too: the "
+                               L"file names each, not saying which of the two, and both keep it (the first: " +
+                               stayedFirst + L")");
+  }
+
+  // What of the drawing's own a save writes under `handle` (the file's
+  // handles it keeps: its structure's, and every one where none was
+  // renumbered), empty for none.
+  std::wstring ownRecordUnder(std::uint64_t handle) const {
+    if (const auto found = structure_.find(handle); found != structure_.end()) return found->second;
+    const auto id = ids_.find(handle);
+    if (!preserve_ || id == ids_.end()) return {};
+    for (const ObjectRecord& o : image_.objects) {
+      // The structure is written under the kept records' handles.
+      if (o.handle != handle || isStructure(o)) continue;
+      switch (o.kind) {
+        case ObjectRecord::Kind::kLayer: return L"layer " + o.name;
+        case ObjectRecord::Kind::kBlock: return L"block record " + o.name;
+        case ObjectRecord::Kind::kGroup: return L"group " + o.name;
+        case ObjectRecord::Kind::kEntity: {
+          // Its image's names went as it was made.
+          Opened<ZcDbEntity> entity;
+          if (entity.open(id->second, ZcDb::kForRead) != Zcad::eOk) return L"an entity";
+          if (const auto* proxy = HostProxyEntity::cast(entity.get())) return L"entity " + proxy->dxfName();
+          return L"entity " + std::wstring(entity->isA()->dxfName());
+        }
+      }
+    }
+    return {};
   }
 
   // One past the last handle of a record the file keeps (a section kept
@@ -826,6 +956,7 @@ class Builder {
   ZcDbObjectId modelSpace_;
   std::set<std::uint64_t> blockHandles_;
   std::map<std::uint64_t, ZcDbObjectId> ids_;
+  std::map<std::uint64_t, std::wstring> structure_;  // layer 0 and the spaces by their kept records' handles
   // Renumbered: each record's new handle (several records may have had one
   // handle), and the proxies whose kept data may name some.
   std::unordered_map<const ObjectRecord*, std::uint64_t> renumbered_;

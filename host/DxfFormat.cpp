@@ -1097,6 +1097,27 @@ std::wstring ValueMender::note() const {
          L"type (the first: " + first_ + L"): each is made 0, as other programs read no file holding one";
 }
 
+std::wstring dropHeaderVariablesWithoutMark(ZcDbKeptRecord& header) {
+  std::wstring first;
+  std::size_t count = 0;
+  bool dropping = false;  // the values of a variable that goes
+  std::erase_if(header, [&](const ZcDbKeptGroup& group) {
+    if (group.code == 9) {
+      dropping = !group.value.starts_with('$');
+      if (dropping && count++ == 0) first = L"\"" + decodeDxfText(group.value) + L"\"";
+    } else if (group.code == 0) {
+      dropping = false;  // a record the header took in
+    }
+    return dropping;
+  });
+  if (count == 0) return {};
+  if (count == 1)
+    return L"header variable " + first + L" has no \"$\" before its name: it is left out, as other programs read no "
+           L"file holding it";
+  return std::to_wstring(count) + L" header variables have no \"$\" before their names (the first: " + first +
+         L"): they are left out, as other programs read no file holding one";
+}
+
 std::optional<std::uint64_t> RecordHandleRule::next(int code, std::string_view value) {
   // A header variable (9) after a record the header took in is none of it:
   // its value is the variable's.

@@ -174,6 +174,10 @@ class ValueMender {
   std::size_t count_ = 0;
   std::wstring first_;  // why the first was
 };
+// A header variable whose name lacks its leading "$" (which other programs
+// refuse the whole file for, and no reader of the host reads) goes, with
+// its values; what went is said, empty where none did.
+std::wstring dropHeaderVariablesWithoutMark(ZcDbKeptRecord& header);
 // False with a message (naming the line where it can) for a file that is
 // not DXF, is damaged or ends early.
 bool readDxfDrawing(std::string_view text, DrawingImage& image, std::wstring& error);

@@ -389,10 +389,6 @@ def saves_of_records_sharing_a_handle(zchost, work, corpus):
         records = block_records(doc)
         check(len(set(records.values())) == len(records), f"{name}: {records}")
 
-    # The binary file is a damaged one that ezdxf does not read saved (a
-    # header variable without its "$", a layer and a block under one
-    # handle, which it keeps as they are): its save's block records alone
-    # are held to a handle of their own.
     for file, said, holds in (
             ("dxf/root-dictionary-naming-a-line-for-groups.dxf",
              "ACAD_GROUP entry names record 60 (LINE), which is no dictionary", groups_apart),
@@ -401,26 +397,26 @@ def saves_of_records_sharing_a_handle(zchost, work, corpus):
             ("dxf/two-block-record-tables-under-one-handle.dxf",
              "had the handle of block record Teilé, 20: it has a new one", each_record_its_handle),
             ("binary/kept-block-record-under-the-model-space-handle.sdwg",
-             "The file's handles could not be kept", each_record_its_handle),
+             "record BLOCK had handle 11, which layer 0 has: it has a new one", each_record_its_handle),
+            ("dxf/kept-records-under-taken-handles.dxf",
+             "record ENDBLK had handle 40, which the record BLOCK before it has: it has a new one", groups_apart),
             ("dxf/block-record-with-two-handle-groups.dxf",
              "block record A states more than one handle (30, 33)", blocks_by_their_first_handles)):
         name = os.path.basename(file)
         saved, again = (os.path.join(work, prefix + name + ".dxf") for prefix in ("resaved-", "again-"))
-        damaged = file.startswith("binary/")
         out = run_host(zchost, ["OPEN", os.path.join(corpus, file), "SAVE", saved], work)
         check(said in out and os.path.exists(saved), f"{name}: OPEN did not say '{said}', or SAVE failed:\n{out}")
         if not os.path.exists(saved):
             continue
-        twice = handle_given_twice(saved, ("BLOCK_RECORD",) if damaged else None)
+        twice = handle_given_twice(saved)
         check(twice is None, f"{name}: the save holds handle {twice} twice")
-        if not damaged:
-            try:
-                doc = ezdxf.readfile(saved)
-                auditor = doc.audit()
-                check(not auditor.has_errors, f"{name}: ezdxf finds {[e.message for e in auditor.errors]}")
-                holds(doc, name)
-            except Exception as error:  # what the reader refuses, named
-                check(False, f"{name}: ezdxf refuses the save: {error!r}")
+        try:
+            doc = ezdxf.readfile(saved)
+            auditor = doc.audit()
+            check(not auditor.has_errors, f"{name}: ezdxf finds {[e.message for e in auditor.errors]}")
+            holds(doc, name)
+        except Exception as error:  # what the reader refuses, named
+            check(False, f"{name}: ezdxf refuses the save: {error!r}")
         # Mended once: the save opens without a word of it, and saves alike.
         out = run_host(zchost, ["OPEN", saved, "SAVE", again], work)
         check(said not in out and "had the handle of" not in out and same_bytes(saved, again),

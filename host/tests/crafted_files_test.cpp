@@ -495,6 +495,24 @@ std::string handleGivenTwice(const std::string& text) {
   return {};
 }
 
+// The file whose root dictionary's group entry names a line, each `was`
+// made its `now`.
+std::string groupsDictionaryFileWith(std::initializer_list<std::pair<std::string_view, std::string_view>> changes) {
+  std::string text = corpusFile("dxf/root-dictionary-naming-a-line-for-groups.dxf");
+  for (const auto& [was, now] : changes) {
+    const std::size_t at = text.find(was);
+    EXPECT_NE(at, std::string::npos) << was;
+    if (at != std::string::npos) text.replace(at, was.size(), now);
+  }
+  return text;
+}
+
+// Every variable the drawing keeps of its header's has its "$".
+void headerVariablesMarked(const ZcDbDatabase& db) {
+  for (const ZcDbKeptGroup& group : db.keptData().header)
+    EXPECT_TRUE(group.code != 9 || group.value.starts_with('$')) << group.value;
+}
+
 Check handlesBeyond(std::uint64_t handle) {
   return [handle](const ZcDbDatabase& db) { EXPECT_GT(db.handseed().value(), handle); };
 }
@@ -1008,6 +1026,33 @@ const CraftedFile kCraftedFiles[] = {
        EXPECT_EQ(blocks[L"B"], std::pair(std::uint64_t{0x31}, std::size_t{1}));
      },
      true, L"block record A states more than one handle (30, 33): it has the first"},
+    // A kept record under a handle the drawing's own record or an earlier
+    // kept record has takes a new one at the first OPEN.
+    {"DxfPaperSpaceBlockUnderLayerZerosHandle", DrawingFormat::kDxf,
+     [] { return groupsDictionaryFileWith({{"  0\nBLOCK\n  5\n42\n", "  0\nBLOCK\n  5\n10\n"}}); }, Verdict::kOpens,
+     "", [](const ZcDbDatabase&) {}, true, L"record BLOCK had handle 10, which layer 0 has: it has a new one"},
+    {"DxfBlockEndUnderALinesHandle", DrawingFormat::kDxf,
+     [] {
+       return groupsDictionaryFileWith({{"  0\nENDBLK\n  5\n43\n", "  0\nENDBLK\n  5\n60\n"}, {"350\n60\n", "350\nC\n"}});
+     },
+     Verdict::kOpens, "", [](const ZcDbDatabase&) {}, true,
+     L"record ENDBLK had handle 60, which entity LINE has: it has a new one"},
+    {"DxfRootDictionaryUnderATablesHandle", DrawingFormat::kDxf,
+     [] { return groupsDictionaryFileWith({{"BLOCK_RECORD\n  5\n1\n", "BLOCK_RECORD\n  5\nC\n"}}); },
+     Verdict::kOpens, "", [](const ZcDbDatabase&) {}, true,
+     L"record DICTIONARY had handle C, which the record TABLE before it has: it has a new one"},
+    {"BinaryPaperSpaceBlockUnderLayerZerosHandle", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/kept-block-record-under-the-model-space-handle.sdwg"); }, Verdict::kOpens, "",
+     [](const ZcDbDatabase&) {}, true, L"record BLOCK had handle 11, which layer 0 has: it has a new one"},
+    // A header variable without its "$", which other programs refuse the
+    // file for, is left out.
+    {"DxfHeaderVariableWithoutItsMark", DrawingFormat::kDxf,
+     [] { return groupsDictionaryFileWith({{"  9\n$HANDSEED\n", "  9\nHANDSEED\n  5\n300\n  9\n$HANDSEED\n"}}); },
+     Verdict::kOpens, "", headerVariablesMarked, true,
+     L"header variable \"HANDSEED\" has no \"$\" before its name: it is left out"},
+    {"BinaryHeaderVariableWithoutItsMark", DrawingFormat::kBinary,
+     [] { return corpusFile("binary/kept-block-record-under-the-model-space-handle.sdwg"); }, Verdict::kOpens, "",
+     headerVariablesMarked, true, L"header variable \"dHANDSEED\" has no \"$\" before its name: it is left out"},
     // A header without its end takes in the records that follow: they keep
     // their handles, which the drawing gives to nothing else.
     {"DxfHeaderWithoutItsEndTakingInADictionary", DrawingFormat::kDxf,
@@ -1085,6 +1130,31 @@ TEST_P(CraftedFileTest, OpensAndReopensFromBothFormatsOrIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Files, CraftedFileTest, ::testing::ValuesIn(kCraftedFiles),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A kept record under a handle of the drawing's own that a kept
+// reference names: which of the two it names does not show, so both keep
+// it, said, and a save holds them so again.
+TEST(CraftedFileKeptRecordTest, KeepsAHandleOfTwoRecordsThatTheFileNames) {
+  const std::string text = groupsDictionaryFileWith({{"  0\nENDBLK\n  5\n43\n", "  0\nENDBLK\n  5\n60\n"}});
+  for (DrawingFormat format : {DrawingFormat::kDxf, DrawingFormat::kBinary}) {
+    SCOPED_TRACE(format == DrawingFormat::kDxf ? "from DXF" : "from binary");
+    host::OpenSummary first, summary;
+    std::wstring error;
+    host::DatabasePtr dxf = host::decodeDrawing(text, DrawingFormat::kDxf, first, error);
+    ASSERT_TRUE(dxf) << host::utf8(error);
+    host::DatabasePtr db = format == DrawingFormat::kDxf
+                               ? std::move(dxf)
+                               : host::decodeDrawing(hosttest::encoded(*dxf, format), format, summary, error);
+    ASSERT_TRUE(db) << host::utf8(error);
+    if (format == DrawingFormat::kDxf) summary = first;
+    std::wstring notes;
+    for (const std::wstring& note : summary.notes) notes += note + L"\n";
+    EXPECT_NE(notes.find(L"record ENDBLK has handle 60, which entity LINE has too: the file names it"),
+              std::wstring::npos)
+        << host::utf8(notes);
+    EXPECT_EQ(handleGivenTwice(hosttest::encoded(*db, DrawingFormat::kDxf)), "60");
+  }
+}
 
 // The writer never puts a structure record's name into a section or block.
 TEST(CraftedFileWriterTest, RefusesToWriteAnEntityNamedAfterAStructureRecord) {

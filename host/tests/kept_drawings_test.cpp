@@ -262,6 +262,14 @@ TEST_F(KeptDrawingTest, ABlockDefinedTwiceIsNamed) {
     expected.push_back(L"block \"" + std::wstring(name) +
                        L"\" is defined twice: the entities of both are kept in one block, under the first's BLOCK"
                        L" and ENDBLK");
+  // Its header, which has no end, took in records that its tables hold
+  // too: those nothing names take new handles, the others keep theirs.
+  expected.push_back(L"7 records had a handle that another record has: each has a new one, and what names the "
+                     L"handle names the other (the first: record LTYPE had handle 34, which the record LTYPE before it "
+                     L"has: it has a new one, 9E; what names 34 names the record LTYPE before it)");
+  expected.push_back(L"9 records have a handle that another record has too: the file names each, not saying which of "
+                     L"the two, and both keep it (the first: record BLOCK_RECORD has handle 17, which block record "
+                     L"*Model_Space has too)");
   // A real in its header that is no number, which other readers refuse.
   expected.push_back(L"1 value of the data it keeps for other programs is not of its group code's type (group 40 "
                      L"\"cord\"): it is made 0, as other programs read no file holding it");
