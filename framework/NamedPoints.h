@@ -174,6 +174,8 @@ class NamedPoints {
   bool allFinite() const;
   // Whether every point set lies in the box from `low` to `high` (x and y).
   bool allWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) const;
+  // Whether a point set lies within `tolerance` of `p` in x and in y.
+  bool holds(const ZcGePoint3d& p, double tolerance) const;
   // Forgets every point; the names stay known.
   void clear();
   // The pairs in name order.
