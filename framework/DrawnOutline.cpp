@@ -75,20 +75,20 @@ bool meet(const Piece& a, const Piece& b) {
   const Box p = boxOf(a), q = boxOf(b);
   const double acrossX = std::min(p.highX, q.highX) - std::max(p.lowX, q.lowX);
   const double acrossY = std::min(p.highY, q.highY) - std::max(p.lowY, q.lowY);
+  if (acrossX < 0.0 || acrossY < 0.0) return false;
   const bool shareEnd = same(a.p[0], b.p[0]) || same(a.p[0], b.p[3]) || same(a.p[3], b.p[0]) || same(a.p[3], b.p[3]);
-  if (shareEnd) return acrossX > kSameEnd && acrossY > kSameEnd;
-  return acrossX >= 0.0 && acrossY >= 0.0;
+  return !shareEnd || (acrossX > kSameEnd && acrossY > kSameEnd);
 }
 
-// The signed distance of `p` from the line through a and b.
-double side(Point a, Point b, Point p) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double length = std::hypot(dx, dy);
-  return length > 0.0 ? (dx * (p.y - a.y) - dy * (p.x - a.x)) / length : 0.0;
-}
+// Twice the signed area of a, b, p: which side of the line through a and
+// b the point lies on, and how far times the line's length.
+double side(Point a, Point b, Point p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
 bool flat(const Piece& c) {
-  return c.line || (std::fabs(side(c.p[0], c.p[3], c.p[1])) <= kFlat && std::fabs(side(c.p[0], c.p[3], c.p[2])) <= kFlat);
+  if (c.line) return true;
+  const double chord = (c.p[3].x - c.p[0].x) * (c.p[3].x - c.p[0].x) + (c.p[3].y - c.p[0].y) * (c.p[3].y - c.p[0].y);
+  const double s1 = side(c.p[0], c.p[3], c.p[1]), s2 = side(c.p[0], c.p[3], c.p[2]);
+  return std::max(s1 * s1, s2 * s2) <= kFlat * kFlat * chord;
 }
 
 double reach(const Piece& c) { return std::fabs(c.p[3].x - c.p[0].x) + std::fabs(c.p[3].y - c.p[0].y); }
@@ -99,7 +99,7 @@ struct Ends {
   Point p[4];
   bool near(Point x) const {
     return std::any_of(std::begin(p), std::end(p), [x](Point e) {
-      return std::hypot(x.x - e.x, x.y - e.y) <= kOutlineCrossingDepth;
+      return (x.x - e.x) * (x.x - e.x) + (x.y - e.y) * (x.y - e.y) <= kOutlineCrossingDepth * kOutlineCrossingDepth;
     });
   }
 };
@@ -128,6 +128,14 @@ bool cross(const Piece& a, const Piece& b, const Ends& ends, int halvings) {
 }
 
 }  // namespace
+
+DrawnOutline::DrawnOutline() {
+  constexpr std::size_t kPieces = 256, kEdges = 128, kKnots = 64;
+  pieces_.reserve(kPieces);
+  edges_.reserve(kEdges);
+  knots_.reserve(kKnots);
+  spanStarts_.reserve(kKnots);
+}
 
 void DrawnOutline::beginEdge(Point start, bool curved) {
   edges_.push_back({part_, pieces_.size(), 0, start, start, curved});
@@ -207,17 +215,39 @@ void DrawnOutline::addArc(const ZcGePoint3d& start, const ZcGePoint3d& point, co
     addLines(chord);
     return;
   }
-  const Point c = at(circle.center());
+  const Point c = at(circle.center()), s = at(start), m = at(point), e = at(end);
   const double r = circle.radius();
-  const double a0 = std::atan2(start.y - c.y, start.x - c.x);
-  const auto turned = [a0](double a) { return std::fmod(std::fmod(a - a0, kTurn) + kTurn, kTurn); };
-  const double toPoint = turned(std::atan2(point.y - c.y, point.x - c.x));
-  const double toEnd = turned(std::atan2(end.y - c.y, end.x - c.x));
-  const double sweep = toPoint < toEnd ? toEnd : toEnd - kTurn;
-  beginEdge(at(start), true);
-  arcCubics(c, {r, 0.0}, {0.0, r}, a0, sweep, at(start), at(end),
-            [this](Point p0, Point p1, Point p2, Point p3) { addCubic(p0, p1, p2, p3); });
-  endEdge(at(end));
+  // Anticlockwise where the way from start through the point turns left.
+  const bool left = side(s, m, e) > 0.0;
+  // The circle's points at the quarter turns, anticlockwise from +x; the
+  // arc is cut at those it passes, so that each piece runs one way and
+  // turns a quarter at most.
+  const Point quarters[4] = {{c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}, {c.x, c.y - r}};
+  // The quarter the start lies in, from its own quarter point on.
+  const double dx = s.x - c.x, dy = s.y - c.y;
+  const int quarter = dx > 0.0 && dy >= 0.0 ? 0 : dx <= 0.0 && dy > 0.0 ? 1 : dx < 0.0 && dy <= 0.0 ? 2 : 3;
+  const double pointSide = side(s, e, m);
+  beginEdge(s, true);
+  Point from = s;
+  const auto piece = [&](Point to) {
+    // A quarter's cubic: its inner points along the tangents at its ends,
+    // 4/3 tan(a/4) of the radius out, the angle a from its chord.
+    const Point u{from.x - c.x, from.y - c.y}, v{to.x - c.x, to.y - c.y};
+    const double cosine = std::clamp((u.x * v.x + u.y * v.y) / (r * r), -1.0, 1.0);
+    const double half = std::sqrt((1.0 + cosine) / 2.0), halfSine = std::sqrt((1.0 - cosine) / 2.0);
+    const double k = 4.0 / 3.0 * halfSine / (1.0 + half) * (left ? 1.0 : -1.0);
+    addPiece({{from, {from.x - k * u.y, from.y + k * u.x}, {to.x + k * v.y, to.y - k * v.x}, to}, false});
+    from = to;
+  };
+  for (int i = 0; i < 4; ++i) {
+    const Point q = quarters[left ? (quarter + 1 + i) % 4 : (quarter + 4 - i) % 4];
+    if (same(q, s) || same(q, e)) continue;
+    // On the arc where it lies on the point's side of the chord.
+    if ((side(s, e, q) > 0.0) != (pointSide > 0.0)) break;
+    piece(q);
+  }
+  piece(e);
+  endEdge(e);
 }
 
 void DrawnOutline::addEllipticalArc(const ZcGePoint3d& center, const ZcGeVector3d& normal,
@@ -288,6 +318,20 @@ bool DrawnOutline::crossesItself() const {
 }
 
 bool DrawnOutline::swingsPast(const NamedPoints& points) const {
+  // The named points by x, taken when a curve first asks: a fit point is
+  // named where it is one of them.
+  std::vector<Point> named;
+  const auto isNamed = [&](Point p) {
+    if (named.empty()) {
+      named.reserve(static_cast<std::size_t>(points.size()));
+      points.forEachPoint([&named](const ZcGePoint3d& q) { named.push_back(at(q)); });
+      std::sort(named.begin(), named.end(), [](Point a, Point b) { return a.x < b.x; });
+    }
+    auto it = std::lower_bound(named.begin(), named.end(), p.x - kSameEnd, [](Point a, double x) { return a.x < x; });
+    for (; it != named.end() && it->x <= p.x + kSameEnd; ++it)
+      if (std::fabs(it->y - p.y) <= kSameEnd) return true;
+    return false;
+  };
   for (const Edge& e : edges_) {
     if (e.knotCount == 0) continue;
     // From one point it joins to the next: the cubics between them stay
@@ -296,7 +340,7 @@ bool DrawnOutline::swingsPast(const NamedPoints& points) const {
     const std::size_t last = e.firstKnot + e.knotCount - 1;
     for (std::size_t to = from + 1; to <= last; ++to) {
       const Point p = knots_[to];
-      if (to < last && !points.holds(ZcGePoint3d(p.x, p.y, 0.0), kSameEnd)) continue;
+      if (to < last && !isNamed(p)) continue;
       const Point a = knots_[from];
       const double bound = kCurveSwingShare * std::max(std::fabs(p.x - a.x), std::fabs(p.y - a.y));
       const Box box{std::min(a.x, p.x) - bound, std::min(a.y, p.y) - bound, std::max(a.x, p.x) + bound,

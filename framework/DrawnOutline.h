@@ -30,6 +30,9 @@ inline constexpr double kCurveSwingShare = 0.25;
 
 class DrawnOutline {
  public:
+  // Room for a shirt's outlines at once, grown no more.
+  DrawnOutline();
+
   // What is drawn from now on is construction (no piece's outline), or a
   // new part of the pieces (each part drawn in a colour of its own).
   void setConstruction(bool construction) { construction_ = construction; }

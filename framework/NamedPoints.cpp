@@ -1,7 +1,6 @@
 #include "NamedPoints.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 #include "Printer.h"
@@ -107,13 +106,6 @@ bool NamedPoints::allWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) con
     if (!(p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y)) return false;
   }
   return true;
-}
-
-bool NamedPoints::holds(const ZcGePoint3d& p, double tolerance) const {
-  for (std::size_t at = 0; at < points_.size(); ++at)
-    if (isSet(at) && std::fabs(points_[at].x - p.x) <= tolerance && std::fabs(points_[at].y - p.y) <= tolerance)
-      return true;
-  return false;
 }
 
 Zcad::ErrorStatus NamedPoints::nearestPoint(const ZcGePoint3d& pick, ZcGePoint3d& out) const {
