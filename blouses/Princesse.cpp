@@ -352,8 +352,12 @@ void Princesse_sketch::drawBack() {
   const ZcGePoint3d p22 = getPoint(L"22");
   drawTangentArc(worldDraw, p21, p22, p21 + kUp);
   drawTangentArc(worldDraw, p22, getPoint(L"23"), p22 + princesse->tangentAt22());
+  // The side panel's seam, drafted in place over the centre panel's: the
+  // two cross where the panels overlap.
+  pieceBegins();
   drawTangentArc(worldDraw, p22, getPoint(L"24"), p22 + princesse->secondTangentAt22());
   drawTangentArc(worldDraw, p22, getPoint(L"25"), p22 - kUp);
+  pieceBegins();
   const ZcGePoint3d p17 = getPoint(L"17");
   drawTangentArc(worldDraw, p17, getPoint(L"15"), p17 + princesse->tangentAt17());
 }

@@ -331,6 +331,7 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
   GridBuild build;
   if (const GridCalculator* family = sketch.getCalculator(); family && readsEdges(family->seamChecks()))
     draw.keepEdges();
+  sketch.tellParts(&draw);
   {
     const ZWPrinter::Silence silence;
     const std::uint64_t printedBefore = ZWPrinter::printedCount();
@@ -365,6 +366,14 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
       const Measurements& values = table.notesReads() ? table : computed->getMeasurements();
       addBrokenShapes(computed->shapeChecks(), points, values, build.broken);
       addBrokenSeams(computed->seamChecks(), DrawnBlock(points, values, draw.edges()), build.broken);
+      // Besides its own rows, the drawing holds as every garment's does;
+      // a block its rows say already is not said twice over.
+      if (build.broken.empty()) {
+        if (draw.outline().crossesItself())
+          build.broken.push_back(&shape_words::kOutlineCrossesItself);
+        else if (draw.outline().swingsPast(points))
+          build.broken.push_back(&shape_words::kCurveSwingsPast);
+      }
       switch (blockReach(computed->bodyReach(), values, computed->getBasePoint(), points, draw,
                          isA() ? std::wstring_view(isA()->name()) : std::wstring_view())) {
         // A block of no body draws nothing of its garment: it is not built,

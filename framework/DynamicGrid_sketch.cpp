@@ -103,6 +103,7 @@ void DynamicGrid_sketch::useColor(const ZcCmColor& color) {
   ZcCmEntityColor traitsColor(ZcCm::kByColorIndex);
   traitsColor.setColorIndex(color.colorIndex());
   worldDraw->subEntityTraits().setTrueColor(traitsColor);
+  if (drawnParts) drawnParts->partBegins();
 }
 
 void DynamicGrid_sketch::draw() {
@@ -111,7 +112,9 @@ void DynamicGrid_sketch::draw() {
   if (!calculator->isComputedFor(basePoint)) calculator->setBasePoint(basePoint);
   if (getVisConstruction() == kVisible) {
     useColor(getConstructionColor());
+    if (drawnParts) drawnParts->construction(true);
     drawConstruction();
+    if (drawnParts) drawnParts->construction(false);
   }
   if (getVisFront() == kVisible) {
     useColor(getFrontColor());

@@ -25,6 +25,18 @@ struct Segment {
   KeyView to;
 };
 
+// Told, as a sketch draws, where its construction lines begin and end and
+// where each part in a colour of its own begins: a report's draw keeps the
+// pieces' outlines apart from the construction drawn across them.
+class DrawnParts {
+ public:
+  virtual void construction(bool drawing) const = 0;
+  virtual void partBegins() const = 0;
+
+ protected:
+  ~DrawnParts() = default;
+};
+
 class DynamicGrid_sketch {
  public:
   // The value of a visibility switch that shows its part.
@@ -81,12 +93,19 @@ class DynamicGrid_sketch {
   // A fitted spline through the points (see drawFitSpline).
   void drawSpline(ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent, const ZcGeVector3d& endTangent);
 
+  void tellParts(const DrawnParts* parts) { drawnParts = parts; }
+
   // The sketcher takes the calculator and deletes it.
   void setCalculator(GridCalculator* newCalculator);
   GridCalculator* getCalculator() const { return calculator; }
   ZcGiWorldDraw* getWorldDraw() const { return worldDraw; }
 
  protected:
+  // What follows is a piece of its own, drafted in place over another
+  // drawn in the same colour: their edges may cross.
+  void pieceBegins() {
+    if (drawnParts) drawnParts->partBegins();
+  }
   // Sets the traits' colour to the colour index of `color`.
   void useColor(const ZcCmColor& color);
 
@@ -99,4 +118,5 @@ class DynamicGrid_sketch {
   ZcCmColor constructionColor;
   ZcCmColor frontColor;
   ZcCmColor backColor;
+  const DrawnParts* drawnParts = nullptr;
 };

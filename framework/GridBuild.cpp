@@ -106,6 +106,7 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
     low = lineLow;
     high = lineHigh;
     if (keeping && count >= 2) edges.push_back(DrawnEdge::lines({vertices, count}));
+    if (outline.keeping()) outline.addLines({vertices, count});
     return note(true);
   }
   bool circle(const ZcGePoint3d& center, double radius, const ZcGeVector3d& normal) const override {
@@ -121,6 +122,7 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
       reach(point);
       reach(end);
       if (keeping) edges.push_back(DrawnEdge::circularArc(start, point, end));
+      if (outline.keeping()) outline.addArc(start, point, end);
     }
     return note(ok);
   }
@@ -140,6 +142,7 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
                      double radiusRatio, double startAngle, double endAngle) const override {
     const bool ok = allFinite(center, normal, majorAxis, radiusRatio, startAngle, endAngle);
     if (ok) reach(center, majorAxis.length() * std::max(1.0, std::fabs(radiusRatio)));
+    if (ok && outline.keeping()) outline.addEllipticalArc(center, normal, majorAxis, radiusRatio, startAngle, endAngle);
     return note(ok);
   }
   bool fitSpline(const ZcGeFitSpline& spline) const override {
@@ -148,6 +151,7 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
     if (ok) {
       for (const ZcGePoint3d& p : spline.fitPoints()) reach(p);
       if (keeping) edges.push_back(DrawnEdge::fitSpline(spline));
+      if (outline.keeping()) outline.addCurve(spline);
     }
     return note(ok);
   }
@@ -155,6 +159,7 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
   mutable std::size_t notFinite = 0;
   mutable bool keeping = false;
   mutable std::vector<DrawnEdge> edges;
+  mutable DrawnOutline outline;
   // The box every point drawn lies in (a circle or an ellipse whole).
   mutable ZcGePoint3d low{kNone, kNone, 0.0}, high{-kNone, -kNone, 0.0};
 
@@ -200,6 +205,9 @@ void BuildProbeDraw::keepEdges() const {
   geometry_->edges.reserve(kEdgesReserved);
 }
 std::span<const DrawnEdge> BuildProbeDraw::edges() const { return geometry_->edges; }
+const DrawnOutline& BuildProbeDraw::outline() const { return geometry_->outline; }
+void BuildProbeDraw::construction(bool drawing) const { geometry_->outline.setConstruction(drawing); }
+void BuildProbeDraw::partBegins() const { geometry_->outline.beginPart(); }
 namespace {
 
 // Which keys of a family's reach are girths, by its rules: found once per

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "DrawnOutline.h"
+#include "DynamicGrid_sketch.h"
 #include "MeasurementRules.h"
 #include "Measurements.h"
 #include "SessionLanguage.h"
@@ -342,7 +344,7 @@ std::vector<MeasurementValue> measurementsNotBuiltFrom(std::span<const wchar_t* 
 // A world draw that keeps nothing and counts the primitives a host could
 // not draw: any of whose points, sizes or directions is not finite. A grid
 // is drawn into it only to see whether it builds.
-class BuildProbeDraw : public ZcGiWorldDraw {
+class BuildProbeDraw : public ZcGiWorldDraw, public DrawnParts {
  public:
   BuildProbeDraw();
   ~BuildProbeDraw() override;
@@ -359,6 +361,11 @@ class BuildProbeDraw : public ZcGiWorldDraw {
   std::span<const DrawnEdge> edges() const;
   // Whether every point drawn lies in the box from `low` to `high` (x, y).
   bool drawnWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) const;
+  // The pieces' outlines as drawn (the construction told apart, where the
+  // sketch tells it).
+  const DrawnOutline& outline() const;
+  void construction(bool drawing) const override;
+  void partBegins() const override;
 
  private:
   class Geometry;

@@ -174,6 +174,12 @@ class NamedPoints {
   bool allFinite() const;
   // Whether every point set lies in the box from `low` to `high` (x and y).
   bool allWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) const;
+  // Calls `f` with every point set, in no order.
+  template <class F>
+  void forEachPoint(F&& f) const {
+    for (std::size_t at = 0; at < points_.size(); ++at)
+      if (isSet(at)) f(points_[at]);
+  }
   // Forgets every point; the names stay known.
   void clear();
   // The pairs in name order.

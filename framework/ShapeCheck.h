@@ -255,6 +255,10 @@ inline constexpr ShapeWords kShoulderSeamsDiffer{L"its shoulder seams differ in 
                                                  L"szwy ramieniowe tyłu i przodu różnią się długością"};
 inline constexpr ShapeWords kSleeveCapMisfit{L"its sleeve cap does not fit its armhole",
                                              L"główka rękawa nie pasuje do podkroju pachy"};
+// Held by every garment's drawing besides its own rows.
+inline constexpr ShapeWords kOutlineCrossesItself{L"its outline crosses itself", L"kontur przecina sam siebie"};
+inline constexpr ShapeWords kCurveSwingsPast{L"a curve swings far past the points it joins",
+                                             L"krzywa wychodzi daleko poza punkty, które łączy"};
 inline constexpr ShapeWords kFarFromBody{L"its points reach far beyond the body",
                                          L"punkty sięgają daleko poza ciało"};
 }  // namespace shape_words

@@ -72,6 +72,28 @@ TEST_F(GeFitSplineTest, TwiceContinuousAtInnerKnots) {
   EXPECT_GT(jump.length() / eps, 1e-6);
 }
 
+// Each span's Bezier control points draw the span itself: its ends are the
+// fit points exactly, and between them the Bezier is the spline.
+TEST_F(GeFitSplineTest, SpanControlPointsAreTheSpansOwnCubic) {
+  ASSERT_EQ(spline_.spanCount(), static_cast<std::size_t>(fit_.length() - 1));
+  double t0 = 0.0;
+  for (std::size_t i = 0; i < spline_.spanCount(); ++i) {
+    ZcGePoint3d c[4];
+    spline_.spanControlPoints(i, c);
+    const auto exactly = [](const ZcGePoint3d& p, const ZcGePoint3d& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    EXPECT_TRUE(exactly(c[0], fit_[static_cast<int>(i)])) << i;
+    EXPECT_TRUE(exactly(c[3], fit_[static_cast<int>(i) + 1])) << i;
+    const double h = fit_[static_cast<int>(i)].distanceTo(fit_[static_cast<int>(i) + 1]);
+    for (const double u : {0.25, 0.5, 0.75}) {
+      const double v = 1.0 - u;
+      const ZcGeVector3d bezier = c[0].asVector() * (v * v * v) + c[1].asVector() * (3 * v * v * u) +
+                                  c[2].asVector() * (3 * v * u * u) + c[3].asVector() * (u * u * u);
+      expectNear(bezier, spline_.evalPoint(t0 + u * h).asVector(), 1e-9);
+    }
+    t0 += h;
+  }
+}
+
 TEST_F(GeFitSplineTest, ZeroTangentLeavesANaturalEnd) {
   const ZcGeFitSpline free(fit_, ZcGeVector3d(), ZcGeVector3d(0, -3, 0));
   expectNear(free.secondDeriv(0.0), ZcGeVector3d(), 1e-12);

@@ -339,8 +339,10 @@ TEST_F(GridDialog, AGridThatCannotBeBuiltSaysSoOnceWhenPlaced) {
       // Below its range the sleeve cannot be made.
       {L"BlouseSimple", {L"opx = 600"}, L"T47121: BlouseSimple, opx 600"},
       // A short skirt over wide hips: the outer edge cannot take the inner
-      // one, and the skirt is drawn without its mark.
-      {L"Skirt_Banana", {L"DS. = 400", L"obt = 1300"}, L"T47124: Skirt_Banana, L5, obt 1300, DS. 400"},
+      // one, and the skirt is drawn without its mark. The hips set back
+      // alone do not mend it: so short, over the shipped hips, the outer
+      // edge loops across itself.
+      {L"Skirt_Banana", {L"DS. = 400", L"obt = 1300"}, L"T47124: Skirt_Banana, L5, DS. 400"},
       {L"Skirt_Banana", {L"DS. = 300"}, L"T47124: Skirt_Banana, L5, DS. 300"},
       // Drawn whole, but breaking a shape the method promises.
       {L"BaseSkirt_Vedavezudazid", {L"dzt = 300"},

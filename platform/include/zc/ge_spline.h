@@ -60,6 +60,12 @@ class ZcGeFitSpline {
 
   static constexpr int kMaxSamplesPerSpan = 1024;
 
+  // The cubic pieces between distinct fit points, each as its four Bezier
+  // control points: the first and the last are the piece's fit points as
+  // given, so that pieces meet exactly. None for an invalid spline.
+  std::size_t spanCount() const { return segs_.size(); }
+  void spanControlPoints(std::size_t span, ZcGePoint3d (&control)[4]) const;
+
  private:
   struct Segment {
     double t0, h;            // parameter at the segment start, its span

@@ -146,6 +146,16 @@ void ZcGeFitSpline::measure() const {
 
 bool ZcGeFitSpline::isValid() const { return !segs_.empty(); }
 
+void ZcGeFitSpline::spanControlPoints(std::size_t span, ZcGePoint3d (&control)[4]) const {
+  const Segment& seg = segs_[span];
+  const ZcGeVector3d b = seg.b * seg.h;
+  const ZcGeVector3d c = seg.c * (seg.h * seg.h);
+  control[0] = ZcGePoint3d::kOrigin + seg.a;
+  control[1] = control[0] + b / 3.0;
+  control[2] = control[1] + (b + c) / 3.0;
+  control[3] = span + 1 < segs_.size() ? ZcGePoint3d::kOrigin + segs_[span + 1].a : endPoint_;
+}
+
 double ZcGeFitSpline::startParam() const { return 0.0; }
 
 double ZcGeFitSpline::endParam() const { return segs_.empty() ? 0.0 : segs_.back().t0 + segs_.back().h; }

@@ -1,0 +1,356 @@
+#include "DrawnOutline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "zc/ge_spline.h"
+
+namespace {
+
+using Point = DrawnOutline::Point;
+using Piece = DrawnOutline::Piece;
+
+constexpr double kTurn = 2.0 * std::numbers::pi;
+// An arc is kept as cubics of an eighth of a turn at most, each within a
+// few millionths of its radius of the arc.
+constexpr double kArcPiece = kTurn / 8.0;
+// A piece is taken as its chord where its inner points lie this near it.
+constexpr double kFlat = kOutlineCrossingDepth / 4.0;
+// Halvings of a piece looking for a crossing: far finer than kFlat for any
+// edge a grid draws.
+constexpr int kMostHalvings = 24;
+// Ends this near are the same point: the draw takes its ends from the
+// named points.
+constexpr double kSameEnd = 1e-6;
+
+Point at(const ZcGePoint3d& p) { return {p.x, p.y}; }
+Point lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+bool same(Point a, Point b) { return std::fabs(a.x - b.x) <= kSameEnd && std::fabs(a.y - b.y) <= kSameEnd; }
+
+// The piece's halves at `t` (de Casteljau).
+void split(const Piece& c, double t, Piece& left, Piece& right) {
+  const Point ab = lerp(c.p[0], c.p[1], t), bc = lerp(c.p[1], c.p[2], t), cd = lerp(c.p[2], c.p[3], t);
+  const Point abc = lerp(ab, bc, t), bcd = lerp(bc, cd, t), mid = lerp(abc, bcd, t);
+  left = {{c.p[0], ab, abc, mid}, c.line};
+  right = {{mid, bcd, cd, c.p[3]}, c.line};
+}
+
+// Where in (0, 1) the cubic with these coordinates turns (its derivative
+// is 0), appended to `roots`.
+void turns(double p0, double p1, double p2, double p3, double* roots, int& count) {
+  const double a = p1 - p0, b = p2 - p1, c = p3 - p2;
+  const double qa = a - 2.0 * b + c, qb = 2.0 * (b - a), qc = a;
+  const auto take = [&](double t) {
+    constexpr double kInside = 1e-9;
+    if (t > kInside && t < 1.0 - kInside) roots[count++] = t;
+  };
+  const double scale = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
+  if (!(scale > 0.0)) return;
+  if (std::fabs(qa) <= 1e-12 * scale) {
+    if (std::fabs(qb) > 1e-12 * scale) take(-qc / qb);
+    return;
+  }
+  const double disc = qb * qb - 4.0 * qa * qc;
+  if (disc < 0.0) return;
+  const double root = std::sqrt(disc);
+  // The form that loses no digits to cancellation.
+  const double q = -0.5 * (qb + std::copysign(root, qb));
+  take(q / qa);
+  if (q != 0.0) take(qc / q);
+}
+
+struct Box {
+  double lowX, lowY, highX, highY;
+};
+// A piece runs one way: its ends span it.
+Box boxOf(const Piece& c) {
+  return {std::min(c.p[0].x, c.p[3].x), std::min(c.p[0].y, c.p[3].y), std::max(c.p[0].x, c.p[3].x),
+          std::max(c.p[0].y, c.p[3].y)};
+}
+
+// Two pieces that leave one point can cross elsewhere only where their
+// boxes share some area: else a line through that point parts them.
+bool meet(const Piece& a, const Piece& b) {
+  const Box p = boxOf(a), q = boxOf(b);
+  const double acrossX = std::min(p.highX, q.highX) - std::max(p.lowX, q.lowX);
+  const double acrossY = std::min(p.highY, q.highY) - std::max(p.lowY, q.lowY);
+  if (acrossX < 0.0 || acrossY < 0.0) return false;
+  const bool shareEnd = same(a.p[0], b.p[0]) || same(a.p[0], b.p[3]) || same(a.p[3], b.p[0]) || same(a.p[3], b.p[3]);
+  return !shareEnd || (acrossX > kSameEnd && acrossY > kSameEnd);
+}
+
+// Twice the signed area of a, b, p: which side of the line through a and
+// b the point lies on, and how far times the line's length.
+double side(Point a, Point b, Point p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+bool flat(const Piece& c) {
+  if (c.line) return true;
+  const double chord = (c.p[3].x - c.p[0].x) * (c.p[3].x - c.p[0].x) + (c.p[3].y - c.p[0].y) * (c.p[3].y - c.p[0].y);
+  const double s1 = side(c.p[0], c.p[3], c.p[1]), s2 = side(c.p[0], c.p[3], c.p[2]);
+  return std::max(s1 * s1, s2 * s2) <= kFlat * kFlat * chord;
+}
+
+double reach(const Piece& c) { return std::fabs(c.p[3].x - c.p[0].x) + std::fabs(c.p[3].y - c.p[0].y); }
+
+// Where edges meet (their ends), a crossing is a touch: two edges that
+// leave one point, a loop closed at its end.
+struct Ends {
+  Point p[4];
+  bool near(Point x) const {
+    return std::any_of(std::begin(p), std::end(p), [x](Point e) {
+      return (x.x - e.x) * (x.x - e.x) + (x.y - e.y) * (x.y - e.y) <= kOutlineCrossingDepth * kOutlineCrossingDepth;
+    });
+  }
+};
+
+// Whether the chords of two flat pieces cross, away from the ends.
+bool chordsCross(const Piece& a, const Piece& b, const Ends& ends) {
+  const Point p = a.p[0], q = a.p[3], r = b.p[0], t = b.p[3];
+  const double d1 = side(p, q, r), d2 = side(p, q, t), d3 = side(r, t, p), d4 = side(r, t, q);
+  if (!((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) || !((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0)))
+    return false;
+  return !ends.near(lerp(r, t, d1 / (d1 - d2)));
+}
+
+// Whether the two pieces cross away from their edges' ends: each taken as
+// its chord once flat, else halved where it meets the other.
+bool cross(const Piece& a, const Piece& b, const Ends& ends, int halvings) {
+  const bool flatA = flat(a), flatB = flat(b);
+  if (flatA && flatB) return chordsCross(a, b, ends);
+  if (halvings >= kMostHalvings) return false;
+  const bool halveA = !flatA && (flatB || reach(a) >= reach(b));
+  Piece left, right;
+  split(halveA ? a : b, 0.5, left, right);
+  const Piece& other = halveA ? b : a;
+  return (meet(left, other) && cross(left, other, ends, halvings + 1)) ||
+         (meet(right, other) && cross(right, other, ends, halvings + 1));
+}
+
+}  // namespace
+
+DrawnOutline::DrawnOutline() {
+  constexpr std::size_t kPieces = 256, kEdges = 128, kKnots = 64;
+  pieces_.reserve(kPieces);
+  edges_.reserve(kEdges);
+  knots_.reserve(kKnots);
+  spanStarts_.reserve(kKnots);
+}
+
+void DrawnOutline::beginEdge(Point start, bool curved) {
+  edges_.push_back({part_, pieces_.size(), 0, start, start, curved});
+}
+
+void DrawnOutline::endEdge(Point end) {
+  Edge& e = edges_.back();
+  e.count = pieces_.size() - e.first;
+  e.end = end;
+}
+
+void DrawnOutline::addPiece(const Piece& piece) { pieces_.push_back(piece); }
+
+void DrawnOutline::addCubic(Point p0, Point p1, Point p2, Point p3) {
+  double roots[4];
+  int count = 0;
+  turns(p0.x, p1.x, p2.x, p3.x, roots, count);
+  turns(p0.y, p1.y, p2.y, p3.y, roots, count);
+  // At most four: sorted in place.
+  for (int i = 1; i < count; ++i)
+    for (int j = i; j > 0 && roots[j - 1] > roots[j]; --j) std::swap(roots[j - 1], roots[j]);
+  Piece rest{{p0, p1, p2, p3}, false};
+  double done = 0.0;
+  for (int i = 0; i < count; ++i) {
+    if (roots[i] <= done) continue;
+    Piece left, right;
+    split(rest, (roots[i] - done) / (1.0 - done), left, right);
+    addPiece(left);
+    rest = right;
+    done = roots[i];
+  }
+  addPiece(rest);
+}
+
+void DrawnOutline::addLines(std::span<const ZcGePoint3d> vertices) {
+  for (std::size_t i = 1; i < vertices.size(); ++i) {
+    const Point a = at(vertices[i - 1]), b = at(vertices[i]);
+    beginEdge(a, false);
+    addPiece({{a, lerp(a, b, 1.0 / 3.0), lerp(a, b, 2.0 / 3.0), b}, true});
+    endEdge(b);
+  }
+}
+
+namespace {
+
+// The cubics of an ellipse's (a circle's) arc from `from` turning `sweep`,
+// with `axisA` at angle 0 and `axisB` at a quarter turn; its first and last
+// ends exactly `first` and `last`.
+template <class Add>
+void arcCubics(Point centre, Point axisA, Point axisB, double from, double sweep, Point first, Point last, Add add) {
+  const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kArcPiece - 1e-9)));
+  const double step = sweep / n;
+  const double k = 4.0 / 3.0 * std::tan(step / 4.0);
+  const auto pointAt = [&](double t) {
+    return Point{centre.x + axisA.x * std::cos(t) + axisB.x * std::sin(t),
+                 centre.y + axisA.y * std::cos(t) + axisB.y * std::sin(t)};
+  };
+  const auto along = [&](double t) {
+    return Point{-axisA.x * std::sin(t) + axisB.x * std::cos(t), -axisA.y * std::sin(t) + axisB.y * std::cos(t)};
+  };
+  Point start = first;
+  for (int i = 0; i < n; ++i) {
+    const double t0 = from + step * i, t1 = from + step * (i + 1);
+    const Point end = i + 1 == n ? last : pointAt(t1);
+    const Point d0 = along(t0), d1 = along(t1);
+    add(start, Point{start.x + k * d0.x, start.y + k * d0.y}, Point{end.x - k * d1.x, end.y - k * d1.y}, end);
+    start = end;
+  }
+}
+
+}  // namespace
+
+void DrawnOutline::addArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end) {
+  const ZcGeCircArc3d circle(start, point, end);
+  if (!circle.isValid()) {
+    const ZcGePoint3d chord[2] = {start, end};
+    addLines(chord);
+    return;
+  }
+  const Point c = at(circle.center()), s = at(start), m = at(point), e = at(end);
+  const double r = circle.radius();
+  // Anticlockwise where the way from start through the point turns left.
+  const bool left = side(s, m, e) > 0.0;
+  // The circle's points at the quarter turns, anticlockwise from +x; the
+  // arc is cut at those it passes, so that each piece runs one way and
+  // turns a quarter at most.
+  const Point quarters[4] = {{c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}, {c.x, c.y - r}};
+  // The quarter the start lies in, from its own quarter point on.
+  const double dx = s.x - c.x, dy = s.y - c.y;
+  const int quarter = dx > 0.0 && dy >= 0.0 ? 0 : dx <= 0.0 && dy > 0.0 ? 1 : dx < 0.0 && dy <= 0.0 ? 2 : 3;
+  const double pointSide = side(s, e, m);
+  beginEdge(s, true);
+  Point from = s;
+  const auto piece = [&](Point to) {
+    // A quarter's cubic: its inner points along the tangents at its ends,
+    // 4/3 tan(a/4) of the radius out, the angle a from its chord.
+    const Point u{from.x - c.x, from.y - c.y}, v{to.x - c.x, to.y - c.y};
+    const double cosine = std::clamp((u.x * v.x + u.y * v.y) / (r * r), -1.0, 1.0);
+    const double half = std::sqrt((1.0 + cosine) / 2.0), halfSine = std::sqrt((1.0 - cosine) / 2.0);
+    const double k = 4.0 / 3.0 * halfSine / (1.0 + half) * (left ? 1.0 : -1.0);
+    addPiece({{from, {from.x - k * u.y, from.y + k * u.x}, {to.x + k * v.y, to.y - k * v.x}, to}, false});
+    from = to;
+  };
+  for (int i = 0; i < 4; ++i) {
+    const Point q = quarters[left ? (quarter + 1 + i) % 4 : (quarter + 4 - i) % 4];
+    if (same(q, s) || same(q, e)) continue;
+    // On the arc where it lies on the point's side of the chord.
+    if ((side(s, e, q) > 0.0) != (pointSide > 0.0)) break;
+    piece(q);
+  }
+  piece(e);
+  endEdge(e);
+}
+
+void DrawnOutline::addEllipticalArc(const ZcGePoint3d& center, const ZcGeVector3d& normal,
+                                    const ZcGeVector3d& majorAxis, double radiusRatio, double startAngle,
+                                    double endAngle) {
+  const ZcGeVector3d minor = normal.normal().crossProduct(majorAxis) * radiusRatio;
+  // Angles of rays from the centre, taken to the ellipse's own parameter.
+  const auto parameterOf = [radiusRatio](double angle) {
+    return std::atan2(std::sin(angle), radiusRatio * std::cos(angle));
+  };
+  const double t0 = parameterOf(startAngle);
+  double sweep = std::fmod(std::fmod(parameterOf(endAngle) - t0, kTurn) + kTurn, kTurn);
+  if (sweep == 0.0) sweep = kTurn;
+  const Point c = at(center), a{majorAxis.x, majorAxis.y}, b{minor.x, minor.y};
+  const auto pointAt = [&](double t) {
+    return Point{c.x + a.x * std::cos(t) + b.x * std::sin(t), c.y + a.y * std::cos(t) + b.y * std::sin(t)};
+  };
+  const Point first = pointAt(t0), last = pointAt(t0 + sweep);
+  beginEdge(first, true);
+  arcCubics(c, a, b, t0, sweep, first, last,
+            [this](Point p0, Point p1, Point p2, Point p3) { addCubic(p0, p1, p2, p3); });
+  endEdge(last);
+}
+
+void DrawnOutline::addCurve(const ZcGeFitSpline& spline) {
+  const std::size_t spans = spline.spanCount();
+  if (spans == 0) return;
+  ZcGePoint3d control[4];
+  spline.spanControlPoints(0, control);
+  beginEdge(at(control[0]), true);
+  edges_.back().firstKnot = knots_.size();
+  for (std::size_t i = 0; i < spans; ++i) {
+    if (i > 0) spline.spanControlPoints(i, control);
+    knots_.push_back(at(control[0]));
+    spanStarts_.push_back(pieces_.size());
+    addCubic(at(control[0]), at(control[1]), at(control[2]), at(control[3]));
+  }
+  knots_.push_back(at(control[3]));
+  spanStarts_.push_back(pieces_.size());
+  edges_.back().knotCount = spans + 1;
+  endEdge(at(control[3]));
+}
+
+bool DrawnOutline::crossesItself() const {
+  const auto meets = [](const Edge& a, const Edge& b) {
+    return same(a.start, b.start) || same(a.start, b.end) || same(a.end, b.start) || same(a.end, b.end);
+  };
+  for (std::size_t i = 0; i < edges_.size(); ++i) {
+    const Edge& e = edges_[i];
+    if (!e.curved) continue;
+    // Pieces of one curve that follow each other meet at one end only.
+    for (std::size_t a = e.first; a < e.first + e.count; ++a)
+      for (std::size_t b = a + 2; b < e.first + e.count; ++b)
+        if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], {{e.start, e.end, e.start, e.end}}, 0))
+          return true;
+    // Two lines that leave one point cannot cross; a curve and what it
+    // meets can. Curves meeting curves are taken once.
+    for (std::size_t j = 0; j < edges_.size(); ++j) {
+      const Edge& f = edges_[j];
+      if (j == i || f.part != e.part || (f.curved && j < i) || !meets(e, f)) continue;
+      const Ends ends{{e.start, e.end, f.start, f.end}};
+      for (std::size_t a = e.first; a < e.first + e.count; ++a)
+        for (std::size_t b = f.first; b < f.first + f.count; ++b)
+          if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], ends, 0)) return true;
+    }
+  }
+  return false;
+}
+
+bool DrawnOutline::swingsPast(const NamedPoints& points) const {
+  // The named points by x, taken when a curve first asks: a fit point is
+  // named where it is one of them.
+  std::vector<Point> named;
+  const auto isNamed = [&](Point p) {
+    if (named.empty()) {
+      named.reserve(static_cast<std::size_t>(points.size()));
+      points.forEachPoint([&named](const ZcGePoint3d& q) { named.push_back(at(q)); });
+      std::sort(named.begin(), named.end(), [](Point a, Point b) { return a.x < b.x; });
+    }
+    auto it = std::lower_bound(named.begin(), named.end(), p.x - kSameEnd, [](Point a, double x) { return a.x < x; });
+    for (; it != named.end() && it->x <= p.x + kSameEnd; ++it)
+      if (std::fabs(it->y - p.y) <= kSameEnd) return true;
+    return false;
+  };
+  for (const Edge& e : edges_) {
+    if (e.knotCount == 0) continue;
+    // From one point it joins to the next: the cubics between them stay
+    // near the box of the two.
+    std::size_t from = e.firstKnot;
+    const std::size_t last = e.firstKnot + e.knotCount - 1;
+    for (std::size_t to = from + 1; to <= last; ++to) {
+      const Point p = knots_[to];
+      if (to < last && !isNamed(p)) continue;
+      const Point a = knots_[from];
+      const double bound = kCurveSwingShare * std::max(std::fabs(p.x - a.x), std::fabs(p.y - a.y));
+      const Box box{std::min(a.x, p.x) - bound, std::min(a.y, p.y) - bound, std::max(a.x, p.x) + bound,
+                    std::max(a.y, p.y) + bound};
+      for (std::size_t i = spanStarts_[from]; i < spanStarts_[to]; ++i) {
+        const Box b = boxOf(pieces_[i]);
+        if (b.lowX < box.lowX || b.lowY < box.lowY || b.highX > box.highX || b.highY > box.highY) return true;
+      }
+      from = to;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,302 @@
+// The row every garment's drawing holds besides its own rows: no piece's
+// outline crosses itself, and no curve swings far past the points it joins.
+// Each garment's shipped block, drawn again with one edge of a piece made to
+// loop across itself or to swing far out, is said by the row and found so by
+// this file's own measure of the recorded drawing (its sampled lines, arcs
+// and curves, read apart from the framework's code); the shipped block is
+// neither. The Virura trousers' back crotch, led by a point halfway to a
+// crossing of two near-parallel lines, is said naming the hip line's slant.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "GridBuild.h"
+#include "tests/support/Garments.h"
+#include "zc/gi.h"
+#include "zc/output.h"
+
+namespace {
+
+using garments::Garment;
+
+constexpr std::uint16_t kConstruction = DynamicGridEnt::kConstructionColorIndex;
+
+// The recorded edges of the pieces, each as the points the recording drew it
+// through (an arc sampled here), with its colour.
+struct Sampled {
+  std::uint16_t colour;
+  std::vector<ZcGePoint3d> points;
+};
+
+std::vector<ZcGePoint3d> arcPoints(const ZcGePoint3d& s, const ZcGePoint3d& m, const ZcGePoint3d& e) {
+  const ZcGeCircArc3d arc(s, m, e);
+  if (!arc.isValid()) return {s, e};
+  const ZcGePoint3d c = arc.center();
+  const double a0 = std::atan2(s.y - c.y, s.x - c.x);
+  const auto turned = [a0](double a) { return std::fmod(std::fmod(a - a0, 2 * M_PI) + 2 * M_PI, 2 * M_PI); };
+  const double toMid = turned(std::atan2(m.y - c.y, m.x - c.x)), toEnd = turned(std::atan2(e.y - c.y, e.x - c.x));
+  const double sweep = toMid < toEnd ? toEnd : toEnd - 2 * M_PI;
+  constexpr int kSteps = 256;
+  std::vector<ZcGePoint3d> out;
+  for (int i = 0; i <= kSteps; ++i)
+    out.emplace_back(c.x + arc.radius() * std::cos(a0 + sweep * i / kSteps),
+                     c.y + arc.radius() * std::sin(a0 + sweep * i / kSteps), s.z);
+  out.front() = s;
+  out.back() = e;
+  return out;
+}
+
+std::vector<Sampled> sampled(const ZcGiRecordingWorldDraw& draw) {
+  std::vector<Sampled> edges;
+  for (const ZcGiPrimitive& p : draw.primitives()) {
+    const std::uint16_t colour = p.traits.trueColor.colorIndex();
+    if (colour == kConstruction) continue;
+    if (p.kind == ZcGiPrimitive::kCircularArc)
+      edges.push_back({colour, arcPoints(p.points[0], p.points[1], p.points[2])});
+    else if (p.kind == ZcGiPrimitive::kPolyline || p.kind == ZcGiPrimitive::kSpline ||
+             p.kind == ZcGiPrimitive::kEllipticalArc)
+      edges.push_back({colour, {p.points.begin(), p.points.end()}});
+  }
+  return edges;
+}
+
+double sideOf(const ZcGePoint3d& a, const ZcGePoint3d& b, const ZcGePoint3d& p) {
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  return length > 0.0 ? ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length : 0.0;
+}
+
+bool sameEnd(const ZcGePoint3d& p, const ZcGePoint3d& q) { return p.distanceTo(q) <= 1e-6; }
+
+// Whether two sampled segments cross farther than a millimetre from every
+// end of the edges they lie on (where edges meet, they touch).
+bool segmentsCross(const ZcGePoint3d& a, const ZcGePoint3d& b, const ZcGePoint3d& c, const ZcGePoint3d& d,
+                   std::initializer_list<ZcGePoint3d> ends) {
+  constexpr double kAway = 1.0;
+  const double s1 = sideOf(a, b, c), s2 = sideOf(a, b, d);
+  if (!((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0))) return false;
+  const double s3 = sideOf(c, d, a), s4 = sideOf(c, d, b);
+  if (!((s3 > 0 && s4 < 0) || (s3 < 0 && s4 > 0))) return false;
+  const ZcGePoint3d x = c + (d - c) * (s1 / (s1 - s2));
+  return std::none_of(ends.begin(), ends.end(), [&](const ZcGePoint3d& e) { return x.distanceTo(e) <= kAway; });
+}
+
+// The measure of its own: a piece's edge that crosses itself, or crosses
+// an edge of its colour that it meets at an end.
+bool measuredCrossing(const ZcGiRecordingWorldDraw& draw) {
+  const std::vector<Sampled> edges = sampled(draw);
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const std::vector<ZcGePoint3d>& e = edges[i].points;
+    for (std::size_t a = 1; a < e.size(); ++a)
+      for (std::size_t b = a + 2; b < e.size(); ++b)
+        if (segmentsCross(e[a - 1], e[a], e[b - 1], e[b], {e.front(), e.back()})) return true;
+    for (std::size_t j = i + 1; j < edges.size(); ++j) {
+      const std::vector<ZcGePoint3d>& f = edges[j].points;
+      if (edges[j].colour != edges[i].colour) continue;
+      if (!sameEnd(e.front(), f.front()) && !sameEnd(e.front(), f.back()) && !sameEnd(e.back(), f.front()) &&
+          !sameEnd(e.back(), f.back()))
+        continue;
+      for (std::size_t a = 1; a < e.size(); ++a)
+        for (std::size_t b = 1; b < f.size(); ++b)
+          if (segmentsCross(e[a - 1], e[a], f[b - 1], f[b], {e.front(), e.back(), f.front(), f.back()})) return true;
+    }
+  }
+  return false;
+}
+
+// The measure of its own of a curve's swing: how far, as a share of the
+// longer side of the box of two points it joins one after the other (its
+// ends and the named points among its fit points), its samples between
+// them lie past that box; the most over the drawing's curves.
+double measuredSwing(const ZcGiRecordingWorldDraw& draw, const NamedPoints& named) {
+  const std::vector<NamedPoints::Entry> points = named.points();
+  const auto isNamed = [&](const ZcGePoint3d& p) {
+    return std::any_of(points.begin(), points.end(), [&](const NamedPoints::Entry& n) { return sameEnd(n.second, p); });
+  };
+  double most = 0.0;
+  for (const ZcGiPrimitive& p : draw.primitives()) {
+    if (p.kind != ZcGiPrimitive::kSpline || p.traits.trueColor.colorIndex() == kConstruction) continue;
+    std::vector<ZcGePoint3d> joined;
+    for (int i = 0; i < p.fitPoints.length(); ++i)
+      if (i == 0 || i + 1 == p.fitPoints.length() || isNamed(p.fitPoints[i])) joined.push_back(p.fitPoints[i]);
+    // Each sample lies between the joined points nearest before and after
+    // it along the curve: taken here by the samples nearest each of them.
+    std::size_t from = 0;
+    for (std::size_t k = 1; k < joined.size(); ++k) {
+      std::size_t to = from;
+      for (std::size_t s = from; s < static_cast<std::size_t>(p.points.length()); ++s)
+        if (p.points[s].distanceTo(joined[k]) < p.points[to].distanceTo(joined[k])) to = s;
+      const ZcGePoint3d& a = joined[k - 1];
+      const ZcGePoint3d& b = joined[k];
+      const double side = std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
+      for (std::size_t s = from; s <= to; ++s) {
+        const ZcGePoint3d& q = p.points[s];
+        const double past = std::max({std::min(a.x, b.x) - q.x, q.x - std::max(a.x, b.x), std::min(a.y, b.y) - q.y,
+                                      q.y - std::max(a.y, b.y)});
+        if (side > 0.0) most = std::max(most, past / side);
+      }
+      from = to;
+    }
+  }
+  return most;
+}
+
+// The recorded drawing drawn again, the edge at `index` replaced by a curve
+// between its ends through `lead` (points as shares along its chord and
+// across it), into the probe with its parts told by colour.
+void redraw(const ZcGiRecordingWorldDraw& recorded, std::size_t index, std::span<const ZcGeVector2d> lead,
+            ZcGiWorldDraw& into, const BuildProbeDraw* parts) {
+  std::uint16_t colour = 0xffff;
+  const std::vector<ZcGiPrimitive>& primitives = recorded.primitives();
+  for (std::size_t i = 0; i < primitives.size(); ++i) {
+    const ZcGiPrimitive& p = primitives[i];
+    const std::uint16_t c = p.traits.trueColor.colorIndex();
+    if (c != colour) {
+      colour = c;
+      into.subEntityTraits().setTrueColor(p.traits.trueColor);
+      if (parts) {
+        parts->construction(c == kConstruction);
+        parts->partBegins();
+      }
+    }
+    if (i == index) {
+      const ZcGePoint3d a = p.points[0], b = p.points.last();
+      const ZcGeVector3d along = b - a, across(-along.y, along.x, 0.0);
+      ZcGePoint3dArray fit;
+      fit.append(a);
+      for (const ZcGeVector2d& l : lead) fit.append(a + along * l.x + across * l.y);
+      fit.append(b);
+      into.geometry().fitSpline(ZcGeFitSpline(fit, ZcGeVector3d(), ZcGeVector3d()));
+      continue;
+    }
+    switch (p.kind) {
+      case ZcGiPrimitive::kPolyline:
+        into.geometry().polyline(static_cast<std::uint32_t>(p.points.length()), &p.points[0], nullptr, -1);
+        break;
+      case ZcGiPrimitive::kCircularArc:
+        into.geometry().circularArc(p.points[0], p.points[1], p.points[2], p.arcType);
+        break;
+      case ZcGiPrimitive::kEllipticalArc:
+        into.geometry().ellipticalArc(p.center, p.normal, p.majorAxis, p.radiusRatio, p.startAngle, p.endAngle);
+        break;
+      case ZcGiPrimitive::kSpline:
+        into.geometry().fitSpline(ZcGeFitSpline(p.fitPoints, p.startTangent, p.endTangent));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// The first line of a piece at least this long: the edge made wrong.
+constexpr double kEdgeLength = 20.0;
+
+std::size_t pieceLine(const ZcGiRecordingWorldDraw& draw) {
+  const std::vector<ZcGiPrimitive>& primitives = draw.primitives();
+  for (std::size_t i = 0; i < primitives.size(); ++i) {
+    const ZcGiPrimitive& p = primitives[i];
+    if (p.kind == ZcGiPrimitive::kPolyline && p.points.length() == 2 &&
+        p.traits.trueColor.colorIndex() != kConstruction && p.points[0].distanceTo(p.points[1]) >= kEdgeLength)
+      return i;
+  }
+  return primitives.size();
+}
+
+// A loop: along, up and back, down across its own way, then on to its end.
+constexpr ZcGeVector2d kLoop[] = {{0.7, 0.05}, {0.6, 0.3}, {0.45, 0.1}, {0.5, -0.2}};
+// A swing: far out to one side between its ends.
+constexpr ZcGeVector2d kSwing[] = {{0.5, 1.0}};
+
+class OutlineRow : public ::testing::Test {
+ protected:
+  void SetUp() override { zcCommandLineTake(); }
+  void TearDown() override { zcCommandLineTake(); }
+  garments::Registered registered_;
+};
+
+TEST_F(OutlineRow, SaysABlockMadeToCrossOrSwingAndTheTestsMeasureItSo) {
+  for (const Garment& g : garments::kAll) {
+    const std::string where = g.name;
+    auto grid = garments::newGrid(g);
+    grid->setMeasurements(garments::shippedMeasurements(g));
+    grid->setBasePoint(ZcGePoint3d(1000.0, -500.0, 0.0));
+    ZcGiRecordingWorldDraw shipped;
+    grid->worldDraw(&shipped);
+    ASSERT_EQ(zcCommandLineTake(), L"") << where;
+    const NamedPoints& named = grid->gridCalculator()->namedPoints();
+
+    EXPECT_TRUE(grid->buildReport().builds()) << where << ": the shipped block is said";
+    EXPECT_FALSE(measuredCrossing(shipped)) << where << ": the measure finds the shipped block crossed";
+    EXPECT_LE(measuredSwing(shipped, named), kCurveSwingShare) << where;
+
+    const std::size_t edge = pieceLine(shipped);
+    ASSERT_LT(edge, shipped.primitives().size()) << where << ": no line of a piece to make wrong";
+    {
+      BuildProbeDraw probe;
+      ZcGiRecordingWorldDraw looped;
+      redraw(shipped, edge, kLoop, probe, &probe);
+      redraw(shipped, edge, kLoop, looped, nullptr);
+      EXPECT_TRUE(probe.outline().crossesItself()) << where << ": the row passes a piece that loops";
+      EXPECT_TRUE(measuredCrossing(looped)) << where << ": the measure finds the loop sound";
+    }
+    {
+      BuildProbeDraw probe;
+      ZcGiRecordingWorldDraw swung;
+      redraw(shipped, edge, kSwing, probe, &probe);
+      redraw(shipped, edge, kSwing, swung, nullptr);
+      EXPECT_TRUE(probe.outline().swingsPast(named)) << where << ": the row passes a curve that swings far out";
+      EXPECT_GT(measuredSwing(swung, named), kCurveSwingShare) << where << ": the measure finds the swing near";
+    }
+    {
+      // The shipped drawing drawn again as it was: neither.
+      BuildProbeDraw probe;
+      redraw(shipped, shipped.primitives().size(), {}, probe, &probe);
+      EXPECT_FALSE(probe.outline().crossesItself()) << where;
+      EXPECT_FALSE(probe.outline().swingsPast(named)) << where;
+    }
+  }
+}
+
+// The Virura trousers' back crotch curve is led by a point halfway from 8
+// to where the line 36-28 meets the upright through 8; as the back hip
+// line's slant LBT turns that line upright, the point runs off towards the
+// knee, then far above: the curve loops or folds back. Said naming LBT; at
+// the shipped slant, and where the point stays near 8, nothing is said.
+TEST_F(OutlineRow, TheViruraTrousersBackCrotchLedOffIsSaidNamingItsSlant) {
+  const Garment& g = garments::named("BaseTrousers_Virura");
+  struct Slant {
+    double lbt;
+    bool said;
+  };
+  for (const Slant s : {Slant{40, false}, {60, false}, {70, true}, {76, true}, {78, true}, {90, true}, {94, true}}) {
+    const std::string where = "LBT " + std::to_string(s.lbt);
+    auto grid = garments::newGrid(g);
+    Measurements values = garments::shippedMeasurements(g);
+    values.setValue(L"LBT", s.lbt);
+    grid->setMeasurements(values);
+    grid->setBasePoint(ZcGePoint3d(300.0, 200.0, 0.0));
+    ZcGiRecordingWorldDraw drawn;
+    grid->worldDraw(&drawn);
+    ASSERT_EQ(zcCommandLineTake(), L"") << where;
+    const bool measured = measuredCrossing(drawn) ||
+                          measuredSwing(drawn, grid->gridCalculator()->namedPoints()) > kCurveSwingShare;
+    EXPECT_EQ(measured, s.said) << where << ": the tests' own measure";
+    const GridBuildReport report = grid->buildReport();
+    if (!s.said) {
+      EXPECT_TRUE(report.builds()) << where << ": " << CString(brokenShapesText(report)).toUtf8();
+      continue;
+    }
+    ASSERT_TRUE(report.drawnBut()) << where;
+    ASSERT_EQ(report.shapes.size(), 1u) << where << ": " << CString(brokenShapesText(report)).toUtf8();
+    const ShapeWords* words = report.shapes.front().words;
+    EXPECT_TRUE(words == &shape_words::kOutlineCrossesItself || words == &shape_words::kCurveSwingsPast) << where;
+    const std::vector<MeasurementValue>& named = report.shapes.front().measurements;
+    EXPECT_TRUE(std::any_of(named.begin(), named.end(), [](const MeasurementValue& m) { return m.key == L"LBT"; }))
+        << where << ": " << CString(brokenShapesText(report)).toUtf8();
+  }
+}
+
+}  // namespace
