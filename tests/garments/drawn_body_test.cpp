@@ -11,6 +11,7 @@
 
 #include "MeasurementRules.h"
 #include "SizeSweep.h"
+#include "tests/support/GarmentTest.h"
 #include "tests/support/GridTesting.h"
 #include "zc/output.h"
 
@@ -20,12 +21,7 @@ using garments::Garment;
 
 using grid_testing::narrow;
 
-class DrawnBody : public ::testing::Test {
- protected:
-  void SetUp() override { zcCommandLineTake(); }
-  void TearDown() override { zcCommandLineTake(); }
-  garments::Registered registered_;
-};
+class DrawnBody : public garments::RegisteredTest<> {};
 
 // ---------------------------------------------------------------- the floor
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GridBuild.h"
+#include "tests/support/GarmentTest.h"
 #include "tests/support/Garments.h"
 #include "zc/gi.h"
 #include "zc/output.h"
@@ -210,12 +211,7 @@ constexpr ZcGeVector2d kLoop[] = {{0.7, 0.05}, {0.6, 0.3}, {0.45, 0.1}, {0.5, -0
 // A swing: far out to one side between its ends.
 constexpr ZcGeVector2d kSwing[] = {{0.5, 1.0}};
 
-class OutlineRow : public ::testing::Test {
- protected:
-  void SetUp() override { zcCommandLineTake(); }
-  void TearDown() override { zcCommandLineTake(); }
-  garments::Registered registered_;
-};
+class OutlineRow : public garments::RegisteredTest<> {};
 
 TEST_F(OutlineRow, SaysABlockMadeToCrossOrSwingAndTheTestsMeasureItSo) {
   for (const Garment& g : garments::kAll) {

@@ -17,6 +17,7 @@
 
 #include "GridBuild.h"
 #include "SizeSweep.h"
+#include "tests/support/GarmentTest.h"
 #include "tests/support/Garments.h"
 #include "zc/gi.h"
 #include "zc/output.h"
@@ -124,12 +125,7 @@ void redraw(const ZcGiRecordingWorldDraw& recorded, const ZcGePoint3d& from, con
   }
 }
 
-class SeamRows : public ::testing::Test {
- protected:
-  void SetUp() override { zcCommandLineTake(); }
-  void TearDown() override { zcCommandLineTake(); }
-  garments::Registered registered_;
-};
+class SeamRows : public garments::RegisteredTest<> {};
 
 TEST_F(SeamRows, EachSaysABlockMadeWrongAndTheSweepMeasuresItSo) {
   for (const WrongBlock& c : kWrongBlocks) {

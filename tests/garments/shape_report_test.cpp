@@ -28,6 +28,7 @@
 #include "selftest/TrouserCasesAldrichVirura.h"
 #include "selftest/TrouserCasesB.h"
 #include "SizeSweep.h"
+#include "tests/support/GarmentTest.h"
 #include "tests/support/Garments.h"
 #include "tests/support/GridTesting.h"
 #include "zc/gi.h"
@@ -65,12 +66,7 @@ struct ShapeCase {
 
 using grid_testing::narrow;
 
-class ShapeReport : public ::testing::Test {
- protected:
-  void SetUp() override { zcCommandLineTake(); }
-  void TearDown() override { zcCommandLineTake(); }
-  garments::Registered registered_;
-};
+class ShapeReport : public garments::RegisteredTest<> {};
 
 // Each grid a user could make so, and was drawn without a word.
 const std::vector<ShapeCase>& wrongPatterns() {

@@ -21,6 +21,7 @@
 #include "GridBuild.h"
 #include "MeasurementRules.h"
 #include "SizeSweep.h"
+#include "tests/support/GarmentTest.h"
 #include "zc/output.h"
 
 namespace size_sweep {
@@ -79,12 +80,7 @@ bool withinServed(const Method& m, const Size& s) {
          s.lengthLow >= m.served.lengthLow - 1e-12 && s.lengthHigh <= m.served.lengthHigh + 1e-12;
 }
 
-class SizeSweep : public ::testing::TestWithParam<Method> {
- protected:
-  void SetUp() override { zcCommandLineTake(); }
-  void TearDown() override { zcCommandLineTake(); }
-  garments::Registered registered_;
-};
+class SizeSweep : public garments::RegisteredTest<::testing::TestWithParam<Method>> {};
 
 // How many sizes each seam row of a garment says, by its words, and how
 // many of those are chart rows.
