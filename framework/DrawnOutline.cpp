@@ -40,6 +40,9 @@ void split(const Piece& c, double t, Piece& left, Piece& right) {
 // is 0), appended to `roots`.
 void turns(double p0, double p1, double p2, double p3, double* roots, int& count) {
   const double a = p1 - p0, b = p2 - p1, c = p3 - p2;
+  // A control polygon that runs one way: so does the cubic, its derivative
+  // a blend of those steps with weights that are never negative.
+  if ((a >= 0.0 && b >= 0.0 && c >= 0.0) || (a <= 0.0 && b <= 0.0 && c <= 0.0)) return;
   const double qa = a - 2.0 * b + c, qb = 2.0 * (b - a), qc = a;
   const auto take = [&](double t) {
     constexpr double kInside = 1e-9;
@@ -145,6 +148,15 @@ void DrawnOutline::endEdge(Point end) {
   Edge& e = edges_.back();
   e.count = pieces_.size() - e.first;
   e.end = end;
+  e.lowX = e.highX = e.start.x;
+  e.lowY = e.highY = e.start.y;
+  for (std::size_t i = e.first; i < e.first + e.count; ++i)
+    for (const Point& q : {pieces_[i].p[0], pieces_[i].p[3]}) {
+      e.lowX = std::min(e.lowX, q.x);
+      e.lowY = std::min(e.lowY, q.y);
+      e.highX = std::max(e.highX, q.x);
+      e.highY = std::max(e.highY, q.y);
+    }
 }
 
 void DrawnOutline::addPiece(const Piece& piece) { pieces_.push_back(piece); }
@@ -292,6 +304,10 @@ void DrawnOutline::addCurve(const ZcGeFitSpline& spline) {
 }
 
 bool DrawnOutline::crossesItself() const {
+  // Edges whose boxes share no point share no end and no piece's box.
+  const auto apart = [](const Edge& a, const Edge& b) {
+    return a.highX < b.lowX || a.lowX > b.highX || a.highY < b.lowY || a.lowY > b.highY;
+  };
   const auto meets = [](const Edge& a, const Edge& b) {
     return same(a.start, b.start) || same(a.start, b.end) || same(a.end, b.start) || same(a.end, b.end);
   };
@@ -307,11 +323,15 @@ bool DrawnOutline::crossesItself() const {
     // meets can. Curves meeting curves are taken once.
     for (std::size_t j = 0; j < edges_.size(); ++j) {
       const Edge& f = edges_[j];
-      if (j == i || f.part != e.part || (f.curved && j < i) || !meets(e, f)) continue;
+      if (j == i || f.part != e.part || (f.curved && j < i) || apart(e, f) || !meets(e, f)) continue;
       const Ends ends{{e.start, e.end, f.start, f.end}};
-      for (std::size_t a = e.first; a < e.first + e.count; ++a)
+      for (std::size_t a = e.first; a < e.first + e.count; ++a) {
+        // A piece clear of the other edge's box meets none of its pieces.
+        const Box p = boxOf(pieces_[a]);
+        if (p.highX < f.lowX || p.lowX > f.highX || p.highY < f.lowY || p.lowY > f.highY) continue;
         for (std::size_t b = f.first; b < f.first + f.count; ++b)
           if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], ends, 0)) return true;
+      }
     }
   }
   return false;
