@@ -72,6 +72,11 @@ Box boxOf(const Piece& c) {
           std::max(c.p[0].y, c.p[3].y)};
 }
 
+void widen(Box& box, const Box& other) {
+  box = {std::min(box.lowX, other.lowX), std::min(box.lowY, other.lowY), std::max(box.highX, other.highX),
+         std::max(box.highY, other.highY)};
+}
+
 // Two pieces that leave one point can cross elsewhere only where their
 // boxes share some area: else a line through that point parts them.
 bool meet(const Piece& a, const Piece& b) {
@@ -150,13 +155,14 @@ void DrawnOutline::endEdge(Point end) {
   e.end = end;
   e.lowX = e.highX = e.start.x;
   e.lowY = e.highY = e.start.y;
-  for (std::size_t i = e.first; i < e.first + e.count; ++i)
-    for (const Point& q : {pieces_[i].p[0], pieces_[i].p[3]}) {
-      e.lowX = std::min(e.lowX, q.x);
-      e.lowY = std::min(e.lowY, q.y);
-      e.highX = std::max(e.highX, q.x);
-      e.highY = std::max(e.highY, q.y);
-    }
+  // Its pieces follow one another from its start.
+  for (std::size_t i = e.first; i < e.first + e.count; ++i) {
+    const Point q = pieces_[i].p[3];
+    e.lowX = std::min(e.lowX, q.x);
+    e.lowY = std::min(e.lowY, q.y);
+    e.highX = std::max(e.highX, q.x);
+    e.highY = std::max(e.highY, q.y);
+  }
 }
 
 void DrawnOutline::addPiece(const Piece& piece) { pieces_.push_back(piece); }
@@ -185,9 +191,11 @@ void DrawnOutline::addCubic(Point p0, Point p1, Point p2, Point p3) {
 void DrawnOutline::addLines(std::span<const ZcGePoint3d> vertices) {
   for (std::size_t i = 1; i < vertices.size(); ++i) {
     const Point a = at(vertices[i - 1]), b = at(vertices[i]);
-    beginEdge(a, false);
-    addPiece({{a, lerp(a, b, 1.0 / 3.0), lerp(a, b, 2.0 / 3.0), b}, true});
-    endEdge(b);
+    // A line is flat: never halved, its inner points never read. Its ends
+    // are its box.
+    edges_.push_back({part_, pieces_.size(), 1, a, b, false, 0, 0, std::min(a.x, b.x), std::min(a.y, b.y),
+                      std::max(a.x, b.x), std::max(a.y, b.y)});
+    addPiece({{a, a, b, b}, true});
   }
 }
 
@@ -352,23 +360,38 @@ bool DrawnOutline::swingsPast(const NamedPoints& points) const {
       if (std::fabs(it->y - p.y) <= kSameEnd) return true;
     return false;
   };
+  // Whether the pieces from knot `from` to knot `to` stay within the box
+  // of the two, grown by kCurveSwingShare of its longer side.
+  const auto held = [this](const Box& pieces, std::size_t from, std::size_t to) {
+    const Point a = knots_[from], p = knots_[to];
+    const double bound = kCurveSwingShare * std::max(std::fabs(p.x - a.x), std::fabs(p.y - a.y));
+    return !(pieces.lowX < std::min(a.x, p.x) - bound || pieces.lowY < std::min(a.y, p.y) - bound ||
+             pieces.highX > std::max(a.x, p.x) + bound || pieces.highY > std::max(a.y, p.y) + bound);
+  };
+  // A curve held between any two of its knots is held between those it
+  // joins, whichever of them are named: none is looked up.
+  const auto heldEverywhere = [&](const Edge& e) {
+    const std::size_t last = e.firstKnot + e.knotCount - 1;
+    for (std::size_t from = e.firstKnot; from < last; ++from) {
+      Box pieces = boxOf(pieces_[spanStarts_[from]]);
+      for (std::size_t to = from + 1; to <= last; ++to) {
+        for (std::size_t i = spanStarts_[to - 1]; i < spanStarts_[to]; ++i) widen(pieces, boxOf(pieces_[i]));
+        if (!held(pieces, from, to)) return false;
+      }
+    }
+    return true;
+  };
   for (const Edge& e : edges_) {
-    if (e.knotCount == 0) continue;
+    if (e.knotCount == 0 || heldEverywhere(e)) continue;
     // From one point it joins to the next: the cubics between them stay
     // near the box of the two.
     std::size_t from = e.firstKnot;
     const std::size_t last = e.firstKnot + e.knotCount - 1;
     for (std::size_t to = from + 1; to <= last; ++to) {
-      const Point p = knots_[to];
-      if (to < last && !isNamed(p)) continue;
-      const Point a = knots_[from];
-      const double bound = kCurveSwingShare * std::max(std::fabs(p.x - a.x), std::fabs(p.y - a.y));
-      const Box box{std::min(a.x, p.x) - bound, std::min(a.y, p.y) - bound, std::max(a.x, p.x) + bound,
-                    std::max(a.y, p.y) + bound};
-      for (std::size_t i = spanStarts_[from]; i < spanStarts_[to]; ++i) {
-        const Box b = boxOf(pieces_[i]);
-        if (b.lowX < box.lowX || b.lowY < box.lowY || b.highX > box.highX || b.highY > box.highY) return true;
-      }
+      if (to < last && !isNamed(knots_[to])) continue;
+      Box pieces = boxOf(pieces_[spanStarts_[from]]);
+      for (std::size_t i = spanStarts_[from] + 1; i < spanStarts_[to]; ++i) widen(pieces, boxOf(pieces_[i]));
+      if (!held(pieces, from, to)) return true;
       from = to;
     }
   }
