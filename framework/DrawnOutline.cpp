@@ -72,6 +72,11 @@ Box boxOf(const Piece& c) {
           std::max(c.p[0].y, c.p[3].y)};
 }
 
+// Whether two boxes share no point.
+bool clear(const Box& p, const Box& q) {
+  return p.highX < q.lowX || p.lowX > q.highX || p.highY < q.lowY || p.lowY > q.highY;
+}
+
 void widen(Box& box, const Box& other) {
   box = {std::min(box.lowX, other.lowX), std::min(box.lowY, other.lowY), std::max(box.highX, other.highX),
          std::max(box.highY, other.highY)};
@@ -312,16 +317,13 @@ void DrawnOutline::addCurve(const ZcGeFitSpline& spline) {
 }
 
 bool DrawnOutline::crossesItself() const {
-  // Edges whose boxes share no point share no end and no piece's box.
-  const auto apart = [](const Edge& a, const Edge& b) {
-    return a.highX < b.lowX || a.lowX > b.highX || a.highY < b.lowY || a.lowY > b.highY;
-  };
   const auto meets = [](const Edge& a, const Edge& b) {
     return same(a.start, b.start) || same(a.start, b.end) || same(a.end, b.start) || same(a.end, b.end);
   };
   for (std::size_t i = 0; i < edges_.size(); ++i) {
     const Edge& e = edges_[i];
     if (!e.curved) continue;
+    const Box eBox{e.lowX, e.lowY, e.highX, e.highY};
     // Pieces of one curve that follow each other meet at one end only.
     for (std::size_t a = e.first; a < e.first + e.count; ++a)
       for (std::size_t b = a + 2; b < e.first + e.count; ++b)
@@ -331,12 +333,13 @@ bool DrawnOutline::crossesItself() const {
     // meets can. Curves meeting curves are taken once.
     for (std::size_t j = 0; j < edges_.size(); ++j) {
       const Edge& f = edges_[j];
-      if (j == i || f.part != e.part || (f.curved && j < i) || apart(e, f) || !meets(e, f)) continue;
+      // Edges whose boxes share no point share no end and no piece's box.
+      const Box fBox{f.lowX, f.lowY, f.highX, f.highY};
+      if (j == i || f.part != e.part || (f.curved && j < i) || clear(eBox, fBox) || !meets(e, f)) continue;
       const Ends ends{{e.start, e.end, f.start, f.end}};
       for (std::size_t a = e.first; a < e.first + e.count; ++a) {
         // A piece clear of the other edge's box meets none of its pieces.
-        const Box p = boxOf(pieces_[a]);
-        if (p.highX < f.lowX || p.lowX > f.highX || p.highY < f.lowY || p.lowY > f.highY) continue;
+        if (clear(boxOf(pieces_[a]), fBox)) continue;
         for (std::size_t b = f.first; b < f.first + f.count; ++b)
           if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], ends, 0)) return true;
       }
