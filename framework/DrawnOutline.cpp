@@ -373,12 +373,20 @@ bool DrawnOutline::swingsPast(const NamedPoints& points) const {
   };
   // A curve held between any two of its knots is held between those it
   // joins, whichever of them are named: none is looked up.
+  thread_local std::vector<Box> spans;
   const auto heldEverywhere = [&](const Edge& e) {
     const std::size_t last = e.firstKnot + e.knotCount - 1;
+    // Each span's pieces' box, from one knot to the next.
+    spans.resize(e.knotCount - 1);
+    for (std::size_t k = e.firstKnot; k < last; ++k) {
+      Box& span = spans[k - e.firstKnot];
+      span = boxOf(pieces_[spanStarts_[k]]);
+      for (std::size_t i = spanStarts_[k] + 1; i < spanStarts_[k + 1]; ++i) widen(span, boxOf(pieces_[i]));
+    }
     for (std::size_t from = e.firstKnot; from < last; ++from) {
-      Box pieces = boxOf(pieces_[spanStarts_[from]]);
+      Box pieces = spans[from - e.firstKnot];
       for (std::size_t to = from + 1; to <= last; ++to) {
-        for (std::size_t i = spanStarts_[to - 1]; i < spanStarts_[to]; ++i) widen(pieces, boxOf(pieces_[i]));
+        if (to > from + 1) widen(pieces, spans[to - 1 - e.firstKnot]);
         if (!held(pieces, from, to)) return false;
       }
     }
