@@ -40,6 +40,9 @@ void split(const Piece& c, double t, Piece& left, Piece& right) {
 // is 0), appended to `roots`.
 void turns(double p0, double p1, double p2, double p3, double* roots, int& count) {
   const double a = p1 - p0, b = p2 - p1, c = p3 - p2;
+  // A control polygon that runs one way: so does the cubic, its derivative
+  // a blend of those steps with weights that are never negative.
+  if ((a >= 0.0 && b >= 0.0 && c >= 0.0) || (a <= 0.0 && b <= 0.0 && c <= 0.0)) return;
   const double qa = a - 2.0 * b + c, qb = 2.0 * (b - a), qc = a;
   const auto take = [&](double t) {
     constexpr double kInside = 1e-9;
@@ -67,6 +70,16 @@ struct Box {
 Box boxOf(const Piece& c) {
   return {std::min(c.p[0].x, c.p[3].x), std::min(c.p[0].y, c.p[3].y), std::max(c.p[0].x, c.p[3].x),
           std::max(c.p[0].y, c.p[3].y)};
+}
+
+// Whether two boxes share no point.
+bool clear(const Box& p, const Box& q) {
+  return p.highX < q.lowX || p.lowX > q.highX || p.highY < q.lowY || p.lowY > q.highY;
+}
+
+void widen(Box& box, const Box& other) {
+  box = {std::min(box.lowX, other.lowX), std::min(box.lowY, other.lowY), std::max(box.highX, other.highX),
+         std::max(box.highY, other.highY)};
 }
 
 // Two pieces that leave one point can cross elsewhere only where their
@@ -145,6 +158,16 @@ void DrawnOutline::endEdge(Point end) {
   Edge& e = edges_.back();
   e.count = pieces_.size() - e.first;
   e.end = end;
+  e.lowX = e.highX = e.start.x;
+  e.lowY = e.highY = e.start.y;
+  // Its pieces follow one another from its start.
+  for (std::size_t i = e.first; i < e.first + e.count; ++i) {
+    const Point q = pieces_[i].p[3];
+    e.lowX = std::min(e.lowX, q.x);
+    e.lowY = std::min(e.lowY, q.y);
+    e.highX = std::max(e.highX, q.x);
+    e.highY = std::max(e.highY, q.y);
+  }
 }
 
 void DrawnOutline::addPiece(const Piece& piece) { pieces_.push_back(piece); }
@@ -173,9 +196,11 @@ void DrawnOutline::addCubic(Point p0, Point p1, Point p2, Point p3) {
 void DrawnOutline::addLines(std::span<const ZcGePoint3d> vertices) {
   for (std::size_t i = 1; i < vertices.size(); ++i) {
     const Point a = at(vertices[i - 1]), b = at(vertices[i]);
-    beginEdge(a, false);
-    addPiece({{a, lerp(a, b, 1.0 / 3.0), lerp(a, b, 2.0 / 3.0), b}, true});
-    endEdge(b);
+    // A line is flat: never halved, its inner points never read. Its ends
+    // are its box.
+    edges_.push_back({part_, pieces_.size(), 1, a, b, false, 0, 0, std::min(a.x, b.x), std::min(a.y, b.y),
+                      std::max(a.x, b.x), std::max(a.y, b.y)});
+    addPiece({{a, a, b, b}, true});
   }
 }
 
@@ -298,6 +323,7 @@ bool DrawnOutline::crossesItself() const {
   for (std::size_t i = 0; i < edges_.size(); ++i) {
     const Edge& e = edges_[i];
     if (!e.curved) continue;
+    const Box eBox{e.lowX, e.lowY, e.highX, e.highY};
     // Pieces of one curve that follow each other meet at one end only.
     for (std::size_t a = e.first; a < e.first + e.count; ++a)
       for (std::size_t b = a + 2; b < e.first + e.count; ++b)
@@ -307,11 +333,16 @@ bool DrawnOutline::crossesItself() const {
     // meets can. Curves meeting curves are taken once.
     for (std::size_t j = 0; j < edges_.size(); ++j) {
       const Edge& f = edges_[j];
-      if (j == i || f.part != e.part || (f.curved && j < i) || !meets(e, f)) continue;
+      // Edges whose boxes share no point share no end and no piece's box.
+      const Box fBox{f.lowX, f.lowY, f.highX, f.highY};
+      if (j == i || f.part != e.part || (f.curved && j < i) || clear(eBox, fBox) || !meets(e, f)) continue;
       const Ends ends{{e.start, e.end, f.start, f.end}};
-      for (std::size_t a = e.first; a < e.first + e.count; ++a)
+      for (std::size_t a = e.first; a < e.first + e.count; ++a) {
+        // A piece clear of the other edge's box meets none of its pieces.
+        if (clear(boxOf(pieces_[a]), fBox)) continue;
         for (std::size_t b = f.first; b < f.first + f.count; ++b)
           if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], ends, 0)) return true;
+      }
     }
   }
   return false;
@@ -332,23 +363,46 @@ bool DrawnOutline::swingsPast(const NamedPoints& points) const {
       if (std::fabs(it->y - p.y) <= kSameEnd) return true;
     return false;
   };
+  // Whether the pieces from knot `from` to knot `to` stay within the box
+  // of the two, grown by kCurveSwingShare of its longer side.
+  const auto held = [this](const Box& pieces, std::size_t from, std::size_t to) {
+    const Point a = knots_[from], p = knots_[to];
+    const double bound = kCurveSwingShare * std::max(std::fabs(p.x - a.x), std::fabs(p.y - a.y));
+    return !(pieces.lowX < std::min(a.x, p.x) - bound || pieces.lowY < std::min(a.y, p.y) - bound ||
+             pieces.highX > std::max(a.x, p.x) + bound || pieces.highY > std::max(a.y, p.y) + bound);
+  };
+  // A curve held between any two of its knots is held between those it
+  // joins, whichever of them are named: none is looked up.
+  thread_local std::vector<Box> spans;
+  const auto heldEverywhere = [&](const Edge& e) {
+    const std::size_t last = e.firstKnot + e.knotCount - 1;
+    // Each span's pieces' box, from one knot to the next.
+    spans.resize(e.knotCount - 1);
+    for (std::size_t k = e.firstKnot; k < last; ++k) {
+      Box& span = spans[k - e.firstKnot];
+      span = boxOf(pieces_[spanStarts_[k]]);
+      for (std::size_t i = spanStarts_[k] + 1; i < spanStarts_[k + 1]; ++i) widen(span, boxOf(pieces_[i]));
+    }
+    for (std::size_t from = e.firstKnot; from < last; ++from) {
+      Box pieces = spans[from - e.firstKnot];
+      for (std::size_t to = from + 1; to <= last; ++to) {
+        if (to > from + 1) widen(pieces, spans[to - 1 - e.firstKnot]);
+        if (!held(pieces, from, to)) return false;
+      }
+    }
+    return true;
+  };
   for (const Edge& e : edges_) {
-    if (e.knotCount == 0) continue;
+    if (e.knotCount == 0 || heldEverywhere(e)) continue;
     // From one point it joins to the next: the cubics between them stay
     // near the box of the two.
     std::size_t from = e.firstKnot;
     const std::size_t last = e.firstKnot + e.knotCount - 1;
     for (std::size_t to = from + 1; to <= last; ++to) {
-      const Point p = knots_[to];
-      if (to < last && !isNamed(p)) continue;
-      const Point a = knots_[from];
-      const double bound = kCurveSwingShare * std::max(std::fabs(p.x - a.x), std::fabs(p.y - a.y));
-      const Box box{std::min(a.x, p.x) - bound, std::min(a.y, p.y) - bound, std::max(a.x, p.x) + bound,
-                    std::max(a.y, p.y) + bound};
-      for (std::size_t i = spanStarts_[from]; i < spanStarts_[to]; ++i) {
-        const Box b = boxOf(pieces_[i]);
-        if (b.lowX < box.lowX || b.lowY < box.lowY || b.highX > box.highX || b.highY > box.highY) return true;
-      }
+      if (to < last && !isNamed(knots_[to])) continue;
+      Box pieces = boxOf(pieces_[spanStarts_[from]]);
+      for (std::size_t i = spanStarts_[from] + 1; i < spanStarts_[to]; ++i) widen(pieces, boxOf(pieces_[i]));
+      if (!held(pieces, from, to)) return true;
       from = to;
     }
   }

@@ -74,6 +74,8 @@ class DrawnOutline {
     // A fitted curve's knots (its distinct fit points, where its cubics
     // meet) and where each cubic's pieces begin.
     std::size_t firstKnot = 0, knotCount = 0;
+    // The box its pieces span (their ends').
+    double lowX = 0.0, lowY = 0.0, highX = 0.0, highY = 0.0;
   };
   void addPiece(const Piece& piece);
   void addCubic(Point p0, Point p1, Point p2, Point p3);

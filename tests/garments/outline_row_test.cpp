@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "DrawnOutline.h"
 #include "GridBuild.h"
 #include "tests/support/GarmentTest.h"
 #include "tests/support/Garments.h"
+#include "zc/ge_spline.h"
 #include "zc/gi.h"
 #include "zc/output.h"
 
@@ -293,6 +295,22 @@ TEST_F(OutlineRow, TheViruraTrousersBackCrotchLedOffIsSaidNamingItsSlant) {
     EXPECT_TRUE(std::any_of(named.begin(), named.end(), [](const MeasurementValue& m) { return m.key == L"LBT"; }))
         << where << ": " << CString(brokenShapesText(report)).toUtf8();
   }
+}
+
+// A curve is judged between the points it joins: its ends and the named
+// points among its fit points. One through a fit point that juts out swings
+// past its ends' box where that point is not named, and holds where it is.
+TEST(DrawnOutlineSwing, AFitPointJuttingOutCountsWhereItIsNamed) {
+  const ZcGePoint3d a(0, 0, 0), m(50, 40, 0), b(100, 0, 0);
+  DrawnOutline outline;
+  outline.addCurve(ZcGeFitSpline({a, m, b}, ZcGeVector3d(1, 1, 0), ZcGeVector3d(1, -1, 0)));
+  NamedPoints ends;
+  ends.addPoint(L"a", a);
+  ends.addPoint(L"b", b);
+  EXPECT_TRUE(outline.swingsPast(ends));
+  NamedPoints all = ends;
+  all.addPoint(L"m", m);
+  EXPECT_FALSE(outline.swingsPast(all));
 }
 
 }  // namespace
