@@ -111,6 +111,17 @@ class GridCalculator : public ConstructionToolkit {
   // The measurements whose largest gives the reach of the body the block
   // is drawn for (`withinBodyReach`).
   virtual std::span<const KeyView> bodyReach() const { return {}; }
+  // Its body (`judgeBody`) as a grid of `className` judges it: once per
+  // measurement table, which a copy keeps, so a redraw or a report of a
+  // computation already judged judges nothing.
+  const BodyJudged& body(std::wstring_view className) const {
+    if (!judgedWith_.sharesTableWith(measurements) || judgedAs_.data() != className.data()) {
+      judged_ = judgeBody(bodyReach(), measurements, className);
+      judgedWith_ = measurements;
+      judgedAs_ = className;
+    }
+    return judged_;
+  }
 
  protected:
   // The computation goes on without this point (the first one noted counts).
@@ -154,6 +165,9 @@ class GridCalculator : public ConstructionToolkit {
   Measurements computedWith_;
   ZcGePoint3d computedAt_;
   bool computedClean_ = false;
+  mutable Measurements judgedWith_;
+  mutable std::wstring_view judgedAs_;
+  mutable BodyJudged judged_;
   // Counts the changes that may move a point already set (a new
   // computation, other points, other measurements): what is kept from
   // before is built again.
