@@ -271,8 +271,9 @@ void DynamicGridEnt::setBasePoint(ZcGePoint3d point) {
 }
 
 bool DynamicGridEnt::ofNoBody() const {
-  return calculator && calculator->hasMeasurements() &&
-         calculator->body(isA() ? std::wstring_view(isA()->name()) : std::wstring_view()).noBody;
+  if (!calculator || !calculator->hasMeasurements()) return false;
+  const ZcRxClass* const type = isA();
+  return calculator->body(type ? type->name() : nullptr).noBody;
 }
 
 // ---------------------------------------------------------------- family pattern
@@ -377,10 +378,12 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
       // A draw noting its reads reads the reach through the noting table;
       // any other judges the body once per table (a copy of the grid's own
       // computation, judged already, judges nothing).
-      const std::wstring_view className = isA() ? std::wstring_view(isA()->name()) : std::wstring_view();
+      const ZcRxClass* const type = isA();
+      const wchar_t* const className = type ? type->name() : nullptr;
       const BodyReach reach =
           table.notesReads() || computed->bodyReach().empty()
-              ? blockReach(computed->bodyReach(), values, computed->getBasePoint(), points, draw, className)
+              ? blockReach(computed->bodyReach(), values, computed->getBasePoint(), points, draw,
+                           className ? std::wstring_view(className) : std::wstring_view())
               : blockReach(computed->body(className), computed->getBasePoint(), points, draw);
       switch (reach) {
         // A block of no body draws nothing of its garment: it is not built,
