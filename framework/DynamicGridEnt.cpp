@@ -271,8 +271,9 @@ void DynamicGridEnt::setBasePoint(ZcGePoint3d point) {
 }
 
 bool DynamicGridEnt::ofNoBody() const {
-  return calculator && calculator->hasMeasurements() &&
-         ::ofNoBody(calculator->bodyReach(), calculator->getMeasurements(), isA() ? isA()->name() : L"");
+  if (!calculator || !calculator->hasMeasurements()) return false;
+  const ZcRxClass* const type = isA();
+  return calculator->body(type ? type->name() : nullptr).noBody;
 }
 
 // ---------------------------------------------------------------- family pattern
@@ -281,9 +282,9 @@ bool DynamicGridEnt::drawFamily(ZcGiWorldDraw* worldDraw, DynamicGrid_sketch& sk
   assertReadEnabled();
   if (!DynamicGridEnt::worldDraw(worldDraw)) return false;
   if (worldDraw->regenType() == kZcGiSaveWorldDrawForProxy) return drawProxy(worldDraw);
-  // A grid of no body draws nothing of its garment: it draws nothing. (One
-  // computed already, to its end and quietly, is drawn as it is.)
-  if (!(calculator && calculator->isComputedFor(getBasePoint())) && ofNoBody()) return true;
+  // A grid of no body draws nothing of its garment: it draws nothing, its
+  // computation current or not (its table is judged once).
+  if (ofNoBody()) return true;
   sketch.setVisConstruction(getVisConstruction());
   sketch.setVisFront(getVisFront());
   sketch.setVisBack(getVisBack());
@@ -374,8 +375,17 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
         else if (draw.outline().swingsPast(points))
           build.broken.push_back(&shape_words::kCurveSwingsPast);
       }
-      switch (blockReach(computed->bodyReach(), values, computed->getBasePoint(), points, draw,
-                         isA() ? std::wstring_view(isA()->name()) : std::wstring_view())) {
+      // A draw noting its reads reads the reach through the noting table;
+      // any other judges the body once per table (a copy of the grid's own
+      // computation, judged already, judges nothing).
+      const ZcRxClass* const type = isA();
+      const wchar_t* const className = type ? type->name() : nullptr;
+      const BodyReach reach =
+          table.notesReads() || computed->bodyReach().empty()
+              ? blockReach(computed->bodyReach(), values, computed->getBasePoint(), points, draw,
+                           className ? std::wstring_view(className) : std::wstring_view())
+              : blockReach(computed->body(className), computed->getBasePoint(), points, draw);
+      switch (reach) {
         // A block of no body draws nothing of its garment: it is not built,
         // whatever shapes its lines about nothing break.
         case BodyReach::kNoBody:

@@ -211,46 +211,62 @@ void BuildProbeDraw::partBegins() const { geometry_->outline.beginPart(); }
 namespace {
 
 // Which keys of a family's reach are girths, by its rules: found once per
-// family, as every redraw and report asks.
+// family, as every judgement of a body asks. A class's name is its
+// descriptor's, the same characters at every call.
 const std::vector<bool>& girthsOf(std::span<const KeyView> reach, std::wstring_view className) {
   struct Known {
     const KeyView* reach;
-    std::wstring className;
+    const wchar_t* className;
+    std::size_t length;
     std::vector<bool> girths;
   };
   thread_local std::vector<Known> known;
   for (const Known& k : known)
-    if (k.reach == reach.data() && k.className == className) return k.girths;
+    if (k.reach == reach.data() && k.className == className.data() && k.length == className.size()) return k.girths;
   std::vector<bool> girths;
   for (const KeyView& key : reach) {
     const MeasurementRule* rule = className.empty() ? nullptr : measurementRule(className, key.view());
     girths.push_back(rule && rule->kind == MeasurementKind::kBodyGirth);
   }
-  known.push_back({reach.data(), std::wstring(className), std::move(girths)});
+  known.push_back({reach.data(), className.data(), className.size(), std::move(girths)});
   return known.back().girths;
 }
 
 }  // namespace
 
-bool ofNoBody(std::span<const KeyView> reach, const Measurements& values, std::wstring_view className) {
-  if (reach.empty()) return false;
+BodyJudged judgeBody(std::span<const KeyView> reach, const Measurements& values, std::wstring_view className) {
+  BodyJudged judged;
+  if (reach.empty()) return judged;
   // A body is as wide as its girths: a height or a length alone draws lines
-  // about nothing.
-  // Only the girths are read where the reach has any: a block whose values
-  // are all none has none of them either.
+  // about nothing. Only the girths count where the reach has any: a block
+  // whose values are all none has none of them either.
   const std::vector<bool>& girths = girthsOf(reach, className);
-  const bool girthed = std::find(girths.begin(), girths.end(), true) != girths.end();
-  for (std::size_t i = 0; i < reach.size(); ++i)
-    if ((girths[i] || !girthed) && values.getValue(reach[i]) > 0.0) return false;
-  return true;
+  bool girthed = false, girth = false, any = false;
+  for (std::size_t i = 0; i < reach.size(); ++i) {
+    const double value = values.getValue(reach[i]);
+    judged.largest = std::max(judged.largest, std::fabs(value));
+    any = any || value > 0.0;
+    girthed = girthed || girths[i];
+    girth = girth || (girths[i] && value > 0.0);
+  }
+  judged.noBody = girthed ? !girth : !any;
+  return judged;
+}
+
+bool ofNoBody(std::span<const KeyView> reach, const Measurements& values, std::wstring_view className) {
+  return judgeBody(reach, values, className).noBody;
 }
 
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
                      const NamedPoints& points, const BuildProbeDraw& draw, std::wstring_view className) {
   if (reach.empty()) return BodyReach::kNotHeld;
+  return blockReach(judgeBody(reach, values, className), basePoint, points, draw);
+}
+
+BodyReach blockReach(const BodyJudged& body, const ZcGePoint3d& basePoint, const NamedPoints& points,
+                     const BuildProbeDraw& draw) {
   ZcGePoint3d low, high;
-  if (ofNoBody(reach, values, className) || !bodyReachBox(reach, values, basePoint, low, high))
-    return BodyReach::kNoBody;
+  if (body.noBody || !bodyReachBox(body.largest, basePoint, low, high)) return BodyReach::kNoBody;
   return points.allWithin(low, high) && draw.drawnWithin(low, high) ? BodyReach::kWithin : BodyReach::kBeyond;
 }
 

@@ -385,3 +385,7 @@ enum class BodyReach { kNotHeld, kNoBody, kWithin, kBeyond };
 bool ofNoBody(std::span<const KeyView> reach, const Measurements& values, std::wstring_view className);
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
                      const NamedPoints& points, const BuildProbeDraw& draw, std::wstring_view className = {});
+// The same of a body judged already (`GridCalculator::body`), its family
+// naming a reach.
+BodyReach blockReach(const BodyJudged& body, const ZcGePoint3d& basePoint, const NamedPoints& points,
+                     const BuildProbeDraw& draw);

@@ -14,6 +14,7 @@ void GridCalculator::calculate() {
 
 void GridCalculator::compute() {
   computedClean_ = false;
+  bodyJudged_ = false;
   const std::uint64_t printedBefore = ZWPrinter::printedCount();
   failure_ = Zcad::eOk;
   try {

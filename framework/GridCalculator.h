@@ -111,6 +111,32 @@ class GridCalculator : public ConstructionToolkit {
   // The measurements whose largest gives the reach of the body the block
   // is drawn for (`withinBodyReach`).
   virtual std::span<const KeyView> bodyReach() const { return {}; }
+  // Its body (`judgeBody`) as a grid of `className` judges it. Noted with
+  // the computation it was judged for, which a copy keeps: a redraw or a
+  // report of a computation judged already judges nothing. (Judged afresh
+  // where the table is not the last computation's, as after a failed one.)
+  // (`className` null: a class of no rules.)
+  BodyJudged body(const wchar_t* className) const {
+    const bool current = computedWith_.sharesTableWith(measurements);
+    if (current && judgedAs_ == className && bodyJudged_) return judged_;
+    const BodyJudged judged =
+        judgeBody(bodyReach(), measurements, className ? std::wstring_view(className) : std::wstring_view());
+    if (current) {
+      judged_ = judged;
+      judgedAs_ = className;
+      bodyJudged_ = true;
+    }
+    return judged;
+  }
+  // Takes the body `copy` (a copy of this computation) judged, where it did.
+  void keepBodyOf(const GridCalculator& copy) const {
+    if (!copy.bodyJudged_ || bodyJudged_ || !computedWith_.sharesTableWith(measurements) ||
+        !copy.computedWith_.sharesTableWith(measurements))
+      return;
+    judged_ = copy.judged_;
+    judgedAs_ = copy.judgedAs_;
+    bodyJudged_ = true;
+  }
 
  protected:
   // The computation goes on without this point (the first one noted counts).
@@ -154,6 +180,11 @@ class GridCalculator : public ConstructionToolkit {
   Measurements computedWith_;
   ZcGePoint3d computedAt_;
   bool computedClean_ = false;
+  // The body judged of the last computation's table (each computation
+  // judges it anew when asked).
+  mutable bool bodyJudged_ = false;
+  mutable const wchar_t* judgedAs_ = nullptr;
+  mutable BodyJudged judged_;
   // Counts the changes that may move a point already set (a new
   // computation, other points, other measurements): what is kept from
   // before is built again.

@@ -94,7 +94,11 @@ class GridFamily : public GridClass<Self, Parent> {
       const auto* own = static_cast<const Calculator*>(this->calculator);
       const bool current = own && own->getMeasurements().sharesTableWith(table) && own->isComputedFor(at);
       sketch.setCalculator(current ? new Calculator(*own) : new Calculator());
-      return this->probeFamily(sketch, draw, table, at);
+      GridBuild build = this->probeFamily(sketch, draw, table, at);
+      // The body the copy's report judged (its values read already by its
+      // draw) is the grid's, which its redraw asks.
+      if (current) own->keepBodyOf(*sketch.getCalculator());
+      return build;
     });
   }
 

@@ -109,10 +109,7 @@ void addBrokenShapes(std::span<const ShapeCheck> checks, const NamedPoints& poin
   });
 }
 
-bool bodyReachBox(std::span<const KeyView> reach, const Measurements& measurements, const ZcGePoint3d& basePoint,
-                  ZcGePoint3d& low, ZcGePoint3d& high) {
-  double largest = 0.0;
-  for (const KeyView& key : reach) largest = std::max(largest, std::fabs(measurements.getValue(key)));
+bool bodyReachBox(double largest, const ZcGePoint3d& basePoint, ZcGePoint3d& low, ZcGePoint3d& high) {
   if (!(largest > 0.0)) return false;
   const double span = kBodyReachFactor * largest;
   low = {basePoint.x - span, basePoint.y - span, basePoint.z};

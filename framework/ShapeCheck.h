@@ -9,6 +9,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "Measurements.h"
@@ -70,11 +71,18 @@ void addBrokenShapes(std::span<const ShapeCheck> checks, const NamedPoints& poin
 // and its waist's radius out, a sleeve beside the bodice; a point of a
 // method that fails unseen lies metres away.
 inline constexpr double kBodyReachFactor = 2.0;
-// The box about `basePoint` the body `reach` names spans, from `low` to
-// `high`; false where a family names none (or its values are none): it is
-// not held to one.
-bool bodyReachBox(std::span<const KeyView> reach, const Measurements& measurements, const ZcGePoint3d& basePoint,
-                  ZcGePoint3d& low, ZcGePoint3d& high);
+// The box about `basePoint` the body spans whose reach's largest value is
+// `largest`, from `low` to `high`; false where that is none: it is not held
+// to one.
+bool bodyReachBox(double largest, const ZcGePoint3d& basePoint, ZcGePoint3d& low, ZcGePoint3d& high);
+// The body `reach` names, as a grid of `className` (whose rules tell its
+// girths) judges it, in one pass over its values: whether it is of no body
+// (`ofNoBody`) and the largest of the values, which spans its box.
+struct BodyJudged {
+  bool noBody = false;
+  double largest = 0.0;
+};
+BodyJudged judgeBody(std::span<const KeyView> reach, const Measurements& measurements, std::wstring_view className);
 
 class ZcGeFitSpline;
 

@@ -87,8 +87,21 @@ double lowestSampled(const ZcGeFitSpline& curve, double tolerance) {
   return lowest;
 }
 
-// A curve is first looked at this coarsely: a hem that stays this far above
-// the floor is above it, with no finer look.
+// Whether every span of the curve has its control points, whose hull holds
+// it, nowhere below `floor`: the curve, and every point sampled on it, is
+// then above the floor, with no sampling.
+bool hullsAbove(const ZcGeFitSpline& curve, double floor) {
+  ZcGePoint3d control[4];
+  for (std::size_t span = 0; span < curve.spanCount(); ++span) {
+    curve.spanControlPoints(span, control);
+    for (const ZcGePoint3d& p : control)
+      if (!(p.y >= floor)) return false;
+  }
+  return true;
+}
+
+// Where its hulls cross the floor, a curve is looked at this coarsely: a
+// hem that stays this far above the floor is above it, with no finer look.
 constexpr double kCoarseSampling = 1.0;
 
 // Whether the edge's curve as it is drawn, to a thousandth of a millimetre
@@ -96,7 +109,7 @@ constexpr double kCoarseSampling = 1.0;
 bool edgeAbove(const BananaEdge& edge, double floor) {
   if (edge.fitPoints[edge.fitPoints.length() - 1].y < floor) return false;
   const ZcGeFitSpline curve(edge.fitPoints, edge.startTangent, edge.endTangent);
-  if (!curve.isValid()) return true;
+  if (!curve.isValid() || hullsAbove(curve, floor)) return true;
   if (lowestSampled(curve, kCoarseSampling) - kCoarseSampling >= floor) return true;
   return lowestSampled(curve, kSeamLengthTolerance) >= floor;
 }

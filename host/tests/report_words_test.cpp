@@ -252,7 +252,7 @@ const WordsCase kCases[] = {
      {"0000000", "9999999"}},
     // Intakes spread of no waist and no hip would be out of their rules:
     // never offered; a grid of no girth cannot be built, placed or edited.
-    {"a grid of no body cannot be built, and no mend its rule refuses is offered",
+    {"a grid of no body cannot be built, draws nothing, and no mend its rule refuses is offered",
      {{"[BaseSkirt-Virura]", "[BaseSkirt-Virur]"}},
      "en",
      "SKIRT\nwgViruraa\n0,0\nPROPERTIES\nLast\nZWo\n1640\nswb\n-10\n\n",
@@ -260,6 +260,8 @@ const WordsCase kCases[] = {
       "New value: 1640\nThe grid BaseSkirt_Virura cannot be built from these measurements: ot 0 (a waist girth is a "
       "length from 300 to 2500 mm), obt 0 (a hip girth is a length from 400 to 2500 mm), TB 0 (a hip depth is a "
       "length from 80 to 400 mm), TD 0 (a skirt length is a length from 100 to 1600 mm).\n",
+      // Computed to its end quietly, it still draws nothing.
+      ": 0 primitives.\n",
       "swb: not changed: "},
      {"drawn, but", "make swb"}},
     {"intakes spread of no hip are no mend: the value outside its rule is named",

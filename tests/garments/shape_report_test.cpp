@@ -741,20 +741,35 @@ TEST_F(ShapeReport, AGridsWordsDoNotMoveWithIt) {
 }
 
 // A grid given no body (every value 0, as a defaults file without its
-// section leaves a family without built-in values) draws nothing of its
-// garment: it is not built, and names what it is drawn from; where it
-// breaks no shape, it says it cannot be built.
+// section leaves a family without built-in values; or its girths 0 beside
+// a height, whose computation may run to its end quietly) draws nothing of
+// its garment: it is not built, names what it is drawn from, and draws
+// nothing at any redraw; where it breaks no shape, it says it cannot be
+// built.
 TEST_F(ShapeReport, AGridOfNoBodyIsNotBuilt) {
-  for (const Garment& g : garments::kAll) {
-    Measurements none;
-    for (const wchar_t* key : g.family.filerKeys) none.setValue(key, 0.0);
-    auto grid = garments::newGrid(g);
-    grid->setMeasurements(none);
-    grid->setBasePoint(ZcGePoint3d(300, 200, 0));
-    const GridBuildReport report = grid->buildReport();
-    EXPECT_FALSE(report.builds()) << g.name;
-    EXPECT_FALSE(report.measurements.empty()) << g.name;
-  }
+  enum class Body { kNone, kNoGirth };
+  for (const Garment& g : garments::kAll)
+    for (const Body body : {Body::kNone, Body::kNoGirth}) {
+      auto grid = garments::newGrid(g);
+      const std::wstring_view className = grid->isA()->name();
+      Measurements values = body == Body::kNone ? Measurements() : garments::shippedMeasurements(g);
+      for (const wchar_t* key : g.family.filerKeys) {
+        const MeasurementRule* rule = measurementRule(className, key);
+        if (body == Body::kNone || (rule && rule->kind == MeasurementKind::kBodyGirth)) values.setValue(key, 0.0);
+      }
+      const std::string where = std::string(g.name) + (body == Body::kNone ? ", no value" : ", no girth");
+      grid->setMeasurements(values);
+      grid->setBasePoint(ZcGePoint3d(300, 200, 0));
+      const GridBuildReport report = grid->buildReport();
+      EXPECT_FALSE(report.builds()) << where;
+      EXPECT_FALSE(report.measurements.empty()) << where;
+      for (int redraw = 0; redraw < 2; ++redraw) {
+        ZcGiRecordingWorldDraw drawn;
+        grid->worldDraw(&drawn);
+        EXPECT_EQ(drawn.primitiveCount(), 0u) << where << ", redraw " << redraw;
+      }
+      zcCommandLineTake();
+    }
 }
 
 }  // namespace
