@@ -117,22 +117,44 @@ struct Ends {
   }
 };
 
-// Whether the chords of two flat pieces cross, away from the ends.
-bool chordsCross(const Piece& a, const Piece& b, const Ends& ends) {
+// How far a piece may lie from its chord, times the chord's length: its
+// inner points' distance at most (it lies within their hull).
+double bow(const Piece& c) {
+  if (c.line) return 0.0;
+  return std::max(std::fabs(side(c.p[0], c.p[3], c.p[1])), std::fabs(side(c.p[0], c.p[3], c.p[2])));
+}
+
+enum class Chords { kApart, kCross, kUnsure };
+
+// Whether the chords of two flat pieces cross, away from the ends. Each
+// piece lies within its bow of its chord: where chords cross with each's
+// ends past the other's bow on either side, the pieces surely cross; nearer
+// (two curves that leave one point alike, or run alongside) they may only
+// touch, and are cut finer.
+Chords chordsCross(const Piece& a, const Piece& b, const Ends& ends) {
   const Point p = a.p[0], q = a.p[3], r = b.p[0], t = b.p[3];
+  // Twice the areas: a distance from a chord times its length, as a bow.
   const double d1 = side(p, q, r), d2 = side(p, q, t), d3 = side(r, t, p), d4 = side(r, t, q);
   if (!((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) || !((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0)))
-    return false;
-  return !ends.near(lerp(r, t, d1 / (d1 - d2)));
+    return Chords::kApart;
+  if (ends.near(lerp(r, t, d1 / (d1 - d2)))) return Chords::kApart;
+  return std::min(std::fabs(d1), std::fabs(d2)) > bow(a) && std::min(std::fabs(d3), std::fabs(d4)) > bow(b)
+             ? Chords::kCross
+             : Chords::kUnsure;
 }
 
 // Whether the two pieces cross away from their edges' ends: each taken as
 // its chord once flat, else halved where it meets the other.
 bool cross(const Piece& a, const Piece& b, const Ends& ends, int halvings) {
   const bool flatA = flat(a), flatB = flat(b);
-  if (flatA && flatB) return chordsCross(a, b, ends);
+  if (flatA && flatB) {
+    const Chords chords = chordsCross(a, b, ends);
+    if (chords != Chords::kUnsure) return chords == Chords::kCross;
+  }
+  // Found no crossing this fine: the two touch.
   if (halvings >= kMostHalvings) return false;
-  const bool halveA = !flatA && (flatB || reach(a) >= reach(b));
+  const bool halveA = flatA && flatB ? !a.line && (b.line || reach(a) >= reach(b))
+                                     : !flatA && (flatB || reach(a) >= reach(b));
   Piece left, right;
   split(halveA ? a : b, 0.5, left, right);
   const Piece& other = halveA ? b : a;

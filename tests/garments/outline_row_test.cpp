@@ -12,6 +12,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawnOutline.h"
@@ -311,6 +312,56 @@ TEST(DrawnOutlineSwing, AFitPointJuttingOutCountsWhereItIsNamed) {
   NamedPoints all = ends;
   all.addPoint(L"m", m);
   EXPECT_FALSE(outline.swingsPast(all));
+}
+
+// Bodies where two edges of a piece leave one point almost alike and run
+// alongside (the kimono's arc and quarter ellipse from S, tangent there; the
+// princess back's arcs at 22) touch without crossing, and are not said; edges
+// that do cross near where they leave one point (the Virura skirt's hip
+// curves into the side seam at T4 and T3, the blouse base's S4-R3 under its
+// arc P13-R3) are. The tests' own measure agrees with the row at each.
+TEST_F(OutlineRow, EdgesThatLeaveOnePointAlikeAreSaidOnlyWhereTheyCross) {
+  struct Body {
+    const char* garment;
+    std::initializer_list<std::pair<const wchar_t*, double>> values;
+    bool crosses;
+  };
+  const Body bodies[] = {
+      {"Kimono",
+       {{L"ZWo", 1508.802}, {L"opx", 1474.255}, {L"os", 681.529}, {L"SyTy", 518.596}, {L"RvRv", 767.799},
+        {L"RvNv", 498.203}, {L"SR", 74.504}},
+       false},
+      {"Kimono",
+       {{L"ZWo", 1390.752}, {L"opx", 1428.793}, {L"os", 614.756}, {L"SyTy", 395.521}, {L"RvRv", 762.743},
+        {L"RvNv", 794.892}, {L"SR", 611.314}},
+       false},
+      {"Princesse", {{L"ZWo", 588.429}, {L"opx2", 2374.357}, {L"opx", 1171.846}, {L"ot", 853.107}, {L"ob", 2061.872}},
+       false},
+      {"BlouseBase",
+       {{L"ZWo", 786.379}, {L"ot", 1632.099}, {L"obt", 444.773}, {L"opx", 1684.225}, {L"SyTy", 233.907},
+        {L"SySvXp", 330.312}, {L"SySvXpTp", 597.920}, {L"os", 207.241}, {L"DB", 447.271}, {L"RvNv", 760.168}},
+       true},
+  };
+  for (const Body& b : bodies) {
+    const Garment& g = garments::named(b.garment);
+    std::string where = b.garment;
+    Measurements values = garments::shippedMeasurements(g);
+    for (const auto& [key, value] : b.values) {
+      values.setValue(key, value);
+      where += " " + CString(key).toUtf8() + "=" + std::to_string(value);
+    }
+    auto grid = garments::newGrid(g);
+    grid->setMeasurements(values);
+    grid->setBasePoint(ZcGePoint3d(5000.0, -3000.0, 7.0));
+    ZcGiRecordingWorldDraw drawn;
+    grid->worldDraw(&drawn);
+    zcCommandLineTake();
+    EXPECT_EQ(measuredCrossing(drawn), b.crosses) << where << ": the tests' own measure";
+    const GridBuildReport report = grid->buildReport();
+    EXPECT_EQ(std::count(report.build.broken.begin(), report.build.broken.end(), &shape_words::kOutlineCrossesItself),
+              b.crosses ? 1 : 0)
+        << where << ": " << CString(brokenShapesText(report)).toUtf8();
+  }
 }
 
 }  // namespace
