@@ -253,10 +253,6 @@ BodyJudged judgeBody(std::span<const KeyView> reach, const Measurements& values,
   return judged;
 }
 
-bool ofNoBody(std::span<const KeyView> reach, const Measurements& values, std::wstring_view className) {
-  return judgeBody(reach, values, className).noBody;
-}
-
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
                      const NamedPoints& points, const BuildProbeDraw& draw, std::wstring_view className) {
   if (reach.empty()) return BodyReach::kNotHeld;

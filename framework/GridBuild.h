@@ -380,9 +380,6 @@ class BuildProbeDraw : public ZcGiWorldDraw, public DrawnParts {
 // `className`, its girths are: it draws nothing of its garment, however
 // long), every point named or drawn within it, or one beyond.
 enum class BodyReach { kNotHeld, kNoBody, kWithin, kBeyond };
-// Whether the body `reach` names has none of these values, or none of its
-// girths: a grid of `className` of such a body draws nothing of its garment.
-bool ofNoBody(std::span<const KeyView> reach, const Measurements& values, std::wstring_view className);
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
                      const NamedPoints& points, const BuildProbeDraw& draw, std::wstring_view className = {});
 // The same of a body judged already (`GridCalculator::body`), its family

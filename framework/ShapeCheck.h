@@ -77,7 +77,7 @@ inline constexpr double kBodyReachFactor = 2.0;
 bool bodyReachBox(double largest, const ZcGePoint3d& basePoint, ZcGePoint3d& low, ZcGePoint3d& high);
 // The body `reach` names, as a grid of `className` (whose rules tell its
 // girths) judges it, in one pass over its values: whether it is of no body
-// (`ofNoBody`) and the largest of the values, which spans its box.
+// (`DynamicGridEnt::ofNoBody`) and the largest of the values, which spans its box.
 struct BodyJudged {
   bool noBody = false;
   double largest = 0.0;
