@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cwchar>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include "MeasurementRules.h"
 #include "zc/output.h"
@@ -17,6 +20,34 @@ ZcCmColor colorOfIndex(std::uint16_t index) {
   ZcCmColor color;
   color.setColorIndex(index);
   return color;
+}
+
+// A filed key with its rule, as a report checks each of them at every edit.
+struct RuledKey {
+  KeyView key;  // the family's constant: a table knows it by its address
+  const MeasurementRule* rule;
+  bool paired;  // a pair rule names it
+};
+
+// The filed keys of a family that have a rule in the class named, found
+// once per family and class (both held by address: the family's data and
+// the class's name live as long as the module).
+std::span<const RuledKey> ruledKeysOf(const FamilyData& family, std::wstring_view className) {
+  struct Found {
+    const FamilyData* family;
+    const wchar_t* className;
+    std::vector<RuledKey> keys;
+  };
+  static std::mutex guard;
+  static std::vector<std::unique_ptr<Found>> found;
+  const std::lock_guard<std::mutex> lock(guard);
+  for (const auto& f : found)
+    if (f->family == &family && f->className == className.data()) return f->keys;
+  auto& f = found.emplace_back(std::make_unique<Found>(Found{&family, className.data(), {}}));
+  for (const wchar_t* key : family.filerKeys)
+    if (const MeasurementRule* rule = measurementRule(className, key))
+      f->keys.push_back({KeyView::ofConstant(key), rule, measurementPaired(key)});
+  return f->keys;
 }
 
 }  // namespace
@@ -425,12 +456,12 @@ GridBuildReport DynamicGridEnt::familyBuildReport(const FamilyData& family,
   // A value its rule refuses (one a stored drawing brought, which the
   // dialog and the palette would not take) is said as such; whether the
   // grid is drawn is the build's to tell.
-  for (const wchar_t* key : family.filerKeys) {
-    const double* found = table.find(key);
+  for (const RuledKey& ruled : ruledKeysOf(family, className)) {
+    const double* found = table.find(ruled.key);
     if (!found) continue;
     const double value = *found;
-    if (auto why = measurementRefusal(className, key, value, table)) {
-      const MeasurementValue m{key, value};
+    if (auto why = ruledMeasurementRefusal(className, ruled.key.view(), *ruled.rule, ruled.paired, value, table)) {
+      const MeasurementValue m{ruled.key.data(), value};
       const MeasurementCause* cause = causeOf(m);
       report.outsideRules.push_back({m, std::move(*why), cause ? std::optional(cause->given) : std::nullopt});
     }

@@ -503,13 +503,30 @@ std::optional<std::wstring> pairRefusal(std::wstring_view className, std::wstrin
 
 }  // namespace
 
+namespace {
+
+bool outsideRange(const MeasurementRule& rule, double value) {
+  return !std::isfinite(value) || value < rule.min || value > rule.max || (rule.maxExcluded && value == rule.max);
+}
+
+}  // namespace
+
 std::optional<std::wstring> measurementRefusal(std::wstring_view className, std::wstring_view key, double value,
                                                const MeasurementLookup& others, MeasurementUnits units) {
   const MeasurementRule* rule = measurementRule(className, key);
   if (!rule) return std::nullopt;
-  if (!std::isfinite(value) || value < rule->min || value > rule->max || (rule->maxExcluded && value == rule->max))
-    return outOfRange(*rule, polishSession(), units);
+  if (outsideRange(*rule, value)) return outOfRange(*rule, polishSession(), units);
   return pairRefusal(className, key, value, *rule, others, false);
+}
+
+bool measurementPaired(std::wstring_view key) { return !pairsNaming(key).empty(); }
+
+std::optional<std::wstring> ruledMeasurementRefusal(std::wstring_view className, std::wstring_view key,
+                                                    const MeasurementRule& rule, double value,
+                                                    const MeasurementLookup* others) {
+  if (outsideRange(rule, value)) return outOfRange(rule, polishSession(), MeasurementUnits::kTyped);
+  if (!others) return std::nullopt;
+  return pairRefusal(className, key, value, rule, *others, false);
 }
 
 std::optional<std::wstring> boundedMeasurementRefusal(std::wstring_view className, std::wstring_view key, double value,

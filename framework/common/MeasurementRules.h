@@ -76,6 +76,23 @@ inline std::optional<std::wstring> measurementRefusal(std::wstring_view classNam
   return measurementRefusal(className, key, value, [&all](std::wstring_view other) { return all.getValue(other); });
 }
 
+// Whether a pair rule names `key`: only then do the grid's other values
+// bear on it.
+bool measurementPaired(std::wstring_view key);
+// `measurementRefusal` of a key whose rule (`measurementRule`'s) was found
+// before: a report checks every filed key of its grid at every edit.
+// `others` is null where no pair rule names the key (`measurementPaired`).
+std::optional<std::wstring> ruledMeasurementRefusal(std::wstring_view className, std::wstring_view key,
+                                                    const MeasurementRule& rule, double value,
+                                                    const MeasurementLookup* others);
+inline std::optional<std::wstring> ruledMeasurementRefusal(std::wstring_view className, std::wstring_view key,
+                                                           const MeasurementRule& rule, bool paired, double value,
+                                                           const Measurements& all) {
+  if (!paired) return ruledMeasurementRefusal(className, key, rule, value, nullptr);
+  const MeasurementLookup others = [&all](std::wstring_view other) { return all.getValue(other); };
+  return ruledMeasurementRefusal(className, key, rule, value, &others);
+}
+
 // Why `value` cannot be the grid's `key` by a pair rule that holds it to
 // other keys, where values come together (a defaults-file section) rather
 // than one edit after another: each broken pair refuses the value it bounds

@@ -36,6 +36,15 @@ class KeyView {
   KeyView(const CString& text) : KeyView(text.view()) {}
   KeyView(const std::wstring& text) : KeyView(std::wstring_view(text)) {}
   KeyView(std::wstring_view text) : data_(text.data()), size_(static_cast<std::uint32_t>(text.size())) {}
+  // A key constant reached through a pointer (a family's table of its
+  // keys), marked as a literal: its text lies at its address for as long as
+  // its module is loaded, which a table checks by its length and hash.
+  static KeyView ofConstant(const wchar_t* text) {
+    KeyView key(text, 0);
+    key.hash_ = key.hash();
+    key.size_ |= kLiteral;
+    return key;
+  }
 
   std::wstring_view view() const {
     if (size_ == kUnmeasured) size_ = static_cast<std::uint32_t>(std::char_traits<wchar_t>::length(data_));
