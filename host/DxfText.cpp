@@ -1331,6 +1331,29 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
   return note;
 }
 
+void decodeAsDxfFileText(const std::vector<ZcDbKeptGroup*>& groups) {
+  if (std::all_of(groups.begin(), groups.end(), [](const ZcDbKeptGroup* group) { return plainAscii(group->value); }))
+    return;
+  // One text of the values in order, as readDxfGroups leaves them.
+  std::size_t size = 0;
+  for (const ZcDbKeptGroup* group : groups) size += group->value.size() + 1;
+  std::string text;
+  text.reserve(size);
+  std::vector<DxfGroup> file;
+  file.reserve(groups.size());
+  for (const ZcDbKeptGroup* group : groups) {
+    const std::size_t at = text.size();
+    text += group->value;
+    text += '\n';
+    file.push_back({group->code, std::string_view(text).substr(at, group->value.size()), 2 * file.size() + 1});
+  }
+  std::deque<std::string> store;
+  decodeDxfFileText(file, store);
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    if (file[i].value.data() < text.data() || file[i].value.data() >= text.data() + text.size())
+      groups[i]->value = std::string(file[i].value);
+}
+
 std::wstring keptTextToUtf8(DrawingImage& image) {
   ZcDbKeptData& kept = image.kept;
   // What it keeps was read, before the DXF reader decoded text, as the
