@@ -106,13 +106,11 @@ class DxfDrawingWriter {
   DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
                    const std::vector<ClassUse>* classes = nullptr)
       : db_(db), kept_(db->keptData()), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()),
-        entitiesToo_(!classes) {
-    if (classes) classes_ = *classes;
-  }
+        classes_(classes ? *classes : found_), entitiesToo_(!classes) {}
 
   bool write() {
     layers_ = layersOf(db_);
-    if (entitiesToo_) classes_ = customClassesOf(db_);
+    if (entitiesToo_) found_ = customClassesOf(db_);
     if (!classesKeepTheirNames(classes_, error_)) return false;
     prepare();
     unreadSections("");
@@ -444,12 +442,14 @@ class DxfDrawingWriter {
       };
       out.group(0, "CLASS");
       if (!kept) return lacking();
-      std::set<int> stated;
+      unsigned stated = 0;  // of kFields, by position
       bool extendedData = false;
       for (auto it = kept->begin() + 1; it != kept->end(); ++it) {
         if (it->code >= kExtendedDataStart && !std::exchange(extendedData, true)) lacking();
-        const bool own = it->code != 280 && std::find(std::begin(kFields), std::end(kFields), it->code) != std::end(kFields);
-        if (own && stated.insert(it->code).second) field(it->code);
+        const auto at = std::find(std::begin(kFields), std::end(kFields), it->code);
+        const unsigned bit = 1u << (at - std::begin(kFields));
+        const bool own = it->code != 280 && at != std::end(kFields);
+        if (own && !(std::exchange(stated, stated | bit) & bit)) field(it->code);
         else out.group(it->code, it->value);
       }
       if (!extendedData) lacking();
@@ -1100,7 +1100,8 @@ class DxfDrawingWriter {
   std::uint64_t next_;
   std::vector<LayerInfo> layers_;
   std::vector<BlockInfo> blocks_;
-  std::vector<ClassUse> classes_;
+  std::vector<ClassUse> found_;          // of the entities, where none are given
+  const std::vector<ClassUse>& classes_;  // those given, or found_
   std::vector<GroupInfo> groups_;
   std::uint64_t vportTable_ = 0, vportActive_ = 0, ltypeTable_ = 0, styleTable_ = 0, styleStandard_ = 0;
   std::uint64_t linetypes_[3] = {};

@@ -63,6 +63,12 @@ bool isEntityTypeName(std::wstring_view name) {
 }
 
 std::string encodeDxfText(std::wstring_view text) {
+  // Nearly every name is printable ASCII without a caret: byte for byte.
+  if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x20 && c < 0x7F && c != L'^'; })) {
+    std::string ascii(text.size(), '\0');
+    std::transform(text.begin(), text.end(), ascii.begin(), [](wchar_t c) { return static_cast<char>(c); });
+    return ascii;
+  }
   std::wstring escaped;
   escaped.reserve(text.size());
   for (wchar_t c : text) {
@@ -79,6 +85,7 @@ std::string encodeDxfText(std::wstring_view text) {
 }
 
 std::wstring decodeDxfText(std::string_view text) {
+  if (text.find('^') == std::string_view::npos) return wide(text);
   const std::wstring raw = wide(text);
   std::wstring out;
   out.reserve(raw.size());
