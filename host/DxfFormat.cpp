@@ -461,8 +461,7 @@ class DxfDrawingWriter {
       while (own < classes_.size() && dxfNames[own] != dxfName && classes_[own].record.name != name)
         ++own;
       if (own < classes_.size()) classRecord(own, &record);
-      else
-        for (const ZcDbKeptGroup& group : record) out.group(group.code, group.value);
+      else raw(out, record);
     }
     for (std::size_t i = 0; i < classes_.size(); ++i) classRecord(i, nullptr);
   }
@@ -484,8 +483,10 @@ class DxfDrawingWriter {
     w_.group(100, subclass);
   }
 
-  void raw(const ZcDbKeptRecord& record) {
-    for (const ZcDbKeptGroup& group : record) w_.group(group.code, group.value);
+  void raw(const ZcDbKeptRecord& record) { raw(w_, record); }
+  template <class Out>
+  static void raw(Out& out, const ZcDbKeptRecord& record) {
+    for (const ZcDbKeptGroup& group : record) out.group(group.code, group.value);
   }
 
   // A kept table's head, its record count that of the drawing's records,
