@@ -211,15 +211,15 @@ std::vector<std::uint64_t> entityOrderAsDxfHasIt(const std::vector<BlockInfo>& b
   return order;
 }
 
-// The kept data and handle seed a drawing has once saved as DXF and opened
-// again: its structure as DXF (or `part` of it), read back, and the order
-// of its entities there.
-bool structureAsDxfGivesIt(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, DxfStructure part,
-                           ZcDbKeptData& kept, std::uint64_t& handseed, std::wstring& error) {
+// The kept data and handle seed a drawing that keeps nothing has once
+// saved as DXF and opened again: its structure as DXF, read back, and the
+// order of its entities there.
+bool structureAsDxfGivesIt(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ZcDbKeptData& kept,
+                           std::uint64_t& handseed, std::wstring& error) {
   std::string text;
   StringSink sink(text);
   DrawingImage image;
-  if (!writeDxfStructure(db, classes, sink, error, part) || !readDxfDrawing(text, image, error)) return false;
+  if (!writeDxfStructure(db, classes, sink, error) || !readDxfDrawing(text, image, error)) return false;
   OpenSummary summary;
   const DatabasePtr built = buildDrawing(std::move(image), summary, error, false);
   if (!built) return false;
@@ -249,15 +249,17 @@ bool writeBinaryDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& sum
   // header, its classes, its entities' order) as its DXF gives them, so
   // that it saves as the same file once opened again, also after a DXF on
   // the way; the handle seed stays its own, as a DXF passes no handle of
-  // it.
+  // it. Its header and classes are made as records: what the DXF reader
+  // gives back of them, without the text between.
   const bool keeps = !db->keptData().empty();
   ZcDbKeptData derived;
   const bool derive = structure == DrawingStructure::kAsDxfGivesIt;
-  std::uint64_t derivedHandseed = handseed;
-  if (derive && !structureAsDxfGivesIt(db, classes, keeps ? DxfStructure::kHeaderAndClasses : DxfStructure::kWhole,
-                                       derived, derivedHandseed, error))
+  if (derive && keeps) {
+    dxfHeaderAndClasses(db, classes, derived.header, derived.classes);
+    derived.entityOrder = entityOrderAsDxfHasIt(blocksOf(db), db->keptData().entityOrder);
+  } else if (derive && !structureAsDxfGivesIt(db, classes, derived, handseed, error)) {
     return false;
-  if (!keeps) handseed = derivedHandseed;
+  }
   const ZcDbKeptData& kept = derive && !keeps ? derived : db->keptData();
   const ZcDbKeptData& stated = derive ? derived : kept;
 

@@ -20,9 +20,8 @@ inline void putLittleEndian(std::uint8_t* out, std::uint64_t v, int size) {
 }
 // The same appended to `bytes`.
 inline void appendLittleEndian(std::vector<std::uint8_t>& bytes, std::uint64_t v, int size) {
-  std::uint8_t little[8];
-  putLittleEndian(little, v, size);
-  bytes.insert(bytes.end(), little, little + size);
+  // Byte by byte, inline: an insertion costs a call and a copy per value.
+  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 // Where a writer hands what it has encoded, a piece at a time, so that a
@@ -111,12 +110,19 @@ class ByteWriter {
   }
   void raw(const void* data, std::size_t size) {
     const auto* p = static_cast<const std::uint8_t*>(data);
+    // A short run (a name, a value of kept data) byte by byte, inline: the
+    // vector's insertion costs a call and a copy of its own per run.
+    if (size <= kShortRun) {
+      for (std::size_t i = 0; i < size; ++i) bytes_.push_back(p[i]);
+      return;
+    }
     bytes_.insert(bytes_.end(), p, p + size);
   }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   std::vector<std::uint8_t>& bytes() { return bytes_; }
 
  private:
+  static constexpr std::size_t kShortRun = 16;
   void unsignedValue(std::uint64_t v, int size) { appendLittleEndian(bytes_, v, size); }
   std::vector<std::uint8_t> bytes_;
 };

@@ -226,16 +226,27 @@ std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db, std::size_t* filin
     uses.push_back({record, 0});
     return uses.back();
   };
+  // The use of each class, by position: a class's record is the same at
+  // every look, and its use the first of its names (uses are only added).
+  std::unordered_map<const ZcRxClass*, std::size_t> customUses;
+  auto useOfClass = [&](const ZcRxClass* cls) -> ClassUse& {
+    auto known = customUses.find(cls);
+    if (known == customUses.end())
+      known = customUses.emplace(cls, static_cast<std::size_t>(&useOf(classRecordOf(*cls)) - uses.data())).first;
+    return uses[known->second];
+  };
   auto addWithAncestors = [&](const ZcRxClass* cls) -> ClassUse& {
     std::vector<const ZcRxClass*> chain;
     for (const ZcRxClass* c = cls; c && chain.size() < 64; c = c->myParent()) {
       if (*c->appName() == L'\0' && c != cls) break;  // the platform's own classes end the chain
       chain.push_back(c);
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) useOf(classRecordOf(**it));
-    return useOf(classRecordOf(*cls));
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) useOfClass(*it);
+    return useOfClass(cls);
   };
-  std::unordered_map<const ZcRxClass*, std::size_t> customUses;  // the use of each class, by position
+  // A drawing holds many entities of few classes: their uses, ancestors
+  // added, by class.
+  std::unordered_map<const ZcRxClass*, std::size_t> entityUses;
   for (const BlockInfo& block : blocksOf(db)) {
     forEachEntity(block.id, [&](ZcDbObjectId id) {
       Opened<ZcDbEntity> entity;
@@ -244,11 +255,10 @@ std::vector<ClassUse> customClassesOf(const ZcDbDatabase* db, std::size_t* filin
       if (filing && kind != EntityFiling::kNothing) ++*filing;
       switch (kind) {
         case EntityFiling::kCustom: {
-          // A drawing holds many entities of few classes.
           const ZcRxClass* cls = entity->isA();
-          auto known = customUses.find(cls);
-          if (known == customUses.end())
-            known = customUses.emplace(cls, static_cast<std::size_t>(&addWithAncestors(cls) - uses.data())).first;
+          auto known = entityUses.find(cls);
+          if (known == entityUses.end())
+            known = entityUses.emplace(cls, static_cast<std::size_t>(&addWithAncestors(cls) - uses.data())).first;
           ++uses[known->second].instances;
           break;
         }

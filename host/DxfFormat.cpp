@@ -75,32 +75,48 @@ std::vector<LayerInfo> layerZeroOf(const ZcDbDatabase* db) {
   return {{id, L"0", record->color()}};
 }
 
+// The groups written, as a DXF reader keeps them of the file (before its
+// text is decoded): in one record, or a record from each 0 group on.
+class KeptGroupsWriter {
+ public:
+  KeptGroupsWriter(std::vector<ZcDbKeptRecord>& records, bool recordEach) : records_(records), recordEach_(recordEach) {}
+  void group(int code, std::string_view value) { put(code, std::string(value)); }
+  void group(int code, const std::wstring& value) { put(code, encodeDxfText(value)); }
+  void group(int code, const wchar_t* value) { put(code, encodeDxfText(value)); }
+  void integer(int code, long long value) { put(code, std::to_string(value)); }
+  void point(int code, const ZcGePoint3d& p) {
+    put(code, dxfRealText(p.x));
+    put(code + 10, dxfRealText(p.y));
+    put(code + 20, dxfRealText(p.z));
+  }
+  void handle(int code, std::uint64_t value) { put(code, hexText(value)); }
+
+ private:
+  void put(int code, std::string value) {
+    if (records_.empty() || (recordEach_ && code == 0)) records_.emplace_back();
+    records_.back().push_back({code, std::move(value)});
+  }
+
+  std::vector<ZcDbKeptRecord>& records_;
+  bool recordEach_;
+};
+
 class DxfDrawingWriter {
  public:
   DxfDrawingWriter(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error,
-                   const std::vector<ClassUse>* classes = nullptr, DxfStructure part = DxfStructure::kWhole)
+                   const std::vector<ClassUse>* classes = nullptr)
       : db_(db), kept_(db->keptData()), sink_(sink), summary_(summary), error_(error), next_(db->handseed().value()),
-        entitiesToo_(!classes), whole_(part == DxfStructure::kWhole) {
-    if (classes) classes_ = *classes;
-  }
+        classes_(classes ? *classes : found_), entitiesToo_(!classes) {}
 
   bool write() {
-    // The header and the classes need of the layers only layer 0's handle.
-    layers_ = whole_ ? layersOf(db_) : layerZeroOf(db_);
-    blocks_ = blocksOf(db_);
-    if (entitiesToo_) classes_ = customClassesOf(db_);
+    layers_ = layersOf(db_);
+    if (entitiesToo_) found_ = customClassesOf(db_);
     if (!classesKeepTheirNames(classes_, error_)) return false;
-    groups_ = groupsOf(db_);
-    mapStructure();
-    allocate();
-    if (whole_) unreadSections("");
+    prepare();
+    unreadSections("");
     header();
-    if (whole_) unreadSections("HEADER");
+    unreadSections("HEADER");
     classes();
-    if (!whole_) {
-      w_.group(0, "EOF");
-      return handOver(true);
-    }
     unreadSections("CLASSES");
     tables();
     unreadSections("TABLES");
@@ -114,7 +130,28 @@ class DxfDrawingWriter {
     return handOver(true);
   }
 
+  // The header and the class records as a DXF reader keeps them of this
+  // writer's file (before the file's text is decoded), of the classes given
+  // (which keep their names).
+  void statedRecords(ZcDbKeptRecord& header, std::vector<ZcDbKeptRecord>& classes) {
+    // The header and the classes need of the layers only layer 0's handle.
+    layers_ = layerZeroOf(db_);
+    prepare();
+    std::vector<ZcDbKeptRecord> headerRecords;
+    KeptGroupsWriter headerOut(headerRecords, false), classesOut(classes, true);
+    headerVariables(headerOut);
+    classRecords(classesOut);
+    header = headerRecords.empty() ? ZcDbKeptRecord() : std::move(headerRecords.front());
+  }
+
  private:
+  void prepare() {
+    blocks_ = blocksOf(db_);
+    groups_ = groupsOf(db_);
+    mapStructure();
+    allocate();
+  }
+
   bool handOver(bool all = false) { return host::handOver(w_.text(), sink_, error_, all); }
 
   // The file's sections that the host does not read, each after the one it
@@ -286,50 +323,58 @@ class DxfDrawingWriter {
 
   // One of the host's variables (nothing for the RGB value of a current
   // colour that is not a true colour).
-  void hostVariable(std::string_view name) {
+  template <class Out>
+  void hostVariable(Out& out, std::string_view name) {
     if (name == "$ACADVER") {
-      w_.group(9, "$ACADVER");
-      w_.group(1, kDxfVersion);
+      out.group(9, "$ACADVER");
+      out.group(1, kDxfVersion);
     } else if (name == "$ACADMAINTVER") {
-      w_.group(9, "$ACADMAINTVER");
-      w_.integer(70, 6);
+      out.group(9, "$ACADMAINTVER");
+      out.integer(70, 6);
     } else if (name == "$CLAYER") {
-      w_.group(9, "$CLAYER");
-      w_.group(8, currentLayerName());
+      out.group(9, "$CLAYER");
+      out.group(8, currentLayerName());
     } else if (name == "$CECOLOR") {
-      w_.group(9, "$CECOLOR");
-      w_.integer(62, db_->cecolor().colorIndex());  // 257 for none, as the reader takes it
+      out.group(9, "$CECOLOR");
+      out.integer(62, db_->cecolor().colorIndex());  // 257 for none, as the reader takes it
     } else if (name == kCurrentRgbVariable) {
       // A header variable holds one value: the RGB value of a true colour
       // has one of its own, which other readers pass over.
       const ZcCmColor& cecolor = db_->cecolor();
       if (cecolor.colorMethod() != ZcCm::kByTrueColor) return;
-      w_.group(9, kCurrentRgbVariable);
-      w_.integer(420, rgbOf(cecolor));
+      out.group(9, kCurrentRgbVariable);
+      out.integer(420, rgbOf(cecolor));
     } else if (name == "$HANDSEED") {
-      w_.group(9, "$HANDSEED");
-      w_.handle(5, next_);
+      out.group(9, "$HANDSEED");
+      out.handle(5, next_);
     }
   }
 
-  void defaultVariable(std::string_view name) {
-    w_.group(9, name);
-    if (name == "$DWGCODEPAGE") w_.group(3, "ANSI_1252");
-    else if (name == "$INSBASE") w_.point(10, ZcGePoint3d());
-    else if (name == "$INSUNITS") w_.integer(70, 4);  // millimetres
-    else if (name == "$MEASUREMENT") w_.integer(70, 1);  // metric
+  template <class Out>
+  void defaultVariable(Out& out, std::string_view name) {
+    out.group(9, name);
+    if (name == "$DWGCODEPAGE") out.group(3, "ANSI_1252");
+    else if (name == "$INSBASE") out.point(10, ZcGePoint3d());
+    else if (name == "$INSUNITS") out.integer(70, 4);  // millimetres
+    else if (name == "$MEASUREMENT") out.integer(70, 1);  // metric
   }
 
   void header() {
     w_.group(0, "SECTION");
     w_.group(2, "HEADER");
+    headerVariables(w_);
+    w_.group(0, "ENDSEC");
+  }
+
+  template <class Out>
+  void headerVariables(Out& out) {
     if (kept_.header.empty()) {
       static const char* const kOrder[] = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$INSBASE",
                                            "$CLAYER",  "$CECOLOR",      kCurrentRgbVariable, "$INSUNITS",
                                            "$MEASUREMENT", "$HANDSEED"};
       for (const char* name : kOrder) {
-        if (isHostVariable(name)) hostVariable(name);
-        else defaultVariable(name);
+        if (isHostVariable(name)) hostVariable(out, name);
+        else defaultVariable(out, name);
       }
     } else {
       std::set<std::string_view> written;
@@ -340,18 +385,17 @@ class DxfDrawingWriter {
         if (group.code == 0) skipping = false;
         if (group.code == 9) {
           skipping = isHostVariable(group.value);
-          if (skipping && written.insert(group.value).second) hostVariable(group.value);
+          if (skipping && written.insert(group.value).second) hostVariable(out, group.value);
           if (skipping) continue;
           written.insert(group.value);
         }
-        if (!skipping) w_.group(group.code, group.value);
+        if (!skipping) out.group(group.code, group.value);
       }
       for (const char* name : kHostVariables)
-        if (!written.count(name)) hostVariable(name);
+        if (!written.count(name)) hostVariable(out, name);
       for (const char* name : kDefaultVariables)
-        if (!written.count(name)) defaultVariable(name);
+        if (!written.count(name)) defaultVariable(out, name);
     }
-    w_.group(0, "ENDSEC");
   }
 
   // The file's classes in their order, each the drawing's own where it has
@@ -361,6 +405,12 @@ class DxfDrawingWriter {
   void classes() {
     w_.group(0, "SECTION");
     w_.group(2, "CLASSES");
+    classRecords(w_);
+    w_.group(0, "ENDSEC");
+  }
+
+  template <class Out>
+  void classRecords(Out& out) {
     std::vector<char> written(classes_.size(), 0);
     std::vector<std::wstring> dxfNames;
     for (const ClassUse& use : classes_) dxfNames.push_back(foldedCase(writtenDxfName(use.record)));
@@ -374,13 +424,13 @@ class DxfDrawingWriter {
       const ClassUse& use = classes_[i];
       const auto field = [&](int code) {
         switch (code) {
-          case 1: w_.group(1, writtenDxfName(use.record)); break;
-          case 2: w_.group(2, use.record.name); break;
-          case 3: w_.group(3, use.record.appName); break;
-          case 90: w_.integer(90, use.record.proxyFlags); break;
-          case 91: w_.integer(91, static_cast<long long>(use.instances)); break;
-          case 280: w_.integer(280, 0); break;
-          default: w_.integer(281, use.record.isEntity ? 1 : 0); break;
+          case 1: out.group(1, writtenDxfName(use.record)); break;
+          case 2: out.group(2, use.record.name); break;
+          case 3: out.group(3, use.record.appName); break;
+          case 90: out.integer(90, use.record.proxyFlags); break;
+          case 91: out.integer(91, static_cast<long long>(use.instances)); break;
+          case 280: out.integer(280, 0); break;
+          default: out.integer(281, use.record.isEntity ? 1 : 0); break;
         }
       };
       const auto holds = [kept](int code) {
@@ -390,15 +440,17 @@ class DxfDrawingWriter {
         for (int code : kFields)
           if (!holds(code)) field(code);
       };
-      w_.group(0, "CLASS");
+      out.group(0, "CLASS");
       if (!kept) return lacking();
-      std::set<int> stated;
+      unsigned stated = 0;  // of kFields, by position
       bool extendedData = false;
       for (auto it = kept->begin() + 1; it != kept->end(); ++it) {
         if (it->code >= kExtendedDataStart && !std::exchange(extendedData, true)) lacking();
-        const bool own = it->code != 280 && std::find(std::begin(kFields), std::end(kFields), it->code) != std::end(kFields);
-        if (own && stated.insert(it->code).second) field(it->code);
-        else w_.group(it->code, it->value);
+        const auto at = std::find(std::begin(kFields), std::end(kFields), it->code);
+        const unsigned bit = 1u << (at - std::begin(kFields));
+        const bool own = it->code != 280 && at != std::end(kFields);
+        if (own && !(std::exchange(stated, stated | bit) & bit)) field(it->code);
+        else out.group(it->code, it->value);
       }
       if (!extendedData) lacking();
     };
@@ -409,10 +461,9 @@ class DxfDrawingWriter {
       while (own < classes_.size() && dxfNames[own] != dxfName && classes_[own].record.name != name)
         ++own;
       if (own < classes_.size()) classRecord(own, &record);
-      else raw(record);
+      else raw(out, record);
     }
     for (std::size_t i = 0; i < classes_.size(); ++i) classRecord(i, nullptr);
-    w_.group(0, "ENDSEC");
   }
 
   void tableStart(const char* name, std::uint64_t handle, std::size_t count) {
@@ -432,8 +483,10 @@ class DxfDrawingWriter {
     w_.group(100, subclass);
   }
 
-  void raw(const ZcDbKeptRecord& record) {
-    for (const ZcDbKeptGroup& group : record) w_.group(group.code, group.value);
+  void raw(const ZcDbKeptRecord& record) { raw(w_, record); }
+  template <class Out>
+  static void raw(Out& out, const ZcDbKeptRecord& record) {
+    for (const ZcDbKeptGroup& group : record) out.group(group.code, group.value);
   }
 
   // A kept table's head, its record count that of the drawing's records,
@@ -1048,7 +1101,8 @@ class DxfDrawingWriter {
   std::uint64_t next_;
   std::vector<LayerInfo> layers_;
   std::vector<BlockInfo> blocks_;
-  std::vector<ClassUse> classes_;
+  std::vector<ClassUse> found_;          // of the entities, where none are given
+  const std::vector<ClassUse>& classes_;  // those given, or found_
   std::vector<GroupInfo> groups_;
   std::uint64_t vportTable_ = 0, vportActive_ = 0, ltypeTable_ = 0, styleTable_ = 0, styleStandard_ = 0;
   std::uint64_t linetypes_[3] = {};
@@ -1065,7 +1119,6 @@ class DxfDrawingWriter {
   bool rootNamesGroups_ = false;              // by its "ACAD_GROUP" entry
   std::unordered_map<std::uint64_t, std::size_t> rank_;  // in the file's entity order
   bool entitiesToo_;  // else the structure only, of the classes given
-  bool whole_;        // else the header and the classes alone
 };
 
 }  // namespace
@@ -1148,10 +1201,30 @@ bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summar
 }
 
 bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ByteSink& sink,
-                       std::wstring& error, DxfStructure part) {
+                       std::wstring& error) {
   SaveSummary summary;
-  DxfDrawingWriter writer(db, sink, summary, error, &classes, part);
+  DxfDrawingWriter writer(db, sink, summary, error, &classes);
   return writer.write();
+}
+
+void dxfHeaderAndClasses(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ZcDbKeptRecord& header,
+                         std::vector<ZcDbKeptRecord>& classRecords) {
+  std::string unused;
+  StringSink sink(unused);
+  SaveSummary summary;
+  std::wstring error;
+  DxfDrawingWriter writer(db, sink, summary, error, &classes);
+  writer.statedRecords(header, classRecords);
+  // The file's text as the reader decodes it, its sections around them.
+  ZcDbKeptGroup section{0, "SECTION"}, headerName{2, "HEADER"}, classesName{2, "CLASSES"}, end{0, "ENDSEC"},
+      eof{0, "EOF"};
+  std::vector<ZcDbKeptGroup*> file = {&section, &headerName};
+  for (ZcDbKeptGroup& group : header) file.push_back(&group);
+  file.insert(file.end(), {&end, &section, &classesName});
+  for (ZcDbKeptRecord& record : classRecords)
+    for (ZcDbKeptGroup& group : record) file.push_back(&group);
+  file.insert(file.end(), {&end, &eof});
+  decodeAsDxfFileText(file);
 }
 
 // ---------------------------------------------------------------- reading

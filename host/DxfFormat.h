@@ -80,13 +80,16 @@ class RecordHandleRule {
 
 // Into `sink` as it is encoded; false with a message as writeBinaryDrawing.
 bool writeDxfDrawing(const ZcDbDatabase* db, ByteSink& sink, SaveSummary& summary, std::wstring& error);
-// What of the DXF structure is written: all of it, or its header and its
-// classes alone (what a drawing states of itself there).
-enum class DxfStructure { kWhole, kHeaderAndClasses };
 // The same without the entities: the structure a drawing of these classes
 // (customClassesOf) has in DXF.
 bool writeDxfStructure(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ByteSink& sink,
-                       std::wstring& error, DxfStructure part = DxfStructure::kWhole);
+                       std::wstring& error);
+// What a drawing of these classes (which keep their names:
+// classesKeepTheirNames) states of itself in DXF, its header and its class
+// records, as the DXF reader gives them back of that file: written and
+// read as records, no text between.
+void dxfHeaderAndClasses(const ZcDbDatabase* db, const std::vector<ClassUse>& classes, ZcDbKeptRecord& header,
+                         std::vector<ZcDbKeptRecord>& classRecords);
 // Whether a drawing's kept data (ZcDbKeptData) is what the DXF reader gives:
 // no record out of its shape, value of two lines, handle the reader does not
 // read or name it refuses, nor two block records under one handle. Both

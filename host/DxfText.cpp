@@ -63,6 +63,12 @@ bool isEntityTypeName(std::wstring_view name) {
 }
 
 std::string encodeDxfText(std::wstring_view text) {
+  // Nearly every name is printable ASCII without a caret: byte for byte.
+  if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x20 && c < 0x7F && c != L'^'; })) {
+    std::string ascii(text.size(), '\0');
+    std::transform(text.begin(), text.end(), ascii.begin(), [](wchar_t c) { return static_cast<char>(c); });
+    return ascii;
+  }
   std::wstring escaped;
   escaped.reserve(text.size());
   for (wchar_t c : text) {
@@ -79,6 +85,7 @@ std::string encodeDxfText(std::wstring_view text) {
 }
 
 std::wstring decodeDxfText(std::string_view text) {
+  if (text.find('^') == std::string_view::npos) return wide(text);
   const std::wstring raw = wide(text);
   std::wstring out;
   out.reserve(raw.size());
@@ -1329,6 +1336,29 @@ std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::st
   std::wstring note = text.note(L"");
   if (const std::wstring mended = names.note(); !mended.empty()) note += (note.empty() ? L"" : L"; ") + mended;
   return note;
+}
+
+void decodeAsDxfFileText(const std::vector<ZcDbKeptGroup*>& groups) {
+  if (std::all_of(groups.begin(), groups.end(), [](const ZcDbKeptGroup* group) { return plainAscii(group->value); }))
+    return;
+  // One text of the values in order, as readDxfGroups leaves them.
+  std::size_t size = 0;
+  for (const ZcDbKeptGroup* group : groups) size += group->value.size() + 1;
+  std::string text;
+  text.reserve(size);
+  std::vector<DxfGroup> file;
+  file.reserve(groups.size());
+  for (const ZcDbKeptGroup* group : groups) {
+    const std::size_t at = text.size();
+    text += group->value;
+    text += '\n';
+    file.push_back({group->code, std::string_view(text).substr(at, group->value.size()), 2 * file.size() + 1});
+  }
+  std::deque<std::string> store;
+  decodeDxfFileText(file, store);
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    if (file[i].value.data() < text.data() || file[i].value.data() >= text.data() + text.size())
+      groups[i]->value = std::string(file[i].value);
 }
 
 std::wstring keptTextToUtf8(DrawingImage& image) {

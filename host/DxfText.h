@@ -147,6 +147,10 @@ bool readDxfGroups(std::string_view text, std::vector<DxfGroup>& groups, std::ws
 // UTF-8 and once in its code page.
 std::wstring decodeDxfFileText(std::vector<DxfGroup>& groups, std::deque<std::string>& store,
                                std::wstring* error = nullptr);
+// Groups written into a DXF file in this order (its sections' starts and
+// ends among them), their values as decodeDxfFileText gives them back of
+// it: nothing changes where all are ASCII without a backslash.
+void decodeAsDxfFileText(const std::vector<ZcDbKeptGroup*>& groups);
 // What the binary format keeps of DXF (kept records, an entity's or a
 // group's DXF data) as the DXF reader gives it: UTF-8, escapes decoded. A
 // file saved before the DXF reader decoded a file's text may hold a code

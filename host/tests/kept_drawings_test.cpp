@@ -103,6 +103,31 @@ TEST_F(KeptDrawingTest, AGridPlacedInItSavesTheSameBinaryFileAgain) {
   }
 }
 
+// What a drawing of another program states of itself in its binary file,
+// its header and its class records, is what the DXF reader gives back of
+// its DXF, a current layer's name outside ASCII among them.
+TEST_F(KeptDrawingTest, BinaryFileStatesTheHeaderAndClassesItsDxfGivesBack) {
+  for (const wchar_t* layer : {L"Warstwa \u015Acienna", L"Warstwa 8"}) {
+    SCOPED_TRACE(host::utf8(layer));
+    const host::DatabasePtr db =
+        opened(dataFile("maker-drawing-with-a-block-reference-and-its-attribute.dxf"), DrawingFormat::kDxf);
+    ASSERT_TRUE(db);
+    hosttest::addLayer(*db, layer, 3);
+    ZcDbLayerTable* table = nullptr;
+    ZcDbObjectId id;
+    ASSERT_EQ(db->getLayerTable(table, ZcDb::kForRead), Zcad::eOk);
+    EXPECT_EQ(table->getAt(layer, id), Zcad::eOk);
+    table->close();
+    ASSERT_EQ(db->setClayer(id), Zcad::eOk);
+    hosttest::appendGrid(*db, hosttest::kSampleGrids[1]);
+    const host::DatabasePtr binary = opened(hosttest::encoded(*db, DrawingFormat::kBinary), DrawingFormat::kBinary);
+    const host::DatabasePtr dxf = opened(hosttest::encoded(*db, DrawingFormat::kDxf), DrawingFormat::kDxf);
+    ASSERT_TRUE(binary && dxf);
+    EXPECT_TRUE(binary->keptData().header == dxf->keptData().header);
+    EXPECT_TRUE(binary->keptData().classes == dxf->keptData().classes);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, KeptDrawingTest,
                          ::testing::Values("root-dictionary-without-groups.dxf", "line-with-extension-dictionary.dxf",
                                            "blocks-and-a-handle-twice.dxf", "block-table-head-without-handle.dxf",
