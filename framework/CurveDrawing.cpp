@@ -124,9 +124,11 @@ namespace {
 // the chord.
 std::optional<ZcGePoint3d> centreArcMiddle(const ZcGePoint3d& centre, const ZcGePoint3d& start,
                                            const ZcGePoint3d& end) {
-  const ZcGePoint3d chordMiddle = pointAlong(start, end, 0.5 * start.distanceTo(end));
-  if (chordMiddle.isEqualTo(centre)) return std::nullopt;
-  return pointAlong(centre, chordMiddle, centre.distanceTo(start));
+  // The way out from the centre through the chord's middle, measured once.
+  const ZcGeVector3d out = halfwayPoint(start, end) - centre;
+  const double outLength = out.length();
+  if (outLength <= ZcGeContext::gTol.equalPoint()) return std::nullopt;
+  return pointAlongMeasured(centre, out, outLength, centre.distanceTo(start));
 }
 
 }  // namespace

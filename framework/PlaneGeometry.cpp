@@ -18,14 +18,6 @@ ZcGeVector3d unitOrZero(const ZcGeVector3d& v) {
   return v / len;
 }
 
-// pointAlong from p1 along v, v's length `length` already measured.
-ZcGePoint3d along(const ZcGePoint3d& p1, const ZcGeVector3d& v, double length, double d) {
-  if (d == 0.0 || !(length > 0.0) || !std::isfinite(length)) return p1;
-  const ZcGeVector3d u = v / length;
-  if (u.lengthSqrd() == 0.0) return p1;
-  return p1 + u * d;
-}
-
 bool finite(double a, double b, double c, double d) {
   return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
@@ -39,27 +31,32 @@ ZcGeVector3d squareTo(const ZcGeVector3d& v) {
   return v.perpVector();
 }
 
-// The one meeting point of the line through p along u and the line through q
-// along v, as host 3D lines. A line without direction meets nothing.
-bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
-                  const ZcGeVector3d& v, ZcGePoint3d& hit) {
-  const ZcGeVector3d w = q - p;
-  if (u.z == 0.0 && v.z == 0.0 && w.z == 0.0 && finite(u.x, u.y, v.x, v.y)) {
-    // Lines in one plane parallel to XY, as nearly all are: the host line's
-    // own rule for them, to the bit, without building the lines (their
-    // normal's x and y are zeros, which add nothing to its length).
-    const ZcGeTol& tol = ZcGeContext::gTol;
-    const double l1 = u.length(), l2 = v.length();
-    if (l1 <= tol.equalPoint() || l2 <= tol.equalPoint()) return false;
-    const double nz = u.x * v.y - u.y * v.x;
-    if (!(std::sqrt(nz * nz) > tol.equalVector() * l1 * l2)) return false;
-    const ZcGePoint3d meet = p + u * ((w.x * v.y - w.y * v.x) / nz);
-    if (!meet.isFinite()) return false;
-    hit = meet;
-    return true;
-  }
+// meetingPoint by the host's lines, built for it.
+[[gnu::noinline]] bool hostMeetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
+                                        const ZcGeVector3d& v, ZcGePoint3d& hit) {
   ZcGePoint3d meet;
   if (!ZcGeLine3d(p, u).intersectWith(ZcGeLine3d(q, v), meet, ZcGeContext::gTol)) return false;
+  if (!meet.isFinite()) return false;
+  hit = meet;
+  return true;
+}
+
+// The one meeting point of the line through p along u and the line through q
+// along v, as host 3D lines. A line without direction meets nothing.
+[[gnu::always_inline]] inline bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q, const ZcGeVector3d& v,
+                         ZcGePoint3d& hit) {
+  const ZcGeVector3d w = q - p;
+  if (!(u.z == 0.0 && v.z == 0.0 && w.z == 0.0 && finite(u.x, u.y, v.x, v.y)))
+    return hostMeetingPoint(p, u, q, v, hit);
+  // Lines in one plane parallel to XY, as nearly all are: the host line's
+  // own rule for them, to the bit, without building the lines (their
+  // normal's x and y are zeros, which add nothing to its length).
+  const ZcGeTol& tol = ZcGeContext::gTol;
+  const double l1 = u.length(), l2 = v.length();
+  if (l1 <= tol.equalPoint() || l2 <= tol.equalPoint()) return false;
+  const double nz = u.x * v.y - u.y * v.x;
+  if (!(std::sqrt(nz * nz) > tol.equalVector() * l1 * l2)) return false;
+  const ZcGePoint3d meet = p + u * ((w.x * v.y - w.y * v.x) / nz);
   if (!meet.isFinite()) return false;
   hit = meet;
   return true;
@@ -72,14 +69,21 @@ bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d
 ZcGePoint3d pointAlong(const ZcGePoint3d& p1, const ZcGePoint3d& p2, double d) {
   if (d == 0.0) return p1;
   const ZcGeVector3d v = p2 - p1;
-  return along(p1, v, v.length(), d);
+  return pointAlongMeasured(p1, v, v.length(), d);
+}
+
+ZcGePoint3d pointAlongMeasured(const ZcGePoint3d& p1, const ZcGeVector3d& v, double length, double d) {
+  if (d == 0.0 || !(length > 0.0) || !std::isfinite(length)) return p1;
+  const ZcGeVector3d u = v / length;
+  if (u.lengthSqrd() == 0.0) return p1;
+  return p1 + u * d;
 }
 
 ZcGePoint3d halfwayPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2) {
   // The distance is the length of the way: measured once.
   const ZcGeVector3d v = p2 - p1;
   const double length = v.length();
-  return along(p1, v, length, 0.5 * length);
+  return pointAlongMeasured(p1, v, length, 0.5 * length);
 }
 
 double distanceToLine(const ZcGePoint3d& p, const ZcGePoint3d& a, const ZcGePoint3d& b) {
@@ -281,7 +285,7 @@ ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const 
     // Half circle: the chord gives no side, the tangent does.
     return o + unitOrZero(t - start) * r;
   }
-  return along(o, toMiddle, middleDistance, r);
+  return pointAlongMeasured(o, toMiddle, middleDistance, r);
 }
 
 UIGe_Arc arcFromTangent(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
