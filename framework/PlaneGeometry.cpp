@@ -18,7 +18,7 @@ ZcGeVector3d unitOrZero(const ZcGeVector3d& v) {
   return v / len;
 }
 
-bool finite(double a, double b, double c, double d) {
+bool allFinite(double a, double b, double c, double d) {
   return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
@@ -43,10 +43,10 @@ ZcGeVector3d squareTo(const ZcGeVector3d& v) {
 
 // The one meeting point of the line through p along u and the line through q
 // along v, as host 3D lines. A line without direction meets nothing.
-[[gnu::always_inline]] inline bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q, const ZcGeVector3d& v,
-                         ZcGePoint3d& hit) {
+[[gnu::always_inline]] inline bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
+                                               const ZcGeVector3d& v, ZcGePoint3d& hit) {
   const ZcGeVector3d w = q - p;
-  if (!(u.z == 0.0 && v.z == 0.0 && w.z == 0.0 && finite(u.x, u.y, v.x, v.y)))
+  if (!(u.z == 0.0 && v.z == 0.0 && w.z == 0.0 && allFinite(u.x, u.y, v.x, v.y)))
     return hostMeetingPoint(p, u, q, v, hit);
   // Lines in one plane parallel to XY, as nearly all are: the host line's
   // own rule for them, to the bit, without building the lines (their
