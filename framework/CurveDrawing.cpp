@@ -3,18 +3,14 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <optional>
 
 #include "PlaneGeometry.h"
-#include "zc/db.h"
 #include "zc/ge_spline.h"
 
 namespace {
 
-constexpr double kFullTurn = 6.283185307179586;
-constexpr double kEllipseRatio = 0.5;
 // Beyond this spread the spline's arithmetic overflows: such a curve comes
 // only from absurd measurements and is left out.
 constexpr double kLargestSplineSpread = 1e100;
@@ -25,8 +21,16 @@ bool drawStraight(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGe
   return worldDraw->geometry().polyline(2, vertices, &ZcGeVector3d::kZAxis, -1);
 }
 
-void useDrawingDefaults(ZcDbEntity& entity) {
-  entity.setDatabaseDefaults(zcdbHostApplicationServices()->workingDatabase());
+// The host's arcThroughIsValid to the bit, without the call: every arc
+// drawn asks it. No two of the points coincide and the sine of the angle at
+// start is above the vector tolerance.
+bool formsArc(const ZcGePoint3d& start, const ZcGePoint3d& mid, const ZcGePoint3d& end) {
+  const ZcGeTol& tol = ZcGeContext::gTol;
+  const ZcGeVector3d u = mid - start, v = end - start;
+  const double lu = u.length(), lv = v.length();
+  // Written so that a length that is not a number passes, as there.
+  if (lu <= tol.equalPoint() || lv <= tol.equalPoint() || (end - mid).length() <= tol.equalPoint()) return false;
+  return std::sqrt(u.crossProduct(v).lengthSqrd()) > tol.equalVector() * lu * lv;
 }
 
 // The fitted curve that is drawn and measured alike (a temporary spline
@@ -105,7 +109,7 @@ HandedOver& handedOver() {
 bool drawArcThrough(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& mid,
                     const ZcGePoint3d& end) {
   if (!worldDraw) return false;
-  if (!mid.isFinite() || !arcThroughIsValid(start, mid, end)) return drawStraight(worldDraw, start, end);
+  if (!mid.isFinite() || !formsArc(start, mid, end)) return drawStraight(worldDraw, start, end);
   return worldDraw->geometry().circularArc(start, mid, end, kZcGiArcSimple);
 }
 
@@ -120,9 +124,11 @@ namespace {
 // the chord.
 std::optional<ZcGePoint3d> centreArcMiddle(const ZcGePoint3d& centre, const ZcGePoint3d& start,
                                            const ZcGePoint3d& end) {
-  const ZcGePoint3d chordMiddle = pointAlong(start, end, 0.5 * start.distanceTo(end));
-  if (chordMiddle.isEqualTo(centre)) return std::nullopt;
-  return pointAlong(centre, chordMiddle, centre.distanceTo(start));
+  // The way out from the centre through the chord's middle, measured once.
+  const ZcGeVector3d out = halfwayPoint(start, end) - centre;
+  const double outLength = out.length();
+  if (outLength <= ZcGeContext::gTol.equalPoint()) return std::nullopt;
+  return pointAlongMeasured(centre, out, outLength, centre.distanceTo(start));
 }
 
 }  // namespace
@@ -136,7 +142,7 @@ bool drawCentreArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& centre, const Zc
 
 double drawnCentreArcLength(const ZcGePoint3d& centre, const ZcGePoint3d& start, const ZcGePoint3d& end) {
   const std::optional<ZcGePoint3d> middle = centreArcMiddle(centre, start, end);
-  if (!middle || !middle->isFinite() || !arcThroughIsValid(start, *middle, end)) return start.distanceTo(end);
+  if (!middle || !middle->isFinite() || !formsArc(start, *middle, end)) return start.distanceTo(end);
   return arcLengthThrough(start, *middle, end);
 }
 
@@ -147,15 +153,12 @@ bool drawEllipseArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& p0, const ZcGeP
   const double minor = p0.distanceTo(p2);
   if (!(major > 0.0) || !(minor > 0.0) || !p0.isFinite() || !std::isfinite(major) || !std::isfinite(minor))
     return false;
-  std::unique_ptr<ZcDbEllipse> ellipse(
-      new ZcDbEllipse(p0, ZcGeVector3d::kZAxis, ZcGeVector3d::kXAxis, kEllipseRatio, 0.0, kFullTurn));
-  useDrawingDefaults(*ellipse);
-  ellipse->setCenter(p0);
-  ellipse->setStartAngle(zcutAngle(p0, p1));
-  ellipse->setEndAngle(zcutAngle(p0, p2));
-  ellipse->setMinorRadius(minor);
-  ellipse->setMajorRadius(major);
-  return ellipse->worldDraw(worldDraw);
+  // What an ellipse entity about p0 in the XY plane with these radii and
+  // angles draws (its major axis X at the major radius, its ratio the
+  // radii's), without the entity.
+  worldDraw->geometry().ellipticalArc(p0, ZcGeVector3d::kZAxis, ZcGeVector3d::kXAxis * major, minor / major,
+                                      zcutAngle(p0, p1), zcutAngle(p0, p2));
+  return true;
 }
 
 bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,

@@ -11,6 +11,13 @@ ZcCmColor indexColor(std::uint16_t index) {
   color.setColorIndex(index);
   return color;
 }
+
+// Whether every coordinate of both ends is finite, in one test for the six:
+// x - x is 0 for a finite x and not a number for any other, and so is a sum
+// with one that is not.
+bool finiteEnds(const ZcGePoint3d& a, const ZcGePoint3d& b) {
+  return (a.x - a.x) + (a.y - a.y) + (a.z - a.z) + (b.x - b.x) + (b.y - b.y) + (b.z - b.z) == 0.0;
+}
 }  // namespace
 
 DynamicGrid_sketch::DynamicGrid_sketch(ZcGiWorldDraw* draw)
@@ -50,7 +57,7 @@ void DynamicGrid_sketch::drawLine(KeyView a, KeyView b) {
 }
 
 void DynamicGrid_sketch::drawLine(const ZcGePoint3d& a, const ZcGePoint3d& b) {
-  if (!worldDraw || !a.isFinite() || !b.isFinite()) return;
+  if (!worldDraw || !finiteEnds(a, b)) return;
   const ZcGePoint3d vertices[2] = {a, b};
   worldDraw->geometry().polyline(2, vertices, &ZcGeVector3d::kZAxis, -1);
 }

@@ -18,12 +18,45 @@ ZcGeVector3d unitOrZero(const ZcGeVector3d& v) {
   return v / len;
 }
 
-// The one meeting point of the line through p along u and the line through q
-// along v, as host 3D lines. A line without direction meets nothing.
-bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
-                  const ZcGeVector3d& v, ZcGePoint3d& hit) {
+bool allFinite(double a, double b, double c, double d) {
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+// The host's perpVector without the call, for the vectors these
+// constructions square: for one in the XY plane whose squared length is
+// finite and above 0 it is the quarter turn (any tolerance below 1).
+ZcGeVector3d squareTo(const ZcGeVector3d& v) {
+  const double xx = v.x * v.x + v.y * v.y;
+  if (v.z == 0.0 && xx > 0.0 && std::isfinite(xx)) return {-v.y, v.x, 0.0};
+  return v.perpVector();
+}
+
+// meetingPoint by the host's lines, built for it.
+[[gnu::noinline]] bool hostMeetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
+                                        const ZcGeVector3d& v, ZcGePoint3d& hit) {
   ZcGePoint3d meet;
   if (!ZcGeLine3d(p, u).intersectWith(ZcGeLine3d(q, v), meet, ZcGeContext::gTol)) return false;
+  if (!meet.isFinite()) return false;
+  hit = meet;
+  return true;
+}
+
+// The one meeting point of the line through p along u and the line through q
+// along v, as host 3D lines. A line without direction meets nothing.
+[[gnu::always_inline]] inline bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
+                                               const ZcGeVector3d& v, ZcGePoint3d& hit) {
+  const ZcGeVector3d w = q - p;
+  if (!(u.z == 0.0 && v.z == 0.0 && w.z == 0.0 && allFinite(u.x, u.y, v.x, v.y)))
+    return hostMeetingPoint(p, u, q, v, hit);
+  // Lines in one plane parallel to XY, as nearly all are: the host line's
+  // own rule for them, to the bit, without building the lines (their
+  // normal's x and y are zeros, which add nothing to its length).
+  const ZcGeTol& tol = ZcGeContext::gTol;
+  const double l1 = u.length(), l2 = v.length();
+  if (l1 <= tol.equalPoint() || l2 <= tol.equalPoint()) return false;
+  const double nz = u.x * v.y - u.y * v.x;
+  if (!(std::sqrt(nz * nz) > tol.equalVector() * l1 * l2)) return false;
+  const ZcGePoint3d meet = p + u * ((w.x * v.y - w.y * v.x) / nz);
   if (!meet.isFinite()) return false;
   hit = meet;
   return true;
@@ -35,13 +68,22 @@ bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d
 
 ZcGePoint3d pointAlong(const ZcGePoint3d& p1, const ZcGePoint3d& p2, double d) {
   if (d == 0.0) return p1;
-  const ZcGeVector3d u = unitOrZero(p2 - p1);
+  const ZcGeVector3d v = p2 - p1;
+  return pointAlongMeasured(p1, v, v.length(), d);
+}
+
+ZcGePoint3d pointAlongMeasured(const ZcGePoint3d& p1, const ZcGeVector3d& v, double length, double d) {
+  if (d == 0.0 || !(length > 0.0) || !std::isfinite(length)) return p1;
+  const ZcGeVector3d u = v / length;
   if (u.lengthSqrd() == 0.0) return p1;
   return p1 + u * d;
 }
 
 ZcGePoint3d halfwayPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2) {
-  return pointAlong(p1, p2, 0.5 * p1.distanceTo(p2));
+  // The distance is the length of the way: measured once.
+  const ZcGeVector3d v = p2 - p1;
+  const double length = v.length();
+  return pointAlongMeasured(p1, v, length, 0.5 * length);
 }
 
 double distanceToLine(const ZcGePoint3d& p, const ZcGePoint3d& a, const ZcGePoint3d& b) {
@@ -161,8 +203,7 @@ void UIGe_Line::offset(double d, const ZcGePoint3d& through, UIGe_Line& out) con
 
 UIGe_Arc::UIGe_Arc(const ZcGePoint3d& p1, const ZcGePoint3d& p2, const ZcGePoint3d& p3) {
   ZcGePoint3d c;
-  if (meetingPoint(halfwayPoint(p1, p2), (p2 - p1).perpVector(), halfwayPoint(p3, p2),
-                   (p2 - p3).perpVector(), c)) {
+  if (meetingPoint(halfwayPoint(p1, p2), squareTo(p2 - p1), halfwayPoint(p3, p2), squareTo(p2 - p3), c)) {
     centre = UIGe_Point(c);
     start = UIGe_Point(p1);
     end = UIGe_Point(p3);
@@ -217,7 +258,7 @@ namespace {
 // one point.
 bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
                           const ZcGePoint3d& middle, ZcGePoint3d& centre) {
-  return meetingPoint(start, (t - start).perpVector(), middle, (end - start).perpVector(), centre);
+  return meetingPoint(start, squareTo(t - start), middle, squareTo(end - start), centre);
 }
 
 bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
@@ -237,12 +278,14 @@ ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const 
   ZcGePoint3d o;
   if (!findTangentArcCentre(start, end, t, m, o)) o = start;  // arcCentre's fallback
   const double r = o.distanceTo(start);
-  if (m.distanceTo(o) <= ZcGeContext::gTol.equalPoint()) {
+  // The way from the centre to the chord's middle, measured once.
+  const ZcGeVector3d toMiddle = m - o;
+  const double middleDistance = toMiddle.length();
+  if (middleDistance <= ZcGeContext::gTol.equalPoint()) {
     // Half circle: the chord gives no side, the tangent does.
-    const ZcGeVector3d along = unitOrZero(t - start);
-    return o + along * r;
+    return o + unitOrZero(t - start) * r;
   }
-  return pointAlong(o, m, r);
+  return pointAlongMeasured(o, toMiddle, middleDistance, r);
 }
 
 UIGe_Arc arcFromTangent(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {

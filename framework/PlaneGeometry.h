@@ -45,6 +45,8 @@ inline constexpr int kArcGrowthMaxSteps = 100000;
 // The point at distance d from p1 towards p2; p1 when d is 0, and also when
 // p1 and p2 coincide (no direction).
 ZcGePoint3d pointAlong(const ZcGePoint3d& p1, const ZcGePoint3d& p2, double d);
+// The same from p1 along v = p2 - p1, whose length the caller measured.
+ZcGePoint3d pointAlongMeasured(const ZcGePoint3d& p1, const ZcGeVector3d& v, double length, double d);
 ZcGePoint3d halfwayPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
 // Distance of p from the line a-b; 0 when a and b coincide.
 double distanceToLine(const ZcGePoint3d& p, const ZcGePoint3d& a, const ZcGePoint3d& b);

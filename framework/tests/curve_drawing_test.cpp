@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
 #include "ShapeCheck.h"
+#include "zc/dbentities.h"
 #include "zc/ge_spline.h"
 #include "zc/gi.h"
 
@@ -81,6 +85,116 @@ TEST(CurveDrawing, ADrawnArcIsMeasuredTheWayRoundItIsDrawn) {
   EXPECT_NEAR(DrawnEdge::circularArc(at(0), at(70), at(270)).length(), 10 * 1.5 * M_PI, 1e-9);
   EXPECT_NEAR(DrawnEdge::circularArc(at(0), at(-30), at(270)).length(), 10 * 0.5 * M_PI, 1e-9);
   EXPECT_TRUE(std::isnan(DrawnEdge::circularArc(at(0), at(0), at(270)).length()));
+}
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// An arc is drawn exactly where the host takes the three points for one
+// (its arcThroughIsValid), at its tolerances' very edges, off the plane and
+// where a point is not a number; elsewhere the straight line, or nothing
+// where an end is not a number. The host's own draw rejects none of it.
+TEST(CurveDrawing, AnArcIsDrawnWhereTheHostTakesItsPointsForOne) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double apart = ZcGeContext::gTol.equalPoint(), sine = ZcGeContext::gTol.equalVector();
+  struct Triple {
+    ZcGePoint3d start, mid, end;
+  };
+  std::vector<Triple> cases = {
+      {{0, 0, 0}, {5, 5, 0}, {10, 0, 0}},
+      {{0, 0, 0}, {5, 5, 3}, {10, 0, -2}},
+      {{0, 0, 0}, {apart, 1, 0}, {apart, 0, 0}},
+      {{0, 0, 0}, {0, apart, 0}, {10, 0, 0}},
+      {{0, 0, 0}, {0, std::nextafter(apart, 1.0), 0}, {10, 0, 0}},
+      {{0, 0, 0}, {10, std::nextafter(apart, 0.0), 0}, {10, 0, 0}},
+      {{0, 0, 0}, {1, sine, 0}, {2, 0, 0}},
+      {{0, 0, 0}, {1, std::nextafter(sine, 1.0), 0}, {1, 0, 0}},
+      {{0, 0, 0}, {1, 2 * sine, 0}, {1, 0, 0}},
+      {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}},
+      {{0, 0, 0}, {0, 0, 0}, {2, 2, 0}},
+      {{0, 0, 0}, {1, nan, 0}, {2, 0, 0}},
+      {{0, 0, 0}, {1, 1, inf}, {2, 0, 0}},
+      {{nan, 0, 0}, {1, 1, 0}, {2, 0, 0}},
+      {{0, 0, 0}, {1, 1, 0}, {inf, 0, 0}},
+      {{0, 0, 0}, {1e200, 1e200, 0}, {2e200, 0, 0}},
+  };
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> coordinate(-1000.0, 1000.0), tiny(-1e-9, 1e-9);
+  for (int i = 0; i < 1000; ++i) {
+    const ZcGePoint3d a(coordinate(random), coordinate(random), 0), b(coordinate(random), coordinate(random), 0);
+    // Every other middle all but on the chord.
+    const ZcGePoint3d m = i % 2 == 0 ? a + (b - a) * 0.25 + ZcGeVector3d(tiny(random), tiny(random), 0)
+                                     : ZcGePoint3d(coordinate(random), coordinate(random), 0);
+    cases.push_back({a, m, b});
+  }
+  for (const Triple& c : cases) {
+    ZcGiRecordingWorldDraw draw;
+    drawArcThrough(&draw, c.start, c.mid, c.end);
+    EXPECT_EQ(draw.rejectedCount(), 0u);
+    if (!c.start.isFinite() || !c.end.isFinite()) {
+      EXPECT_TRUE(draw.primitives().empty());
+      continue;
+    }
+    ASSERT_EQ(draw.primitives().size(), 1u);
+    const bool arc = c.mid.isFinite() && arcThroughIsValid(c.start, c.mid, c.end);
+    EXPECT_EQ(draw.primitives().front().kind, arc ? ZcGiPrimitive::kCircularArc : ZcGiPrimitive::kPolyline)
+        << c.mid.x << " " << c.mid.y << " " << c.mid.z;
+  }
+}
+
+// An elliptical arc is drawn as the ellipse entity it once was made into
+// drew it, to the bit, and not at all where that drew nothing.
+TEST(CurveDrawing, AnEllipseArcIsDrawnAsItsEntityDrewIt) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    ZcGePoint3d p0, p1, p2;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {30, 0, 0}, {0, 20, 0}},
+      {{12.5, -7.25, 0}, {12.5, 40, 0}, {-3, -7.25, 0}},
+      {{1234.567, -987.65, 12.5}, {1200.1, -1000.3, 12.5}, {1250.2, -950.7, 12.5}},
+      {{0, 0, 0}, {-30, -1e-9, 0}, {0, -20, 0}},
+      {{0, 0, 0}, {30, 0, 5}, {0, 20, -5}},
+      {{0, 0, 0}, {0, 0, 0}, {0, 20, 0}},
+      {{0, 0, 0}, {30, 0, 0}, {0, 0, 0}},
+      {{nan, 0, 0}, {30, 0, 0}, {0, 20, 0}},
+      {{0, 0, 0}, {inf, 0, 0}, {0, 20, 0}},
+      {{0, 0, 0}, {30, 0, 0}, {0, nan, 0}},
+      {{-1e200, 0, 0}, {1e200, 0, 0}, {0, 1e200, 0}},
+  };
+  for (const Case& c : cases) {
+    ZcGiRecordingWorldDraw drawn, byEntity;
+    const bool drew = drawEllipseArc(&drawn, c.p0, c.p1, c.p2);
+    const double major = c.p0.distanceTo(c.p1), minor = c.p0.distanceTo(c.p2);
+    const bool entityDraws = major > 0.0 && minor > 0.0 && c.p0.isFinite() && std::isfinite(major) &&
+                             std::isfinite(minor);
+    EXPECT_EQ(drew, entityDraws);
+    if (entityDraws) {
+      ZcDbEllipse ellipse(c.p0, ZcGeVector3d::kZAxis, ZcGeVector3d::kXAxis, 0.5, 0.0, 2.0 * M_PI);
+      ellipse.setCenter(c.p0);
+      ellipse.setStartAngle(zcutAngle(c.p0, c.p1));
+      ellipse.setEndAngle(zcutAngle(c.p0, c.p2));
+      ellipse.setMinorRadius(minor);
+      ellipse.setMajorRadius(major);
+      ellipse.worldDraw(&byEntity);
+    }
+    EXPECT_EQ(drawn.rejectedCount(), byEntity.rejectedCount());
+    ASSERT_EQ(drawn.primitives().size(), byEntity.primitives().size()) << c.p1.x;
+    for (std::size_t i = 0; i < drawn.primitives().size(); ++i) {
+      const ZcGiPrimitive &a = drawn.primitives()[i], &b = byEntity.primitives()[i];
+      EXPECT_EQ(a.kind, b.kind);
+      EXPECT_TRUE(sameBits(a.center, b.center) && sameBits(a.normal, b.normal) &&
+                  sameBits(a.majorAxis, b.majorAxis) && sameBits(a.radiusRatio, b.radiusRatio) &&
+                  sameBits(a.startAngle, b.startAngle) && sameBits(a.endAngle, b.endAngle))
+          << c.p0.x << " " << c.p1.x;
+      ASSERT_EQ(a.points.length(), b.points.length());
+      for (int k = 0; k < a.points.length(); ++k) EXPECT_TRUE(sameBits(a.points[k], b.points[k]));
+    }
+  }
 }
 
 // Where nothing would be drawn, nothing is measured.

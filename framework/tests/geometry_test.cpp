@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "PlaneGeometry.h"
@@ -231,6 +234,67 @@ TEST(PlaneGeometry, ArcsFromTangents) {
   expectPoint(collinear.centre.asPoint3d(), {0, 0, 0});
   expectPoint(collinear.start.asPoint3d(), {0, 0, 0});
   expectPoint(collinear.end.asPoint3d(), {0, 0, 0});
+}
+
+// The centre of a tangent arc, and of the arc through three points, is the
+// host lines' own meeting point to the bit (its fallback where they do not
+// meet in one point), however the lines lie: off the XY plane, square,
+// parallel, barely apart, with squares that overflow or vanish, or through
+// points that are not numbers.
+TEST(PlaneGeometry, ArcCentresAreTheHostLinesMeetingToTheBit) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const auto hostMeeting = [](const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
+                              const ZcGeVector3d& v, const ZcGePoint3d& otherwise) {
+    ZcGePoint3d meet;
+    const bool met = ZcGeLine3d(p, u).intersectWith(ZcGeLine3d(q, v), meet, ZcGeContext::gTol);
+    return met && meet.isFinite() ? meet : otherwise;
+  };
+  const auto same = [](const ZcGePoint3d& a, const ZcGePoint3d& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  struct Triple {
+    ZcGePoint3d a, b, c;
+  };
+  std::vector<Triple> cases = {
+      {{0, 0, 0}, {10, 0, 0}, {1, 1, 0}},
+      {{0, 0, 12.5}, {10, 0, 12.5}, {1, 1, 12.5}},
+      {{0, 0, -0.0}, {10, 3, -0.0}, {1, 1, -0.0}},
+      {{0, 0, 0}, {10, 0, 0}, {5, 0, 0}},        // the tangent along the chord
+      {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}},        // no tangent
+      {{4, 4, 0}, {4, 4, 0}, {5, 6, 0}},         // no chord
+      {{0, 0, 0}, {10, 0, 0}, {0, 1e-11, 0}},    // a tangent shorter than the tolerance
+      {{0, 0, 0}, {10, 0, 0}, {1, 1e-12, 0}},    // nearly along the chord
+      {{0, 0, 0}, {10, 0, 0}, {1, 1, 3}},        // off the plane
+      {{0, 0, 1}, {10, 0, 0}, {1, 1, 0}},
+      {{0, 0, 0}, {1e160, 0, 0}, {0, 1e160, 0}}, // squares past the largest number
+      {{0, 0, 0}, {1e-160, 0, 0}, {0, 1e-160, 0}},
+      {{0, 0, 0}, {1e-170, 0, 0}, {0, 1e-170, 0}},
+      {{-1e300, 0, 0}, {1e300, 0, 0}, {0, 1e300, 0}},
+      {{0, 0, 0}, {inf, 0, 0}, {1, 1, 0}},
+      {{0, 0, 0}, {10, 0, 0}, {nan, 1, 0}},
+      {{nan, 0, 0}, {10, 0, 0}, {1, 1, 0}},
+      {{0, 0, 0}, {10, 0, inf}, {1, 1, 0}},
+  };
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> coordinate(-2000.0, 2000.0);
+  for (int i = 0; i < 2000; ++i) {
+    const double z = i % 3 == 0 ? coordinate(random) : 0.0;
+    const ZcGePoint3d a(coordinate(random), coordinate(random), z), b(coordinate(random), coordinate(random), z);
+    // Every fourth tangent nearly along the chord, where rounding decides.
+    const ZcGePoint3d c = i % 4 == 0 ? b + (b - a) * 1e-3 + ZcGeVector3d(0, 1e-9 * coordinate(random), 0)
+                                     : ZcGePoint3d(coordinate(random), coordinate(random), z);
+    cases.push_back({a, b, c});
+  }
+  for (const Triple& t : cases) {
+    const ZcGePoint3d expected =
+        hostMeeting(t.a, (t.c - t.a).perpVector(), halfwayPoint(t.a, t.b), (t.b - t.a).perpVector(), t.a);
+    const ZcGePoint3d centre = arcCentre(t.a, t.b, t.c);
+    EXPECT_TRUE(same(centre, expected)) << t.a.x << " " << t.b.x << " " << t.c.x << ": " << centre.x << " "
+                                        << centre.y << " against " << expected.x << " " << expected.y;
+    const ZcGePoint3d throughThree = hostMeeting(halfwayPoint(t.a, t.b), (t.b - t.a).perpVector(),
+                                                 halfwayPoint(t.c, t.b), (t.b - t.c).perpVector(), {0, 0, 0});
+    EXPECT_TRUE(same(UIGe_Arc(t.a, t.b, t.c).centre.asPoint3d(), throughThree)) << t.a.x << " " << t.c.x;
+    EXPECT_TRUE(same(halfwayPoint(t.a, t.b), pointAlong(t.a, t.b, 0.5 * t.a.distanceTo(t.b))));
+  }
 }
 
 TEST(PlaneGeometry, ArcLengthOnHostCurves) {

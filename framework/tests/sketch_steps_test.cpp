@@ -2,6 +2,7 @@
 // own failures with its text, lines between named points, three-point arcs.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -118,6 +119,29 @@ TEST(SketchPieces, NamedLinesInOrderAndThreePointArcsOrTheirChord) {
   EXPECT_TRUE(arcs.primitives()[0].points[1].isEqualTo(ZcGePoint3d(1, 1, 0)));
   EXPECT_EQ(arcs.primitives()[1].kind, ZcGiPrimitive::kPolyline);
   EXPECT_EQ(arcs.rejectedCount(), 0u);
+}
+
+// A line is drawn between finite ends only, the largest numbers included;
+// one with any coordinate of either end not a number or infinite is left
+// out, never handed to the draw.
+TEST(SketchPieces, ALineIsDrawnOnlyBetweenFiniteEnds) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double big = std::numeric_limits<double>::max();
+  const ZcGePoint3d finite(1, 2, 3);
+  ZcGiRecordingWorldDraw draw;
+  TestGrid_sketch sketch(&draw);
+  sketch.drawLine(finite, ZcGePoint3d(big, -big, big));
+  EXPECT_EQ(draw.primitives().size(), 1u);
+  for (int coordinate = 0; coordinate < 6; ++coordinate) {
+    for (const double bad : {nan, inf, -inf}) {
+      double ends[6] = {1, 2, 3, 4, 5, 6};
+      ends[coordinate] = bad;
+      sketch.drawLine(ZcGePoint3d(ends[0], ends[1], ends[2]), ZcGePoint3d(ends[3], ends[4], ends[5]));
+    }
+  }
+  EXPECT_EQ(draw.primitives().size(), 1u);
+  EXPECT_EQ(draw.rejectedCount(), 0u);
 }
 
 }  // namespace
