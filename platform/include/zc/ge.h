@@ -367,7 +367,7 @@ inline bool formsArc(const ZcGeVector3d& u, const ZcGeVector3d& v, const ZcGeVec
 }
 }  // namespace zcge_detail
 
-inline bool arcThroughIsValid(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
+[[gnu::always_inline]] inline bool arcThroughIsValid(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
                               const ZcGeTol& tol = ZcGeContext::gTol) {
   const ZcGeVector3d u = point - start, v = end - start;
   return zcge_detail::formsArc(u, v, end - point, u.crossProduct(v).lengthSqrd(), tol);
@@ -380,7 +380,9 @@ class ZcGeCircArc3d {
   // The arc from `start` through `point` to `end`; its normal follows the
   // right-hand rule along that sense. Collinear or coincident points: not
   // valid, centre `start`, radius 0, normal +Z.
-  ZcGeCircArc3d(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end) {
+  // Inlined wherever it is built: most callers read only the centre and the
+  // radius, and the rest is then never worked out.
+  [[gnu::always_inline]] ZcGeCircArc3d(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end) {
     const ZcGeTol& tol = ZcGeContext::gTol;
     const ZcGeVector3d u = point - start, v = end - start;
     const ZcGeVector3d w = u.crossProduct(v);
