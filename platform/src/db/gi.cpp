@@ -78,11 +78,13 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
 
   bool circularArc(const ZcGePoint3d& startPoint, const ZcGePoint3d& point, const ZcGePoint3d& end,
                    ZcGiArcType arcType) const override {
-    if (!finite(startPoint) || !finite(point) || !finite(end)) return reject();
     if (arcType < kZcGiArcSimple || arcType > kZcGiArcChord) return reject();
     if (!arcThroughIsValid(startPoint, point, end)) return reject();
+    // Points that are not finite are refused as they are added.
     const ZcGePoint3d through[3] = {startPoint, point, end};
-    record(ZcGiPrimitive::kCircularArc, addPoints(through, 3), 3, ZcGeVector3d(), -1, arcType);
+    const std::uint32_t first = addPoints(through, 3);
+    if (first == kNotFinite) return reject();
+    record(ZcGiPrimitive::kCircularArc, first, 3, ZcGeVector3d(), -1, arcType);
     return false;
   }
 
