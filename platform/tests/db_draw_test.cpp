@@ -140,6 +140,10 @@ TEST(DbWorldDraw, PrimitivesThatCannotBeDrawnAreRejectedAndCounted) {
        [](ZcGiWorldGeometry& g) {
          g.circularArc(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, kNaN, 0), ZcGePoint3d(2, 0, 0));
        }},
+      {"arc through an infinite point",
+       [](ZcGiWorldGeometry& g) {
+         g.circularArc(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 1, 0), ZcGePoint3d(kInf, 0, 0));
+       }},
       {"text of infinite height",
        [](ZcGiWorldGeometry& g) { g.text(ZcGePoint3d(), kZ, ZcGeVector3d(1, 0, 0), kInf, 1, 0, L"x"); }},
       {"text without a message",

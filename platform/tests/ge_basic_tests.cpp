@@ -55,6 +55,21 @@ TEST(GeVector, PerpVectorIsSquareAndAQuarterTurnInThePlane) {
     EXPECT_GT(p.length(), 0.0);
   }
   EXPECT_TRUE(ZcGeVector3d().perpVector().isEqualTo(ZcGeVector3d()));
+  // Vectors whose squares overflow or underflow turn as the others do.
+  const struct {
+    ZcGeVector3d v, perp;
+  } extremes[] = {
+      {{1e200, 1e200, 0.0}, {-1e200, 1e200, 0.0}},
+      {{0.0, 0.0, 1e200}, {1e200, 0.0, 0.0}},
+      {{1e-200, 0.0, 0.0}, {0.0, 1e-200, 0.0}},
+      {{0.0, 0.0, -1e-200}, {-1e-200, 0.0, 0.0}},
+  };
+  for (const auto& c : extremes) {
+    const ZcGeVector3d p = c.v.perpVector();
+    EXPECT_EQ(p.x, c.perp.x);
+    EXPECT_EQ(p.y, c.perp.y);
+    EXPECT_EQ(p.z, c.perp.z);
+  }
 }
 
 TEST(GeVector, AngleTo) {

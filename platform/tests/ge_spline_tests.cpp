@@ -317,6 +317,27 @@ TEST(GeFitSpline, DegenerateInputGivesAnInvalidSplineWithoutNaN) {
   expectNear(freeEnd.secondDeriv(0.0), ZcGeVector3d(), 1e-12);
 }
 
+// Few fit points (worked on the stack) or many (on the heap) alike, each
+// fitting right after one with tangents.
+TEST(GeFitSpline, FreeEndsAreNaturalForAnyNumberOfFitPoints) {
+  for (const int count : {3, 16, 22, 66, 90}) {
+    SCOPED_TRACE(count);
+    ZcGePoint3dArray fit;
+    for (int i = 0; i < count; ++i) fit.append(ZcGePoint3d(10.0 * i, 7.0 * std::sin(0.9 * i), 0.5 * (i % 3)));
+    const ZcGeFitSpline tangents(fit, ZcGeVector3d(0, 5, 1), ZcGeVector3d(3, -4, 0));
+    const ZcGeFitSpline free(fit, ZcGeVector3d(), ZcGeVector3d());
+    ASSERT_TRUE(tangents.isValid() && free.isValid());
+    expectNear(free.secondDeriv(0.0), ZcGeVector3d(), 1e-12);
+    expectNear(free.secondDeriv(free.endParam()), ZcGeVector3d(), 1e-12);
+    expectNear(tangents.firstDeriv(tangents.endParam()), ZcGeVector3d(0.6, -0.8, 0), 1e-12);
+    double t = 0.0;
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) t += fit[i - 1].distanceTo(fit[i]);
+      EXPECT_TRUE(free.evalPoint(t).isEqualTo(fit[i], ZcGeTol{1e-9, 1e-12})) << i;
+    }
+  }
+}
+
 TEST(GeFitSpline, TwoPointsWithFreeEndsAreTheChord) {
   const ZcGeFitSpline s({{0, 0, 0}, {3, 4, 0}}, ZcGeVector3d(), ZcGeVector3d());
   ASSERT_TRUE(s.isValid());

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 class ZcGeMatrix3d;
 
@@ -88,7 +89,15 @@ struct ZcGeVector3d {
   // plane is the quarter turn anticlockwise. A vector along Z (its XY part
   // negligible against its length) gives (z, 0, 0); the zero vector gives
   // the zero vector.
-  ZcGeVector3d perpVector() const;
+  // Inline: the drafting constructions ask for one at every tangent.
+  ZcGeVector3d perpVector() const {
+    const double xx = x * x + y * y, all = xx + z * z;
+    // Squares compare as the lengths do while they stay finite and normal.
+    if (!(all > kLeastSquaredLength && all <= kGreatestSquaredLength)) return perpVectorOfExtreme();
+    const double tol = ZcGeContext::gTol.equalVector();
+    if (xx > tol * tol * all) return {-y, x, 0.0};
+    return {z, 0.0, 0.0};
+  }
   // Unit vector in the same direction; a vector shorter than the tolerance
   // stays as it is.
   ZcGeVector3d normal(const ZcGeTol& tol = ZcGeContext::gTol) const;
@@ -109,6 +118,12 @@ struct ZcGeVector3d {
   ZcGeVector3d& operator-=(const ZcGeVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
   ZcGeVector3d& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
   bool operator==(const ZcGeVector3d& v) const { return isEqualTo(v); }
+
+ private:
+  static constexpr double kLeastSquaredLength = 1e-300;
+  static constexpr double kGreatestSquaredLength = std::numeric_limits<double>::max();
+  // perpVector of a vector whose squared length is not finite or not normal.
+  ZcGeVector3d perpVectorOfExtreme() const;
 };
 inline ZcGeVector3d operator*(double s, const ZcGeVector3d& v) { return v * s; }
 
@@ -213,18 +228,41 @@ class ZcGeLine2d {
 class ZcGeLine3d {
  public:
   ZcGeLine3d() = default;
-  ZcGeLine3d(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
-  ZcGeLine3d(const ZcGePoint3d& point, const ZcGeVector3d& direction);
+  ZcGeLine3d(const ZcGePoint3d& p1, const ZcGePoint3d& p2) : point_(p1), dir_(p2 - p1) {}
+  ZcGeLine3d(const ZcGePoint3d& point, const ZcGeVector3d& direction) : point_(point), dir_(direction) {}
   ZcGePoint3d pointOnLine() const { return point_; }
   ZcGeVector3d direction() const { return dir_; }
   // Exactly one meeting point: true and the point; parallel (sine of the
   // angle within the equal-vector tolerance), skew (closest approach beyond
   // the equal-point tolerance), coincident or degenerate lines: false and
   // `hit` untouched.
-  bool intersectWith(const ZcGeLine3d& other, ZcGePoint3d& hit,
-                     const ZcGeTol& tol = ZcGeContext::gTol) const;
+  // Inline up to lines in one plane parallel to XY, which is where every
+  // drafting construction meets its lines.
+  bool intersectWith(const ZcGeLine3d& other, ZcGePoint3d& hit, const ZcGeTol& tol = ZcGeContext::gTol) const {
+    const ZcGeVector3d& d1 = dir_;
+    const ZcGeVector3d& d2 = other.dir_;
+    const double l1 = d1.length(), l2 = d2.length();
+    if (l1 <= tol.equalPoint() || l2 <= tol.equalPoint()) return false;  // a line without direction
+    const ZcGeVector3d n = d1.crossProduct(d2);
+    const double nn = n.lengthSqrd();
+    if (!(std::sqrt(nn) > tol.equalVector() * l1 * l2)) return false;
+    const ZcGeVector3d w = other.point_ - point_;
+    if (d1.z != 0.0 || d2.z != 0.0 || w.z != 0.0) return intersectOutOfXY(other, n, nn, w, hit, tol);
+    // They meet where the plane's cross products agree.
+    const double s = (w.x * d2.y - w.y * d2.x) / n.z;
+    const ZcGePoint3d q = point_ + d1 * s;
+    if (!q.isFinite()) return false;
+    hit = q;
+    return true;
+  }
 
  private:
+  // intersectWith of lines not both in one plane parallel to XY, given the
+  // cross product n of the directions, its square and w from this line's
+  // point to the other's.
+  bool intersectOutOfXY(const ZcGeLine3d& other, const ZcGeVector3d& n, double nn, const ZcGeVector3d& w,
+                        ZcGePoint3d& hit, const ZcGeTol& tol) const;
+
   ZcGePoint3d point_;
   ZcGeVector3d dir_{1.0, 0.0, 0.0};
 };
@@ -316,8 +354,24 @@ class ZcGePlane {
 // Whether the arc from `start` through `point` to `end` can be formed (the
 // three points neither coincide nor lie on one line): the test of
 // ZcGeCircArc3d's three-point constructor, without building the arc.
-bool arcThroughIsValid(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
-                       const ZcGeTol& tol = ZcGeContext::gTol);
+// Inline, as the constructor: both come for every arc drawn.
+namespace zcge_detail {
+// Three points that form an arc, given u = point - start and v = end -
+// start: none coincide and the sine of the angle at `start` is above the
+// vector tolerance; ww is |u x v|^2.
+inline bool formsArc(const ZcGeVector3d& u, const ZcGeVector3d& v, const ZcGeVector3d& endFromPoint, double ww,
+                     const ZcGeTol& tol) {
+  const double lu = u.length(), lv = v.length();
+  return !(lu <= tol.equalPoint()) && !(lv <= tol.equalPoint()) && !endFromPoint.isZeroLength(tol) &&
+         std::sqrt(ww) > tol.equalVector() * lu * lv;
+}
+}  // namespace zcge_detail
+
+[[gnu::always_inline]] inline bool arcThroughIsValid(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
+                              const ZcGeTol& tol = ZcGeContext::gTol) {
+  const ZcGeVector3d u = point - start, v = end - start;
+  return zcge_detail::formsArc(u, v, end - point, u.crossProduct(v).lengthSqrd(), tol);
+}
 
 // Circular arc in space; the three-point form is what the system uses.
 class ZcGeCircArc3d {
@@ -326,7 +380,23 @@ class ZcGeCircArc3d {
   // The arc from `start` through `point` to `end`; its normal follows the
   // right-hand rule along that sense. Collinear or coincident points: not
   // valid, centre `start`, radius 0, normal +Z.
-  ZcGeCircArc3d(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end);
+  // Inlined wherever it is built: most callers read only the centre and the
+  // radius, and the rest is then never worked out.
+  [[gnu::always_inline]] ZcGeCircArc3d(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end) {
+    const ZcGeTol& tol = ZcGeContext::gTol;
+    const ZcGeVector3d u = point - start, v = end - start;
+    const ZcGeVector3d w = u.crossProduct(v);
+    const double ww = w.lengthSqrd();
+    center_ = start_ = end_ = start;
+    if (!zcge_detail::formsArc(u, v, end - point, ww, tol)) return;
+    const ZcGeVector3d toCenter = (v * u.lengthSqrd() - u * v.lengthSqrd()).crossProduct(w) / (2.0 * ww);
+    center_ = start + toCenter;
+    radius_ = toCenter.length();
+    normal_ = w / std::sqrt(ww);
+    refVec_ = -toCenter / radius_;
+    end_ = end;
+    valid_ = true;
+  }
   // Full circle; it starts in the direction normal.perpVector() (the X axis
   // for the normal +Z). A zero normal counts as +Z; a negative radius by its
   // size.

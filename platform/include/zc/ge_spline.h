@@ -26,12 +26,13 @@ class ZcGeFitSpline {
   ZcGeFitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
                 const ZcGeVector3d& endTangent);
 
-  bool isValid() const;
-  double startParam() const;  // 0
-  double endParam() const;    // total chord length of the fit points
-  const ZcGePoint3dArray& fitPoints() const;  // as given, duplicates included
-  ZcGeVector3d startTangent() const;          // as given
-  ZcGeVector3d endTangent() const;            // as given
+  bool isValid() const { return !segs_.empty(); }
+  double startParam() const { return 0.0; }
+  // The total chord length of the fit points.
+  double endParam() const { return segs_.empty() ? 0.0 : segs_.back().t0 + segs_.back().h; }
+  const ZcGePoint3dArray& fitPoints() const { return fit_; }  // as given, duplicates included
+  ZcGeVector3d startTangent() const { return startTan_; }      // as given
+  ZcGeVector3d endTangent() const { return endTan_; }          // as given
 
   ZcGePoint3d evalPoint(double param) const;
   ZcGeVector3d firstDeriv(double param) const;
@@ -64,7 +65,16 @@ class ZcGeFitSpline {
   // control points: the first and the last are the piece's fit points as
   // given, so that pieces meet exactly. None for an invalid spline.
   std::size_t spanCount() const { return segs_.size(); }
-  void spanControlPoints(std::size_t span, ZcGePoint3d (&control)[4]) const;
+  // Inline: an outline asks for every span of every curve drawn.
+  void spanControlPoints(std::size_t span, ZcGePoint3d (&control)[4]) const {
+    const Segment& seg = segs_[span];
+    const ZcGeVector3d b = seg.b * seg.h;
+    const ZcGeVector3d c = seg.c * (seg.h * seg.h);
+    control[0] = ZcGePoint3d::kOrigin + seg.a;
+    control[1] = control[0] + b / 3.0;
+    control[2] = control[1] + (b + c) / 3.0;
+    control[3] = span + 1 < segs_.size() ? ZcGePoint3d::kOrigin + segs_[span + 1].a : endPoint_;
+  }
 
  private:
   struct Segment {

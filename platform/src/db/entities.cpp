@@ -14,6 +14,18 @@ bool finite(const ZcGeVector3d& v) {
 }
 bool usableDirection(const ZcGeVector3d& v) { return finite(v) && !v.isZeroLength(); }
 
+// What usableDirection(v) ? v.normal() : otherwise gives, with v's length
+// (0 for otherwise) taken once.
+ZcGeVector3d unitOr(const ZcGeVector3d& v, const ZcGeVector3d& otherwise, double& length) {
+  length = 0.0;
+  if (!finite(v)) return otherwise;
+  const double len = v.length();
+  if (len <= ZcGeContext::gTol.equalPoint()) return otherwise;
+  length = len;
+  // As normal() leaves a vector whose length overflows.
+  return std::isfinite(len) ? v / len : v;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- circle
@@ -71,14 +83,9 @@ ZcDbEllipse::ZcDbEllipse(const ZcGePoint3d& center, const ZcGeVector3d& unitNorm
                          const ZcGeVector3d& majorAxis, double radiusRatio, double startAngle,
                          double endAngle)
     : center_(center), startAngle_(startAngle), endAngle_(endAngle) {
-  normal_ = usableDirection(unitNormal) ? unitNormal.normal() : ZcGeVector3d::kZAxis;
-  if (usableDirection(majorAxis)) {
-    majorDirection_ = majorAxis.normal();
-    majorRadius_ = majorAxis.length();
-  } else {
-    majorDirection_ = ZcGeVector3d::kXAxis;
-    majorRadius_ = 0.0;
-  }
+  double normalLength = 0.0;
+  normal_ = unitOr(unitNormal, ZcGeVector3d::kZAxis, normalLength);
+  majorDirection_ = unitOr(majorAxis, ZcGeVector3d::kXAxis, majorRadius_);
   minorRadius_ = std::isfinite(radiusRatio) && radiusRatio > 0.0 ? majorRadius_ * radiusRatio : 0.0;
 }
 

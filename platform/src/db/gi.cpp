@@ -62,10 +62,9 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     if (count < 2 || !vertices || (normal && normal != &ZcGeVector3d::kZAxis && !usableDirection(*normal))) {
       return reject();
     }
-    for (std::uint32_t i = 0; i < count; ++i) {
-      if (!finite(vertices[i])) return reject();
-    }
-    record(ZcGiPrimitive::kPolyline, addPoints(vertices, count), count, normal ? *normal : ZcGeVector3d(), marker);
+    const std::uint32_t first = addPoints(vertices, count);
+    if (first == kNotFinite) return reject();
+    record(ZcGiPrimitive::kPolyline, first, count, normal ? *normal : ZcGeVector3d(), marker);
     return false;
   }
 
@@ -79,11 +78,13 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
 
   bool circularArc(const ZcGePoint3d& startPoint, const ZcGePoint3d& point, const ZcGePoint3d& end,
                    ZcGiArcType arcType) const override {
-    if (!finite(startPoint) || !finite(point) || !finite(end)) return reject();
     if (arcType < kZcGiArcSimple || arcType > kZcGiArcChord) return reject();
     if (!arcThroughIsValid(startPoint, point, end)) return reject();
+    // Points that are not finite are refused as they are added.
     const ZcGePoint3d through[3] = {startPoint, point, end};
-    record(ZcGiPrimitive::kCircularArc, addPoints(through, 3), 3, ZcGeVector3d(), -1, arcType);
+    const std::uint32_t first = addPoints(through, 3);
+    if (first == kNotFinite) return reject();
+    record(ZcGiPrimitive::kCircularArc, first, 3, ZcGeVector3d(), -1, arcType);
     return false;
   }
 
@@ -129,9 +130,11 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     const double dt = sweep / n_samples;
     const double cosStep = std::cos(dt), sinStep = std::sin(dt);
     double c = std::cos(t0), s = std::sin(t0);
-    // Sampled straight into the recording's points; a sample that is not
-    // finite takes them back out.
+    // Sampled straight into the recording's points, made room for at once;
+    // a sample that is not finite takes them back out.
     const std::uint32_t firstSample = nextPoint();
+    points_.resize(firstSample + static_cast<std::size_t>(n_samples) + 1);
+    ZcGePoint3d* const samples = points_.data() + firstSample;
     for (int i = 0; i <= n_samples; ++i) {
       if (i == n_samples) {
         c = std::cos(t0 + sweep);
@@ -142,7 +145,7 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
         points_.resize(firstSample);
         return reject();
       }
-      points_.push_back(q);
+      samples[i] = q;
       const double turned = c * cosStep - s * sinStep;
       s = s * cosStep + c * sinStep;
       c = turned;
@@ -219,6 +222,7 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
 
  private:
   static constexpr std::uint32_t kNoDetail = UINT32_MAX;
+  static constexpr std::uint32_t kNotFinite = UINT32_MAX;
 
   // A primitive as recorded: what a line or a three-point arc has, its points
   // a range of the recording's points, and for the other kinds the rest of
@@ -239,10 +243,19 @@ class ZcGiRecordingWorldDraw::Recorder : public ZcGiWorldGeometry, public ZcGiSu
     if (points_.capacity() == 0) points_.reserve(kFirstPoints);
     return static_cast<std::uint32_t>(points_.size());
   }
-  // Where the points added begin.
-  std::uint32_t addPoints(const ZcGePoint3d* points, std::size_t count) const {
+  // Where the points added begin, or kNotFinite (and none added) when one
+  // of them is not finite. Copied one by one, the vector's own appending
+  // inlined: its range insertion or a call per point would cost a line more
+  // than its two points.
+  [[gnu::flatten]] std::uint32_t addPoints(const ZcGePoint3d* points, std::size_t count) const {
     const std::uint32_t first = nextPoint();
-    points_.insert(points_.end(), points, points + count);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!finite(points[i])) {
+        points_.resize(first);
+        return kNotFinite;
+      }
+      points_.push_back(points[i]);
+    }
     return first;
   }
   // A new primitive (every check is made before) with the traits in force,

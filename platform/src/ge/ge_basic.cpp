@@ -58,12 +58,10 @@ bool ZcGeVector2d::isEqualTo(const ZcGeVector2d& v, const ZcGeTol& tol) const {
 
 // ---------------------------------------------------------------- 3D vector
 
-ZcGeVector3d ZcGeVector3d::perpVector() const {
-  const double xx = x * x + y * y, all = xx + z * z;
-  const double tol = ZcGeContext::gTol.equalVector();
-  // Squares compare as the lengths do while they stay finite and normal.
-  const bool inXY = std::isfinite(all) && all > 1e-300 ? xx > tol * tol * all : std::hypot(x, y) > tol * length();
-  if (inXY) return {-y, x, 0.0};
+ZcGeVector3d ZcGeVector3d::perpVectorOfExtreme() const {
+  // The length by hypot too: its square may overflow.
+  const double inXY = std::hypot(x, y);
+  if (inXY > ZcGeContext::gTol.equalVector() * std::hypot(inXY, z)) return {-y, x, 0.0};
   return {z, 0.0, 0.0};
 }
 

@@ -44,29 +44,10 @@ bool ZcGeLine2d::intersectWith(const ZcGeLine2d& other, ZcGePoint2d& hit, const 
   return true;
 }
 
-ZcGeLine3d::ZcGeLine3d(const ZcGePoint3d& p1, const ZcGePoint3d& p2) : point_(p1), dir_(p2 - p1) {}
-
-ZcGeLine3d::ZcGeLine3d(const ZcGePoint3d& point, const ZcGeVector3d& direction)
-    : point_(point), dir_(direction) {}
-
-bool ZcGeLine3d::intersectWith(const ZcGeLine3d& other, ZcGePoint3d& hit, const ZcGeTol& tol) const {
+bool ZcGeLine3d::intersectOutOfXY(const ZcGeLine3d& other, const ZcGeVector3d& n, double nn, const ZcGeVector3d& w,
+                                  ZcGePoint3d& hit, const ZcGeTol& tol) const {
   const ZcGeVector3d& d1 = dir_;
   const ZcGeVector3d& d2 = other.dir_;
-  const double l1 = d1.length(), l2 = d2.length();
-  if (l1 <= tol.equalPoint() || l2 <= tol.equalPoint()) return false;  // a line without direction
-  const ZcGeVector3d n = d1.crossProduct(d2);
-  const double nn = n.lengthSqrd();
-  if (!(std::sqrt(nn) > tol.equalVector() * l1 * l2)) return false;
-  const ZcGeVector3d w = other.point_ - point_;
-  if (d1.z == 0.0 && d2.z == 0.0 && w.z == 0.0) {
-    // Both in one plane parallel to XY (every drafting construction): they
-    // meet where the plane's cross products agree.
-    const double s = (w.x * d2.y - w.y * d2.x) / n.z;
-    const ZcGePoint3d q = point_ + d1 * s;
-    if (!q.isFinite()) return false;
-    hit = q;
-    return true;
-  }
   // Closest points of the two lines: P1 + s d1 and P2 + t d2.
   const double s = w.crossProduct(d2).dotProduct(n) / nn;
   const double t = w.crossProduct(d1).dotProduct(n) / nn;
@@ -239,39 +220,6 @@ ZcGeCircArc3d::ZcGeCircArc3d(const ZcGePoint3d& center, const ZcGeVector3d& norm
   start_ = end_ = center_ + refVec_ * radius_;
 }
 
-namespace {
-
-// Three points that form an arc: none coincide and the sine of the angle at
-// `start` is above the vector tolerance.
-bool formsArc(const ZcGeVector3d& u, const ZcGeVector3d& v, const ZcGeVector3d& endFromPoint, double ww,
-              const ZcGeTol& tol) {
-  return !u.isZeroLength(tol) && !v.isZeroLength(tol) && !endFromPoint.isZeroLength(tol) &&
-         std::sqrt(ww) > tol.equalVector() * u.length() * v.length();
-}
-
-}  // namespace
-
-bool arcThroughIsValid(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end,
-                       const ZcGeTol& tol) {
-  const ZcGeVector3d u = point - start, v = end - start;
-  return formsArc(u, v, end - point, u.crossProduct(v).lengthSqrd(), tol);
-}
-
-ZcGeCircArc3d::ZcGeCircArc3d(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end) {
-  const ZcGeTol& tol = ZcGeContext::gTol;
-  const ZcGeVector3d u = point - start, v = end - start;
-  const ZcGeVector3d w = u.crossProduct(v);
-  const double ww = w.lengthSqrd();
-  center_ = start_ = end_ = start;
-  if (!formsArc(u, v, end - point, ww, tol)) return;
-  const ZcGeVector3d toCenter = (v * u.lengthSqrd() - u * v.lengthSqrd()).crossProduct(w) / (2.0 * ww);
-  center_ = start + toCenter;
-  radius_ = toCenter.length();
-  normal_ = w / std::sqrt(ww);
-  refVec_ = -toCenter / radius_;
-  end_ = end;
-  valid_ = true;
-}
 
 double ZcGeCircArc3d::angleFromStart(const ZcGePoint3d& p) const {
   const ZcGeVector3d v = p - center_;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
 
 #include "zc/ge_spline.h"
 #include "ge_internal.h"
@@ -35,21 +38,25 @@ constexpr GaussRule<3> kGauss7{0.4179591836734693877551020,
                                {0.4058451513773971669066064, 0.7415311855993944398638648, 0.9491079123427585245261897},
                                {0.3818300505051189449503698, 0.2797053914892766679014678, 0.1294849661688696932706114}};
 
-// Value-initialised room for `count` values: in place up to a handful,
-// else on the heap.
+// Room for `count` values, not initialised: in place up to a pattern
+// curve's few dozen, else on the heap. Every value is written before it is
+// read; clearing the room would cost as much as the fitting it serves.
 template <class T>
 class Scratch {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
  public:
-  explicit Scratch(size_t count) : data_(count <= kInPlace ? inPlace_.data() : (heap_.resize(count), heap_.data())) {}
+  explicit Scratch(size_t count)
+      : data_(count <= kInPlace ? reinterpret_cast<T*>(inPlace_) : (heap_.reset(new T[count]), heap_.get())) {}
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
   T* data() { return data_; }
   T& operator[](size_t i) { return data_[i]; }
 
  private:
-  static constexpr size_t kInPlace = 16;
-  std::array<T, kInPlace> inPlace_{};
-  std::vector<T> heap_;
+  static constexpr size_t kInPlace = 64;
+  alignas(T) std::byte inPlace_[kInPlace * sizeof(T)];
+  std::unique_ptr<T[]> heap_;
   T* data_;
 };
 
@@ -93,10 +100,13 @@ ZcGeFitSpline::ZcGeFitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector
   std::fill(diag, diag + n + 1, 1.0);
   ZcGeVector3d* const rhs = slope + (n + 1);
   const ZcGeVector3d t0 = unitOrZero(startTangent), t1 = unitOrZero(endTangent);
-  if (t0.lengthSqrd() > 0.0) {  // else the free end M_0 = 0
+  if (t0.lengthSqrd() > 0.0) {
     diag[0] = 2.0 * h[0];
     super[0] = h[0];
     rhs[0] = (slope[0] - t0) * 6.0;
+  } else {  // the free end M_0 = 0
+    super[0] = 0.0;
+    rhs[0] = ZcGeVector3d();
   }
   for (size_t i = 1; i < n; ++i) {
     sub[i] = h[i - 1];
@@ -108,6 +118,9 @@ ZcGeFitSpline::ZcGeFitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector
     sub[n] = h[n - 1];
     diag[n] = 2.0 * h[n - 1];
     rhs[n] = (t1 - slope[n - 1]) * 6.0;
+  } else {
+    sub[n] = 0.0;
+    rhs[n] = ZcGeVector3d();
   }
   // Thomas algorithm; the matrix is diagonally dominant, so no pivoting.
   for (size_t i = 1; i <= n; ++i) {
@@ -143,28 +156,6 @@ void ZcGeFitSpline::measure() const {
   totalLength_ = dist;
   measured_ = true;
 }
-
-bool ZcGeFitSpline::isValid() const { return !segs_.empty(); }
-
-void ZcGeFitSpline::spanControlPoints(std::size_t span, ZcGePoint3d (&control)[4]) const {
-  const Segment& seg = segs_[span];
-  const ZcGeVector3d b = seg.b * seg.h;
-  const ZcGeVector3d c = seg.c * (seg.h * seg.h);
-  control[0] = ZcGePoint3d::kOrigin + seg.a;
-  control[1] = control[0] + b / 3.0;
-  control[2] = control[1] + (b + c) / 3.0;
-  control[3] = span + 1 < segs_.size() ? ZcGePoint3d::kOrigin + segs_[span + 1].a : endPoint_;
-}
-
-double ZcGeFitSpline::startParam() const { return 0.0; }
-
-double ZcGeFitSpline::endParam() const { return segs_.empty() ? 0.0 : segs_.back().t0 + segs_.back().h; }
-
-const ZcGePoint3dArray& ZcGeFitSpline::fitPoints() const { return fit_; }
-
-ZcGeVector3d ZcGeFitSpline::startTangent() const { return startTan_; }
-
-ZcGeVector3d ZcGeFitSpline::endTangent() const { return endTan_; }
 
 double ZcGeFitSpline::clampParam(double param) const {
   if (std::isnan(param)) return 0.0;
@@ -394,21 +385,28 @@ void ZcGeFitSpline::appendSamples(std::vector<ZcGePoint3d>& out, double chordTol
     return;
   }
   const double tol = (std::isfinite(chordTol) && chordTol > 0.0) ? chordTol : kDefaultChordTol;
+  Scratch<int> chords(segs_.size());
   std::size_t count = 1;
-  for (const Segment& seg : segs_) count += static_cast<std::size_t>(chordsOf(seg, tol));
+  for (size_t i = 0; i < segs_.size(); ++i) {
+    chords[i] = chordsOf(segs_[i], tol);
+    count += static_cast<std::size_t>(chords[i]);
+  }
   // Room in the way the buffer grows by itself: a recording samples several
   // splines into one buffer, and room made to the point at each would move
   // the whole buffer at every spline.
   if (out.capacity() < out.size() + count) out.reserve(std::max(out.size() + count, 2 * out.capacity()));
-  out.push_back(ZcGePoint3d::kOrigin + segs_.front().a);
+  // Every point made room for at once and written in place.
+  out.resize(out.size() + count);
+  ZcGePoint3d* q = out.data() + (out.size() - count);
+  *q++ = ZcGePoint3d::kOrigin + segs_.front().a;
   for (size_t i = 0; i < segs_.size(); ++i) {
     const Segment& seg = segs_[i];
-    const int n = chordsOf(seg, tol);
+    const int n = chords[i];
     for (int j = 1; j < n; ++j) {
       const double t = seg.h * j / n;
-      out.push_back(ZcGePoint3d::kOrigin + (seg.a + (seg.b + (seg.c + seg.d * t) * t) * t));
+      *q++ = ZcGePoint3d::kOrigin + (seg.a + (seg.b + (seg.c + seg.d * t) * t) * t);
     }
-    out.push_back(i + 1 < segs_.size() ? ZcGePoint3d::kOrigin + segs_[i + 1].a : endPoint_);
+    *q++ = i + 1 < segs_.size() ? ZcGePoint3d::kOrigin + segs_[i + 1].a : endPoint_;
   }
 }
 
