@@ -255,15 +255,48 @@ void arcCubics(Point centre, Point axisA, Point axisB, double from, double sweep
 
 }  // namespace
 
+namespace {
+
+// The circle through three points, as the platform's arc through them
+// finds it (the same operations, so the same bits) where the three lie in
+// one plane across z: its centre's x and y and its radius. False where
+// they form no arc.
+bool circleThrough(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end, Point& centre,
+                   double& radius) {
+  const double ux = point.x - start.x, uy = point.y - start.y, vx = end.x - start.x, vy = end.y - start.y;
+  const double uu = ux * ux + uy * uy, vv = vx * vx + vy * vy;
+  // Off one plane, or so far out that a zero across z would not stay one.
+  if (start.z != point.z || start.z != end.z || !std::isfinite(uu) || !std::isfinite(vv)) {
+    const ZcGeCircArc3d circle(start, point, end);
+    centre = at(circle.center());
+    radius = circle.radius();
+    return circle.isValid();
+  }
+  const ZcGeTol& tol = ZcGeContext::gTol;
+  const double ex = end.x - point.x, ey = end.y - point.y;
+  const double cz = ux * vy - uy * vx, ww = cz * cz;
+  const double uLength = std::sqrt(uu), vLength = std::sqrt(vv);
+  if (uLength <= tol.equalPoint() || vLength <= tol.equalPoint() ||
+      std::sqrt(ex * ex + ey * ey) <= tol.equalPoint() || !(std::sqrt(ww) > tol.equalVector() * uLength * vLength))
+    return false;
+  const double ax = vx * uu - ux * vv, ay = vy * uu - uy * vv;
+  const double toX = ay * cz / (2.0 * ww), toY = -(ax * cz) / (2.0 * ww);
+  centre = {start.x + toX, start.y + toY};
+  radius = std::sqrt(toX * toX + toY * toY);
+  return true;
+}
+
+}  // namespace
+
 void DrawnOutline::addArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end) {
-  const ZcGeCircArc3d circle(start, point, end);
-  if (!circle.isValid()) {
+  Point c;
+  double r;
+  if (!circleThrough(start, point, end, c, r)) {
     const ZcGePoint3d chord[2] = {start, end};
     addLines(chord);
     return;
   }
-  const Point c = at(circle.center()), s = at(start), m = at(point), e = at(end);
-  const double r = circle.radius();
+  const Point s = at(start), m = at(point), e = at(end);
   // Anticlockwise where the way from start through the point turns left.
   const bool left = side(s, m, e) > 0.0;
   // The circle's points at the quarter turns, anticlockwise from +x; the
@@ -342,8 +375,12 @@ bool DrawnOutline::crossesItself() const {
   const auto meets = [](const Edge& a, const Edge& b) {
     return same(a.start, b.start) || same(a.start, b.end) || same(a.end, b.start) || same(a.end, b.end);
   };
+  // A part's edges follow one another: each curve is held against its own
+  // part's only.
+  std::size_t partBegin = 0;
   for (std::size_t i = 0; i < edges_.size(); ++i) {
     const Edge& e = edges_[i];
+    if (e.part != edges_[partBegin].part) partBegin = i;
     if (!e.curved) continue;
     const Box eBox{e.lowX, e.lowY, e.highX, e.highY};
     // Pieces of one curve that follow each other meet at one end only.
@@ -353,11 +390,11 @@ bool DrawnOutline::crossesItself() const {
           return true;
     // Two lines that leave one point cannot cross; a curve and what it
     // meets can. Curves meeting curves are taken once.
-    for (std::size_t j = 0; j < edges_.size(); ++j) {
+    for (std::size_t j = partBegin; j < edges_.size() && edges_[j].part == e.part; ++j) {
       const Edge& f = edges_[j];
       // Edges whose boxes share no point share no end and no piece's box.
       const Box fBox{f.lowX, f.lowY, f.highX, f.highY};
-      if (j == i || f.part != e.part || (f.curved && j < i) || clear(eBox, fBox) || !meets(e, f)) continue;
+      if (j == i || (f.curved && j < i) || clear(eBox, fBox) || !meets(e, f)) continue;
       const Ends ends{{e.start, e.end, f.start, f.end}};
       for (std::size_t a = e.first; a < e.first + e.count; ++a) {
         // A piece clear of the other edge's box meets none of its pieces.
