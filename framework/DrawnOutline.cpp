@@ -143,10 +143,10 @@ Chords chordsCross(const Piece& a, const Piece& b, const Ends& ends) {
              : Chords::kUnsure;
 }
 
-// Whether the two pieces cross away from their edges' ends: each taken as
-// its chord once flat, else halved where it meets the other.
-bool cross(const Piece& a, const Piece& b, const Ends& ends, int halvings) {
-  const bool flatA = flat(a), flatB = flat(b);
+// Whether the two pieces, flat or not as said, cross away from their edges'
+// ends: each taken as its chord once flat, else halved where it meets the
+// other.
+bool cross(const Piece& a, bool flatA, const Piece& b, bool flatB, const Ends& ends, int halvings) {
   if (flatA && flatB) {
     const Chords chords = chordsCross(a, b, ends);
     if (chords != Chords::kUnsure) return chords == Chords::kCross;
@@ -158,9 +158,12 @@ bool cross(const Piece& a, const Piece& b, const Ends& ends, int halvings) {
   Piece left, right;
   split(halveA ? a : b, 0.5, left, right);
   const Piece& other = halveA ? b : a;
-  return (meet(left, other) && cross(left, other, ends, halvings + 1)) ||
-         (meet(right, other) && cross(right, other, ends, halvings + 1));
+  const bool flatOther = halveA ? flatB : flatA;
+  return (meet(left, other) && cross(left, flat(left), other, flatOther, ends, halvings + 1)) ||
+         (meet(right, other) && cross(right, flat(right), other, flatOther, ends, halvings + 1));
 }
+
+bool cross(const Piece& a, const Piece& b, const Ends& ends) { return cross(a, flat(a), b, flat(b), ends, 0); }
 
 }  // namespace
 
@@ -173,26 +176,26 @@ DrawnOutline::DrawnOutline() {
 }
 
 void DrawnOutline::beginEdge(Point start, bool curved) {
-  edges_.push_back({part_, pieces_.size(), 0, start, start, curved});
+  edges_.push_back({part_, pieces_.size(), 0, start, start, curved, 0, 0, start.x, start.y, start.x, start.y});
 }
 
 void DrawnOutline::endEdge(Point end) {
   Edge& e = edges_.back();
   e.count = pieces_.size() - e.first;
   e.end = end;
-  e.lowX = e.highX = e.start.x;
-  e.lowY = e.highY = e.start.y;
-  // Its pieces follow one another from its start.
-  for (std::size_t i = e.first; i < e.first + e.count; ++i) {
-    const Point q = pieces_[i].p[3];
-    e.lowX = std::min(e.lowX, q.x);
-    e.lowY = std::min(e.lowY, q.y);
-    e.highX = std::max(e.highX, q.x);
-    e.highY = std::max(e.highY, q.y);
-  }
 }
 
-void DrawnOutline::addPiece(const Piece& piece) { pieces_.push_back(piece); }
+void DrawnOutline::addPiece(const Piece& piece) {
+  pieces_.push_back(piece);
+  // The edge's pieces follow one another from its start: their far ends
+  // span it.
+  Edge& e = edges_.back();
+  const Point q = piece.p[3];
+  e.lowX = std::min(e.lowX, q.x);
+  e.lowY = std::min(e.lowY, q.y);
+  e.highX = std::max(e.highX, q.x);
+  e.highY = std::max(e.highY, q.y);
+}
 
 void DrawnOutline::addCubic(Point p0, Point p1, Point p2, Point p3) {
   double roots[4];
@@ -218,11 +221,10 @@ void DrawnOutline::addCubic(Point p0, Point p1, Point p2, Point p3) {
 void DrawnOutline::addLines(std::span<const ZcGePoint3d> vertices) {
   for (std::size_t i = 1; i < vertices.size(); ++i) {
     const Point a = at(vertices[i - 1]), b = at(vertices[i]);
-    // A line is flat: never halved, its inner points never read. Its ends
-    // are its box.
-    edges_.push_back({part_, pieces_.size(), 1, a, b, false, 0, 0, std::min(a.x, b.x), std::min(a.y, b.y),
-                      std::max(a.x, b.x), std::max(a.y, b.y)});
-    addPiece({{a, a, b, b}, true});
+    // A line is its one piece, made from its ends where it is read: flat,
+    // never halved, its inner points never read. Its ends are its box.
+    edges_.push_back({part_, 0, 0, a, b, false, 0, 0, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                      std::max(a.y, b.y)});
   }
 }
 
@@ -386,7 +388,7 @@ bool DrawnOutline::crossesItself() const {
     // Pieces of one curve that follow each other meet at one end only.
     for (std::size_t a = e.first; a < e.first + e.count; ++a)
       for (std::size_t b = a + 2; b < e.first + e.count; ++b)
-        if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], {{e.start, e.end, e.start, e.end}}, 0))
+        if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], {{e.start, e.end, e.start, e.end}}))
           return true;
     // Two lines that leave one point cannot cross; a curve and what it
     // meets can. Curves meeting curves are taken once.
@@ -396,11 +398,14 @@ bool DrawnOutline::crossesItself() const {
       const Box fBox{f.lowX, f.lowY, f.highX, f.highY};
       if (j == i || (f.curved && j < i) || clear(eBox, fBox) || !meets(e, f)) continue;
       const Ends ends{{e.start, e.end, f.start, f.end}};
+      const Piece line{{f.start, f.start, f.end, f.end}, true};
+      const Piece* const fPieces = f.curved ? &pieces_[f.first] : &line;
+      const std::size_t fCount = f.curved ? f.count : 1;
       for (std::size_t a = e.first; a < e.first + e.count; ++a) {
         // A piece clear of the other edge's box meets none of its pieces.
         if (clear(boxOf(pieces_[a]), fBox)) continue;
-        for (std::size_t b = f.first; b < f.first + f.count; ++b)
-          if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], ends, 0)) return true;
+        for (std::size_t b = 0; b < fCount; ++b)
+          if (meet(pieces_[a], fPieces[b]) && cross(pieces_[a], fPieces[b], ends)) return true;
       }
     }
   }

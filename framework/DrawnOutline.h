@@ -68,7 +68,7 @@ class DrawnOutline {
  private:
   struct Edge {
     int part;
-    std::size_t first, count;  // its pieces
+    std::size_t first, count;  // its pieces (a line keeps none: its ends are its one)
     Point start, end;
     bool curved;
     // A fitted curve's knots (its distinct fit points, where its cubics
