@@ -238,20 +238,25 @@ void arcCubics(Point centre, Point axisA, Point axisB, double from, double sweep
   const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kArcPiece - 1e-9)));
   const double step = sweep / n;
   const double k = 4.0 / 3.0 * std::tan(step / 4.0);
-  const auto pointAt = [&](double t) {
-    return Point{centre.x + axisA.x * std::cos(t) + axisB.x * std::sin(t),
-                 centre.y + axisA.y * std::cos(t) + axisB.y * std::sin(t)};
-  };
-  const auto along = [&](double t) {
-    return Point{-axisA.x * std::sin(t) + axisB.x * std::cos(t), -axisA.y * std::sin(t) + axisB.y * std::cos(t)};
+  // The way along at the angle with this cosine and sine.
+  const auto along = [&](double cosine, double sine) {
+    return Point{-axisA.x * sine + axisB.x * cosine, -axisA.y * sine + axisB.y * cosine};
   };
   Point start = first;
+  // Each angle's cosine and sine serve the cubic it ends and the next.
+  const double t = from + step * 0;
+  double cosine = std::cos(t), sine = std::sin(t);
   for (int i = 0; i < n; ++i) {
-    const double t0 = from + step * i, t1 = from + step * (i + 1);
-    const Point end = i + 1 == n ? last : pointAt(t1);
-    const Point d0 = along(t0), d1 = along(t1);
+    const double t1 = from + step * (i + 1);
+    const double cosine1 = std::cos(t1), sine1 = std::sin(t1);
+    const Point end = i + 1 == n ? last
+                                 : Point{centre.x + axisA.x * cosine1 + axisB.x * sine1,
+                                         centre.y + axisA.y * cosine1 + axisB.y * sine1};
+    const Point d0 = along(cosine, sine), d1 = along(cosine1, sine1);
     add(start, Point{start.x + k * d0.x, start.y + k * d0.y}, Point{end.x - k * d1.x, end.y - k * d1.y}, end);
     start = end;
+    cosine = cosine1;
+    sine = sine1;
   }
 }
 
@@ -379,10 +384,13 @@ bool DrawnOutline::crossesItself() const {
   };
   // A part's edges follow one another: each curve is held against its own
   // part's only.
-  std::size_t partBegin = 0;
+  std::size_t partBegin = 0, partEnd = 0;
   for (std::size_t i = 0; i < edges_.size(); ++i) {
     const Edge& e = edges_[i];
-    if (e.part != edges_[partBegin].part) partBegin = i;
+    if (i == partEnd) {
+      partBegin = i;
+      while (partEnd < edges_.size() && edges_[partEnd].part == e.part) ++partEnd;
+    }
     if (!e.curved) continue;
     const Box eBox{e.lowX, e.lowY, e.highX, e.highY};
     // Pieces of one curve that follow each other meet at one end only.
@@ -392,7 +400,7 @@ bool DrawnOutline::crossesItself() const {
           return true;
     // Two lines that leave one point cannot cross; a curve and what it
     // meets can. Curves meeting curves are taken once.
-    for (std::size_t j = partBegin; j < edges_.size() && edges_[j].part == e.part; ++j) {
+    for (std::size_t j = partBegin; j < partEnd; ++j) {
       const Edge& f = edges_[j];
       // Edges whose boxes share no point share no end and no piece's box.
       const Box fBox{f.lowX, f.lowY, f.highX, f.highY};
