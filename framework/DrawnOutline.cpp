@@ -167,12 +167,61 @@ bool cross(const Piece& a, const Piece& b, const Ends& ends) { return cross(a, f
 
 }  // namespace
 
+namespace {
+
+// The room of outlines gone, for those the thread draws next (one inside
+// another's draw takes its own).
+template <class Piece, class Edge>
+struct Spare {
+  struct Room {
+    std::vector<Piece> pieces;
+    std::vector<Edge> edges;
+    std::vector<Point> knots;
+    std::vector<std::size_t> spanStarts;
+  };
+  std::vector<Room> rooms;
+  static inline thread_local bool gone = false;
+  ~Spare() { gone = true; }
+  static Spare& here() {
+    thread_local Spare spare;
+    return spare;
+  }
+};
+
+// Outlines drawn inside one another's draw at once, at most, whose room is
+// kept.
+constexpr std::size_t kSpareRooms = 4;
+
+}  // namespace
+
 DrawnOutline::DrawnOutline() {
+  auto& spare = Spare<Piece, Edge>::here();
+  if (!spare.rooms.empty()) {
+    auto& room = spare.rooms.back();
+    pieces_ = std::move(room.pieces);
+    edges_ = std::move(room.edges);
+    knots_ = std::move(room.knots);
+    spanStarts_ = std::move(room.spanStarts);
+    spare.rooms.pop_back();
+    return;
+  }
   constexpr std::size_t kPieces = 256, kEdges = 128, kKnots = 64;
   pieces_.reserve(kPieces);
   edges_.reserve(kEdges);
   knots_.reserve(kKnots);
   spanStarts_.reserve(kKnots);
+}
+
+DrawnOutline::~DrawnOutline() {
+  using Room = Spare<Piece, Edge>::Room;
+  if (Spare<Piece, Edge>::gone) return;
+  auto& spare = Spare<Piece, Edge>::here();
+  if (spare.rooms.size() >= kSpareRooms) return;
+  pieces_.clear();
+  edges_.clear();
+  knots_.clear();
+  spanStarts_.clear();
+  spare.rooms.push_back(Room{std::move(pieces_), std::move(edges_), std::move(knots_), std::move(spanStarts_)});
 }
 
 void DrawnOutline::beginEdge(Point start, bool curved) {
