@@ -251,6 +251,10 @@ void DrawnOutline::addCubic(Point p0, Point p1, Point p2, Point p3) {
   int count = 0;
   turns(p0.x, p1.x, p2.x, p3.x, roots, count);
   turns(p0.y, p1.y, p2.y, p3.y, roots, count);
+  if (count == 0) {
+    addPiece({{p0, p1, p2, p3}, false});
+    return;
+  }
   // At most four: sorted in place.
   for (int i = 1; i < count; ++i)
     for (int j = i; j > 0 && roots[j - 1] > roots[j]; --j) std::swap(roots[j - 1], roots[j]);
