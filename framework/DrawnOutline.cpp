@@ -76,8 +76,10 @@ bool clear(const Box& p, const Box& q) {
 }
 
 void widen(Box& box, const Box& other) {
-  box = {std::min(box.lowX, other.lowX), std::min(box.lowY, other.lowY), std::max(box.highX, other.highX),
-         std::max(box.highY, other.highY)};
+  box.lowX = std::min(box.lowX, other.lowX);
+  box.lowY = std::min(box.lowY, other.lowY);
+  box.highX = std::max(box.highX, other.highX);
+  box.highY = std::max(box.highY, other.highY);
 }
 
 // Two pieces that leave one point can cross elsewhere only where their
