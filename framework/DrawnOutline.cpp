@@ -63,7 +63,9 @@ void turns(double p0, double p1, double p2, double p3, double* roots, int& count
   if (q != 0.0) take(qc / q);
 }
 
-using Box = DrawnOutline::Box;
+struct Box {
+  double lowX, lowY, highX, highY;
+};
 // A piece runs one way: its ends span it.
 Box boxOf(const Piece& c) {
   return {std::min(c.p[0].x, c.p[3].x), std::min(c.p[0].y, c.p[3].y), std::max(c.p[0].x, c.p[3].x),
@@ -175,7 +177,6 @@ template <class Piece, class Edge>
 struct Spare {
   struct Room {
     std::vector<Piece> pieces;
-    std::vector<Box> boxes;
     std::vector<Edge> edges;
     std::vector<Point> knots;
     std::vector<std::size_t> spanStarts;
@@ -200,7 +201,6 @@ DrawnOutline::DrawnOutline() {
   if (!spare.rooms.empty()) {
     auto& room = spare.rooms.back();
     pieces_ = std::move(room.pieces);
-    boxes_ = std::move(room.boxes);
     edges_ = std::move(room.edges);
     knots_ = std::move(room.knots);
     spanStarts_ = std::move(room.spanStarts);
@@ -209,7 +209,6 @@ DrawnOutline::DrawnOutline() {
   }
   constexpr std::size_t kPieces = 256, kEdges = 128, kKnots = 64;
   pieces_.reserve(kPieces);
-  boxes_.reserve(kPieces);
   edges_.reserve(kEdges);
   knots_.reserve(kKnots);
   spanStarts_.reserve(kKnots);
@@ -221,12 +220,10 @@ DrawnOutline::~DrawnOutline() {
   auto& spare = Spare<Piece, Edge>::here();
   if (spare.rooms.size() >= kSpareRooms) return;
   pieces_.clear();
-  boxes_.clear();
   edges_.clear();
   knots_.clear();
   spanStarts_.clear();
-  spare.rooms.push_back(
-      Room{std::move(pieces_), std::move(boxes_), std::move(edges_), std::move(knots_), std::move(spanStarts_)});
+  spare.rooms.push_back(Room{std::move(pieces_), std::move(edges_), std::move(knots_), std::move(spanStarts_)});
 }
 
 void DrawnOutline::beginEdge(Point start, bool curved) {
@@ -241,7 +238,6 @@ void DrawnOutline::endEdge(Point end) {
 
 void DrawnOutline::addPiece(const Piece& piece) {
   pieces_.push_back(piece);
-  boxes_.push_back(boxOf(piece));
   // The edge's pieces follow one another from its start: their far ends
   // span it.
   Edge& e = edges_.back();
@@ -455,8 +451,7 @@ bool DrawnOutline::crossesItself() const {
     // Pieces of one curve that follow each other meet at one end only.
     for (std::size_t a = e.first; a < e.first + e.count; ++a)
       for (std::size_t b = a + 2; b < e.first + e.count; ++b)
-        if (!clear(boxes_[a], boxes_[b]) && meet(pieces_[a], pieces_[b]) &&
-            cross(pieces_[a], pieces_[b], {{e.start, e.end, e.start, e.end}}))
+        if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], {{e.start, e.end, e.start, e.end}}))
           return true;
     // Two lines that leave one point cannot cross; a curve and what it
     // meets can. Curves meeting curves are taken once.
@@ -471,11 +466,9 @@ bool DrawnOutline::crossesItself() const {
       const std::size_t fCount = f.curved ? f.count : 1;
       for (std::size_t a = e.first; a < e.first + e.count; ++a) {
         // A piece clear of the other edge's box meets none of its pieces.
-        if (clear(boxes_[a], fBox)) continue;
+        if (clear(boxOf(pieces_[a]), fBox)) continue;
         for (std::size_t b = 0; b < fCount; ++b)
-          if ((!f.curved || !clear(boxes_[a], boxes_[f.first + b])) && meet(pieces_[a], fPieces[b]) &&
-              cross(pieces_[a], fPieces[b], ends))
-            return true;
+          if (meet(pieces_[a], fPieces[b]) && cross(pieces_[a], fPieces[b], ends)) return true;
       }
     }
   }
@@ -514,8 +507,8 @@ bool DrawnOutline::swingsPast(const NamedPoints& points) const {
     spans.resize(e.knotCount - 1);
     for (std::size_t k = e.firstKnot; k < last; ++k) {
       Box& span = spans[k - e.firstKnot];
-      span = boxes_[spanStarts_[k]];
-      for (std::size_t i = spanStarts_[k] + 1; i < spanStarts_[k + 1]; ++i) widen(span, boxes_[i]);
+      span = boxOf(pieces_[spanStarts_[k]]);
+      for (std::size_t i = spanStarts_[k] + 1; i < spanStarts_[k + 1]; ++i) widen(span, boxOf(pieces_[i]));
     }
     for (std::size_t from = e.firstKnot; from < last; ++from) {
       Box pieces = spans[from - e.firstKnot];
@@ -534,8 +527,8 @@ bool DrawnOutline::swingsPast(const NamedPoints& points) const {
     const std::size_t last = e.firstKnot + e.knotCount - 1;
     for (std::size_t to = from + 1; to <= last; ++to) {
       if (to < last && !isNamed(knots_[to])) continue;
-      Box pieces = boxes_[spanStarts_[from]];
-      for (std::size_t i = spanStarts_[from] + 1; i < spanStarts_[to]; ++i) widen(pieces, boxes_[i]);
+      Box pieces = boxOf(pieces_[spanStarts_[from]]);
+      for (std::size_t i = spanStarts_[from] + 1; i < spanStarts_[to]; ++i) widen(pieces, boxOf(pieces_[i]));
       if (!held(pieces, from, to)) return true;
       from = to;
     }

@@ -68,10 +68,6 @@ class DrawnOutline {
     Point p[4];
     bool line;
   };
-  // The box a piece spans: its ends'.
-  struct Box {
-    double lowX, lowY, highX, highY;
-  };
 
  private:
   struct Edge {
@@ -91,7 +87,6 @@ class DrawnOutline {
   void endEdge(Point end);
 
   std::vector<Piece> pieces_;
-  std::vector<Box> boxes_;  // each piece's
   std::vector<Edge> edges_;
   std::vector<Point> knots_;
   std::vector<std::size_t> spanStarts_;
