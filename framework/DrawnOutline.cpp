@@ -78,8 +78,10 @@ bool clear(const Box& p, const Box& q) {
 }
 
 void widen(Box& box, const Box& other) {
-  box = {std::min(box.lowX, other.lowX), std::min(box.lowY, other.lowY), std::max(box.highX, other.highX),
-         std::max(box.highY, other.highY)};
+  box.lowX = std::min(box.lowX, other.lowX);
+  box.lowY = std::min(box.lowY, other.lowY);
+  box.highX = std::max(box.highX, other.highX);
+  box.highY = std::max(box.highY, other.highY);
 }
 
 // Two pieces that leave one point can cross elsewhere only where their
@@ -143,10 +145,10 @@ Chords chordsCross(const Piece& a, const Piece& b, const Ends& ends) {
              : Chords::kUnsure;
 }
 
-// Whether the two pieces cross away from their edges' ends: each taken as
-// its chord once flat, else halved where it meets the other.
-bool cross(const Piece& a, const Piece& b, const Ends& ends, int halvings) {
-  const bool flatA = flat(a), flatB = flat(b);
+// Whether the two pieces, flat or not as said, cross away from their edges'
+// ends: each taken as its chord once flat, else halved where it meets the
+// other.
+bool cross(const Piece& a, bool flatA, const Piece& b, bool flatB, const Ends& ends, int halvings) {
   if (flatA && flatB) {
     const Chords chords = chordsCross(a, b, ends);
     if (chords != Chords::kUnsure) return chords == Chords::kCross;
@@ -158,13 +160,53 @@ bool cross(const Piece& a, const Piece& b, const Ends& ends, int halvings) {
   Piece left, right;
   split(halveA ? a : b, 0.5, left, right);
   const Piece& other = halveA ? b : a;
-  return (meet(left, other) && cross(left, other, ends, halvings + 1)) ||
-         (meet(right, other) && cross(right, other, ends, halvings + 1));
+  const bool flatOther = halveA ? flatB : flatA;
+  return (meet(left, other) && cross(left, flat(left), other, flatOther, ends, halvings + 1)) ||
+         (meet(right, other) && cross(right, flat(right), other, flatOther, ends, halvings + 1));
 }
+
+bool cross(const Piece& a, const Piece& b, const Ends& ends) { return cross(a, flat(a), b, flat(b), ends, 0); }
+
+}  // namespace
+
+namespace {
+
+// The room of outlines gone, for those the thread draws next (one inside
+// another's draw takes its own).
+template <class Piece, class Edge>
+struct Spare {
+  struct Room {
+    std::vector<Piece> pieces;
+    std::vector<Edge> edges;
+    std::vector<Point> knots;
+    std::vector<std::size_t> spanStarts;
+  };
+  std::vector<Room> rooms;
+  static inline thread_local bool gone = false;
+  ~Spare() { gone = true; }
+  static Spare& here() {
+    thread_local Spare spare;
+    return spare;
+  }
+};
+
+// Outlines drawn inside one another's draw at once, at most, whose room is
+// kept.
+constexpr std::size_t kSpareRooms = 4;
 
 }  // namespace
 
 DrawnOutline::DrawnOutline() {
+  auto& spare = Spare<Piece, Edge>::here();
+  if (!spare.rooms.empty()) {
+    auto& room = spare.rooms.back();
+    pieces_ = std::move(room.pieces);
+    edges_ = std::move(room.edges);
+    knots_ = std::move(room.knots);
+    spanStarts_ = std::move(room.spanStarts);
+    spare.rooms.pop_back();
+    return;
+  }
   constexpr std::size_t kPieces = 256, kEdges = 128, kKnots = 64;
   pieces_.reserve(kPieces);
   edges_.reserve(kEdges);
@@ -172,33 +214,49 @@ DrawnOutline::DrawnOutline() {
   spanStarts_.reserve(kKnots);
 }
 
+DrawnOutline::~DrawnOutline() {
+  using Room = Spare<Piece, Edge>::Room;
+  if (Spare<Piece, Edge>::gone) return;
+  auto& spare = Spare<Piece, Edge>::here();
+  if (spare.rooms.size() >= kSpareRooms) return;
+  pieces_.clear();
+  edges_.clear();
+  knots_.clear();
+  spanStarts_.clear();
+  spare.rooms.push_back(Room{std::move(pieces_), std::move(edges_), std::move(knots_), std::move(spanStarts_)});
+}
+
 void DrawnOutline::beginEdge(Point start, bool curved) {
-  edges_.push_back({part_, pieces_.size(), 0, start, start, curved});
+  edges_.push_back({part_, pieces_.size(), 0, start, start, curved, 0, 0, start.x, start.y, start.x, start.y});
 }
 
 void DrawnOutline::endEdge(Point end) {
   Edge& e = edges_.back();
   e.count = pieces_.size() - e.first;
   e.end = end;
-  e.lowX = e.highX = e.start.x;
-  e.lowY = e.highY = e.start.y;
-  // Its pieces follow one another from its start.
-  for (std::size_t i = e.first; i < e.first + e.count; ++i) {
-    const Point q = pieces_[i].p[3];
-    e.lowX = std::min(e.lowX, q.x);
-    e.lowY = std::min(e.lowY, q.y);
-    e.highX = std::max(e.highX, q.x);
-    e.highY = std::max(e.highY, q.y);
-  }
 }
 
-void DrawnOutline::addPiece(const Piece& piece) { pieces_.push_back(piece); }
+void DrawnOutline::addPiece(const Piece& piece) {
+  pieces_.push_back(piece);
+  // The edge's pieces follow one another from its start: their far ends
+  // span it.
+  Edge& e = edges_.back();
+  const Point q = piece.p[3];
+  e.lowX = std::min(e.lowX, q.x);
+  e.lowY = std::min(e.lowY, q.y);
+  e.highX = std::max(e.highX, q.x);
+  e.highY = std::max(e.highY, q.y);
+}
 
 void DrawnOutline::addCubic(Point p0, Point p1, Point p2, Point p3) {
   double roots[4];
   int count = 0;
   turns(p0.x, p1.x, p2.x, p3.x, roots, count);
   turns(p0.y, p1.y, p2.y, p3.y, roots, count);
+  if (count == 0) {
+    addPiece({{p0, p1, p2, p3}, false});
+    return;
+  }
   // At most four: sorted in place.
   for (int i = 1; i < count; ++i)
     for (int j = i; j > 0 && roots[j - 1] > roots[j]; --j) std::swap(roots[j - 1], roots[j]);
@@ -218,11 +276,10 @@ void DrawnOutline::addCubic(Point p0, Point p1, Point p2, Point p3) {
 void DrawnOutline::addLines(std::span<const ZcGePoint3d> vertices) {
   for (std::size_t i = 1; i < vertices.size(); ++i) {
     const Point a = at(vertices[i - 1]), b = at(vertices[i]);
-    // A line is flat: never halved, its inner points never read. Its ends
-    // are its box.
-    edges_.push_back({part_, pieces_.size(), 1, a, b, false, 0, 0, std::min(a.x, b.x), std::min(a.y, b.y),
-                      std::max(a.x, b.x), std::max(a.y, b.y)});
-    addPiece({{a, a, b, b}, true});
+    // A line is its one piece, made from its ends where it is read: flat,
+    // never halved, its inner points never read. Its ends are its box.
+    edges_.push_back({part_, 0, 0, a, b, false, 0, 0, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                      std::max(a.y, b.y)});
   }
 }
 
@@ -236,34 +293,72 @@ void arcCubics(Point centre, Point axisA, Point axisB, double from, double sweep
   const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kArcPiece - 1e-9)));
   const double step = sweep / n;
   const double k = 4.0 / 3.0 * std::tan(step / 4.0);
-  const auto pointAt = [&](double t) {
-    return Point{centre.x + axisA.x * std::cos(t) + axisB.x * std::sin(t),
-                 centre.y + axisA.y * std::cos(t) + axisB.y * std::sin(t)};
-  };
-  const auto along = [&](double t) {
-    return Point{-axisA.x * std::sin(t) + axisB.x * std::cos(t), -axisA.y * std::sin(t) + axisB.y * std::cos(t)};
+  // The way along at the angle with this cosine and sine.
+  const auto along = [&](double cosine, double sine) {
+    return Point{-axisA.x * sine + axisB.x * cosine, -axisA.y * sine + axisB.y * cosine};
   };
   Point start = first;
+  // Each angle's cosine and sine serve the cubic it ends and the next.
+  const double t = from + step * 0;
+  double cosine = std::cos(t), sine = std::sin(t);
   for (int i = 0; i < n; ++i) {
-    const double t0 = from + step * i, t1 = from + step * (i + 1);
-    const Point end = i + 1 == n ? last : pointAt(t1);
-    const Point d0 = along(t0), d1 = along(t1);
+    const double t1 = from + step * (i + 1);
+    const double cosine1 = std::cos(t1), sine1 = std::sin(t1);
+    const Point end = i + 1 == n ? last
+                                 : Point{centre.x + axisA.x * cosine1 + axisB.x * sine1,
+                                         centre.y + axisA.y * cosine1 + axisB.y * sine1};
+    const Point d0 = along(cosine, sine), d1 = along(cosine1, sine1);
     add(start, Point{start.x + k * d0.x, start.y + k * d0.y}, Point{end.x - k * d1.x, end.y - k * d1.y}, end);
     start = end;
+    cosine = cosine1;
+    sine = sine1;
   }
 }
 
 }  // namespace
 
+namespace {
+
+// The circle through three points, as the platform's arc through them
+// finds it (the same operations, so the same bits) where the three lie in
+// one plane across z: its centre's x and y and its radius. False where
+// they form no arc.
+bool circleThrough(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end, Point& centre,
+                   double& radius) {
+  const double ux = point.x - start.x, uy = point.y - start.y, vx = end.x - start.x, vy = end.y - start.y;
+  const double uu = ux * ux + uy * uy, vv = vx * vx + vy * vy;
+  // Off one plane, or so far out that a zero across z would not stay one.
+  if (start.z != point.z || start.z != end.z || !std::isfinite(uu) || !std::isfinite(vv)) {
+    const ZcGeCircArc3d circle(start, point, end);
+    centre = at(circle.center());
+    radius = circle.radius();
+    return circle.isValid();
+  }
+  const ZcGeTol& tol = ZcGeContext::gTol;
+  const double ex = end.x - point.x, ey = end.y - point.y;
+  const double cz = ux * vy - uy * vx, ww = cz * cz;
+  const double uLength = std::sqrt(uu), vLength = std::sqrt(vv);
+  if (uLength <= tol.equalPoint() || vLength <= tol.equalPoint() ||
+      std::sqrt(ex * ex + ey * ey) <= tol.equalPoint() || !(std::sqrt(ww) > tol.equalVector() * uLength * vLength))
+    return false;
+  const double ax = vx * uu - ux * vv, ay = vy * uu - uy * vv;
+  const double toX = ay * cz / (2.0 * ww), toY = -(ax * cz) / (2.0 * ww);
+  centre = {start.x + toX, start.y + toY};
+  radius = std::sqrt(toX * toX + toY * toY);
+  return true;
+}
+
+}  // namespace
+
 void DrawnOutline::addArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end) {
-  const ZcGeCircArc3d circle(start, point, end);
-  if (!circle.isValid()) {
+  Point c;
+  double r;
+  if (!circleThrough(start, point, end, c, r)) {
     const ZcGePoint3d chord[2] = {start, end};
     addLines(chord);
     return;
   }
-  const Point c = at(circle.center()), s = at(start), m = at(point), e = at(end);
-  const double r = circle.radius();
+  const Point s = at(start), m = at(point), e = at(end);
   // Anticlockwise where the way from start through the point turns left.
   const bool left = side(s, m, e) > 0.0;
   // The circle's points at the quarter turns, anticlockwise from +x; the
@@ -342,28 +437,38 @@ bool DrawnOutline::crossesItself() const {
   const auto meets = [](const Edge& a, const Edge& b) {
     return same(a.start, b.start) || same(a.start, b.end) || same(a.end, b.start) || same(a.end, b.end);
   };
+  // A part's edges follow one another: each curve is held against its own
+  // part's only.
+  std::size_t partBegin = 0, partEnd = 0;
   for (std::size_t i = 0; i < edges_.size(); ++i) {
     const Edge& e = edges_[i];
+    if (i == partEnd) {
+      partBegin = i;
+      while (partEnd < edges_.size() && edges_[partEnd].part == e.part) ++partEnd;
+    }
     if (!e.curved) continue;
     const Box eBox{e.lowX, e.lowY, e.highX, e.highY};
     // Pieces of one curve that follow each other meet at one end only.
     for (std::size_t a = e.first; a < e.first + e.count; ++a)
       for (std::size_t b = a + 2; b < e.first + e.count; ++b)
-        if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], {{e.start, e.end, e.start, e.end}}, 0))
+        if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], {{e.start, e.end, e.start, e.end}}))
           return true;
     // Two lines that leave one point cannot cross; a curve and what it
     // meets can. Curves meeting curves are taken once.
-    for (std::size_t j = 0; j < edges_.size(); ++j) {
+    for (std::size_t j = partBegin; j < partEnd; ++j) {
       const Edge& f = edges_[j];
       // Edges whose boxes share no point share no end and no piece's box.
       const Box fBox{f.lowX, f.lowY, f.highX, f.highY};
-      if (j == i || f.part != e.part || (f.curved && j < i) || clear(eBox, fBox) || !meets(e, f)) continue;
+      if (j == i || (f.curved && j < i) || clear(eBox, fBox) || !meets(e, f)) continue;
       const Ends ends{{e.start, e.end, f.start, f.end}};
+      const Piece line{{f.start, f.start, f.end, f.end}, true};
+      const Piece* const fPieces = f.curved ? &pieces_[f.first] : &line;
+      const std::size_t fCount = f.curved ? f.count : 1;
       for (std::size_t a = e.first; a < e.first + e.count; ++a) {
         // A piece clear of the other edge's box meets none of its pieces.
         if (clear(boxOf(pieces_[a]), fBox)) continue;
-        for (std::size_t b = f.first; b < f.first + f.count; ++b)
-          if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], ends, 0)) return true;
+        for (std::size_t b = 0; b < fCount; ++b)
+          if (meet(pieces_[a], fPieces[b]) && cross(pieces_[a], fPieces[b], ends)) return true;
       }
     }
   }

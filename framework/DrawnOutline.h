@@ -30,8 +30,12 @@ inline constexpr double kCurveSwingShare = 0.25;
 
 class DrawnOutline {
  public:
-  // Room for a shirt's outlines at once, grown no more.
+  // Room for a shirt's outlines at once, grown no more: kept for the next
+  // outline the thread draws, as a grid is drawn on every report.
   DrawnOutline();
+  ~DrawnOutline();
+  DrawnOutline(const DrawnOutline&) = delete;
+  DrawnOutline& operator=(const DrawnOutline&) = delete;
 
   // What is drawn from now on is construction (no piece's outline), or a
   // new part of the pieces (each part drawn in a colour of its own).
@@ -68,7 +72,7 @@ class DrawnOutline {
  private:
   struct Edge {
     int part;
-    std::size_t first, count;  // its pieces
+    std::size_t first, count;  // its pieces (a line keeps none: its ends are its one)
     Point start, end;
     bool curved;
     // A fitted curve's knots (its distinct fit points, where its cubics

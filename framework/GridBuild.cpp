@@ -98,13 +98,19 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
   bool polyline(std::uint32_t count, const ZcGePoint3d* vertices, const ZcGeVector3d*, ZcGsMarker) const override {
     if (!vertices) return note(false);
     // One pass: the box takes the line only once every vertex is finite.
-    ZcGePoint3d lineLow = low, lineHigh = high;
+    double lowX = low.x, lowY = low.y, highX = high.x, highY = high.y;
     for (std::uint32_t i = 0; i < count; ++i) {
-      if (!finiteValue(vertices[i])) return note(false);
-      reach(vertices[i], lineLow, lineHigh);
+      const ZcGePoint3d& p = vertices[i];
+      if (!finiteValue(p)) return note(false);
+      lowX = std::min(lowX, p.x);
+      lowY = std::min(lowY, p.y);
+      highX = std::max(highX, p.x);
+      highY = std::max(highY, p.y);
     }
-    low = lineLow;
-    high = lineHigh;
+    low.x = lowX;
+    low.y = lowY;
+    high.x = highX;
+    high.y = highY;
     if (keeping && count >= 2) edges.push_back(DrawnEdge::lines({vertices, count}));
     if (outline.keeping()) outline.addLines({vertices, count});
     return note(true);
@@ -165,8 +171,13 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
 
  private:
   static constexpr double kNone = std::numeric_limits<double>::infinity();
-  void reach(const ZcGePoint3d& p, double around = 0.0) const { reach(p, low, high, around); }
-  static void reach(const ZcGePoint3d& p, ZcGePoint3d& low, ZcGePoint3d& high, double around = 0.0) {
+  void reach(const ZcGePoint3d& p) const {
+    low.x = std::min(low.x, p.x);
+    low.y = std::min(low.y, p.y);
+    high.x = std::max(high.x, p.x);
+    high.y = std::max(high.y, p.y);
+  }
+  void reach(const ZcGePoint3d& p, double around) const {
     low.x = std::min(low.x, p.x - around);
     low.y = std::min(low.y, p.y - around);
     high.x = std::max(high.x, p.x + around);

@@ -314,6 +314,40 @@ TEST(DrawnOutlineSwing, AFitPointJuttingOutCountsWhereItIsNamed) {
   EXPECT_FALSE(outline.swingsPast(all));
 }
 
+// An outline keeps nothing of one drawn before it in the thread, whose room
+// it takes, nor of one drawn while it is (a grid reported inside another's
+// report): each says only what it holds.
+TEST(DrawnOutlineRoom, AnOutlineHoldsOnlyWhatItsOwnDrawAdds) {
+  const ZcGePoint3dArray loop{{0, 0, 0}, {70, 5, 0}, {60, 30, 0}, {45, 10, 0}, {50, -20, 0}, {100, 0, 0}};
+  const ZcGeFitSpline looped(loop, ZcGeVector3d(), ZcGeVector3d());
+  const auto drawLoop = [&looped](DrawnOutline& outline) {
+    outline.beginPart();
+    outline.addCurve(looped);
+  };
+  NamedPoints none;
+  {
+    DrawnOutline first;
+    drawLoop(first);
+    ASSERT_TRUE(first.crossesItself());
+    {
+      DrawnOutline inside;
+      EXPECT_FALSE(inside.crossesItself());
+      drawLoop(inside);
+      EXPECT_TRUE(inside.crossesItself());
+    }
+    DrawnOutline next;
+    EXPECT_FALSE(next.crossesItself()) << "the room of one gone holds its edges";
+    EXPECT_TRUE(first.crossesItself());
+  }
+  for (int i = 0; i < 3; ++i) {
+    DrawnOutline after;
+    EXPECT_FALSE(after.crossesItself()) << i;
+    EXPECT_FALSE(after.swingsPast(none)) << i;
+    const ZcGePoint3d line[2] = {{0, 0, 0}, {10, 0, 0}};
+    after.addLines(line);
+  }
+}
+
 // Bodies where two edges of a piece leave one point almost alike and run
 // alongside (the kimono's arc and quarter ellipse from S, tangent there; the
 // princess back's arcs at 22) touch without crossing, and are not said; edges
