@@ -58,7 +58,7 @@ void QuarterCircle_calculator::calculate() {
 
 namespace {
 // The arc about the point named `centre` from `from` to `to`.
-void drawArcAbout(DynamicGrid_sketch& sketch, const CString& centre, const CString& from, const CString& to) {
+void drawArcAbout(DynamicGrid_sketch& sketch, KeyView centre, KeyView from, KeyView to) {
   const ZcGePoint3d c = sketch.getPoint(centre);
   const ZcGePoint3d start = sketch.getPoint(from);
   const ZcGePoint3d end = sketch.getPoint(to);

@@ -5,7 +5,7 @@
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
 
-void drawArcLeaving(DynamicGrid_sketch& sketch, const CString& from, const CString& to,
+void drawArcLeaving(DynamicGrid_sketch& sketch, KeyView from, KeyView to,
                     const ZcGeVector3d& direction) {
   const ZcGePoint3d start = sketch.getPoint(from);
   const ZcGePoint3d end = sketch.getPoint(to);

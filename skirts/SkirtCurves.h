@@ -10,7 +10,7 @@
 // The circular arc from the point named `from` to the point named `to` that
 // leaves `from` along `direction`. Where the points admit no arc (the end
 // lies on the tangent, or the points coincide) the edge is the straight line.
-void drawArcLeaving(DynamicGrid_sketch& sketch, const CString& from, const CString& to,
+void drawArcLeaving(DynamicGrid_sketch& sketch, KeyView from, KeyView to,
                     const ZcGeVector3d& direction);
 
 // The side seam above the hip line as the sketch draws it, curving up from

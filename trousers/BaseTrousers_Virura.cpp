@@ -53,7 +53,7 @@ ZcGeVector3d unit(const ZcGeVector3d& v) { return v.normal(); }
 
 }  // namespace
 
-double BaseTrousers_Virura_calculator::filedOrOld(const CString& filed, const CString& old) const {
+double BaseTrousers_Virura_calculator::filedOrOld(KeyView filed, KeyView old) const {
   return measurements.hasValue(filed) ? measurements.getValue(filed) : measurements.getValue(old);
 }
 

@@ -27,7 +27,7 @@ class BaseTrousers_Virura_calculator final : public GridCalculator {
 
   // The value under its filed key; where the measurements lack that key,
   // the value under its older spelling.
-  double filedOrOld(const CString& filed, const CString& old) const;
+  double filedOrOld(KeyView filed, KeyView old) const;
 };
 
 class BaseTrousers_Virura_sketch : public DynamicGrid_sketch {
