@@ -150,16 +150,12 @@ Chords chordsCross(const Piece& a, const Piece& b, const Ends& ends) {
 // of its points, so no halving of it could find a crossing.
 bool besideLine(const Piece& c, const Piece& line) {
   const Point p = line.p[0], q = line.p[3];
-  const double margin = kSameEnd * std::hypot(q.x - p.x, q.y - p.y);
-  bool above = false, below = false;
-  for (const Point& point : c.p) {
-    if (same(point, p) || same(point, q)) continue;
-    const double s = side(p, q, point);
-    if (s > margin) above = true;
-    else if (s < -margin) below = true;
-    else return false;
-  }
-  return !(above && below);
+  const double margin = kSameEnd * std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+  // Its inner points beside it by the margin, its ends too or at the line's.
+  const double s1 = side(p, q, c.p[1]), s2 = side(p, q, c.p[2]);
+  const double sign = s1 > margin && s2 > margin ? 1.0 : s1 < -margin && s2 < -margin ? -1.0 : 0.0;
+  const auto beside = [&](Point end) { return same(end, p) || same(end, q) || sign * side(p, q, end) > margin; };
+  return sign != 0.0 && beside(c.p[0]) && beside(c.p[3]);
 }
 
 // Whether the two pieces, flat or not as said, cross away from their edges'
