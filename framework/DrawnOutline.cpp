@@ -145,6 +145,19 @@ Chords chordsCross(const Piece& a, const Piece& b, const Ends& ends) {
              : Chords::kUnsure;
 }
 
+// Whether a curve's piece lies wholly to one side of a line, clear of it
+// by more than kSameEnd except at the line's ends: it lies within the hull
+// of its points, so no halving of it could find a crossing.
+bool besideLine(const Piece& c, const Piece& line) {
+  const Point p = line.p[0], q = line.p[3];
+  const double margin = kSameEnd * std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+  // Its inner points beside it by the margin, its ends too or at the line's.
+  const double s1 = side(p, q, c.p[1]), s2 = side(p, q, c.p[2]);
+  const double sign = s1 > margin && s2 > margin ? 1.0 : s1 < -margin && s2 < -margin ? -1.0 : 0.0;
+  const auto beside = [&](Point end) { return same(end, p) || same(end, q) || sign * side(p, q, end) > margin; };
+  return sign != 0.0 && beside(c.p[0]) && beside(c.p[3]);
+}
+
 // Whether the two pieces, flat or not as said, cross away from their edges'
 // ends: each taken as its chord once flat, else halved where it meets the
 // other.
@@ -165,7 +178,12 @@ bool cross(const Piece& a, bool flatA, const Piece& b, bool flatB, const Ends& e
          (meet(right, other) && cross(right, flat(right), other, flatOther, ends, halvings + 1));
 }
 
-bool cross(const Piece& a, const Piece& b, const Ends& ends) { return cross(a, flat(a), b, flat(b), ends, 0); }
+// A curve's piece beside a line is told at once, before it is halved (its
+// halves, once found not beside, are seldom beside after).
+bool cross(const Piece& a, const Piece& b, const Ends& ends) {
+  if (a.line != b.line && besideLine(a.line ? b : a, a.line ? a : b)) return false;
+  return cross(a, flat(a), b, flat(b), ends, 0);
+}
 
 }  // namespace
 

@@ -399,3 +399,27 @@ TEST_F(OutlineRow, EdgesThatLeaveOnePointAlikeAreSaidOnlyWhereTheyCross) {
 }
 
 }  // namespace
+
+// An arc and a line that leave one point: the arc wholly to one side of the
+// line does not cross it; one that crosses it clear of the depth from their
+// ends does; one that crosses only within that depth of them touches.
+TEST(DrawnOutlineCrossing, AnArcLeavingALinesEndCrossesItOnlyClearOfTheirEnds) {
+  struct Case {
+    ZcGePoint3d point, end;
+    bool crosses;
+  };
+  const ZcGePoint3d from(0, 0, 0), lineEnd(100, 0, 0);
+  const Case cases[] = {
+      {{50, 20, 0}, {100, 10, 0}, false}, {{30, 20, 0}, {60, -5, 0}, true},  {{30, 20, 0}, {80, -3, 0}, true},
+      {{30, 20, 0}, {80, -0.2, 0}, false}, {{0.3, 0, 0}, {50, 40, 0}, false}, {{5, -3, 0}, {50, 40, 0}, true},
+      {{50, -20, 0}, {100, -0.1, 0}, false},
+  };
+  for (const Case& c : cases) {
+    DrawnOutline outline;
+    outline.beginPart();
+    const ZcGePoint3d line[2] = {from, lineEnd};
+    outline.addLines(line);
+    outline.addArc(from, c.point, c.end);
+    EXPECT_EQ(outline.crossesItself(), c.crosses) << c.point.x << "," << c.point.y << " to " << c.end.x << "," << c.end.y;
+  }
+}
