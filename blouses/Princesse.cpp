@@ -70,28 +70,42 @@ double Princesse_calculator::shoulderStep() const {
 
 // ---------------------------------------------------------------- tangents
 
-ZcGeVector3d Princesse_calculator::tangentAt22() {
-  const ZcGePoint3d p21 = getPoint(L"21");
-  const ZcGePoint3d p22 = getPoint(L"22");
-  return tangentAt(p22, arcCentreOf(p21, p22, p21 + kUp));
+const ZcGePoint3d& Princesse_calculator::centreOf21To22() {
+  return kept(centreOf21To22_, [this] {
+    const ZcGePoint3d p21 = getPoint(L"21");
+    return arcCentreOf(p21, getPoint(L"22"), p21 + kUp);
+  });
 }
 
+ZcGeVector3d Princesse_calculator::tangentAt22() { return tangentAt(getPoint(L"22"), centreOf21To22()); }
+
 ZcGeVector3d Princesse_calculator::secondTangentAt22() {
-  const ZcGePoint3d p22 = getPoint(L"22");
-  const ZcGePoint3d q = below(L"14", chestLineDepth() * 0.333);
-  return tangentAt(p22, arcCentreOf(p22, q, p22 + tangentAt22()));
+  return kept(secondTangentAt22_, [this] {
+    const ZcGePoint3d p22 = getPoint(L"22");
+    const ZcGePoint3d q = below(L"14", chestLineDepth() * 0.333);
+    return tangentAt(p22, arcCentreOf(p22, q, p22 + tangentAt22()));
+  });
 }
 
 ZcGeVector3d Princesse_calculator::tangentAt17() {
   const ZcGePoint3d p17 = getPoint(L"17");
-  const ZcGePoint3d p18 = getPoint(L"18");
-  return tangentAt(p17, arcCentreOf(p18, p17, p18 + kRight));
+  return tangentAt(p17, kept(centreOf18To17_, [this, &p17] {
+                     const ZcGePoint3d p18 = getPoint(L"18");
+                     return arcCentreOf(p18, p17, p18 + kRight);
+                   }));
+}
+
+const ZcGePoint3d& Princesse_calculator::centreOf17To15() {
+  return kept(centreOf17To15_, [this] {
+    const ZcGePoint3d p17 = getPoint(L"17");
+    return arcCentreOf(p17, getPoint(L"15"), p17 + tangentAt17());
+  });
 }
 
 ZcGePoint3d Princesse_calculator::backSeamCrossing(const ZcGePoint3d& seamEnd) {
   const ZcGePoint3d p17 = getPoint(L"17");
   const ZcGePoint3d p22 = getPoint(L"22");
-  const ZcGePoint3d cD = arcCentreOf(p17, getPoint(L"15"), p17 + tangentAt17());
+  const ZcGePoint3d cD = centreOf17To15();
   const ZcGePoint3d cB = arcCentreOf(p22, seamEnd, p22 + tangentAt22());
   return intersectCirclesOrFail(cD, planeDistance(cD, p17), cB, planeDistance(cB, p22), getPoint(L"14").convert2d(),
                                TouchRule::TouchGivesPoint);
