@@ -340,10 +340,12 @@ void Princesse_sketch::drawFront() {
   drawEllipseArc(worldDraw, p18 + (p45 - getPoint(L"6")), p45, p18);
   drawTangentArc(worldDraw, p45, getPoint(L"44"), p45 + kUp);
   drawTangentArc(worldDraw, getPoint(L"42"), getPoint(L"47"), getPoint(L"43"));
-  drawTangentArc(worldDraw, p18, getPoint(L"54"), p18 - kUp);
+  const ZcGePoint3d p54 = getPoint(L"54");
+  drawTangentArc(worldDraw, p18, p54, p18 - kUp);
   const ZcGePoint3d p55 = getPoint(L"55");
-  drawTangentArc(worldDraw, p55, getPoint(L"53"), p55 + kRight);
-  drawTangentArc(worldDraw, getPoint(L"53"), getPoint(L"54"), getPoint(L"52"));
+  const ZcGePoint3d p53 = getPoint(L"53");
+  drawTangentArc(worldDraw, p55, p53, p55 + kRight);
+  drawTangentArc(worldDraw, p53, p54, getPoint(L"52"));
   drawSegments(kFrontLinesAfterCurves);
 }
 
@@ -357,7 +359,8 @@ void Princesse_sketch::drawBack() {
   drawTangentArc(worldDraw, p18, getPoint(L"17"), p18 + kRight);
   const ZcGePoint3d p13 = getPoint(L"13");
   // A quarter ellipse about (x of 1, y of 13) from 13 down to 1.
-  drawEllipseArc(worldDraw, getPoint(L"1") + (p13 - getPoint(L"12")), p13, getPoint(L"1"));
+  const ZcGePoint3d p1 = getPoint(L"1");
+  drawEllipseArc(worldDraw, p1 + (p13 - getPoint(L"12")), p13, p1);
   auto* princesse = dynamic_cast<Princesse_calculator*>(calculator);
   if (!princesse) return;
   // The back seams: from the waist up to 22, where they part for 23 and 24,
