@@ -96,7 +96,7 @@ constexpr SeamCheck kSeams[] = {
     // from P1pp over Lp to Rvpp in front and from P1 over C1 to Rv behind.
     {shape_words::kSleeveCapMisfit,
      [](const DrawnBlock& b) {
-       const auto at = [&b](const wchar_t* name) { return b.point(name); };
+       const auto at = [&b](KeyView name) { return b.point(name); };
        double cap = 0.0;
        for (const FittedCurve& c : sleeveCap(at))
          cap += DrawnEdge::fitSpline(ZcGeFitSpline(c.fitPoints, c.startTangent, c.endTangent)).length();
@@ -403,7 +403,7 @@ void BlouseSimple_sketch::drawBack() {
 void BlouseSimple_sketch::Sleeve() {
   useSleeveColor();
   drawSegments(kSleeveLines);
-  for (const FittedCurve& c : sleeveCap([this](const wchar_t* name) { return getPoint(name); }))
+  for (const FittedCurve& c : sleeveCap([this](KeyView name) { return getPoint(name); }))
     drawFitSpline(worldDraw, c.fitPoints, c.startTangent, c.endTangent);
 }
 

@@ -1,13 +1,10 @@
 #include "Kimono.h"
 
 #include <cmath>
-#include <memory>
 #include <utility>
 
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
-#include "zc/db.h"
-#include "zc/dbentities.h"
 
 using namespace kimono_keys;
 
@@ -192,10 +189,17 @@ void Kimono_sketch::drawBackNeckline() {
   double startAngle = std::fmod(angleOf(F, S) - angleOf(F, S2a) + UIGeConst::kTwoPi, UIGeConst::kTwoPi);
   double endAngle = 0.0;
   if (startAngle < UIGeConst::kPi) std::swap(startAngle, endAngle);
-  auto neckline = std::make_unique<ZcDbEllipse>(F, ZcGeVector3d::kZAxis, majorAxis,
-                                                depth / majorAxis.length(), startAngle, endAngle);
-  neckline->setDatabaseDefaults(zcdbHostApplicationServices()->workingDatabase());
-  neckline->worldDraw(worldDraw);
+  // What an ellipse entity of this axis and ratio draws, without the
+  // entity: its axis taken apart into a direction and a length and put
+  // together again, its minor radius the ratio of that length.
+  const double major = majorAxis.length();
+  if (!worldDraw || !std::isfinite(major) || !(major > ZcGeContext::gTol.equalPoint()) || !F.isFinite()) return;
+  const double ratio = depth / major;
+  if (!std::isfinite(ratio) || !(ratio > 0.0)) return;
+  const double minor = major * ratio;
+  if (!(minor > 0.0)) return;
+  worldDraw->geometry().ellipticalArc(F, ZcGeVector3d::kZAxis, majorAxis / major * major, minor / major, startAngle,
+                                      endAngle);
 }
 
 void Kimono_sketch::Sleeve() {

@@ -70,28 +70,42 @@ double Princesse_calculator::shoulderStep() const {
 
 // ---------------------------------------------------------------- tangents
 
-ZcGeVector3d Princesse_calculator::tangentAt22() {
-  const ZcGePoint3d p21 = getPoint(L"21");
-  const ZcGePoint3d p22 = getPoint(L"22");
-  return tangentAt(p22, arcCentreOf(p21, p22, p21 + kUp));
+const ZcGePoint3d& Princesse_calculator::centreOf21To22() {
+  return kept(centreOf21To22_, [this] {
+    const ZcGePoint3d p21 = getPoint(L"21");
+    return arcCentreOf(p21, getPoint(L"22"), p21 + kUp);
+  });
 }
 
+ZcGeVector3d Princesse_calculator::tangentAt22() { return tangentAt(getPoint(L"22"), centreOf21To22()); }
+
 ZcGeVector3d Princesse_calculator::secondTangentAt22() {
-  const ZcGePoint3d p22 = getPoint(L"22");
-  const ZcGePoint3d q = below(L"14", chestLineDepth() * 0.333);
-  return tangentAt(p22, arcCentreOf(p22, q, p22 + tangentAt22()));
+  return kept(secondTangentAt22_, [this] {
+    const ZcGePoint3d p22 = getPoint(L"22");
+    const ZcGePoint3d q = below(L"14", chestLineDepth() * 0.333);
+    return tangentAt(p22, arcCentreOf(p22, q, p22 + tangentAt22()));
+  });
 }
 
 ZcGeVector3d Princesse_calculator::tangentAt17() {
   const ZcGePoint3d p17 = getPoint(L"17");
-  const ZcGePoint3d p18 = getPoint(L"18");
-  return tangentAt(p17, arcCentreOf(p18, p17, p18 + kRight));
+  return tangentAt(p17, kept(centreOf18To17_, [this, &p17] {
+                     const ZcGePoint3d p18 = getPoint(L"18");
+                     return arcCentreOf(p18, p17, p18 + kRight);
+                   }));
+}
+
+const ZcGePoint3d& Princesse_calculator::centreOf17To15() {
+  return kept(centreOf17To15_, [this] {
+    const ZcGePoint3d p17 = getPoint(L"17");
+    return arcCentreOf(p17, getPoint(L"15"), p17 + tangentAt17());
+  });
 }
 
 ZcGePoint3d Princesse_calculator::backSeamCrossing(const ZcGePoint3d& seamEnd) {
   const ZcGePoint3d p17 = getPoint(L"17");
   const ZcGePoint3d p22 = getPoint(L"22");
-  const ZcGePoint3d cD = arcCentreOf(p17, getPoint(L"15"), p17 + tangentAt17());
+  const ZcGePoint3d cD = centreOf17To15();
   const ZcGePoint3d cB = arcCentreOf(p22, seamEnd, p22 + tangentAt22());
   return intersectCirclesOrFail(cD, planeDistance(cD, p17), cB, planeDistance(cB, p22), getPoint(L"14").convert2d(),
                                TouchRule::TouchGivesPoint);
@@ -326,10 +340,12 @@ void Princesse_sketch::drawFront() {
   drawEllipseArc(worldDraw, p18 + (p45 - getPoint(L"6")), p45, p18);
   drawTangentArc(worldDraw, p45, getPoint(L"44"), p45 + kUp);
   drawTangentArc(worldDraw, getPoint(L"42"), getPoint(L"47"), getPoint(L"43"));
-  drawTangentArc(worldDraw, p18, getPoint(L"54"), p18 - kUp);
+  const ZcGePoint3d p54 = getPoint(L"54");
+  drawTangentArc(worldDraw, p18, p54, p18 - kUp);
   const ZcGePoint3d p55 = getPoint(L"55");
-  drawTangentArc(worldDraw, p55, getPoint(L"53"), p55 + kRight);
-  drawTangentArc(worldDraw, getPoint(L"53"), getPoint(L"54"), getPoint(L"52"));
+  const ZcGePoint3d p53 = getPoint(L"53");
+  drawTangentArc(worldDraw, p55, p53, p55 + kRight);
+  drawTangentArc(worldDraw, p53, p54, getPoint(L"52"));
   drawSegments(kFrontLinesAfterCurves);
 }
 
@@ -343,7 +359,8 @@ void Princesse_sketch::drawBack() {
   drawTangentArc(worldDraw, p18, getPoint(L"17"), p18 + kRight);
   const ZcGePoint3d p13 = getPoint(L"13");
   // A quarter ellipse about (x of 1, y of 13) from 13 down to 1.
-  drawEllipseArc(worldDraw, getPoint(L"1") + (p13 - getPoint(L"12")), p13, getPoint(L"1"));
+  const ZcGePoint3d p1 = getPoint(L"1");
+  drawEllipseArc(worldDraw, p1 + (p13 - getPoint(L"12")), p13, p1);
   auto* princesse = dynamic_cast<Princesse_calculator*>(calculator);
   if (!princesse) return;
   // The back seams: from the waist up to 22, where they part for 23 and 24,

@@ -40,6 +40,15 @@ class Princesse_calculator final : public GridCalculator {
   // that leaves 22 along tangentAt22 towards `seamEnd`: the crossing
   // nearer 14; none fails as missedCrossing says.
   ZcGePoint3d backSeamCrossing(const ZcGePoint3d& seamEnd);
+  // The arcs' centres behind the tangents, and that of the arc from 17 to
+  // 15: the computation builds them for both seam crossings and the sketch
+  // draws with them.
+  const ZcGePoint3d& centreOf21To22();
+  const ZcGePoint3d& centreOf17To15();
+  Kept<ZcGePoint3d> centreOf21To22_;
+  Kept<ZcGeVector3d> secondTangentAt22_;
+  Kept<ZcGePoint3d> centreOf18To17_;
+  Kept<ZcGePoint3d> centreOf17To15_;
 };
 
 class Princesse_sketch : public DynamicGrid_sketch {

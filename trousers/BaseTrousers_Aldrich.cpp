@@ -153,7 +153,7 @@ constexpr Segment kBackDartLines[] = {
 
 }  // namespace
 
-bool BaseTrousers_Aldrich_sketch::hasPoint(const CString& name) {
+bool BaseTrousers_Aldrich_sketch::hasPoint(KeyView name) {
   if (!calculator) return false;
   if (calculator->namedPoints().isEmpty()) calculator->calculate();
   return calculator->namedPoints().hasPoint(name);

@@ -53,7 +53,7 @@ class BaseTrousers_Aldrich_sketch : public DynamicGrid_sketch {
  private:
   // Whether the computation set the point (computing first when the table
   // is empty).
-  bool hasPoint(const CString& name);
+  bool hasPoint(KeyView name);
   // Point 22, and all that hangs on it, exists only when the back waist can
   // reach the waist level.
   bool hasBackWaist();
