@@ -267,14 +267,14 @@ BodyJudged judgeBody(std::span<const KeyView> reach, const Measurements& values,
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
                      const NamedPoints& points, const BuildProbeDraw& draw, std::wstring_view className) {
   if (reach.empty()) return BodyReach::kNotHeld;
-  return blockReach(judgeBody(reach, values, className), basePoint, points, draw);
+  return blockReach(judgeBody(reach, values, className), basePoint, points.extent(), draw);
 }
 
-BodyReach blockReach(const BodyJudged& body, const ZcGePoint3d& basePoint, const NamedPoints& points,
+BodyReach blockReach(const BodyJudged& body, const ZcGePoint3d& basePoint, const NamedPoints::Extent& named,
                      const BuildProbeDraw& draw) {
   ZcGePoint3d low, high;
   if (body.noBody || !bodyReachBox(body.largest, basePoint, low, high)) return BodyReach::kNoBody;
-  return points.allWithin(low, high) && draw.drawnWithin(low, high) ? BodyReach::kWithin : BodyReach::kBeyond;
+  return named.within(low, high) && draw.drawnWithin(low, high) ? BodyReach::kWithin : BodyReach::kBeyond;
 }
 
 bool BuildProbeDraw::drawnWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) const {

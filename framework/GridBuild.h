@@ -383,6 +383,7 @@ enum class BodyReach { kNotHeld, kNoBody, kWithin, kBeyond };
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
                      const NamedPoints& points, const BuildProbeDraw& draw, std::wstring_view className = {});
 // The same of a body judged already (`GridCalculator::body`), its family
-// naming a reach.
-BodyReach blockReach(const BodyJudged& body, const ZcGePoint3d& basePoint, const NamedPoints& points,
+// naming a reach, the points named given by their extent (a point not
+// finite lies beyond).
+BodyReach blockReach(const BodyJudged& body, const ZcGePoint3d& basePoint, const NamedPoints::Extent& named,
                      const BuildProbeDraw& draw);
