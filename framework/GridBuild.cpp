@@ -205,7 +205,13 @@ class BuildProbeDraw::Traits : public ZcGiSubEntityTraits {
   ZcGiFillType fill_ = kZcGiFillNever;
 };
 
-BuildProbeDraw::BuildProbeDraw() : geometry_(std::make_unique<Geometry>()), traits_(std::make_unique<Traits>()) {}
+struct BuildProbeDraw::Parts {
+  Geometry geometry;
+  Traits traits;
+};
+
+BuildProbeDraw::BuildProbeDraw()
+    : parts_(std::make_unique<Parts>()), geometry_(&parts_->geometry), traits_(&parts_->traits) {}
 BuildProbeDraw::~BuildProbeDraw() = default;
 ZcGiWorldGeometry& BuildProbeDraw::geometry() const { return *geometry_; }
 ZcGiSubEntityTraits& BuildProbeDraw::subEntityTraits() const { return *traits_; }

@@ -370,8 +370,11 @@ class BuildProbeDraw : public ZcGiWorldDraw, public DrawnParts {
  private:
   class Geometry;
   class Traits;
-  std::unique_ptr<Geometry> geometry_;
-  std::unique_ptr<Traits> traits_;
+  // Both in one allocation: a report makes a draw for every build it tries.
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+  Geometry* geometry_;
+  Traits* traits_;
 };
 
 // Where a block lies against the body its family names the reach of
