@@ -5,7 +5,6 @@
 #include <cwchar>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -31,16 +30,15 @@ struct RuledKey {
 
 // The filed keys of a family that have a rule in the class named, found
 // once per family and class (both held by address: the family's data and
-// the class's name live as long as the module).
+// the class's name live as long as the module). Each thread keeps its own:
+// every report asks, and a lock would cost it more than the finding once.
 std::span<const RuledKey> ruledKeysOf(const FamilyData& family, std::wstring_view className) {
   struct Found {
     const FamilyData* family;
     const wchar_t* className;
     std::vector<RuledKey> keys;
   };
-  static std::mutex guard;
-  static std::vector<std::unique_ptr<Found>> found;
-  const std::lock_guard<std::mutex> lock(guard);
+  thread_local std::vector<std::unique_ptr<Found>> found;
   for (const auto& f : found)
     if (f->family == &family && f->className == className.data()) return f->keys;
   auto& f = found.emplace_back(std::make_unique<Found>(Found{&family, className.data(), {}}));
