@@ -98,17 +98,20 @@ NamedPoints::Extent NamedPoints::extent() const {
   Extent e;
   if (count_ == 0) return e;
   double lowX = std::numeric_limits<double>::infinity(), lowY = lowX, highX = -lowX, highY = -lowX;
-  bool finite = true;
+  // c - c is 0 for a finite c and not a number otherwise, and a sum holding
+  // one stays so: no branch per coordinate.
+  double spoilt = 0.0;
   // Word by word, only the bits set: a small garment's table is mostly unset.
   for (std::size_t word = 0; word < set_.size(); ++word)
     for (std::uint64_t bits = set_[word]; bits != 0; bits &= bits - 1) {
       const ZcGePoint3d& p = points_[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
-      finite = finite && p.isFinite();
-      lowX = std::min(lowX, p.x);
-      lowY = std::min(lowY, p.y);
-      highX = std::max(highX, p.x);
-      highY = std::max(highY, p.y);
+      spoilt += (p.x - p.x) + (p.y - p.y) + (p.z - p.z);
+      lowX = p.x < lowX ? p.x : lowX;
+      lowY = p.y < lowY ? p.y : lowY;
+      highX = p.x > highX ? p.x : highX;
+      highY = p.y > highY ? p.y : highY;
     }
+  const bool finite = spoilt == 0.0;
   e.finite = finite;
   e.empty = false;
   e.lowX = lowX;
