@@ -95,8 +95,7 @@ void NamedPoints::getPoints(ZcGePoint3dArray& points) const {
 }
 
 NamedPoints::Extent NamedPoints::extent() const {
-  Extent e;
-  if (count_ == 0) return e;
+  if (count_ == 0) return {};
   double lowX = std::numeric_limits<double>::infinity(), lowY = lowX, highX = -lowX, highY = -lowX;
   // c - c is 0 for a finite c and not a number otherwise, and a sum holding
   // one stays so: no branch per coordinate.
@@ -111,14 +110,7 @@ NamedPoints::Extent NamedPoints::extent() const {
       highX = p.x > highX ? p.x : highX;
       highY = p.y > highY ? p.y : highY;
     }
-  const bool finite = spoilt == 0.0;
-  e.finite = finite;
-  e.empty = false;
-  e.lowX = lowX;
-  e.lowY = lowY;
-  e.highX = highX;
-  e.highY = highY;
-  return e;
+  return Extent{spoilt == 0.0, false, lowX, lowY, highX, highY};
 }
 
 Zcad::ErrorStatus NamedPoints::nearestPoint(const ZcGePoint3d& pick, ZcGePoint3d& out) const {
