@@ -5,7 +5,6 @@
 #include <cwchar>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -31,16 +30,15 @@ struct RuledKey {
 
 // The filed keys of a family that have a rule in the class named, found
 // once per family and class (both held by address: the family's data and
-// the class's name live as long as the module).
+// the class's name live as long as the module). Each thread keeps its own:
+// every report asks, and a lock would cost it more than the finding once.
 std::span<const RuledKey> ruledKeysOf(const FamilyData& family, std::wstring_view className) {
   struct Found {
     const FamilyData* family;
     const wchar_t* className;
     std::vector<RuledKey> keys;
   };
-  static std::mutex guard;
-  static std::vector<std::unique_ptr<Found>> found;
-  const std::lock_guard<std::mutex> lock(guard);
+  thread_local std::vector<std::unique_ptr<Found>> found;
   for (const auto& f : found)
     if (f->family == &family && f->className == className.data()) return f->keys;
   auto& f = found.emplace_back(std::make_unique<Found>(Found{&family, className.data(), {}}));
@@ -377,7 +375,7 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
     build.builds = build.status == Zcad::eOk && ZWPrinter::printedCount() == printedBefore;
     build.step = silence.firstText();
   }
-  build.step.Trim();
+  if (!build.step.IsEmpty()) build.step.Trim();
   if (const GridCalculator* computed = sketch.getCalculator()) {
     // A failure the family's sketch caught and kept to itself counts too.
     if (build.status == Zcad::eOk) build.status = computed->computationFailure();
@@ -386,7 +384,10 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
     // All else drawn as it should be, the grid lacks that point only.
     if (!computed->unbuiltPoint().IsEmpty() && build.builds) build.leftOut = computed->unbuiltPoint();
     if (!computed->unbuiltPoint().IsEmpty()) build.builds = false;
-    build.builds = build.builds && computed->namedPoints().allFinite();
+    // One pass over the points tells both whether they are finite and,
+    // for the body's reach, where they lie.
+    const NamedPoints::Extent named = computed->namedPoints().extent();
+    build.builds = build.builds && named.finite;
     // Drawn whole, the block may still break shapes its method promises:
     // each is named. A draw that notes what the method reads runs them too:
     // a value only a check reads (the waist its intakes should close, the
@@ -415,7 +416,7 @@ GridBuild DynamicGridEnt::probeFamily(DynamicGrid_sketch& sketch, const BuildPro
           table.notesReads() || computed->bodyReach().empty()
               ? blockReach(computed->bodyReach(), values, computed->getBasePoint(), points, draw,
                            className ? std::wstring_view(className) : std::wstring_view())
-              : blockReach(computed->body(className), computed->getBasePoint(), points, draw);
+              : blockReach(computed->body(className), computed->getBasePoint(), named, draw);
       switch (reach) {
         // A block of no body draws nothing of its garment: it is not built,
         // whatever shapes its lines about nothing break.

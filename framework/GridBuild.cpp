@@ -205,7 +205,13 @@ class BuildProbeDraw::Traits : public ZcGiSubEntityTraits {
   ZcGiFillType fill_ = kZcGiFillNever;
 };
 
-BuildProbeDraw::BuildProbeDraw() : geometry_(std::make_unique<Geometry>()), traits_(std::make_unique<Traits>()) {}
+struct BuildProbeDraw::Parts {
+  Geometry geometry;
+  Traits traits;
+};
+
+BuildProbeDraw::BuildProbeDraw()
+    : parts_(std::make_unique<Parts>()), geometry_(&parts_->geometry), traits_(&parts_->traits) {}
 BuildProbeDraw::~BuildProbeDraw() = default;
 ZcGiWorldGeometry& BuildProbeDraw::geometry() const { return *geometry_; }
 ZcGiSubEntityTraits& BuildProbeDraw::subEntityTraits() const { return *traits_; }
@@ -267,14 +273,14 @@ BodyJudged judgeBody(std::span<const KeyView> reach, const Measurements& values,
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
                      const NamedPoints& points, const BuildProbeDraw& draw, std::wstring_view className) {
   if (reach.empty()) return BodyReach::kNotHeld;
-  return blockReach(judgeBody(reach, values, className), basePoint, points, draw);
+  return blockReach(judgeBody(reach, values, className), basePoint, points.extent(), draw);
 }
 
-BodyReach blockReach(const BodyJudged& body, const ZcGePoint3d& basePoint, const NamedPoints& points,
+BodyReach blockReach(const BodyJudged& body, const ZcGePoint3d& basePoint, const NamedPoints::Extent& named,
                      const BuildProbeDraw& draw) {
   ZcGePoint3d low, high;
   if (body.noBody || !bodyReachBox(body.largest, basePoint, low, high)) return BodyReach::kNoBody;
-  return points.allWithin(low, high) && draw.drawnWithin(low, high) ? BodyReach::kWithin : BodyReach::kBeyond;
+  return named.within(low, high) && draw.drawnWithin(low, high) ? BodyReach::kWithin : BodyReach::kBeyond;
 }
 
 bool BuildProbeDraw::drawnWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) const {

@@ -370,8 +370,11 @@ class BuildProbeDraw : public ZcGiWorldDraw, public DrawnParts {
  private:
   class Geometry;
   class Traits;
-  std::unique_ptr<Geometry> geometry_;
-  std::unique_ptr<Traits> traits_;
+  // Both in one allocation: a report makes a draw for every build it tries.
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+  Geometry* geometry_;
+  Traits* traits_;
 };
 
 // Where a block lies against the body its family names the reach of
@@ -383,6 +386,7 @@ enum class BodyReach { kNotHeld, kNoBody, kWithin, kBeyond };
 BodyReach blockReach(std::span<const KeyView> reach, const Measurements& values, const ZcGePoint3d& basePoint,
                      const NamedPoints& points, const BuildProbeDraw& draw, std::wstring_view className = {});
 // The same of a body judged already (`GridCalculator::body`), its family
-// naming a reach.
-BodyReach blockReach(const BodyJudged& body, const ZcGePoint3d& basePoint, const NamedPoints& points,
+// naming a reach, the points named given by their extent (a point not
+// finite lies beyond).
+BodyReach blockReach(const BodyJudged& body, const ZcGePoint3d& basePoint, const NamedPoints::Extent& named,
                      const BuildProbeDraw& draw);

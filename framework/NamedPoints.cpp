@@ -1,6 +1,8 @@
 #include "NamedPoints.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <numeric>
 
 #include "Printer.h"
@@ -92,20 +94,23 @@ void NamedPoints::getPoints(ZcGePoint3dArray& points) const {
     if (isSet(static_cast<std::size_t>(at))) points.append(points_[static_cast<std::size_t>(at)]);
 }
 
-bool NamedPoints::allFinite() const {
-  for (std::size_t at = 0; at < points_.size(); ++at)
-    if (isSet(at) && !points_[at].isFinite()) return false;
-  return true;
-}
-
-bool NamedPoints::allWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) const {
-  for (std::size_t at = 0; at < points_.size(); ++at) {
-    if (!isSet(at)) continue;
-    const ZcGePoint3d& p = points_[at];
-    // Written so that a coordinate that is not a number lies outside.
-    if (!(p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y)) return false;
-  }
-  return true;
+NamedPoints::Extent NamedPoints::extent() const {
+  if (count_ == 0) return {};
+  double lowX = std::numeric_limits<double>::infinity(), lowY = lowX, highX = -lowX, highY = -lowX;
+  // c - c is 0 for a finite c and not a number otherwise, and a sum holding
+  // one stays so: no branch per coordinate.
+  double spoilt = 0.0;
+  // Word by word, only the bits set: a small garment's table is mostly unset.
+  for (std::size_t word = 0; word < set_.size(); ++word)
+    for (std::uint64_t bits = set_[word]; bits != 0; bits &= bits - 1) {
+      const ZcGePoint3d& p = points_[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+      spoilt += (p.x - p.x) + (p.y - p.y) + (p.z - p.z);
+      lowX = p.x < lowX ? p.x : lowX;
+      lowY = p.y < lowY ? p.y : lowY;
+      highX = p.x > highX ? p.x : highX;
+      highY = p.y > highY ? p.y : highY;
+    }
+  return Extent{spoilt == 0.0, false, lowX, lowY, highX, highY};
 }
 
 Zcad::ErrorStatus NamedPoints::nearestPoint(const ZcGePoint3d& pick, ZcGePoint3d& out) const {

@@ -170,10 +170,21 @@ class NamedPoints {
   const NamedPointLayout* layout() const { return layout_.get(); }
   bool isEmpty() const { return count_ == 0; }
   int size() const { return count_; }
+  // The box (x and y) every point set lies in, and whether every one is
+  // finite: one pass where a report asks both.
+  struct Extent {
+    bool finite = true;
+    bool empty = true;
+    double lowX = 0.0, lowY = 0.0, highX = 0.0, highY = 0.0;
+    // Whether every point lies in the box from `low` to `high` (x and y); a
+    // point not finite lies outside.
+    bool within(const ZcGePoint3d& low, const ZcGePoint3d& high) const {
+      return finite && (empty || (lowX >= low.x && lowY >= low.y && highX <= high.x && highY <= high.y));
+    }
+  };
+  Extent extent() const;
   // Whether every point set is finite (in no order: nothing is listed).
-  bool allFinite() const;
-  // Whether every point set lies in the box from `low` to `high` (x and y).
-  bool allWithin(const ZcGePoint3d& low, const ZcGePoint3d& high) const;
+  bool allFinite() const { return extent().finite; }
   // Calls `f` with every point set, in no order.
   template <class F>
   void forEachPoint(F&& f) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -219,6 +220,37 @@ TEST_F(NamedPointsTest, MissingNameIsPrintedAndThrows22) {
       EXPECT_EQ(es, Zcad::eKeyNotFound);
     }
     EXPECT_EQ(zcCommandLineTake(), std::wstring(name) + L"\n");
+  }
+}
+
+// The box a report holds the body's reach against: every point set counts,
+// past the first 64 positions too, and none cleared or never set does.
+TEST_F(NamedPointsTest, ExtentTakesEveryPointSetAndOnlyThose) {
+  NamedPoints p;
+  EXPECT_TRUE(p.extent().finite);
+  EXPECT_TRUE(p.extent().within({0, 0, 0}, {0, 0, 0}));  // nothing set lies anywhere
+  for (int i = 0; i < 150; ++i) p.addPoint(CString(L"Q" + std::to_wstring(i)), {1000.0 + i, 0, 0});
+  p.clear();
+  p.addPoint(L"Q3", {-5, 2, 0});
+  p.addPoint(L"Q70", {4, -7, 0});
+  p.addPoint(L"Q140", {1, 9, 0});
+  const NamedPoints::Extent e = p.extent();
+  EXPECT_TRUE(e.finite);
+  EXPECT_EQ((std::array{e.lowX, e.lowY, e.highX, e.highY}), (std::array{-5.0, -7.0, 4.0, 9.0}));
+  struct Case {
+    ZcGePoint3d low, high;
+    bool within;
+  };
+  for (const Case& c : {Case{{-5, -7, 0}, {4, 9, 0}, true}, Case{{-4, -7, 0}, {4, 9, 0}, false},
+                        Case{{-5, -7, 0}, {4, 8, 0}, false}, Case{{-9, -9, 0}, {9, 9, 0}, true}})
+    EXPECT_EQ(e.within(c.low, c.high), c.within) << c.low.x << " " << c.high.y;
+  // A point not finite, in any coordinate, lies nowhere.
+  for (const ZcGePoint3d& bad : {ZcGePoint3d(std::nan(""), 0, 0), ZcGePoint3d(0, 0, INFINITY)}) {
+    NamedPoints q = p;
+    q.addPoint(L"Q149", bad);
+    EXPECT_FALSE(q.extent().finite);
+    EXPECT_FALSE(q.allFinite());
+    EXPECT_FALSE(q.extent().within({-1e9, -1e9, 0}, {1e9, 1e9, 0}));
   }
 }
 
