@@ -104,6 +104,26 @@ HandedOver& handedOver() {
   return curves;
 }
 
+// The curve drawFitSpline fitted for the draw it hands it to, while it
+// does, and where the draw asked to keep it.
+struct Fitted {
+  const ZcGeFitSpline* now = nullptr;
+  std::vector<ZcGeFitSpline>* into = nullptr;
+};
+thread_local Fitted fitted;
+
+// Hands `spline` to the draw; moves it where the draw asks.
+void drawFitted(ZcGiWorldGeometry& geometry, ZcGeFitSpline& spline) {
+  const Fitted before = fitted;
+  fitted = {&spline, nullptr};
+  struct Restore {
+    const Fitted& before;
+    ~Restore() { fitted = before; }
+  } restore{before};
+  geometry.fitSpline(spline);
+  if (fitted.into) fitted.into->push_back(std::move(spline));
+}
+
 }  // namespace
 
 bool drawArcThrough(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& mid,
@@ -165,11 +185,23 @@ bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const Z
                    const ZcGeVector3d& endTangent) {
   if (!worldDraw) return false;
   std::optional<ZcGeFitSpline> spline = handedOver().take(fitPoints, startTangent, endTangent);
-  if (!spline) {
+  // One handed over was measured; one fitted here is not.
+  const bool fittedHere = !spline;
+  if (fittedHere) {
     spline = fitSpline(fitPoints, startTangent, endTangent);
     if (!spline) return false;
   }
-  if (spline->isValid()) worldDraw->geometry().fitSpline(*spline);
+  if (!spline->isValid()) return true;
+  if (fittedHere)
+    drawFitted(worldDraw->geometry(), *spline);
+  else
+    worldDraw->geometry().fitSpline(*spline);
+  return true;
+}
+
+bool keepFittedCurve(const ZcGeFitSpline& spline, std::vector<ZcGeFitSpline>& into) {
+  if (fitted.now != &spline) return false;
+  fitted.into = &into;
   return true;
 }
 

@@ -3,8 +3,11 @@
 // nothing is added to the drawing. Each returns the draw's result.
 #pragma once
 
+#include <vector>
+
 #include "zc/dbentities.h"
 #include "zc/ge.h"
+#include "zc/ge_spline.h"
 #include "zc/gi.h"
 
 // The circular arc from start through mid to end, or the straight line from
@@ -34,6 +37,12 @@ bool drawEllipseArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& p0, const ZcGeP
 // lie absurdly far apart.
 bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
                    const ZcGeVector3d& endTangent);
+// Where `spline` is the curve drawFitSpline fitted for the draw it hands it
+// to now (not measured, gone once drawn), it is moved to the back of `into`
+// after that draw: a draw that keeps its length may measure it only when
+// asked, to the bit as then. False for any other curve, which stays as it
+// is.
+bool keepFittedCurve(const ZcGeFitSpline& spline, std::vector<ZcGeFitSpline>& into);
 // The length of the very curve drawFitSpline draws from the same input,
 // from its first fit point to its last; 0 when there is no such curve.
 double fitSplineLength(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,

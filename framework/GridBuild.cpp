@@ -89,10 +89,6 @@ bool allFinite(const Values&... values) {
 }
 }  // namespace
 
-namespace {
-constexpr std::size_t kEdgesReserved = 128;
-}  // namespace
-
 class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
  public:
   bool polyline(std::uint32_t count, const ZcGePoint3d* vertices, const ZcGeVector3d*, ZcGsMarker) const override {
@@ -156,7 +152,7 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
     for (const ZcGePoint3d& p : spline.fitPoints()) ok = ok && finiteValue(p);
     if (ok) {
       for (const ZcGePoint3d& p : spline.fitPoints()) reach(p);
-      if (keeping) edges.push_back(DrawnEdge::fitSpline(spline));
+      if (keeping) edges.addCurve(spline);
       if (outline.keeping()) outline.addCurve(spline);
     }
     return note(ok);
@@ -164,7 +160,7 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
 
   mutable std::size_t notFinite = 0;
   mutable bool keeping = false;
-  mutable std::vector<DrawnEdge> edges;
+  mutable KeptEdges edges;
   mutable DrawnOutline outline;
   // The box every point drawn lies in (a circle or an ellipse whole).
   mutable ZcGePoint3d low{kNone, kNone, 0.0}, high{-kNone, -kNone, 0.0};
@@ -218,10 +214,9 @@ ZcGiSubEntityTraits& BuildProbeDraw::subEntityTraits() const { return *traits_; 
 std::size_t BuildProbeDraw::notFiniteCount() const { return geometry_->notFinite; }
 void BuildProbeDraw::keepEdges() const {
   geometry_->keeping = true;
-  // Room for a trousers grid's edges at once, grown no more.
-  geometry_->edges.reserve(kEdgesReserved);
+  geometry_->edges.reserve();
 }
-std::span<const DrawnEdge> BuildProbeDraw::edges() const { return geometry_->edges; }
+std::span<const DrawnEdge> BuildProbeDraw::edges() const { return geometry_->edges.edges(); }
 const DrawnOutline& BuildProbeDraw::outline() const { return geometry_->outline; }
 void BuildProbeDraw::construction(bool drawing) const { geometry_->outline.setConstruction(drawing); }
 void BuildProbeDraw::partBegins() const { geometry_->outline.beginPart(); }

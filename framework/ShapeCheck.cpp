@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <limits>
 
+#include "CurveDrawing.h"
 #include "PlaneGeometry.h"
 #include "zc/ge_spline.h"
 
@@ -122,12 +123,39 @@ namespace {
 // A drawn end at a named point: the draw takes its ends from the points.
 constexpr double kEndTolerance = 1e-6;
 
-// Coordinate by coordinate: a report looks through every drawn edge for
-// each one a seam names, and most differ in x already.
 bool at(const ZcGePoint3d& p, const ZcGePoint3d& q) {
   return std::fabs(p.x - q.x) <= kEndTolerance && std::fabs(p.y - q.y) <= kEndTolerance &&
          std::fabs(p.z - q.z) <= kEndTolerance;
 }
+
+inline bool joins(const DrawnEdge& edge, const ZcGePoint3d& a, const ZcGePoint3d& b) {
+  return (at(edge.start, a) && at(edge.end, b)) || (at(edge.start, b) && at(edge.end, a));
+}
+
+// The room of the last draw's kept edges and of a block's index, for the
+// next on the thread.
+struct SpareRoom {
+  std::vector<DrawnEdge> edges;
+  std::vector<ZcGeFitSpline> curves;
+  std::vector<std::uint32_t> links;
+};
+thread_local SpareRoom spare;
+
+// Takes the spare room where `room` has none; gives room back, emptied,
+// where it holds more than the spare.
+template <class T>
+void takeSpare(std::vector<T>& room, std::vector<T>& spareRoom) {
+  if (room.capacity() < spareRoom.capacity()) room.swap(spareRoom);
+}
+template <class T>
+void leaveSpare(std::vector<T>& room, std::vector<T>& spareRoom) {
+  if (room.capacity() <= spareRoom.capacity()) return;
+  room.clear();
+  room.swap(spareRoom);
+}
+
+// Room for a trousers grid's edges at once, grown no more.
+constexpr std::size_t kEdgesReserved = 128;
 
 }  // namespace
 
@@ -162,12 +190,126 @@ DrawnEdge DrawnEdge::fitSpline(const ZcGeFitSpline& spline) {
 }
 
 double DrawnEdge::length() const {
-  if (shape == Shape::kMeasured) return known;
-  if (shape == Shape::kLine) return start.distanceTo(end);
-  // The way round through `through`, which may pass more than half the
-  // circle between it and an end.
-  if (!ZcGeCircArc3d(start, through, end).isValid()) return std::numeric_limits<double>::quiet_NaN();
-  return arcLengthThrough(start, through, end);
+  switch (shape) {
+    case Shape::kMeasured: return known;
+    case Shape::kLine: return start.distanceTo(end);
+    case Shape::kArc:
+      // The way round through `through`, which may pass more than half the
+      // circle between it and an end.
+      if (!ZcGeCircArc3d(start, through, end).isValid()) return std::numeric_limits<double>::quiet_NaN();
+      return arcLengthThrough(start, through, end);
+    case Shape::kKeptCurve: break;
+  }
+  // A draw cut short may not have handed its last curve over.
+  if (curve >= curves->size()) return std::numeric_limits<double>::quiet_NaN();
+  known = (*curves)[curve].length(kSeamLengthTolerance);
+  shape = Shape::kMeasured;
+  return known;
+}
+
+void KeptEdges::giveBack() {
+  leaveSpare(edges_, spare.edges);
+  leaveSpare(curves_, spare.curves);
+}
+
+void KeptEdges::reserve() {
+  takeSpare(edges_, spare.edges);
+  takeSpare(curves_, spare.curves);
+  edges_.reserve(kEdgesReserved);
+}
+
+void KeptEdges::addCurve(const ZcGeFitSpline& spline) {
+  const std::size_t curve = curves_.size();
+  if (curve >= std::numeric_limits<std::uint32_t>::max() || !keepFittedCurve(spline, curves_)) {
+    edges_.push_back(DrawnEdge::fitSpline(spline));
+    return;
+  }
+  const ZcGePoint3dArray& fit = spline.fitPoints();
+  DrawnEdge& edge = edges_.emplace_back();
+  edge.start = fit[0];
+  edge.end = fit[fit.length() - 1];
+  edge.shape = DrawnEdge::Shape::kKeptCurve;
+  edge.curve = static_cast<std::uint32_t>(curve);
+  edge.curves = &curves_;
+}
+
+namespace {
+
+// An edge is filed under the cell of the least x of its ends, which a point
+// within the tolerance of each end shares but for a neighbouring cell: its
+// x scaled and moved, cut to a whole number (only growing with x). Moved by
+// an odd share of a cell, so that round coordinates, as a pattern's mostly
+// are, lie inside a cell and a look-up looks in one.
+constexpr double kCellsPerUnit = 64.0;
+constexpr double kCellShift = 0.371;
+// How far about an end a look-up searches: past the tolerance, wherever
+// its arithmetic rounds.
+constexpr double kLookAround = 2.0 * kEndTolerance;
+// The cells of coordinates too far out for an integer share one: no point
+// of a sound block lies there.
+constexpr double kFarthestCell = 0x1p52;
+constexpr std::uint32_t kNoEdge = std::numeric_limits<std::uint32_t>::max();
+
+std::uint64_t cellOf(double x) {
+  return static_cast<std::uint64_t>(
+      static_cast<std::int64_t>(std::clamp(x * kCellsPerUnit + kCellShift, -kFarthestCell, kFarthestCell)));
+}
+
+std::size_t bucketOf(std::uint64_t cell, unsigned bits) {
+  return static_cast<std::size_t>((cell * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+}  // namespace
+
+void DrawnEdgeIndex::giveBack() { leaveSpare(links_, spare.links); }
+
+void DrawnEdgeIndex::build(std::span<const DrawnEdge> edges) {
+  // As many cells as edges, at least two.
+  bits_ = 1;
+  while ((std::size_t{1} << bits_) < edges.size()) ++bits_;
+  const std::size_t cells = std::size_t{1} << bits_;
+  takeSpare(links_, spare.links);
+  links_.assign(cells + edges.size(), kNoEdge);
+  std::uint32_t* const first = links_.data();
+  std::uint32_t* const next = first + cells;
+  // Backwards, so that each cell lists its edges in the order drawn.
+  for (std::size_t i = edges.size(); i-- > 0;) {
+    const std::size_t bucket = bucketOf(cellOf(std::min(edges[i].start.x, edges[i].end.x)), bits_);
+    next[i] = first[bucket];
+    first[bucket] = static_cast<std::uint32_t>(i);
+  }
+}
+
+const DrawnEdge* DrawnEdgeIndex::find(std::span<const DrawnEdge> edges, const ZcGePoint3d& a,
+                                      const ZcGePoint3d& b) {
+  // No end lies at a point not finite.
+  if (!a.isFinite() || !b.isFinite() || edges.size() >= kNoEdge) return nullptr;
+  // One look through every edge costs less than filing them: a block
+  // whose checks name one edge is looked through once.
+  if (++asked_ == 1) {
+    for (const DrawnEdge& edge : edges)
+      if (joins(edge, a, b)) return &edge;
+    return nullptr;
+  }
+  if (links_.empty()) build(edges);
+  const std::uint32_t* const first = links_.data();
+  const std::uint32_t* const next = first + (std::size_t{1} << bits_);
+  const double x = std::min(a.x, b.x);
+  const std::uint64_t low = cellOf(x - kLookAround), high = cellOf(x + kLookAround);
+  std::uint32_t found = kNoEdge;
+  // Each cell's edges in the order drawn: the first that joins the ends.
+  for (std::uint32_t i = first[bucketOf(low, bits_)]; i != kNoEdge; i = next[i])
+    if (joins(edges[i], a, b)) {
+      found = i;
+      break;
+    }
+  if (high != low)
+    for (std::uint32_t i = first[bucketOf(high, bits_)]; i < found; i = next[i])
+      if (joins(edges[i], a, b)) {
+        found = i;
+        break;
+      }
+  return found == kNoEdge ? nullptr : &edges[found];
 }
 
 ZcGePoint3d DrawnBlock::point(KeyView name) const {
@@ -176,30 +318,31 @@ ZcGePoint3d DrawnBlock::point(KeyView name) const {
   return {kNone, kNone, kNone};
 }
 
-double DrawnBlock::drawn(KeyView from, KeyView to) const {
-  const ZcGePoint3d a = point(from), b = point(to);
-  for (const DrawnEdge& edge : edges_)
-    if ((at(edge.start, a) && at(edge.end, b)) || (at(edge.start, b) && at(edge.end, a))) return edge.length();
+double DrawnBlock::drawnBetween(const ZcGePoint3d& a, const ZcGePoint3d& b) const {
+  if (const DrawnEdge* edge = index_.find(edges_, a, b)) return edge->length();
   return std::numeric_limits<double>::quiet_NaN();
 }
 
 template <class Length>
-double DrawnBlock::through(std::initializer_list<KeyView> names, Length length) {
+double DrawnBlock::through(std::initializer_list<KeyView> names, Length length) const {
   double sum = 0.0;
-  const KeyView* last = nullptr;
+  ZcGePoint3d last;
+  bool any = false;
   for (const KeyView& name : names) {
-    if (last) sum += length(*last, name);
-    last = &name;
+    const ZcGePoint3d p = point(name);
+    if (any) sum += length(last, p);
+    last = p;
+    any = true;
   }
   return sum;
 }
 
 double DrawnBlock::seam(std::initializer_list<KeyView> names) const {
-  return through(names, [this](KeyView a, KeyView b) { return drawn(a, b); });
+  return through(names, [this](const ZcGePoint3d& a, const ZcGePoint3d& b) { return drawnBetween(a, b); });
 }
 
 double DrawnBlock::along(std::initializer_list<KeyView> names) const {
-  return through(names, [this](KeyView a, KeyView b) { return distance(a, b); });
+  return through(names, [](const ZcGePoint3d& a, const ZcGePoint3d& b) { return a.distanceTo(b); });
 }
 
 const SeamCheck* brokenSeam(std::span<const SeamCheck> checks, const DrawnBlock& block) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "Measurements.h"
 #include "NamedPoints.h"
 #include "OrdinalLess.h"
+#include "zc/ge_spline.h"
 
 // What is wrong with a block that breaks a shape, as the report says it
 // after "drawn, but" ("its back dart ends below the hip line") and in
@@ -84,8 +86,6 @@ struct BodyJudged {
 };
 BodyJudged judgeBody(std::span<const KeyView> reach, const Measurements& measurements, std::wstring_view className);
 
-class ZcGeFitSpline;
-
 // An edge a block's draw made between two of its points (a line, a run of
 // lines, an arc or a fitted curve), kept as a few values: the draw's curve
 // itself is gone when a check asks for its length.
@@ -94,18 +94,75 @@ struct DrawnEdge {
   ZcGePoint3d end;
   // An arc's middle point; its length is worked out only when asked.
   ZcGePoint3d through;
-  double known = 0.0;
-  // A line's length, as an arc's, is worked out only when asked: a draw
-  // keeps every line, a check reads a few.
-  enum class Shape : unsigned char { kMeasured, kLine, kArc } shape = Shape::kMeasured;
+  // Measured once asked for, where it was not as drawn.
+  mutable double known = 0.0;
+  // A line's length, as an arc's or a kept curve's, is worked out only
+  // when asked: a draw keeps every edge, a check reads a few.
+  enum class Shape : unsigned char { kMeasured, kLine, kArc, kKeptCurve };
+  mutable Shape shape = Shape::kMeasured;
+  // A kept curve: the one at this place in `KeptEdges`'s.
+  std::uint32_t curve = 0;
+  const std::vector<ZcGeFitSpline>* curves = nullptr;
 
   static DrawnEdge lines(std::span<const ZcGePoint3d> vertices);
   static DrawnEdge circularArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end);
-  // Measured as it is drawn: the curve is gone when a check asks, and
-  // keeping a copy of it to measure later costs more than measuring it.
+  // Measured now: the curve is gone when a check asks.
   static DrawnEdge fitSpline(const ZcGeFitSpline& spline);
   // Not a number for an arc through three points in a line.
   double length() const;
+};
+
+// The edges a draw keeps. A fitted curve's length costs more than its
+// fitting: one fitted for the draw alone is kept (moved, not copied, once
+// the draw has it) and measured only should a check ask, as few do of some
+// blocks' curves; one measured before it was drawn (a calculator's) gives
+// its length at no cost. The room passes from one draw to the next on a
+// thread, as a report draws a block at every trial.
+class KeptEdges {
+ public:
+  KeptEdges() = default;
+  // A draw that kept nothing took no room.
+  ~KeptEdges() {
+    if (edges_.capacity() != 0) giveBack();
+  }
+  KeptEdges(const KeptEdges&) = delete;
+  KeptEdges& operator=(const KeptEdges&) = delete;
+  // Takes over the room a draw before left.
+  void reserve();
+  void push_back(const DrawnEdge& edge) { edges_.push_back(edge); }
+  void addCurve(const ZcGeFitSpline& spline);
+  std::span<const DrawnEdge> edges() const { return edges_; }
+
+ private:
+  std::vector<DrawnEdge> edges_;
+  std::vector<ZcGeFitSpline> curves_;
+  // Leaves the room to the next draw on the thread.
+  void giveBack();
+};
+
+// A block's edges by where their ends lie, filed at the second edge asked
+// for: a check names a few edges among scores, each by its ends.
+class DrawnEdgeIndex {
+ public:
+  DrawnEdgeIndex() = default;
+  ~DrawnEdgeIndex() {
+    if (links_.capacity() != 0) giveBack();
+  }
+  DrawnEdgeIndex(const DrawnEdgeIndex&) = delete;
+  DrawnEdgeIndex& operator=(const DrawnEdgeIndex&) = delete;
+  // The first of `edges` drawn from `a` to `b`, either way round; null
+  // where none is. Asked of the same `edges` always.
+  const DrawnEdge* find(std::span<const DrawnEdge> edges, const ZcGePoint3d& a, const ZcGePoint3d& b);
+
+ private:
+  void build(std::span<const DrawnEdge> edges);
+  // Leaves the room to the next index on the thread.
+  void giveBack();
+  // Each cell's first edge, then each edge's next in its cell, in the
+  // order drawn.
+  std::vector<std::uint32_t> links_;
+  unsigned bits_ = 0;
+  unsigned asked_ = 0;
 };
 
 // A block as it was drawn: its points, the values it was built from and
@@ -133,7 +190,7 @@ class DrawnBlock {
   bool hasValue(KeyView key) const { return values_.hasValue(key); }
   // The length of the edge drawn from one named point to another, either
   // way round; not a number where none is drawn.
-  double drawn(KeyView from, KeyView to) const;
+  double drawn(KeyView from, KeyView to) const { return drawnBetween(point(from), point(to)); }
   // A seam drawn through named points in order, one edge between each two.
   double seam(std::initializer_list<KeyView> names) const;
   // The straight lines through named points in order.
@@ -144,10 +201,13 @@ class DrawnBlock {
   const Measurements& values_;
   std::span<const DrawnEdge> edges_;
   std::vector<CString>* read_ = nullptr;
+  mutable DrawnEdgeIndex index_;
 
-  // The sum of `length` between each two names in order.
+  double drawnBetween(const ZcGePoint3d& a, const ZcGePoint3d& b) const;
+  // The sum of `length` between the points of each two names in order,
+  // each looked up once.
   template <class Length>
-  static double through(std::initializer_list<KeyView> names, Length length);
+  double through(std::initializer_list<KeyView> names, Length length) const;
 };
 
 // What the pieces of a block sew together to: seams sewn together match,

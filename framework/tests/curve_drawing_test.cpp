@@ -248,3 +248,33 @@ TEST(CurveDrawing, AMeasuredCurveIsDrawnAsItsOwnInputGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// An edge is found by its ends either way round, the first drawn of two
+// sharing them, whether the edges are looked through or filed (from the
+// second look-up on), among enough to share cells.
+TEST(DrawnEdges, AnEdgeIsFoundByItsEndsAsFirstDrawn) {
+  std::vector<DrawnEdge> edges;
+  for (int i = 0; i < 40; ++i) {
+    const ZcGePoint3d a(100.0, 10.0 * i, 0), b(100.0 + i, 10.0 * i + 5.0, 0);
+    const ZcGePoint3d line[] = {a, b};
+    edges.push_back(DrawnEdge::lines(line));
+  }
+  // A second edge between the ends of the last, drawn after it.
+  edges.push_back(DrawnEdge::circularArc(edges[39].end, ZcGePoint3d(120, 390, 0), edges[39].start));
+  DrawnEdgeIndex index;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 39; i >= 0; --i) {
+      const DrawnEdge& edge = edges[static_cast<std::size_t>(i)];
+      EXPECT_EQ(index.find(edges, edge.start, edge.end), &edge) << i;
+      // Either way round, and within the tolerance of each end.
+      EXPECT_EQ(index.find(edges, edge.end + ZcGeVector3d(4e-7, -4e-7, 0), edge.start), &edge) << i;
+    }
+  EXPECT_EQ(index.find(edges, edges[0].start, edges[1].end), nullptr);
+  EXPECT_EQ(index.find(edges, edges[0].start + ZcGeVector3d(2e-6, 0, 0), edges[0].end), nullptr);
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(index.find(edges, ZcGePoint3d(none, none, none), edges[0].end), nullptr);
+}
+
+}  // namespace
