@@ -466,11 +466,14 @@ bool DrawnOutline::crossesItself() const {
     }
     if (!e.curved) continue;
     const Box eBox{e.lowX, e.lowY, e.highX, e.highY};
-    // Pieces of one curve that follow each other meet at one end only.
-    for (std::size_t a = e.first; a < e.first + e.count; ++a)
-      for (std::size_t b = a + 2; b < e.first + e.count; ++b)
-        if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], {{e.start, e.end, e.start, e.end}}))
-          return true;
+    // Pieces of one curve that follow each other meet at one end only. An
+    // arc of a circle or an ellipse (no knots) never crosses itself: only a
+    // fitted curve may loop.
+    if (e.knotCount != 0)
+      for (std::size_t a = e.first; a < e.first + e.count; ++a)
+        for (std::size_t b = a + 2; b < e.first + e.count; ++b)
+          if (meet(pieces_[a], pieces_[b]) && cross(pieces_[a], pieces_[b], {{e.start, e.end, e.start, e.end}}))
+            return true;
     // Two lines that leave one point cannot cross; a curve and what it
     // meets can. Curves meeting curves are taken once.
     for (std::size_t j = partBegin; j < partEnd; ++j) {
