@@ -21,18 +21,6 @@ bool drawStraight(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGe
   return worldDraw->geometry().polyline(2, vertices, &ZcGeVector3d::kZAxis, -1);
 }
 
-// The host's arcThroughIsValid to the bit, without the call: every arc
-// drawn asks it. No two of the points coincide and the sine of the angle at
-// start is above the vector tolerance.
-bool formsArc(const ZcGePoint3d& start, const ZcGePoint3d& mid, const ZcGePoint3d& end) {
-  const ZcGeTol& tol = ZcGeContext::gTol;
-  const ZcGeVector3d u = mid - start, v = end - start;
-  const double lu = u.length(), lv = v.length();
-  // Written so that a length that is not a number passes, as there.
-  if (lu <= tol.equalPoint() || lv <= tol.equalPoint() || (end - mid).length() <= tol.equalPoint()) return false;
-  return std::sqrt(u.crossProduct(v).lengthSqrd()) > tol.equalVector() * lu * lv;
-}
-
 // The fitted curve that is drawn and measured alike (a temporary spline
 // entity's own curve, without the entity, which adds nothing to either);
 // none for fit points that are not finite or lie absurdly far apart.
@@ -129,7 +117,7 @@ void drawFitted(ZcGiWorldGeometry& geometry, ZcGeFitSpline& spline) {
 bool drawArcThrough(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGePoint3d& mid,
                     const ZcGePoint3d& end) {
   if (!worldDraw) return false;
-  if (!mid.isFinite() || !formsArc(start, mid, end)) return drawStraight(worldDraw, start, end);
+  if (!mid.isFinite() || !arcThroughIsValid(start, mid, end)) return drawStraight(worldDraw, start, end);
   return worldDraw->geometry().circularArc(start, mid, end, kZcGiArcSimple);
 }
 
@@ -162,7 +150,7 @@ bool drawCentreArc(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& centre, const Zc
 
 double drawnCentreArcLength(const ZcGePoint3d& centre, const ZcGePoint3d& start, const ZcGePoint3d& end) {
   const std::optional<ZcGePoint3d> middle = centreArcMiddle(centre, start, end);
-  if (!middle || !middle->isFinite() || !formsArc(start, *middle, end)) return start.distanceTo(end);
+  if (!middle || !middle->isFinite() || !arcThroughIsValid(start, *middle, end)) return start.distanceTo(end);
   return arcLengthThrough(start, *middle, end);
 }
 
