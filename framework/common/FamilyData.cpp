@@ -76,7 +76,7 @@ Measurements mergedSection(const FamilyData& family, const INI& reader,
   fromSection = !family.section;  // no section to miss
   if (!family.section || !lines) return table;
   // The section's own name is no measurement, but the table holds it.
-  table.setValue(INI::kNameKey, reader.readSection(family.section).getValue(INI::kNameKey));
+  table.setValue(INI::kNameKey, INI::toDouble(reader.writtenName(family.section).value_or(CString())));
   for (const INIKeyLine& line : *lines) {
     if (unreadable(line)) continue;
     const wchar_t* own = familyKey(family, line.key);

@@ -23,8 +23,10 @@ const wchar_t* const kMissingFileMark = L"! ";
 const wchar_t kDecimalComma = L',';
 const wchar_t kDecimalPoint = L'.';
 
-bool sameSectionName(const INISection& section, const CString& name) {
-  return INI::valueOf(section, INI::kNameKey).CollateNoCase(name) == 0;
+// Collation ignoring case never takes texts of two lengths for equal: only
+// names of one length are collated.
+bool sameSectionName(const CString& sectionName, const CString& name) {
+  return sectionName.GetLength() == name.GetLength() && sectionName.CollateNoCase(name) == 0;
 }
 
 // A file that is not there or does not read is said each time: without it
@@ -93,16 +95,6 @@ std::wstring_view trimmed(std::wstring_view s) {
 }
 
 }  // namespace
-
-void INI::Parsed::add(INISection section, std::pair<std::size_t, std::size_t> header,
-                      std::pair<std::size_t, std::size_t> body) {
-  Measurements table;
-  for (const auto& [key, value] : section) table.setValue(key, toDouble(value));
-  sections.push_back(std::move(section));
-  tables.push_back(std::move(table));
-  headers.push_back(header);
-  bodies.push_back(body);
-}
 
 void INI::load(const CString& filePath) {
   std::optional<CString> normalized;
@@ -213,25 +205,48 @@ std::shared_ptr<const INI::Parsed> INI::interpret(std::wstring_view read) {
   auto parsed = std::make_shared<Parsed>();
   parsed->text = std::make_shared<const std::wstring>(read);
   const std::wstring_view text = *parsed->text;
-  std::optional<INISection> open;
-  std::pair<size_t, size_t> header;
-  size_t bodyStart = 0;
+  std::optional<Placed> open;
   forEachLine(text, [&](std::wstring_view line, size_t at, std::wstring_view written) {
     const size_t headerOpen = line.find(kHeaderOpen);
     const size_t headerClose = line.find(kHeaderClose);
     if (headerOpen != std::wstring_view::npos && headerClose != std::wstring_view::npos && headerClose > headerOpen) {
-      if (open) parsed->add(std::move(*open), header, {bodyStart, at});
-      open = INISection{};
-      (*open)[kNameKey] = CString(line.substr(headerOpen + 1, headerClose - headerOpen - 1));
-      header = {at, written.size()};
-      bodyStart = std::min(text.size(), at + line.size());
+      if (open) {
+        open->body.second = at;
+        parsed->sections.push_back(std::move(*open));
+      }
+      const size_t bodyStart = std::min(text.size(), at + line.size());
+      open = Placed{CString(line.substr(headerOpen + 1, headerClose - headerOpen - 1)), {at, written.size()},
+                    {bodyStart, bodyStart}};
       return;
     }
+    // A line keyed as the section's own name gives it another.
     std::wstring_view key, value;
-    if (open && keyLine(line, key, value) && !key.empty()) (*open)[CString(key)] = CString(value);
+    if (open && line.find(kNameKey) != std::wstring_view::npos && keyLine(line, key, value) && key == kNameKey)
+      open->name = CString(value);
   });
-  if (open) parsed->add(std::move(*open), header, {bodyStart, text.size()});
+  if (open) {
+    open->body.second = text.size();
+    parsed->sections.push_back(std::move(*open));
+  }
   return parsed;
+}
+
+INISection INI::entries(const Placed& placed) const {
+  INISection section;
+  section[kNameKey] = placed.name;
+  const auto [start, end] = placed.body;
+  forEachLine(std::wstring_view(*sections_->text).substr(start, end - start),
+              [&section](std::wstring_view line, size_t, std::wstring_view) {
+                std::wstring_view key, value;
+                if (keyLine(line, key, value) && !key.empty()) section[CString(key)] = CString(value);
+              });
+  return section;
+}
+
+template <typename Each>
+void INI::forEachNamed(const CString& name, Each each) const {
+  for (const Placed& placed : sections_->sections)
+    if (sameSectionName(placed.name, name) && !each(placed)) return;
 }
 
 INI INI::sections(const CString& name) const {
@@ -240,29 +255,33 @@ INI INI::sections(const CString& name) const {
   found.fileFound_ = fileFound_;
   auto subset = std::make_shared<Parsed>();
   subset->text = sections_->text;
-  for (size_t i = 0; i < sections_->sections.size(); ++i)
-    if (sameSectionName(sections_->sections[i], name))
-      subset->add(sections_->sections[i], sections_->headers[i], sections_->bodies[i]);
+  forEachNamed(name, [&subset](const Placed& placed) {
+    subset->sections.push_back(placed);
+    return true;
+  });
   found.sections_ = std::move(subset);
   return found;
 }
 
 INISection INI::section(int index) const {
   if (index < 0 || index >= sectionCount()) return {};
-  return sections_->sections[static_cast<size_t>(index)];
+  return entries(sections_->sections[static_cast<size_t>(index)]);
 }
 
 Measurements INI::readSection(const CString& name) const {
-  for (size_t i = 0; i < sections_->sections.size(); ++i)
-    if (sameSectionName(sections_->sections[i], name)) return sections_->tables[i];
-  return {};
+  Measurements table;
+  forEachNamed(name, [&](const Placed& placed) {
+    for (const auto& [key, value] : entries(placed)) table.setValue(key, toDouble(value));
+    return false;
+  });
+  return table;
 }
 
 std::optional<std::vector<INIKeyLine>> INI::keyLines(const CString& name) const {
-  for (size_t i = 0; i < sections_->sections.size(); ++i) {
-    if (!sameSectionName(sections_->sections[i], name)) continue;
-    std::vector<INIKeyLine> lines;
-    const auto [start, end] = sections_->bodies[i];
+  std::optional<std::vector<INIKeyLine>> found;
+  forEachNamed(name, [&](const Placed& placed) {
+    std::vector<INIKeyLine>& lines = found.emplace();
+    const auto [start, end] = placed.body;
     const std::wstring_view body = std::wstring_view(*sections_->text).substr(start, end - start);
     forEachLine(body, [&lines](std::wstring_view line, size_t, std::wstring_view written) {
       if (trimmed(line).empty()) return;
@@ -270,24 +289,33 @@ std::optional<std::vector<INIKeyLine>> INI::keyLines(const CString& name) const 
       const bool separated = keyLine(line, key, value);
       lines.push_back({CString(key), CString(value), CString(trimmed(written)), separated});
     });
-    return lines;
-  }
-  return std::nullopt;
+    return false;
+  });
+  return found;
+}
+
+std::optional<CString> INI::writtenName(const CString& name) const {
+  std::optional<CString> found;
+  forEachNamed(name, [&found](const Placed& placed) {
+    found = placed.name;
+    return false;
+  });
+  return found;
 }
 
 std::vector<CString> INI::headerLines(const CString& name) const {
   std::vector<CString> lines;
-  for (size_t i = 0; i < sections_->sections.size(); ++i) {
-    if (!sameSectionName(sections_->sections[i], name)) continue;
-    const auto [start, size] = sections_->headers[i];
+  forEachNamed(name, [&](const Placed& placed) {
+    const auto [start, size] = placed.header;
     lines.emplace_back(trimmed(std::wstring_view(*sections_->text).substr(start, size)));
-  }
+    return true;
+  });
   return lines;
 }
 
 std::vector<CString> INI::sectionNames() const {
   std::vector<CString> names;
-  for (const INISection& section : sections_->sections) names.push_back(valueOf(section, kNameKey));
+  for (const Placed& placed : sections_->sections) names.push_back(placed.name);
   return names;
 }
 

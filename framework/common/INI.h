@@ -1,6 +1,7 @@
 // The defaults file reader: "Config/SelvarDefaults.ini" beside the database
-// module, read into its sections (key text -> value text); one section at a
-// time becomes a Measurements table. A reader shares the sections of the
+// module, read into its sections (key text -> value text, each section's
+// read from its lines when asked); one section at a time becomes a
+// Measurements table. A reader shares the sections of the
 // last file read while that is the same file with the same size and
 // modification time (opening a drawing makes a reader per grid); any other
 // reader reads the file, and one that finds the same text as the last read
@@ -69,6 +70,9 @@ class INI {
   // hold more than a comment, in the file's order; nothing when none
   // matches. Read from the text when asked: a family asks once per reading.
   std::optional<std::vector<INIKeyLine>> keyLines(const CString& name) const;
+  // The name of the first section of that name (letter case ignored) as
+  // the file gives it; nothing when none matches.
+  std::optional<CString> writtenName(const CString& name) const;
   // The header line, as written and trimmed, of every section of that name
   // (letter case ignored), in the file's order.
   std::vector<CString> headerLines(const CString& name) const;
@@ -96,17 +100,25 @@ class INI {
  private:
   struct Empty {};
   explicit INI(Empty) {}
-  // The sections of a file, and each as a table of doubles.
-  struct Parsed {
-    std::vector<INISection> sections;
-    std::vector<Measurements> tables;
-    // The text read, where each section's header line lies (start, size)
-    // and where its lines after the header lie (start, end).
-    std::shared_ptr<const std::wstring> text;
-    std::vector<std::pair<std::size_t, std::size_t>> headers;
-    std::vector<std::pair<std::size_t, std::size_t>> bodies;
-    void add(INISection section, std::pair<std::size_t, std::size_t> header, std::pair<std::size_t, std::size_t> body);
+  // The sections of a file: the text read and, for each section, its name
+  // (the header's, or the last "__NAME" line's: the section's own entry),
+  // where its header line lies (start, size) and where its lines after the
+  // header lie (start, end). A section's entries are read from its lines
+  // when asked: opening a drawing asks for the few sections of its grids'
+  // families, once per reading.
+  struct Placed {
+    CString name;
+    std::pair<std::size_t, std::size_t> header;
+    std::pair<std::size_t, std::size_t> body;
   };
+  struct Parsed {
+    std::shared_ptr<const std::wstring> text;
+    std::vector<Placed> sections;
+  };
+  INISection entries(const Placed& placed) const;
+  // The sections of that name (letter case ignored), in file order.
+  template <typename Each>
+  void forEachNamed(const CString& name, Each each) const;
   void load(const CString& filePath);
   static std::shared_ptr<const Parsed> interpret(std::wstring_view text);
 

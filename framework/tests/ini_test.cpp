@@ -190,6 +190,18 @@ TEST_F(IniTest, SectionNames) {
   EXPECT_EQ(ini.readSection(L" spaced ").getValue(L"x"), 1.0);
   EXPECT_TRUE(ini.readSection(L"missing").isEmpty());
   EXPECT_EQ(ini.sections(L"missing").sectionCount(), 0);
+
+  // A line keyed as the section's own entry gives the section that name
+  // (the last such line), as any other entry is given.
+  const INI renamed = INI::fromText(L"[a]\nk = 1\n__NAME = b\n__NAME = c ; note\nk = 2\n[d]\n__name = e\n");
+  EXPECT_EQ(renamed.sectionNames(), (std::vector<CString>{L"c", L"d"}));
+  EXPECT_FALSE(renamed.keyLines(L"a"));
+  ASSERT_TRUE(renamed.keyLines(L"C"));
+  EXPECT_EQ(renamed.keyLines(L"C")->size(), 4u);
+  EXPECT_EQ(renamed.headerLines(L"c"), (std::vector<CString>{L"[a]"}));
+  EXPECT_EQ(renamed.writtenName(L"C"), CString(L"c"));
+  EXPECT_EQ(INI::valueOf(renamed.section(0), L"__NAME"), CString(L"c"));
+  EXPECT_EQ(renamed.readSection(L"c").getValue(L"k"), 2.0);
 }
 
 TEST_F(IniTest, ToDouble) {
