@@ -18,7 +18,9 @@ double sideArcLength(const DrawnBlock& block, KeyView foot, KeyView top) {
 }
 
 bool straightSidesMatch(const DrawnBlock& block, KeyView foot, KeyView frontTop, KeyView backTop) {
-  return std::fabs(block.distance(foot, frontTop) - block.distance(foot, backTop)) <= kStraightSideSeamTolerance;
+  const ZcGePoint3d common = block.point(foot);
+  return std::fabs(common.distanceTo(block.point(frontTop)) - common.distanceTo(block.point(backTop))) <=
+         kStraightSideSeamTolerance;
 }
 
 namespace {
@@ -56,10 +58,11 @@ void drawEdges(DynamicGrid_sketch& sketch, std::span<const NamedEdge> edges, Arc
       for (std::size_t i = 0; i < edges.size(); ++i) {
         const ZcGePoint3d* start = points->pointAt(at[3 * i]);
         const ZcGePoint3d* end = points->pointAt(at[3 * i + 1]);
-        const ZcGePoint3d* centre = points->pointAt(at[3 * i + 2]);
+        const bool line = edges[i].centre.view().empty();
+        const ZcGePoint3d* centre = line ? start : points->pointAt(at[3 * i + 2]);
         if (!start || !end || !centre)
           drawEdgeByName(sketch, edges[i], arcs);
-        else if (edges[i].centre.view().empty())
+        else if (line)
           sketch.drawLine(*start, *end);
         else
           drawEdge(sketch, *centre, *start, *end, arcs);
