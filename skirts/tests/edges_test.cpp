@@ -17,41 +17,43 @@
 
 namespace {
 
-// Sets the points it is told to, at fixed places, and nothing else: O the
-// centre, P, Q and R on the circle of radius 10 about it, N not a number.
-class ChosenPoints_calculator : public GridCalculator {
- public:
-  explicit ChosenPoints_calculator(std::vector<const wchar_t*> names) : names_(std::move(names)) {}
-  void calculate() override {
-    GridCalculator::calculate();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const wchar_t* name : names_) {
-      switch (name[0]) {
-        case L'O': setPoint(name, ZcGePoint3d(0, 0, 0)); break;
-        case L'P': setPoint(name, ZcGePoint3d(10, 0, 0)); break;
-        case L'Q': setPoint(name, ZcGePoint3d(0, 10, 0)); break;
-        case L'R': setPoint(name, ZcGePoint3d(-10, 0, 0)); break;
-        default: setPoint(name, ZcGePoint3d(nan, 0, 0)); break;
-      }
-    }
-  }
-
- private:
-  std::vector<const wchar_t*> names_;
+struct ChosenPoint {
+  const wchar_t* name;
+  ZcGePoint3d at;
 };
+using ChosenPoints = std::vector<ChosenPoint>;
 
+// A computation that sets the points it is given and nothing else.
 class Edges_sketch : public DynamicGrid_sketch {
  public:
-  Edges_sketch(ZcGiWorldDraw* draw, std::vector<const wchar_t*> names) : DynamicGrid_sketch(draw) {
-    auto* chosen = new ChosenPoints_calculator(std::move(names));
+  Edges_sketch(ZcGiWorldDraw* draw, ChosenPoints points) : DynamicGrid_sketch(draw) {
+    auto* chosen = new Chosen_calculator(std::move(points));
     setCalculator(chosen);
     chosen->setBasePoint(ZcGePoint3d::kOrigin);
   }
   void drawConstruction() override {}
   void drawPoints() override {}
+
+ private:
+  class Chosen_calculator : public GridCalculator {
+   public:
+    explicit Chosen_calculator(ChosenPoints chosen) : chosen_(std::move(chosen)) {}
+    void calculate() override {
+      GridCalculator::calculate();
+      for (const ChosenPoint& p : chosen_) setPoint(p.name, p.at);
+    }
+
+   private:
+    ChosenPoints chosen_;
+  };
 };
 
-const std::vector<const wchar_t*> kAllPoints = {L"O", L"P", L"Q", L"R", L"N"};
+// O the centre, P, Q and R on the circle of radius 10 about it, N not a
+// number.
+const ZcGePoint3d kO(0, 0, 0), kP(10, 0, 0), kQ(0, 10, 0), kR(-10, 0, 0);
+const ChosenPoints kAllPoints = {
+    {L"O", kO}, {L"P", kP}, {L"Q", kQ}, {L"R", kR}, {L"N", ZcGePoint3d(std::numeric_limits<double>::quiet_NaN(), 0, 0)},
+};
 
 constexpr NamedEdge kLinesAndArcs[] = {
     {L"P", L"Q"}, {L"P", L"Q", L"O"}, {L"Q", L"R", L"O"}, {L"R", L"O"}, {L"R", L"P", L"O"},
@@ -59,30 +61,32 @@ constexpr NamedEdge kLinesAndArcs[] = {
 constexpr NamedEdge kArcAboutNaN[] = {{L"P", L"Q", L"N"}, {L"Q", L"R", L"O"}};
 constexpr NamedEdge kArcToNaN[] = {{L"P", L"N", L"O"}, {L"Q", L"R", L"O"}};
 
-// What the table's edges draw looked up one by one.
+// What the table's edges draw, each drawn from the chosen coordinates of
+// its names: a line as the polyline of its ends, an arc by drawCentreArc.
 std::vector<ZcGiPrimitive> drawnByName(std::span<const NamedEdge> edges, ArcsOf arcs) {
+  const auto at = [](KeyView name) {
+    for (const ChosenPoint& p : kAllPoints)
+      if (name.view() == p.name) return p.at;
+    ADD_FAILURE() << "a point not chosen";
+    return ZcGePoint3d::kOrigin;
+  };
   ZcGiRecordingWorldDraw draw;
-  Edges_sketch sketch(&draw, kAllPoints);
   for (const NamedEdge& edge : edges) {
-    if (edge.centre.view().empty()) {
-      sketch.drawLine(edge.a, edge.b);
-      continue;
-    }
-    const ZcGePoint3d centre = sketch.getPoint(edge.centre);
-    const ZcGePoint3d start = sketch.getPoint(edge.a);
-    const ZcGePoint3d end = sketch.getPoint(edge.b);
-    if (arcs == ArcsOf::kAnyPoints || (centre.isFinite() && start.isFinite() && end.isFinite()))
-      drawCentreArc(&draw, centre, start, end);
+    const ZcGePoint3d ends[2] = {at(edge.a), at(edge.b)};
+    if (edge.centre.view().empty())
+      draw.geometry().polyline(2, ends, &ZcGeVector3d::kZAxis, -1);
+    else if (arcs == ArcsOf::kAnyPoints || (at(edge.centre).isFinite() && ends[0].isFinite() && ends[1].isFinite()))
+      drawCentreArc(&draw, at(edge.centre), ends[0], ends[1]);
   }
   return draw.primitives();
 }
 
-// The table drawn with a calculator setting `names`; `threw` tells whether
+// The table drawn with a computation setting `points`; `threw` tells whether
 // the drawing ended on a missing point.
 std::vector<ZcGiPrimitive> drawnTable(std::span<const NamedEdge> edges, ArcsOf arcs,
-                                      std::vector<const wchar_t*> names = kAllPoints, bool* threw = nullptr) {
+                                      ChosenPoints points = kAllPoints, bool* threw = nullptr) {
   ZcGiRecordingWorldDraw draw;
-  Edges_sketch sketch(&draw, std::move(names));
+  Edges_sketch sketch(&draw, std::move(points));
   try {
     drawEdges(sketch, edges, arcs);
     if (threw) *threw = false;
@@ -128,7 +132,7 @@ TEST(SkirtEdges, ATableDrawsWhatItsNamesDrawOneByOne) {
   const std::vector<ZcGiPrimitive> drawn = drawnTable(kLinesAndArcs, ArcsOf::kAnyPoints);
   EXPECT_EQ(drawn[0].kind, ZcGiPrimitive::kPolyline);
   EXPECT_EQ(drawn[1].kind, ZcGiPrimitive::kCircularArc);
-  EXPECT_TRUE(drawn[1].points[0].isEqualTo(ZcGePoint3d(10, 0, 0)));
+  EXPECT_TRUE(drawn[1].points[0].isEqualTo(kP));
   EXPECT_EQ(drawnTable(kArcAboutNaN, ArcsOf::kAnyPoints)[0].kind, ZcGiPrimitive::kPolyline);
 }
 
@@ -141,13 +145,13 @@ TEST(SkirtEdges, APointNotSetEndsTheDrawingAndAReusedTableIsReadAfresh) {
   for (const NamedEdge& missing : {NamedEdge{L"Q", L"R", L"O"}, NamedEdge{L"Q", L"Unseen", L"O"}}) {
     const NamedEdge edges[] = {{L"P", L"Q"}, missing, {L"R", L"O"}};
     bool threw = false;
-    const std::vector<ZcGiPrimitive> drawn = drawnTable(edges, ArcsOf::kAnyPoints, {L"O", L"P", L"Q"}, &threw);
+    const std::vector<ZcGiPrimitive> drawn = drawnTable(edges, ArcsOf::kAnyPoints, {{L"O", kO}, {L"P", kP}, {L"Q", kQ}}, &threw);
     EXPECT_TRUE(threw);
     EXPECT_EQ(drawn.size(), 1u);
     EXPECT_EQ(zcCommandLineTake(), std::wstring(missing.b.view()) + L"\n");
   }
   bool threw = false;
-  const std::vector<ZcGiPrimitive> lineCut = drawnTable(kLinesAndArcs, ArcsOf::kAnyPoints, {L"P", L"Q"}, &threw);
+  const std::vector<ZcGiPrimitive> lineCut = drawnTable(kLinesAndArcs, ArcsOf::kAnyPoints, {{L"P", kP}, {L"Q", kQ}}, &threw);
   EXPECT_TRUE(threw);
   EXPECT_EQ(lineCut.size(), 1u);
   EXPECT_EQ(zcCommandLineTake(), L"O\n");
