@@ -1,6 +1,6 @@
 #include "CircleSkirts.h"
 
-#include "CurveDrawing.h"
+#include "SkirtCurves.h"
 
 using namespace skirt_keys;
 
@@ -57,23 +57,24 @@ void QuarterCircle_calculator::calculate() {
 // ---------------------------------------------------------------- drawing
 
 namespace {
-// The arc about the point named `centre` from `from` to `to`.
-void drawArcAbout(DynamicGrid_sketch& sketch, KeyView centre, KeyView from, KeyView to) {
-  const ZcGePoint3d c = sketch.getPoint(centre);
-  const ZcGePoint3d start = sketch.getPoint(from);
-  const ZcGePoint3d end = sketch.getPoint(to);
-  drawCentreArc(sketch.getWorldDraw(), c, start, end);
-}
-
+// Each part's straight edges, then its arcs about the centre.
 constexpr Segment kFullCircleConstructionLines[] = {{L"O", L"D"}, {L"T1", L"T2"}};
-constexpr Segment kFullCircleFrontLines[] = {{L"T1", L"D1"}, {L"T2", L"D2"}};
-constexpr Segment kHalfCircleConstructionLines[] = {{L"O", L"D"}, {L"O", L"D1"}};
-constexpr Segment kHalfCircleFrontLines[] = {{L"T", L"D"}, {L"T1", L"D1"}};
-constexpr Segment kQuarterCircleConstructionLines[] = {
-    {L"T", L"T1"}, {L"T", L"T3"}, {L"T", L"T4"}, {L"T", L"T5"}, {L"T5", L"D2"}, {L"T", L"D3"},
+constexpr NamedEdge kFullCircleFrontEdges[] = {
+    {L"T1", L"D1"}, {L"T2", L"D2"}, {L"T", L"T1", L"O"}, {L"D", L"D1", L"O"}, {L"T2", L"T", L"O"}, {L"D2", L"D", L"O"},
 };
-constexpr Segment kQuarterCircleFrontLines[] = {{L"T5", L"D2"}, {L"T4", L"D1"}};
-constexpr Segment kQuarterCircleBackLines[] = {{L"T1", L"D"}, {L"T5", L"D2"}};
+constexpr Segment kHalfCircleConstructionLines[] = {{L"O", L"D"}, {L"O", L"D1"}};
+constexpr NamedEdge kHalfCircleFrontEdges[] = {
+    {L"T", L"D"}, {L"T1", L"D1"}, {L"T", L"T1", L"O"}, {L"D", L"D1", L"O"},
+};
+constexpr NamedEdge kQuarterCircleConstructionEdges[] = {
+    {L"T", L"T1"}, {L"T", L"T3"}, {L"T", L"T4"}, {L"T", L"T5"}, {L"T5", L"D2"}, {L"T", L"D3"}, {L"T3", L"T4", L"T"},
+};
+constexpr NamedEdge kQuarterCircleFrontEdges[] = {
+    {L"T5", L"D2"}, {L"T4", L"D1"}, {L"D1", L"D2", L"T"}, {L"T4", L"T5", L"T"},
+};
+constexpr NamedEdge kQuarterCircleBackEdges[] = {
+    {L"T1", L"D"}, {L"T5", L"D2"}, {L"D2", L"D", L"T"}, {L"T5", L"T1", L"T"},
+};
 
 }  // namespace
 
@@ -81,11 +82,7 @@ void FullCircle_Skirt_sketch::drawConstruction() { drawSegments(kFullCircleConst
 
 void FullCircle_Skirt_sketch::drawFront() {
   drawFrontDart();
-  drawSegments(kFullCircleFrontLines);
-  drawArcAbout(*this, L"O", L"T", L"T1");
-  drawArcAbout(*this, L"O", L"D", L"D1");
-  drawArcAbout(*this, L"O", L"T2", L"T");
-  drawArcAbout(*this, L"O", L"D2", L"D");
+  drawEdges(*this, kFullCircleFrontEdges, ArcsOf::kAnyPoints);
 }
 
 void FullCircle_Skirt_sketch::drawPoints() {
@@ -96,9 +93,7 @@ void HalfCircle_Skirt_sketch::drawConstruction() { drawSegments(kHalfCircleConst
 
 void HalfCircle_Skirt_sketch::drawFront() {
   drawFrontDart();
-  drawSegments(kHalfCircleFrontLines);
-  drawArcAbout(*this, L"O", L"T", L"T1");
-  drawArcAbout(*this, L"O", L"D", L"D1");
+  drawEdges(*this, kHalfCircleFrontEdges, ArcsOf::kAnyPoints);
 }
 
 void HalfCircle_Skirt_sketch::drawPoints() {
@@ -106,22 +101,17 @@ void HalfCircle_Skirt_sketch::drawPoints() {
 }
 
 void QuarterCircle_Skirt_sketch::drawConstruction() {
-  drawSegments(kQuarterCircleConstructionLines);
-  drawArcAbout(*this, L"T", L"T3", L"T4");
+  drawEdges(*this, kQuarterCircleConstructionEdges, ArcsOf::kAnyPoints);
 }
 
 void QuarterCircle_Skirt_sketch::drawFront() {
   drawFrontDart();
-  drawSegments(kQuarterCircleFrontLines);
-  drawArcAbout(*this, L"T", L"D1", L"D2");
-  drawArcAbout(*this, L"T", L"T4", L"T5");
+  drawEdges(*this, kQuarterCircleFrontEdges, ArcsOf::kAnyPoints);
 }
 
 void QuarterCircle_Skirt_sketch::drawBack() {
   drawBackDart();
-  drawSegments(kQuarterCircleBackLines);
-  drawArcAbout(*this, L"T", L"D2", L"D");
-  drawArcAbout(*this, L"T", L"T5", L"T1");
+  drawEdges(*this, kQuarterCircleBackEdges, ArcsOf::kAnyPoints);
 }
 
 void QuarterCircle_Skirt_sketch::drawPoints() {

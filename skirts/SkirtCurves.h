@@ -1,6 +1,8 @@
-// The curved edges of the base skirts: arcs given by the direction in which
-// they leave their first point.
+// The curved edges of the skirts: arcs given by the direction in which they
+// leave their first point, and edges about a named centre.
 #pragma once
+
+#include <span>
 
 #include "DynamicGrid_sketch.h"
 #include "ShapeCheck.h"
@@ -22,3 +24,21 @@ double sideArcLength(const DrawnBlock& block, KeyView foot, KeyView top);
 // pattern maker lets pass walking one against the other.
 inline constexpr double kStraightSideSeamTolerance = 0.5;
 bool straightSidesMatch(const DrawnBlock& block, KeyView foot, KeyView frontTop, KeyView backTop);
+
+// An edge between two named points: the line from `a` to `b`, or, with a
+// centre named, drawCentreArc's arc about it from `a` to `b`.
+struct NamedEdge {
+  KeyView a;
+  KeyView b;
+  KeyView centre = L"";  // none: a line
+};
+
+// Which arcs drawEdges leaves out: none (drawCentreArc draws the chord of
+// one whose centre is not finite), or those with a point that is not
+// finite.
+enum class ArcsOf { kAnyPoints, kFinitePoints };
+
+// Each edge in its order. A constant table's names are resolved once per
+// family, as drawSegments resolves its lines'; a point not set takes the
+// look-up by name, which names it and throws, as for any line.
+void drawEdges(DynamicGrid_sketch& sketch, std::span<const NamedEdge> edges, ArcsOf arcs);

@@ -4,7 +4,6 @@
 #include <span>
 #include <utility>
 
-#include "CurveDrawing.h"
 #include "PlaneGeometry.h"
 #include "SkirtCurves.h"
 
@@ -24,30 +23,22 @@ ZcCmColor colorOfIndex(std::uint16_t index) {
   return color;
 }
 
-// One element of a gore: the line a-b, or, with a centre, the arc about it
-// from a to b.
-struct GoreElement {
-  KeyView a;
-  KeyView b;
-  KeyView centre = L"";  // none: a line
-};
-
 // Each gore: its waist, dart and seams down to the left flare point, then
 // its hem (an arc about the left hip point, the straight hem, an arc about
 // the right hip point) and the seam up from the right flare point.
-constexpr GoreElement kWedge1[] = {
+constexpr NamedEdge kWedge1[] = {
     {L"Tx''", L"Tx'l"}, {L"Tx", L"Tx'l"}, {L"Tx", L"Bx"}, {L"B2", L"Tx''"}, {L"Bx", L"S1ll"},
     {L"S1ll", L"S1l", L"Bx"}, {L"S1l", L"S2l"}, {L"S2l", L"S1pp", L"B2"}, {L"S1pp", L"B2"},
 };
-constexpr GoreElement kWedge2[] = {
+constexpr NamedEdge kWedge2[] = {
     {L"B", L"Tl"}, {L"Tl", L"Tx'p"}, {L"Tx'p", L"Tx''"}, {L"B2", L"Tx''"}, {L"B2", L"S2ll"},
     {L"S2ll", L"S2l", L"B2"}, {L"S2l", L"S3l"}, {L"S3l", L"S2pp", L"B"}, {L"S2pp", L"B"},
 };
-constexpr GoreElement kWedge3[] = {
+constexpr NamedEdge kWedge3[] = {
     {L"B", L"Tp"}, {L"Tp", L"Ty'l"}, {L"Ty'l", L"Ty''"}, {L"Ty''", L"B1"}, {L"B", L"S3ll"},
     {L"S3ll", L"S3l", L"B"}, {L"S3l", L"S4l"}, {L"S4l", L"S3pp", L"B1"}, {L"S3pp", L"B1"},
 };
-constexpr GoreElement kWedge4[] = {
+constexpr NamedEdge kWedge4[] = {
     {L"Ty''", L"B1"}, {L"Ty''", L"Ty'p"}, {L"Ty'p", L"Ty"}, {L"Ty", L"By"}, {L"B1", L"S4ll"},
     {L"S4ll", L"S4l", L"B1"}, {L"S4l", L"S4p"}, {L"S4p", L"S4pp", L"By"}, {L"S4pp", L"By"},
 };
@@ -201,26 +192,10 @@ void Skirt_Bell_sketch::setWedgeColors(const ZcCmColor& wedge2, const ZcCmColor&
   wedge4Color = wedge4;
 }
 
-namespace {
-void drawGore(Skirt_Bell_sketch& sketch, std::span<const GoreElement> gore) {
-  for (const GoreElement& element : gore) {
-    if (element.centre.view().empty()) {
-      sketch.drawLine(element.a, element.b);
-      continue;
-    }
-    const ZcGePoint3d centre = sketch.getPoint(element.centre);
-    const ZcGePoint3d start = sketch.getPoint(element.a);
-    const ZcGePoint3d end = sketch.getPoint(element.b);
-    if (centre.isFinite() && start.isFinite() && end.isFinite())
-      drawCentreArc(sketch.getWorldDraw(), centre, start, end);
-  }
-}
-}  // namespace
-
-void Skirt_Bell_sketch::drawWedge1() { drawGore(*this, kWedge1); }
-void Skirt_Bell_sketch::drawWedge2() { drawGore(*this, kWedge2); }
-void Skirt_Bell_sketch::drawWedge3() { drawGore(*this, kWedge3); }
-void Skirt_Bell_sketch::drawWedge4() { drawGore(*this, kWedge4); }
+void Skirt_Bell_sketch::drawWedge1() { drawEdges(*this, kWedge1, ArcsOf::kFinitePoints); }
+void Skirt_Bell_sketch::drawWedge2() { drawEdges(*this, kWedge2, ArcsOf::kFinitePoints); }
+void Skirt_Bell_sketch::drawWedge3() { drawEdges(*this, kWedge3, ArcsOf::kFinitePoints); }
+void Skirt_Bell_sketch::drawWedge4() { drawEdges(*this, kWedge4, ArcsOf::kFinitePoints); }
 
 void Skirt_Bell_sketch::drawConstruction() {
   drawSegments(kConstructionLines);
