@@ -1,10 +1,12 @@
 #include "CurveDrawing.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "PlaneGeometry.h"
 #include "zc/ge_spline.h"
@@ -24,11 +26,11 @@ bool drawStraight(ZcGiWorldDraw* worldDraw, const ZcGePoint3d& start, const ZcGe
 // The fitted curve that is drawn and measured alike (a temporary spline
 // entity's own curve, without the entity, which adds nothing to either);
 // none for fit points that are not finite or lie absurdly far apart.
-std::optional<ZcGeFitSpline> fitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
+std::optional<ZcGeFitSpline> fitSpline(ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent,
                                        const ZcGeVector3d& endTangent) {
   for (const ZcGePoint3d& p : fitPoints)
     if (!p.isFinite() || (p - fitPoints.first()).length() > kLargestSplineSpread) return std::nullopt;
-  return ZcGeFitSpline(fitPoints, startTangent, endTangent);
+  return ZcGeFitSpline(std::move(fitPoints), startTangent, endTangent);
 }
 
 // The curves last fitted to measure a length, each with its input (the
@@ -50,6 +52,7 @@ class HandedOver {
       if (!spline) return 0.0;
       curve = &curves_[next_];
       next_ = (next_ + 1) % curves_.size();
+      if (!*curve) held_.fetch_add(1, std::memory_order_relaxed);
       *curve = std::move(spline);
     }
     return measure(**curve);
@@ -57,11 +60,16 @@ class HandedOver {
   // The curve fitted to this input, if it is here; it leaves.
   std::optional<ZcGeFitSpline> take(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
                                     const ZcGeVector3d& endTangent) {
+    // Most draws fit curves no calculator measured: none is here to look
+    // for. A curve one thread hands over as another looks is fitted again
+    // by the draw, to the bit as it was.
+    if (held_.load(std::memory_order_relaxed) == 0) return std::nullopt;
     const std::lock_guard<std::mutex> lock(guard_);
     std::optional<ZcGeFitSpline>* curve = find(fitPoints, startTangent, endTangent);
     if (!curve) return std::nullopt;
     std::optional<ZcGeFitSpline> spline = std::move(*curve);
     curve->reset();
+    held_.fetch_sub(1, std::memory_order_relaxed);
     return spline;
   }
 
@@ -85,6 +93,8 @@ class HandedOver {
   std::mutex guard_;
   std::array<std::optional<ZcGeFitSpline>, 4> curves_;
   std::size_t next_ = 0;
+  // How many of curves_ hold one.
+  std::atomic<std::size_t> held_{0};
 };
 
 HandedOver& handedOver() {
@@ -176,7 +186,7 @@ bool drawFitSpline(ZcGiWorldDraw* worldDraw, ZcGePoint3dArray fitPoints, const Z
   // One handed over was measured; one fitted here is not.
   const bool fittedHere = !spline;
   if (fittedHere) {
-    spline = fitSpline(fitPoints, startTangent, endTangent);
+    spline = fitSpline(std::move(fitPoints), startTangent, endTangent);
     if (!spline) return false;
   }
   if (!spline->isValid()) return true;

@@ -157,6 +157,13 @@ void leaveSpare(std::vector<T>& room, std::vector<T>& spareRoom) {
 // Room for a trousers grid's edges at once, grown no more.
 constexpr std::size_t kEdgesReserved = 128;
 
+// A curve measured to kSeamLengthTolerance comes out within this of its
+// length.
+constexpr double kMeasuredSlack = 2.0 * kSeamLengthTolerance;
+// A verdict is taken from bounds only where it holds by more than rounding
+// moves its arithmetic, this share of the lengths compared.
+constexpr double kVerdictSlack = 1e-9;
+
 }  // namespace
 
 DrawnEdge DrawnEdge::lines(std::span<const ZcGePoint3d> vertices) {
@@ -205,6 +212,18 @@ double DrawnEdge::length() const {
   known = (*curves)[curve].length(kSeamLengthTolerance);
   shape = Shape::kMeasured;
   return known;
+}
+
+void DrawnEdge::bounds(double& low, double& high, bool above) const {
+  if (shape != Shape::kKeptCurve || curve >= curves->size()) {
+    low = high = length();
+    return;
+  }
+  const ZcGeFitSpline& spline = (*curves)[curve];
+  // Each span joins two fit points and is no shorter than its chord; the
+  // chords add up to the curve's parameter range.
+  low = spline.endParam() - kMeasuredSlack;
+  if (above) high = spline.lengthAbove() + kMeasuredSlack;
 }
 
 void KeptEdges::giveBack() {
@@ -343,6 +362,54 @@ double DrawnBlock::seam(std::initializer_list<KeyView> names) const {
 
 double DrawnBlock::along(std::initializer_list<KeyView> names) const {
   return through(names, [](const ZcGePoint3d& a, const ZcGePoint3d& b) { return a.distanceTo(b); });
+}
+
+DrawnBlock::Bounds DrawnBlock::seamBounds(std::initializer_list<KeyView> names, bool above) const {
+  Bounds sum{0.0, 0.0};
+  through(names, [this, &sum, above](const ZcGePoint3d& a, const ZcGePoint3d& b) {
+    double low = std::numeric_limits<double>::quiet_NaN(), high = low;
+    if (const DrawnEdge* edge = index_.find(edges_, a, b)) edge->bounds(low, high, above);
+    sum.low += low;
+    sum.high += high;
+    return 0.0;
+  });
+  return sum;
+}
+
+namespace {
+
+bool finite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+bool DrawnBlock::seamsMatch(std::initializer_list<KeyView> back, std::initializer_list<KeyView> front, double share,
+                            double added) const {
+  const Bounds b = seamBounds(back), f = seamBounds(front);
+  const double backLow = b.low + added, backHigh = b.high + added;
+  // Every pair of lengths within the bounds gives the same verdict: the
+  // back lies between (1 - share) and (1 + share) times the front, which
+  // sweeps one interval as the front runs through its bounds.
+  if (finite({backLow, backHigh, f.low, f.high}) && f.low > 0.0 && share >= 0.0) {
+    const double slack = kVerdictSlack * (std::fabs(backHigh) + f.high);
+    if (backHigh <= (1.0 + share) * f.low - slack && backLow >= (1.0 - share) * f.high + slack) return true;
+    if (backLow > (1.0 + share) * f.high + slack || backHigh < (1.0 - share) * f.low - slack) return false;
+  }
+  return ::seamsMatch(seam(back) + added, seam(front), share);
+}
+
+bool DrawnBlock::noShorter(std::initializer_list<KeyView> longer, std::initializer_list<KeyView> shorter) const {
+  // The longer seam's upper bound is worked out only where its lower one
+  // leaves the verdict open, as it seldom does.
+  const Bounds b = seamBounds(shorter);
+  const Bounds least = seamBounds(longer, false);
+  if (finite({least.low, b.low, b.high}) && least.low >= b.high + kVerdictSlack * (std::fabs(least.low) + std::fabs(b.high)))
+    return true;
+  const Bounds a = seamBounds(longer);
+  if (finite({a.low, a.high, b.low, b.high}) && a.high < b.low - kVerdictSlack * (std::fabs(a.high) + std::fabs(b.high)))
+    return false;
+  return seam(longer) >= seam(shorter);
 }
 
 const SeamCheck* brokenSeam(std::span<const SeamCheck> checks, const DrawnBlock& block) {

@@ -86,6 +86,15 @@ struct BodyJudged {
 };
 BodyJudged judgeBody(std::span<const KeyView> reach, const Measurements& measurements, std::wstring_view className);
 
+// A seam is compared to a millimetre: a curve measured to a thousandth of
+// one, not to the 1e-12 of itself the construction's lengths take.
+inline constexpr double kSeamLengthTolerance = 1e-3;
+
+// Seams sewn together match within what easing takes up: a centimetre and
+// a half over a metre of seam (a knit's, stretched as it is sewn, more).
+inline constexpr double kEasedSeamShare = 0.015;
+inline constexpr double kKnitEasedSeamShare = 0.03;
+
 // An edge a block's draw made between two of its points (a line, a run of
 // lines, an arc or a fitted curve), kept as a few values: the draw's curve
 // itself is gone when a check asks for its length.
@@ -110,6 +119,12 @@ struct DrawnEdge {
   static DrawnEdge fitSpline(const ZcGeFitSpline& spline);
   // Not a number for an arc through three points in a line.
   double length() const;
+  // Bounds `length` lies within: the length itself where it costs little,
+  // and for a kept curve not yet measured what its spans give at a small
+  // share of measuring it (its fit points' chords and ZcGeFitSpline's
+  // lengthAbove), widened by what measuring may miss. Without `above`,
+  // such a curve's `high` is left as it is.
+  void bounds(double& low, double& high, bool above = true) const;
 };
 
 // The edges a draw keeps. A fitted curve's length costs more than its
@@ -195,6 +210,13 @@ class DrawnBlock {
   double seam(std::initializer_list<KeyView> names) const;
   // The straight lines through named points in order.
   double along(std::initializer_list<KeyView> names) const;
+  // seamsMatch(seam(back) + added, seam(front), share), its curves
+  // measured only where their bounds leave the verdict open: a check
+  // compares seams far more often than it finds them near its limit.
+  bool seamsMatch(std::initializer_list<KeyView> back, std::initializer_list<KeyView> front,
+                  double share = kEasedSeamShare, double added = 0.0) const;
+  // seam(longer) >= seam(shorter), decided alike.
+  bool noShorter(std::initializer_list<KeyView> longer, std::initializer_list<KeyView> shorter) const;
 
  private:
   const NamedPoints& points_;
@@ -204,6 +226,13 @@ class DrawnBlock {
   mutable DrawnEdgeIndex index_;
 
   double drawnBetween(const ZcGePoint3d& a, const ZcGePoint3d& b) const;
+  // The bounds of `seam` through the names; not numbers where an edge is
+  // not drawn, nor `high` without `above` where a curve is not measured.
+  struct Bounds {
+    double low;
+    double high;
+  };
+  Bounds seamBounds(std::initializer_list<KeyView> names, bool above = true) const;
   // The sum of `length` between the points of each two names in order,
   // each looked up once.
   template <class Length>
@@ -232,14 +261,6 @@ bool readsEdges(std::span<const SeamCheck> checks);
 void addBrokenSeams(std::span<const SeamCheck> checks, const DrawnBlock& block,
                     std::vector<const ShapeWords*>& broken);
 
-// A seam is compared to a millimetre: a curve measured to a thousandth of
-// one, not to the 1e-12 of itself the construction's lengths take.
-inline constexpr double kSeamLengthTolerance = 1e-3;
-
-// Seams sewn together match within what easing takes up: a centimetre and
-// a half over a metre of seam (a knit's, stretched as it is sewn, more).
-inline constexpr double kEasedSeamShare = 0.015;
-inline constexpr double kKnitEasedSeamShare = 0.03;
 // Whether a back seam matches its front within that share of the front.
 bool seamsMatch(double back, double front, double share = kEasedSeamShare);
 

@@ -37,8 +37,8 @@ constexpr ShapeCheck kShapes[] = {
 // Lengths built to be equal may stand a rounding apart.
 constexpr double kRounding = 1e-6;
 constexpr SeamCheck kSeams[] = {
-    {kInsideLegSeamsDiffer, [](const DrawnBlock& b) { return seamsMatch(b.seam({L"24", L"28"}), b.seam({L"9", L"14"})); }},
-    {kSideSeamsDiffer, [](const DrawnBlock& b) { return seamsMatch(b.seam({L"22", L"26"}), b.seam({L"11", L"12"})); }},
+    {kInsideLegSeamsDiffer, [](const DrawnBlock& b) { return b.seamsMatch({L"24", L"28"}, {L"9", L"14"}); }},
+    {kSideSeamsDiffer, [](const DrawnBlock& b) { return b.seamsMatch({L"22", L"26"}, {L"11", L"12"}); }},
     {kWaistNotGirth,
      [](const DrawnBlock& b) {
        const double front = b.seam({L"10", L"11"}) - b.distance(L"0l", L"0p");
@@ -46,7 +46,7 @@ constexpr SeamCheck kSeams[] = {
        const double half = b.value(kOt) * 0.5;
        return front + back >= half - kRounding;
      }},
-    {kBackCrotchShorter, [](const DrawnBlock& b) { return b.seam({L"21", L"24"}) >= b.seam({L"10", L"9"}); }},
+    {kBackCrotchShorter, [](const DrawnBlock& b) { return b.noShorter({L"21", L"24"}, {L"10", L"9"}); }},
 };
 
 }  // namespace
@@ -181,24 +181,23 @@ void BaseTrousers_Aldrich_sketch::drawFront() {
 void BaseTrousers_Aldrich_sketch::drawFrontDart() { drawSegments(kFrontDartLines); }
 
 void BaseTrousers_Aldrich_sketch::drawFrontSideSeam() {
-  const ZcGePoint3d p11 = getPoint(L"11");
-  const ZcGePoint3d p11s = getPoint(L"11'");
-  drawSpline({p11, p11s, getPoint(L"8"), getPoint(L"8'"), getPoint(L"13"), getPoint(L"12")}, unit(p11s - p11), kDown);
+  static constexpr KeyView kNames[] = {L"11", L"11'", L"8", L"8'", L"13", L"12"};
+  const auto p = tablePoints(*this, kNames);
+  drawSpline({p[0], p[1], p[2], p[3], p[4], p[5]}, unit(p[1] - p[0]), kDown);
 }
 
 void BaseTrousers_Aldrich_sketch::drawFrontInsideSeam() {
-  const ZcGePoint3d p9 = getPoint(L"9");
-  const ZcGePoint3d p9s = getPoint(L"9'");
-  drawSpline({p9, p9s, getPoint(L"15"), getPoint(L"14")}, unit(p9s - p9), kDown);
+  static constexpr KeyView kNames[] = {L"9", L"9'", L"15", L"14"};
+  const auto p = tablePoints(*this, kNames);
+  drawSpline({p[0], p[1], p[2], p[3]}, unit(p[1] - p[0]), kDown);
 }
 
 void BaseTrousers_Aldrich_sketch::drawFrontCrotch() {
-  const ZcGePoint3d p10 = getPoint(L"10");
-  const ZcGePoint3d p6 = getPoint(L"6");
-  const ZcGePoint3d p9 = getPoint(L"9");
+  static constexpr KeyView kNames[] = {L"10", L"6", L"9", L"5'", L"9'"};
+  const auto [p10, p6, p9, p5s, p9s] = tablePoints(*this, kNames);
   const double d = p10.distanceTo(p6);
-  drawSpline({p10, pointAlong(p10, p6, d * 0.5), pointAlong(p10, p6, d * 0.8), p6, getPoint(L"5'"), p9}, unit(p6 - p10),
-             unit(p9 - getPoint(L"9'")).perpVector());
+  drawSpline({p10, pointAlong(p10, p6, d * 0.5), pointAlong(p10, p6, d * 0.8), p6, p5s, p9}, unit(p6 - p10),
+             unit(p9 - p9s).perpVector());
 }
 
 void BaseTrousers_Aldrich_sketch::drawBack() {
@@ -214,33 +213,27 @@ void BaseTrousers_Aldrich_sketch::drawBack() {
 void BaseTrousers_Aldrich_sketch::drawBackDart() { drawSegments(kBackDartLines); }
 
 void BaseTrousers_Aldrich_sketch::drawBackSideSeam() {
-  const ZcGePoint3d p22 = getPoint(L"22");
-  const ZcGePoint3d p22s = getPoint(L"22'");
-  drawSpline({p22, p22s, getPoint(L"25"), getPoint(L"25'"), getPoint(L"27"), getPoint(L"26")}, unit(p22s - p22), kDown);
+  static constexpr KeyView kNames[] = {L"22", L"22'", L"25", L"25'", L"27", L"26"};
+  const auto p = tablePoints(*this, kNames);
+  drawSpline({p[0], p[1], p[2], p[3], p[4], p[5]}, unit(p[1] - p[0]), kDown);
 }
 
 void BaseTrousers_Aldrich_sketch::drawBackInsideSeam() {
-  const ZcGePoint3d p24 = getPoint(L"24");
-  const ZcGePoint3d p24s = getPoint(L"24'");
-  drawSpline({p24, p24s, getPoint(L"29"), getPoint(L"28")}, unit(p24s - p24), kDown);
+  static constexpr KeyView kNames[] = {L"24", L"24'", L"29", L"28"};
+  const auto p = tablePoints(*this, kNames);
+  drawSpline({p[0], p[1], p[2], p[3]}, unit(p[1] - p[0]), kDown);
 }
 
 void BaseTrousers_Aldrich_sketch::drawBackHem() {
-  const ZcGePoint3d p28 = getPoint(L"28");
-  const ZcGePoint3d p3s = getPoint(L"3'");
-  const ZcGePoint3d p26 = getPoint(L"26");
+  static constexpr KeyView kNames[] = {L"28", L"3'", L"26"};
+  const auto [p28, p3s, p26] = tablePoints(*this, kNames);
   drawSpline({p28, p3s, p26}, unit(p3s - p28), unit(p26 - p3s));
 }
 
 void BaseTrousers_Aldrich_sketch::drawBackCrotch() {
-  const ZcGePoint3d p21 = getPoint(L"21");
-  const ZcGePoint3d p19 = getPoint(L"19");
-  const ZcGePoint3d p6 = getPoint(L"6");
-  const ZcGePoint3d p17 = getPoint(L"17");
-  const ZcGePoint3d p5 = getPoint(L"5");
-  const ZcGePoint3d p23 = getPoint(L"23");
-  drawSpline({p21, halfwayPoint(p21, p19), p19, halfwayPoint(p6, p17), getPoint(L"16'"), halfwayPoint(p5, p23),
-              getPoint(L"24")},
+  static constexpr KeyView kNames[] = {L"21", L"19", L"6", L"17", L"5", L"23", L"16'", L"24"};
+  const auto [p21, p19, p6, p17, p5, p23, p16s, p24] = tablePoints(*this, kNames);
+  drawSpline({p21, halfwayPoint(p21, p19), p19, halfwayPoint(p6, p17), p16s, halfwayPoint(p5, p23), p24},
              unit(p19 - p21), kLeft);
 }
 

@@ -104,14 +104,14 @@ constexpr SeamCheck kSeams[] = {
     {kInsideLegSeamsDiffer,
      [](const DrawnBlock& b) {
        const double dk6 = b.hasValue(kDK6) ? b.value(kDK6) : b.value(kDK6Old);
-       return seamsMatch(b.seam({L"39", L"34"}) + dk6, b.seam({L"17", L"16"}));
+       return b.seamsMatch({L"39", L"34"}, {L"17", L"16"}, kEasedSeamShare, dk6);
      }},
     {kSideSeamsDiffer,
      [](const DrawnBlock& b) {
        // Judged by the hips the two legs are cut for, which a report names.
        b.value(kObt);
        b.value(kOb);
-       return seamsMatch(b.seam({L"38", L"33"}), b.seam({L"22", L"15"}));
+       return b.seamsMatch({L"38", L"33"}, {L"22", L"15"});
      }},
     {kWaistNotGirth,
      [](const DrawnBlock& b) {
@@ -120,7 +120,7 @@ constexpr SeamCheck kSeams[] = {
        const double eased = b.value(kOt) * 0.5 + 2.0 * b.value(kDT);
        return front + back >= eased - kRounding && front + back <= eased + kEasedSeamShare * b.value(kOt) * 0.5;
      }},
-    {kBackCrotchShorter, [](const DrawnBlock& b) { return b.seam({L"37", L"39"}) >= b.seam({L"20'", L"17"}); }},
+    {kBackCrotchShorter, [](const DrawnBlock& b) { return b.noShorter({L"37", L"39"}, {L"20'", L"17"}); }},
 };
 
 }  // namespace

@@ -278,3 +278,49 @@ TEST(DrawnEdges, AnEdgeIsFoundByItsEndsAsFirstDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A seam's verdict taken from its curves' bounds is the one their measured
+// lengths give, at every ratio of back to front, near each limit too: a
+// back seam of a front's curve stretched in steps of a ten-thousandth,
+// through where its length passes the eased share above and below.
+TEST(DrawnEdges, ASeamsVerdictFromItsBoundsIsTheMeasuredOne) {
+  const ZcGePoint3dArray front{{0, 0, 0}, {40, -90, 0}, {60, -200, 0}, {140, -260, 0}, {300, -280, 0}};
+  const ZcGeVector3d down(0, -1, 0), across(1, 0, 0);
+  NamedPoints points;
+  points.addPoint(L"F0", front.first());
+  points.addPoint(L"F1", front.last());
+  const Measurements values;
+  for (double stretch = 0.97; stretch <= 1.03; stretch += 1e-4) {
+    ZcGePoint3dArray back;
+    for (const ZcGePoint3d& p : front) back.append(ZcGePoint3d(p.x * stretch, p.y * stretch - 1000.0, 0));
+    NamedPoints named = points;
+    named.addPoint(L"B0", back.first());
+    named.addPoint(L"B1", back.last());
+    const std::vector<ZcGeFitSpline> curves{ZcGeFitSpline(back, down, across), ZcGeFitSpline(front, down, across)};
+    std::vector<DrawnEdge> kept, measured;
+    for (std::uint32_t i = 0; i < curves.size(); ++i) {
+      DrawnEdge& edge = kept.emplace_back();
+      edge.start = curves[i].fitPoints().first();
+      edge.end = curves[i].fitPoints().last();
+      edge.shape = DrawnEdge::Shape::kKeptCurve;
+      edge.curve = i;
+      edge.curves = &curves;
+      measured.push_back(DrawnEdge::fitSpline(curves[i]));
+    }
+    const DrawnBlock bounded(named, values, kept), exact(named, values, measured);
+    const double b = exact.seam({L"B0", L"B1"}), f = exact.seam({L"F0", L"F1"});
+    for (const double added : {0.0, -5.0})
+      EXPECT_EQ(bounded.seamsMatch({L"B0", L"B1"}, {L"F0", L"F1"}, kEasedSeamShare, added),
+                seamsMatch(b + added, f))
+          << stretch << " " << added;
+    EXPECT_EQ(bounded.noShorter({L"B0", L"B1"}, {L"F0", L"F1"}), b >= f) << stretch;
+    EXPECT_EQ(bounded.noShorter({L"F0", L"F1"}, {L"B0", L"B1"}), f >= b) << stretch;
+    // A seam not drawn is no length either way.
+    EXPECT_FALSE(bounded.seamsMatch({L"B0", L"F1"}, {L"F0", L"F1"}));
+    EXPECT_FALSE(bounded.noShorter({L"B0", L"F1"}, {L"F0", L"F1"}));
+  }
+}
+
+}  // namespace

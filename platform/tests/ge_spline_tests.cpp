@@ -94,6 +94,23 @@ TEST_F(GeFitSplineTest, SpanControlPointsAreTheSpansOwnCubic) {
   }
 }
 
+// The chords below and lengthAbove above hold the length between them,
+// close where the curve bends little, and meet it on a straight line.
+TEST_F(GeFitSplineTest, LengthLiesBetweenItsChordsAndLengthAbove) {
+  const ZcGeFitSpline straight(ZcGePoint3dArray{{0, 0, 0}, {3, 4, 0}, {9, 12, 0}}, ZcGeVector3d(3, 4, 0),
+                               ZcGeVector3d(3, 4, 0));
+  EXPECT_NEAR(straight.lengthAbove(), 15.0, 1e-12);
+  const ZcGeFitSpline bent(ZcGePoint3dArray{{0, 0, 0}, {10, 1, 0}, {18, 5, 0}, {24, 12, 0}}, ZcGeVector3d(1, 0, 0),
+                           ZcGeVector3d(0, 1, 0));
+  const ZcGeFitSpline looping(fit_, ZcGeVector3d(-1, 0, 0), ZcGeVector3d(1, 1, 0));
+  for (const ZcGeFitSpline* spline : {&spline_, &bent, &looping}) {
+    EXPECT_LE(spline->endParam(), spline->length());
+    EXPECT_GE(spline->lengthAbove(), spline->length());
+  }
+  EXPECT_LT(bent.lengthAbove() - bent.length(), 1e-3 * bent.length());
+  EXPECT_EQ(ZcGeFitSpline().lengthAbove(), 0.0);
+}
+
 TEST_F(GeFitSplineTest, ZeroTangentLeavesANaturalEnd) {
   const ZcGeFitSpline free(fit_, ZcGeVector3d(), ZcGeVector3d(0, -3, 0));
   expectNear(free.secondDeriv(0.0), ZcGeVector3d(), 1e-12);

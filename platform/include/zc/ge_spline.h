@@ -25,6 +25,8 @@ class ZcGeFitSpline {
   ZcGeFitSpline() = default;
   ZcGeFitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
                 const ZcGeVector3d& endTangent);
+  // The same, taking the fit points over rather than copying them.
+  ZcGeFitSpline(ZcGePoint3dArray&& fitPoints, const ZcGeVector3d& startTangent, const ZcGeVector3d& endTangent);
 
   bool isValid() const { return !segs_.empty(); }
   double startParam() const { return 0.0; }
@@ -49,6 +51,11 @@ class ZcGeFitSpline {
   // halved only until its share of the tolerance holds, not to 1e-12 of
   // itself. A spline measured already gives its length as measured.
   double length(double tolerance) const;
+  // A length the curve never exceeds, at a small share of measuring it:
+  // no span is longer than the root of its parameter range times its speed
+  // squared, integrated exactly. (endParam, the fit points' chords, is one
+  // it never falls short of.)
+  double lengthAbove() const;
   // Parameter of the curve point nearest to `p`.
   double paramOf(const ZcGePoint3d& p) const;
   // Points along the curve for drawing, dense enough that the chord error

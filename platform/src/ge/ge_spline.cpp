@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "zc/ge_spline.h"
 #include "ge_internal.h"
@@ -70,13 +71,17 @@ ZcGeVector3d unitOrZero(const ZcGeVector3d& v) {
 
 ZcGeFitSpline::ZcGeFitSpline(const ZcGePoint3dArray& fitPoints, const ZcGeVector3d& startTangent,
                              const ZcGeVector3d& endTangent)
-    : fit_(fitPoints), startTan_(startTangent), endTan_(endTangent) {
+    : ZcGeFitSpline(ZcGePoint3dArray(fitPoints), startTangent, endTangent) {}
+
+ZcGeFitSpline::ZcGeFitSpline(ZcGePoint3dArray&& fitPoints, const ZcGeVector3d& startTangent,
+                             const ZcGeVector3d& endTangent)
+    : fit_(std::move(fitPoints)), startTan_(startTangent), endTan_(endTangent) {
   // Every temporary in three blocks, on the stack for the few fit points
   // a pattern's curve has: a spline is built on every redraw.
-  const auto fitCount = static_cast<size_t>(fitPoints.length());
+  const auto fitCount = static_cast<size_t>(fit_.length());
   Scratch<ZcGePoint3d> pts(fitCount);
   size_t distinct = 0;
-  for (const ZcGePoint3d& p : fitPoints) {
+  for (const ZcGePoint3d& p : fit_) {
     if (!p.isFinite()) return;
     // A zero chord would make a zero knot span; the repeated point adds nothing.
     if (distinct == 0 || pts[distinct - 1].distanceTo(p) > ZcGeContext::gTol.equalPoint()) pts[distinct++] = p;
@@ -284,6 +289,21 @@ double ZcGeFitSpline::length(double tolerance) const {
     total += lengthWithin(speed, 0.5 * seg.h, 0.5 * seg.h, share, kMaxLengthDepth);
   }
   return total;
+}
+
+double ZcGeFitSpline::lengthAbove() const {
+  double above = 0.0;
+  for (const Segment& seg : segs_) {
+    // |b + 2c s + 3d s^2|^2 integrated over s from 0 to h, by its powers of s.
+    const double h = seg.h;
+    const double integral =
+        h * (seg.b.lengthSqrd() +
+             h * (2.0 * seg.b.dotProduct(seg.c) +
+                  h * ((4.0 * seg.c.lengthSqrd() + 6.0 * seg.b.dotProduct(seg.d)) / 3.0 +
+                       h * (3.0 * seg.c.dotProduct(seg.d) + h * (1.8 * seg.d.lengthSqrd())))));
+    above += std::sqrt(h * integral);
+  }
+  return above;
 }
 
 double ZcGeFitSpline::distAtParam(double param) const {
