@@ -123,12 +123,12 @@ constexpr double kSideSeamTolerance = 1.0;
 constexpr SeamCheck kSeams[] = {
     {shape_words::kSideSeamsDiffer,
      [](const DrawnBlock& b) {
-       const ZcGePoint3d p18 = b.point(L"18"), p31 = b.point(L"31"), p32 = b.point(L"32");
+       const ZcGePoint3d p18 = b.point(L"18"), p31 = b.point(L"31"), p32 = b.point(L"32"), p54 = b.point(L"54");
        const ZcGeVector3d down = -ZcGeVector3d::kYAxis;
        const double back = drawnTangentArcLength(p18, p32, p18 + down) +
                            arcLengthThrough(p31, p31 + (b.point(L"30") - p31) * 0.5, p32);
-       const double front = drawnTangentArcLength(p18, b.point(L"54"), p18 + down) +
-                            drawnTangentArcLength(b.point(L"53"), b.point(L"54"), b.point(L"52"));
+       const double front = drawnTangentArcLength(p18, p54, p18 + down) +
+                            drawnTangentArcLength(b.point(L"53"), p54, b.point(L"52"));
        return std::fabs(back - front) <= kSideSeamTolerance;
      },
      SeamCheck::Reads::kPoints},

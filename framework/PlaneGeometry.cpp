@@ -22,10 +22,32 @@ bool allFinite(double a, double b, double c, double d) {
   return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
+// The host point's isFinite, inline where every tangent arc asks it.
+[[gnu::always_inline]] inline bool finite(const ZcGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// pointAlongMeasured and halfwayPoint, inline for the tangent arcs' hot
+// path; the same operations, so the same bits.
+[[gnu::always_inline]] inline ZcGePoint3d along(const ZcGePoint3d& p1, const ZcGeVector3d& v, double length,
+                                                double d) {
+  if (d == 0.0 || !(length > 0.0) || !std::isfinite(length)) return p1;
+  const ZcGeVector3d u = v / length;
+  if (u.lengthSqrd() == 0.0) return p1;
+  return p1 + u * d;
+}
+
+[[gnu::always_inline]] inline ZcGePoint3d halfway(const ZcGePoint3d& p1, const ZcGePoint3d& p2) {
+  // The distance is the length of the way: measured once.
+  const ZcGeVector3d v = p2 - p1;
+  const double length = v.length();
+  return along(p1, v, length, 0.5 * length);
+}
+
 // The host's perpVector without the call, for the vectors these
 // constructions square: for one in the XY plane whose squared length is
 // finite and above 0 it is the quarter turn (any tolerance below 1).
-ZcGeVector3d squareTo(const ZcGeVector3d& v) {
+[[gnu::always_inline]] inline ZcGeVector3d squareTo(const ZcGeVector3d& v) {
   const double xx = v.x * v.x + v.y * v.y;
   if (v.z == 0.0 && xx > 0.0 && std::isfinite(xx)) return {-v.y, v.x, 0.0};
   return v.perpVector();
@@ -57,7 +79,7 @@ ZcGeVector3d squareTo(const ZcGeVector3d& v) {
   const double nz = u.x * v.y - u.y * v.x;
   if (!(std::sqrt(nz * nz) > tol.equalVector() * l1 * l2)) return false;
   const ZcGePoint3d meet = p + u * ((w.x * v.y - w.y * v.x) / nz);
-  if (!meet.isFinite()) return false;
+  if (!finite(meet)) return false;
   hit = meet;
   return true;
 }
@@ -73,18 +95,10 @@ ZcGePoint3d pointAlong(const ZcGePoint3d& p1, const ZcGePoint3d& p2, double d) {
 }
 
 ZcGePoint3d pointAlongMeasured(const ZcGePoint3d& p1, const ZcGeVector3d& v, double length, double d) {
-  if (d == 0.0 || !(length > 0.0) || !std::isfinite(length)) return p1;
-  const ZcGeVector3d u = v / length;
-  if (u.lengthSqrd() == 0.0) return p1;
-  return p1 + u * d;
+  return along(p1, v, length, d);
 }
 
-ZcGePoint3d halfwayPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2) {
-  // The distance is the length of the way: measured once.
-  const ZcGeVector3d v = p2 - p1;
-  const double length = v.length();
-  return pointAlongMeasured(p1, v, length, 0.5 * length);
-}
+ZcGePoint3d halfwayPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2) { return halfway(p1, p2); }
 
 double distanceToLine(const ZcGePoint3d& p, const ZcGePoint3d& a, const ZcGePoint3d& b) {
   const double da = p.distanceTo(a);
@@ -256,14 +270,15 @@ namespace {
 // the normal at start meets the chord's bisector through its middle (the
 // caller's halfwayPoint of start and end); false when they do not meet in
 // one point.
-bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
-                          const ZcGePoint3d& middle, ZcGePoint3d& centre) {
+[[gnu::always_inline]] inline bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end,
+                                                        const ZcGePoint3d& t, const ZcGePoint3d& middle,
+                                                        ZcGePoint3d& centre) {
   return meetingPoint(start, squareTo(t - start), middle, squareTo(end - start), centre);
 }
 
 bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
                           ZcGePoint3d& centre) {
-  return findTangentArcCentre(start, end, t, halfwayPoint(start, end), centre);
+  return findTangentArcCentre(start, end, t, halfway(start, end), centre);
 }
 
 }  // namespace
@@ -274,7 +289,7 @@ ZcGePoint3d arcCentre(const ZcGePoint3d& a, const ZcGePoint3d& b, const ZcGePoin
 }
 
 ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
-  const ZcGePoint3d m = halfwayPoint(start, end);
+  const ZcGePoint3d m = halfway(start, end);
   ZcGePoint3d o;
   if (!findTangentArcCentre(start, end, t, m, o)) o = start;  // arcCentre's fallback
   const double r = o.distanceTo(start);
@@ -285,7 +300,7 @@ ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const 
     // Half circle: the chord gives no side, the tangent does.
     return o + unitOrZero(t - start) * r;
   }
-  return pointAlongMeasured(o, toMiddle, middleDistance, r);
+  return along(o, toMiddle, middleDistance, r);
 }
 
 UIGe_Arc arcFromTangent(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
