@@ -63,16 +63,12 @@ bool allFinite(double a, double b, double c, double d) {
   return true;
 }
 
-// The one meeting point of the line through p along u and the line through q
-// along v, as host 3D lines. A line without direction meets nothing.
-[[gnu::always_inline]] inline bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
-                                               const ZcGeVector3d& v, ZcGePoint3d& hit) {
-  const ZcGeVector3d w = q - p;
-  if (!(u.z == 0.0 && v.z == 0.0 && w.z == 0.0 && allFinite(u.x, u.y, v.x, v.y)))
-    return hostMeetingPoint(p, u, q, v, hit);
-  // Lines in one plane parallel to XY, as nearly all are: the host line's
-  // own rule for them, to the bit, without building the lines (their
-  // normal's x and y are zeros, which add nothing to its length).
+// The meeting point of two lines in one plane parallel to XY, through p
+// along u and through p + w along v, their directions finite: the host
+// line's own rule for them, to the bit, without building the lines (their
+// normal's x and y are zeros, which add nothing to its length).
+[[gnu::always_inline]] inline bool planeMeetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u,
+                                                     const ZcGeVector3d& v, const ZcGeVector3d& w, ZcGePoint3d& hit) {
   const ZcGeTol& tol = ZcGeContext::gTol;
   const double l1 = u.length(), l2 = v.length();
   if (l1 <= tol.equalPoint() || l2 <= tol.equalPoint()) return false;
@@ -82,6 +78,17 @@ bool allFinite(double a, double b, double c, double d) {
   if (!finite(meet)) return false;
   hit = meet;
   return true;
+}
+
+// The one meeting point of the line through p along u and the line through q
+// along v, as host 3D lines. A line without direction meets nothing.
+[[gnu::always_inline]] inline bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
+                                               const ZcGeVector3d& v, ZcGePoint3d& hit) {
+  const ZcGeVector3d w = q - p;
+  // Lines in one plane parallel to XY, as nearly all are.
+  if (u.z == 0.0 && v.z == 0.0 && w.z == 0.0 && allFinite(u.x, u.y, v.x, v.y))
+    return planeMeetingPoint(p, u, v, w, hit);
+  return hostMeetingPoint(p, u, q, v, hit);
 }
 
 }  // namespace
@@ -273,7 +280,15 @@ namespace {
 [[gnu::always_inline]] inline bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end,
                                                         const ZcGePoint3d& t, const ZcGePoint3d& middle,
                                                         ZcGePoint3d& centre) {
-  return meetingPoint(start, squareTo(t - start), middle, squareTo(end - start), centre);
+  const ZcGeVector3d d = t - start, c = end - start;
+  const double dd = d.x * d.x + d.y * d.y, cc = c.x * c.x + c.y * c.y;
+  // Both in the XY plane, their squares finite and above 0: squareTo's
+  // quarter turns, whose coordinates are then finite, and the chord's
+  // middle level with start, so that meetingPoint takes its plane rule
+  // without asking again.
+  if (d.z == 0.0 && c.z == 0.0 && dd > 0.0 && cc > 0.0 && std::isfinite(dd) && std::isfinite(cc))
+    return planeMeetingPoint(start, {-d.y, d.x, 0.0}, {-c.y, c.x, 0.0}, middle - start, centre);
+  return meetingPoint(start, squareTo(d), middle, squareTo(c), centre);
 }
 
 bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,

@@ -265,6 +265,9 @@ TEST(PlaneGeometry, ArcCentresAreTheHostLinesMeetingToTheBit) {
       {{0, 0, 0}, {10, 0, 0}, {1, 1e-12, 0}},    // nearly along the chord
       {{0, 0, 0}, {10, 0, 0}, {1, 1, 3}},        // off the plane
       {{0, 0, 1}, {10, 0, 0}, {1, 1, 0}},
+      {{0, 0, 0}, {10, 0, 3}, {1, 1, 0}},        // only the end off the plane
+      {{0, 0, 0}, {10, 0, 0}, {1e-13, 0, 1}},    // a tangent nearly along Z
+      {{0, 0, 0}, {1e-13, 0, 1}, {1, 1, 0}},     // a chord nearly along Z
       {{0, 0, 0}, {1e160, 0, 0}, {0, 1e160, 0}}, // squares past the largest number
       {{0, 0, 0}, {1e-160, 0, 0}, {0, 1e-160, 0}},
       {{0, 0, 0}, {1e-170, 0, 0}, {0, 1e-170, 0}},
