@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "zc/errors.h"
 
@@ -316,6 +317,18 @@ ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const 
     return o + unitOrZero(t - start) * r;
   }
   return along(o, toMiddle, middleDistance, r);
+}
+
+const ZcGePoint3d& KeptArcMidPoint::of(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
+  const auto same = [](const ZcGePoint3d& a, const ZcGePoint3d& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (!known_ || !same(start, start_) || !same(end, end_) || !same(t, t_)) {
+    start_ = start;
+    end_ = end;
+    t_ = t;
+    middle_ = arcMidPoint(start, end, t);
+    known_ = true;
+  }
+  return middle_;
 }
 
 UIGe_Arc arcFromTangent(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {

@@ -148,6 +148,17 @@ ZcGePoint3d arcCentre(const ZcGePoint3d& a, const ZcGePoint3d& b, const ZcGePoin
 // half circle (chord through the centre) it is the point a quarter turn from
 // start in the direction of the tangent point.
 ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t);
+// arcMidPoint of the start, end and t last asked, kept for a curve that is
+// drawn again from the same points (the same to the bit; any other are
+// worked out anew).
+class KeptArcMidPoint {
+ public:
+  const ZcGePoint3d& of(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t);
+
+ private:
+  ZcGePoint3d start_, end_, t_, middle_;
+  bool known_ = false;
+};
 UIGe_Arc arcFromTangent(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t);
 // Length along a host circle or arc between the parameters of two points;
 // on a full circle swept anticlockwise from p1 to p2, through angle 0 when

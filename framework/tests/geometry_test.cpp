@@ -300,6 +300,29 @@ TEST(PlaneGeometry, ArcCentresAreTheHostLinesMeetingToTheBit) {
   }
 }
 
+TEST(PlaneGeometry, AKeptArcMidPointIsWorkedOutAnewForAnyOtherPoint) {
+  const auto same = [](const ZcGePoint3d& a, const ZcGePoint3d& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  KeptArcMidPoint kept;
+  const ZcGePoint3d a(3, 4, 0), b(40, -7, 0), c(5, 9, 0);
+  // Each step moves one coordinate of one point, a little or to its other
+  // zero, then asks the first again.
+  const std::vector<ZcGePoint3d> triples[] = {
+      {a, b, c}, {a, b, c},  // the same again
+      {{3.5, 4, 0}, b, c},  {{3, 4.5, 0}, b, c}, {{3, 4, -0.0}, b, c},
+      {a, {40.5, -7, 0}, c}, {a, {40, -7.5, 0}, c}, {a, {40, -7, 1}, c},
+      {a, b, {5.5, 9, 0}},  {a, b, {5, 9.5, 0}}, {a, b, {5, 9, 2}},
+      {a, b, {5, 9, std::numeric_limits<double>::quiet_NaN()}},
+  };
+  for (const auto& t : triples) {
+    for (const auto& asked : {t, std::vector<ZcGePoint3d>{a, b, c}}) {
+      const ZcGePoint3d middle = kept.of(asked[0], asked[1], asked[2]);
+      const ZcGePoint3d fresh = arcMidPoint(asked[0], asked[1], asked[2]);
+      EXPECT_TRUE(same(middle, fresh)) << asked[0].x << " " << asked[1].x << " " << asked[2].x << ": " << middle.x
+                                       << " " << middle.y << " against " << fresh.x << " " << fresh.y;
+    }
+  }
+}
+
 TEST(PlaneGeometry, ArcLengthOnHostCurves) {
   const ZcGeCircArc2d circle(ZcGePoint2d(0, 0), 10);
   const auto at = [](double degrees) {
