@@ -186,7 +186,7 @@ void Kimono_sketch::drawBackNeckline() {
   // same quarter, its minor radius then the longer one.
   // A neck whose shoulder end lies left of the centre line is the same
   // quarter swept the other way.
-  double startAngle = std::fmod(angleOf(F, S) - angleOf(F, S2a) + UIGeConst::kTwoPi, UIGeConst::kTwoPi);
+  double startAngle = turnRemainder(angleOf(F, S) - angleOf(F, S2a) + UIGeConst::kTwoPi);
   double endAngle = 0.0;
   if (startAngle < UIGeConst::kPi) std::swap(startAngle, endAngle);
   // What an ellipse entity of this axis and ratio draws, without the

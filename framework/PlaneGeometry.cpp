@@ -138,6 +138,14 @@ ZcGePoint3d polar(const ZcGePoint3d& p, double angle, double d) {
   return {p.x + d * std::cos(angle), p.y + d * std::sin(angle), p.z};
 }
 
+double turnRemainder(double a) {
+  // Below one turn the remainder is a itself; below two it is a - kTwoPi,
+  // which is exact there (a lies within twice the turn).
+  if (a >= 0.0 && a < kTwoPi) return a;
+  if (a >= kTwoPi && a < 2.0 * kTwoPi) return a - kTwoPi;
+  return std::fmod(a, kTwoPi);
+}
+
 ZcGePoint3d addVector(const ZcGePoint3d& p, const ZcGeVector3d& v) { return p + v; }
 
 ZcGeVector3d subtractPoints(const ZcGePoint3d& p, const ZcGePoint3d& q) { return p - q; }

@@ -56,6 +56,9 @@ ZcGePoint3d footOfPerpendicular(const ZcGePoint3d& p, const ZcGePoint3d& a, cons
 // Direction of p1->p2 in the XY plane, in [0, 2pi).
 double angleOf(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
 ZcGePoint3d polar(const ZcGePoint3d& p, double angle, double d);
+// std::fmod(a, kTwoPi) to the bit; for a in [0, 4pi], as the difference of
+// two directions plus a turn is, without the library's call.
+double turnRemainder(double a);
 ZcGePoint3d addVector(const ZcGePoint3d& p, const ZcGeVector3d& v);
 ZcGeVector3d subtractPoints(const ZcGePoint3d& p, const ZcGePoint3d& q);
 

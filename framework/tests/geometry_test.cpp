@@ -323,6 +323,23 @@ TEST(PlaneGeometry, AKeptArcMidPointIsWorkedOutAnewForAnyOtherPoint) {
   }
 }
 
+TEST(PlaneGeometry, TurnRemainderIsTheLibrarysToTheBit) {
+  const double turn = kTwoPi, inf = std::numeric_limits<double>::infinity();
+  const double below = std::nextafter(turn, 0.0), above = std::nextafter(turn, inf);
+  const double two = 2.0 * turn, belowTwo = std::nextafter(two, 0.0), aboveTwo = std::nextafter(two, inf);
+  std::vector<double> values = {0.0, -0.0, 1e-300, 1.0, below, turn, above, 7.5, belowTwo, two, aboveTwo,
+                                3.0 * turn, -1e-300, -1.0, -turn, -7.5, 1e300, inf, -inf,
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> angle(0.0, turn);
+  // As the difference of two directions plus a turn comes.
+  for (int i = 0; i < 2000; ++i) values.push_back(angle(random) - angle(random) + turn);
+  for (const double a : values) {
+    const double expected = std::fmod(a, turn), got = turnRemainder(a);
+    EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << a << ": " << got << " against " << expected;
+  }
+}
+
 TEST(PlaneGeometry, ArcLengthOnHostCurves) {
   const ZcGeCircArc2d circle(ZcGePoint2d(0, 0), 10);
   const auto at = [](double degrees) {
