@@ -186,7 +186,7 @@ void Kimono_sketch::drawBackNeckline() {
   // same quarter, its minor radius then the longer one.
   // A neck whose shoulder end lies left of the centre line is the same
   // quarter swept the other way.
-  double startAngle = std::fmod(angleOf(F, S) - angleOf(F, S2a) + UIGeConst::kTwoPi, UIGeConst::kTwoPi);
+  double startAngle = turnRemainder(angleOf(F, S) - angleOf(F, S2a) + UIGeConst::kTwoPi);
   double endAngle = 0.0;
   if (startAngle < UIGeConst::kPi) std::swap(startAngle, endAngle);
   // What an ellipse entity of this axis and ratio draws, without the
@@ -204,7 +204,12 @@ void Kimono_sketch::drawBackNeckline() {
 
 void Kimono_sketch::Sleeve() {
   const ZcGePoint3d N2 = getPoint(L"N2");
-  drawTangentArc(worldDraw, N2, getPoint(L"T2"), N2 + (getPoint(L"R1") - getPoint(L"N1")));
+  drawKeptTangentArc(N2, getPoint(L"T2"), N2 + (getPoint(L"R1") - getPoint(L"N1")));
+}
+
+void Kimono_sketch::drawKeptTangentArc(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
+  // drawTangentArc's arc, its middle worked out once for all three.
+  drawArcThrough(worldDraw, start, underarmMiddle_.of(start, end, t), end);
 }
 
 void Kimono_sketch::drawPoints() {

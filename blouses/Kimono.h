@@ -7,6 +7,7 @@
 
 #include "Blouse.h"
 #include "Kimono_Measurements.h"
+#include "PlaneGeometry.h"
 
 class Kimono_calculator final : public GridCalculator {
  public:
@@ -37,6 +38,9 @@ class Kimono_sketch : public DynamicGrid_sketch {
  private:
   // The quarter ellipse from S, square to the centre line, up to S2a.
   void drawBackNeckline();
+  // The construction, the front and the back each draw the underarm curve.
+  KeptArcMidPoint underarmMiddle_;
+  void drawKeptTangentArc(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t);
 };
 
 class Kimono : public GridFamily<Kimono, Blouse, Kimono_calculator, Kimono_sketch> {

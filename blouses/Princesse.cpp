@@ -79,13 +79,16 @@ const ZcGePoint3d& Princesse_calculator::centreOf21To22() {
 
 ZcGeVector3d Princesse_calculator::tangentAt22() { return tangentAt(getPoint(L"22"), centreOf21To22()); }
 
-ZcGeVector3d Princesse_calculator::secondTangentAt22() {
-  return kept(secondTangentAt22_, [this] {
-    const ZcGePoint3d p22 = getPoint(L"22");
-    const ZcGePoint3d q = below(L"14", chestLineDepth() * 0.333);
-    return tangentAt(p22, arcCentreOf(p22, q, p22 + tangentAt22()));
-  });
+ZcGePoint3d Princesse_calculator::seamCentreTowards(const ZcGePoint3d& seamEnd) {
+  const ZcGePoint3d p22 = getPoint(L"22");
+  return arcCentreOf(p22, seamEnd, p22 + tangentAt22());
 }
+
+const ZcGePoint3d& Princesse_calculator::centreOf22To23() {
+  return kept(centreOf22To23_, [this] { return seamCentreTowards(below(L"14", chestLineDepth() * 0.333)); });
+}
+
+ZcGeVector3d Princesse_calculator::secondTangentAt22() { return tangentAt(getPoint(L"22"), centreOf22To23()); }
 
 ZcGeVector3d Princesse_calculator::tangentAt17() {
   const ZcGePoint3d p17 = getPoint(L"17");
@@ -102,13 +105,12 @@ const ZcGePoint3d& Princesse_calculator::centreOf17To15() {
   });
 }
 
-ZcGePoint3d Princesse_calculator::backSeamCrossing(const ZcGePoint3d& seamEnd) {
+ZcGePoint3d Princesse_calculator::backSeamCrossing(const ZcGePoint3d& seamCentre) {
   const ZcGePoint3d p17 = getPoint(L"17");
   const ZcGePoint3d p22 = getPoint(L"22");
   const ZcGePoint3d cD = centreOf17To15();
-  const ZcGePoint3d cB = arcCentreOf(p22, seamEnd, p22 + tangentAt22());
-  return intersectCirclesOrFail(cD, planeDistance(cD, p17), cB, planeDistance(cB, p22), getPoint(L"14").convert2d(),
-                               TouchRule::TouchGivesPoint);
+  return intersectCirclesOrFail(cD, planeDistance(cD, p17), seamCentre, planeDistance(seamCentre, p22),
+                               getPoint(L"14").convert2d(), TouchRule::TouchGivesPoint);
 }
 
 // ---------------------------------------------------------------- construction
@@ -123,12 +125,12 @@ constexpr double kSideSeamTolerance = 1.0;
 constexpr SeamCheck kSeams[] = {
     {shape_words::kSideSeamsDiffer,
      [](const DrawnBlock& b) {
-       const ZcGePoint3d p18 = b.point(L"18"), p31 = b.point(L"31"), p32 = b.point(L"32");
+       const ZcGePoint3d p18 = b.point(L"18"), p31 = b.point(L"31"), p32 = b.point(L"32"), p54 = b.point(L"54");
        const ZcGeVector3d down = -ZcGeVector3d::kYAxis;
        const double back = drawnTangentArcLength(p18, p32, p18 + down) +
                            arcLengthThrough(p31, p31 + (b.point(L"30") - p31) * 0.5, p32);
-       const double front = drawnTangentArcLength(p18, b.point(L"54"), p18 + down) +
-                            drawnTangentArcLength(b.point(L"53"), b.point(L"54"), b.point(L"52"));
+       const double front = drawnTangentArcLength(p18, p54, p18 + down) +
+                            drawnTangentArcLength(b.point(L"53"), p54, b.point(L"52"));
        return std::fabs(back - front) <= kSideSeamTolerance;
      },
      SeamCheck::Reads::kPoints},
@@ -191,8 +193,9 @@ void Princesse_calculator::calculateBack() {
   setPoint(L"20", intersectLines(L"4", L"10", L"18", lookupDirect(L"18") + kUp));
   setPoint(L"21", leftOf(L"2", ot * 0.092));
   setPoint(L"22", leftOf(L"3", opx2 * 0.1));
-  setPoint(L"23", backSeamCrossing(below(L"14", depth * 0.333)));
-  setPoint(L"24", backSeamCrossing(below(L"23", getMeasurement(kDt1))));
+  // The first seam's centre is kept: the sketch draws that arc too.
+  setPoint(L"23", backSeamCrossing(centreOf22To23()));
+  setPoint(L"24", backSeamCrossing(seamCentreTowards(below(L"23", getMeasurement(kDt1)))));
   setPoint(L"25", leftOf(L"21", waistSuppression * kPrincessSeamShare));
   setPoint(L"26", leftOf(L"21", waistSuppression * kPrincessSeamShare * 0.5));
   setPoint(L"27", intersectLines(L"4", L"10", L"26", lookupDirect(L"26") + kUp));

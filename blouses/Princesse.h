@@ -36,17 +36,21 @@ class Princesse_calculator final : public GridCalculator {
   void calculateFront();
   void calculateSleeve1();
   void calculateSleeve();
-  // Where the circle of the arc from 17 to 15 meets the circle of the arc
-  // that leaves 22 along tangentAt22 towards `seamEnd`: the crossing
-  // nearer 14; none fails as missedCrossing says.
-  ZcGePoint3d backSeamCrossing(const ZcGePoint3d& seamEnd);
+  // The centre of the arc that leaves 22 along tangentAt22 towards
+  // `seamEnd`.
+  ZcGePoint3d seamCentreTowards(const ZcGePoint3d& seamEnd);
+  // Where the circle of the arc from 17 to 15 meets the circle about
+  // `seamCentre` through 22: the crossing nearer 14; none fails as
+  // missedCrossing says.
+  ZcGePoint3d backSeamCrossing(const ZcGePoint3d& seamCentre);
   // The arcs' centres behind the tangents, and that of the arc from 17 to
   // 15: the computation builds them for both seam crossings and the sketch
   // draws with them.
   const ZcGePoint3d& centreOf21To22();
+  const ZcGePoint3d& centreOf22To23();
   const ZcGePoint3d& centreOf17To15();
   Kept<ZcGePoint3d> centreOf21To22_;
-  Kept<ZcGeVector3d> secondTangentAt22_;
+  Kept<ZcGePoint3d> centreOf22To23_;
   Kept<ZcGePoint3d> centreOf18To17_;
   Kept<ZcGePoint3d> centreOf17To15_;
 };

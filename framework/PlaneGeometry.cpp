@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "zc/errors.h"
 
@@ -22,10 +23,32 @@ bool allFinite(double a, double b, double c, double d) {
   return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
+// The host point's isFinite, inline where every tangent arc asks it.
+[[gnu::always_inline]] inline bool finite(const ZcGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// pointAlongMeasured and halfwayPoint, inline for the tangent arcs' hot
+// path; the same operations, so the same bits.
+[[gnu::always_inline]] inline ZcGePoint3d along(const ZcGePoint3d& p1, const ZcGeVector3d& v, double length,
+                                                double d) {
+  if (d == 0.0 || !(length > 0.0) || !std::isfinite(length)) return p1;
+  const ZcGeVector3d u = v / length;
+  if (u.lengthSqrd() == 0.0) return p1;
+  return p1 + u * d;
+}
+
+[[gnu::always_inline]] inline ZcGePoint3d halfway(const ZcGePoint3d& p1, const ZcGePoint3d& p2) {
+  // The distance is the length of the way: measured once.
+  const ZcGeVector3d v = p2 - p1;
+  const double length = v.length();
+  return along(p1, v, length, 0.5 * length);
+}
+
 // The host's perpVector without the call, for the vectors these
 // constructions square: for one in the XY plane whose squared length is
 // finite and above 0 it is the quarter turn (any tolerance below 1).
-ZcGeVector3d squareTo(const ZcGeVector3d& v) {
+[[gnu::always_inline]] inline ZcGeVector3d squareTo(const ZcGeVector3d& v) {
   const double xx = v.x * v.x + v.y * v.y;
   if (v.z == 0.0 && xx > 0.0 && std::isfinite(xx)) return {-v.y, v.x, 0.0};
   return v.perpVector();
@@ -41,25 +64,32 @@ ZcGeVector3d squareTo(const ZcGeVector3d& v) {
   return true;
 }
 
-// The one meeting point of the line through p along u and the line through q
-// along v, as host 3D lines. A line without direction meets nothing.
-[[gnu::always_inline]] inline bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
-                                               const ZcGeVector3d& v, ZcGePoint3d& hit) {
-  const ZcGeVector3d w = q - p;
-  if (!(u.z == 0.0 && v.z == 0.0 && w.z == 0.0 && allFinite(u.x, u.y, v.x, v.y)))
-    return hostMeetingPoint(p, u, q, v, hit);
-  // Lines in one plane parallel to XY, as nearly all are: the host line's
-  // own rule for them, to the bit, without building the lines (their
-  // normal's x and y are zeros, which add nothing to its length).
+// The meeting point of two lines in one plane parallel to XY, through p
+// along u and through p + w along v, their directions finite: the host
+// line's own rule for them, to the bit, without building the lines (their
+// normal's x and y are zeros, which add nothing to its length).
+[[gnu::always_inline]] inline bool planeMeetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u,
+                                                     const ZcGeVector3d& v, const ZcGeVector3d& w, ZcGePoint3d& hit) {
   const ZcGeTol& tol = ZcGeContext::gTol;
   const double l1 = u.length(), l2 = v.length();
   if (l1 <= tol.equalPoint() || l2 <= tol.equalPoint()) return false;
   const double nz = u.x * v.y - u.y * v.x;
   if (!(std::sqrt(nz * nz) > tol.equalVector() * l1 * l2)) return false;
   const ZcGePoint3d meet = p + u * ((w.x * v.y - w.y * v.x) / nz);
-  if (!meet.isFinite()) return false;
+  if (!finite(meet)) return false;
   hit = meet;
   return true;
+}
+
+// The one meeting point of the line through p along u and the line through q
+// along v, as host 3D lines. A line without direction meets nothing.
+[[gnu::always_inline]] inline bool meetingPoint(const ZcGePoint3d& p, const ZcGeVector3d& u, const ZcGePoint3d& q,
+                                               const ZcGeVector3d& v, ZcGePoint3d& hit) {
+  const ZcGeVector3d w = q - p;
+  // Lines in one plane parallel to XY, as nearly all are.
+  if (u.z == 0.0 && v.z == 0.0 && w.z == 0.0 && allFinite(u.x, u.y, v.x, v.y))
+    return planeMeetingPoint(p, u, v, w, hit);
+  return hostMeetingPoint(p, u, q, v, hit);
 }
 
 }  // namespace
@@ -73,18 +103,10 @@ ZcGePoint3d pointAlong(const ZcGePoint3d& p1, const ZcGePoint3d& p2, double d) {
 }
 
 ZcGePoint3d pointAlongMeasured(const ZcGePoint3d& p1, const ZcGeVector3d& v, double length, double d) {
-  if (d == 0.0 || !(length > 0.0) || !std::isfinite(length)) return p1;
-  const ZcGeVector3d u = v / length;
-  if (u.lengthSqrd() == 0.0) return p1;
-  return p1 + u * d;
+  return along(p1, v, length, d);
 }
 
-ZcGePoint3d halfwayPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2) {
-  // The distance is the length of the way: measured once.
-  const ZcGeVector3d v = p2 - p1;
-  const double length = v.length();
-  return pointAlongMeasured(p1, v, length, 0.5 * length);
-}
+ZcGePoint3d halfwayPoint(const ZcGePoint3d& p1, const ZcGePoint3d& p2) { return halfway(p1, p2); }
 
 double distanceToLine(const ZcGePoint3d& p, const ZcGePoint3d& a, const ZcGePoint3d& b) {
   const double da = p.distanceTo(a);
@@ -114,6 +136,14 @@ double angleOf(const ZcGePoint3d& p1, const ZcGePoint3d& p2) { return zcutAngle(
 
 ZcGePoint3d polar(const ZcGePoint3d& p, double angle, double d) {
   return {p.x + d * std::cos(angle), p.y + d * std::sin(angle), p.z};
+}
+
+double turnRemainder(double a) {
+  // Below one turn the remainder is a itself; below two it is a - kTwoPi,
+  // which is exact there (a lies within twice the turn).
+  if (a >= 0.0 && a < kTwoPi) return a;
+  if (a >= kTwoPi && a < 2.0 * kTwoPi) return a - kTwoPi;
+  return std::fmod(a, kTwoPi);
 }
 
 ZcGePoint3d addVector(const ZcGePoint3d& p, const ZcGeVector3d& v) { return p + v; }
@@ -256,14 +286,23 @@ namespace {
 // the normal at start meets the chord's bisector through its middle (the
 // caller's halfwayPoint of start and end); false when they do not meet in
 // one point.
-bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
-                          const ZcGePoint3d& middle, ZcGePoint3d& centre) {
-  return meetingPoint(start, squareTo(t - start), middle, squareTo(end - start), centre);
+[[gnu::always_inline]] inline bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end,
+                                                        const ZcGePoint3d& t, const ZcGePoint3d& middle,
+                                                        ZcGePoint3d& centre) {
+  const ZcGeVector3d d = t - start, c = end - start;
+  const double dd = d.x * d.x + d.y * d.y, cc = c.x * c.x + c.y * c.y;
+  // Both in the XY plane, their squares finite and above 0: squareTo's
+  // quarter turns, whose coordinates are then finite, and the chord's
+  // middle level with start, so that meetingPoint takes its plane rule
+  // without asking again.
+  if (d.z == 0.0 && c.z == 0.0 && dd > 0.0 && cc > 0.0 && std::isfinite(dd) && std::isfinite(cc))
+    return planeMeetingPoint(start, {-d.y, d.x, 0.0}, {-c.y, c.x, 0.0}, middle - start, centre);
+  return meetingPoint(start, squareTo(d), middle, squareTo(c), centre);
 }
 
 bool findTangentArcCentre(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t,
                           ZcGePoint3d& centre) {
-  return findTangentArcCentre(start, end, t, halfwayPoint(start, end), centre);
+  return findTangentArcCentre(start, end, t, halfway(start, end), centre);
 }
 
 }  // namespace
@@ -274,7 +313,7 @@ ZcGePoint3d arcCentre(const ZcGePoint3d& a, const ZcGePoint3d& b, const ZcGePoin
 }
 
 ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
-  const ZcGePoint3d m = halfwayPoint(start, end);
+  const ZcGePoint3d m = halfway(start, end);
   ZcGePoint3d o;
   if (!findTangentArcCentre(start, end, t, m, o)) o = start;  // arcCentre's fallback
   const double r = o.distanceTo(start);
@@ -285,7 +324,19 @@ ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const 
     // Half circle: the chord gives no side, the tangent does.
     return o + unitOrZero(t - start) * r;
   }
-  return pointAlongMeasured(o, toMiddle, middleDistance, r);
+  return along(o, toMiddle, middleDistance, r);
+}
+
+const ZcGePoint3d& KeptArcMidPoint::of(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {
+  const auto same = [](const ZcGePoint3d& a, const ZcGePoint3d& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (!known_ || !same(start, start_) || !same(end, end_) || !same(t, t_)) {
+    start_ = start;
+    end_ = end;
+    t_ = t;
+    middle_ = arcMidPoint(start, end, t);
+    known_ = true;
+  }
+  return middle_;
 }
 
 UIGe_Arc arcFromTangent(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t) {

@@ -56,6 +56,9 @@ ZcGePoint3d footOfPerpendicular(const ZcGePoint3d& p, const ZcGePoint3d& a, cons
 // Direction of p1->p2 in the XY plane, in [0, 2pi).
 double angleOf(const ZcGePoint3d& p1, const ZcGePoint3d& p2);
 ZcGePoint3d polar(const ZcGePoint3d& p, double angle, double d);
+// std::fmod(a, kTwoPi) to the bit; for a in [0, 4pi], as the difference of
+// two directions plus a turn is, without the library's call.
+double turnRemainder(double a);
 ZcGePoint3d addVector(const ZcGePoint3d& p, const ZcGeVector3d& v);
 ZcGeVector3d subtractPoints(const ZcGePoint3d& p, const ZcGePoint3d& q);
 
@@ -148,6 +151,17 @@ ZcGePoint3d arcCentre(const ZcGePoint3d& a, const ZcGePoint3d& b, const ZcGePoin
 // half circle (chord through the centre) it is the point a quarter turn from
 // start in the direction of the tangent point.
 ZcGePoint3d arcMidPoint(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t);
+// arcMidPoint of the start, end and t last asked, kept for a curve that is
+// drawn again from the same points (the same to the bit; any other are
+// worked out anew).
+class KeptArcMidPoint {
+ public:
+  const ZcGePoint3d& of(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t);
+
+ private:
+  ZcGePoint3d start_, end_, t_, middle_;
+  bool known_ = false;
+};
 UIGe_Arc arcFromTangent(const ZcGePoint3d& start, const ZcGePoint3d& end, const ZcGePoint3d& t);
 // Length along a host circle or arc between the parameters of two points;
 // on a full circle swept anticlockwise from p1 to p2, through angle 0 when

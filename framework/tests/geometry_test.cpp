@@ -265,6 +265,9 @@ TEST(PlaneGeometry, ArcCentresAreTheHostLinesMeetingToTheBit) {
       {{0, 0, 0}, {10, 0, 0}, {1, 1e-12, 0}},    // nearly along the chord
       {{0, 0, 0}, {10, 0, 0}, {1, 1, 3}},        // off the plane
       {{0, 0, 1}, {10, 0, 0}, {1, 1, 0}},
+      {{0, 0, 0}, {10, 0, 3}, {1, 1, 0}},        // only the end off the plane
+      {{0, 0, 0}, {10, 0, 0}, {1e-13, 0, 1}},    // a tangent nearly along Z
+      {{0, 0, 0}, {1e-13, 0, 1}, {1, 1, 0}},     // a chord nearly along Z
       {{0, 0, 0}, {1e160, 0, 0}, {0, 1e160, 0}}, // squares past the largest number
       {{0, 0, 0}, {1e-160, 0, 0}, {0, 1e-160, 0}},
       {{0, 0, 0}, {1e-170, 0, 0}, {0, 1e-170, 0}},
@@ -294,6 +297,46 @@ TEST(PlaneGeometry, ArcCentresAreTheHostLinesMeetingToTheBit) {
                                                  halfwayPoint(t.c, t.b), (t.b - t.c).perpVector(), {0, 0, 0});
     EXPECT_TRUE(same(UIGe_Arc(t.a, t.b, t.c).centre.asPoint3d(), throughThree)) << t.a.x << " " << t.c.x;
     EXPECT_TRUE(same(halfwayPoint(t.a, t.b), pointAlong(t.a, t.b, 0.5 * t.a.distanceTo(t.b))));
+  }
+}
+
+TEST(PlaneGeometry, AKeptArcMidPointIsWorkedOutAnewForAnyOtherPoint) {
+  const auto same = [](const ZcGePoint3d& a, const ZcGePoint3d& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  KeptArcMidPoint kept;
+  const ZcGePoint3d a(3, 4, 0), b(40, -7, 0), c(5, 9, 0);
+  // Each step moves one coordinate of one point, a little or to its other
+  // zero, then asks the first again.
+  const std::vector<ZcGePoint3d> triples[] = {
+      {a, b, c}, {a, b, c},  // the same again
+      {{3.5, 4, 0}, b, c},  {{3, 4.5, 0}, b, c}, {{3, 4, -0.0}, b, c},
+      {a, {40.5, -7, 0}, c}, {a, {40, -7.5, 0}, c}, {a, {40, -7, 1}, c},
+      {a, b, {5.5, 9, 0}},  {a, b, {5, 9.5, 0}}, {a, b, {5, 9, 2}},
+      {a, b, {5, 9, std::numeric_limits<double>::quiet_NaN()}},
+  };
+  for (const auto& t : triples) {
+    for (const auto& asked : {t, std::vector<ZcGePoint3d>{a, b, c}}) {
+      const ZcGePoint3d middle = kept.of(asked[0], asked[1], asked[2]);
+      const ZcGePoint3d fresh = arcMidPoint(asked[0], asked[1], asked[2]);
+      EXPECT_TRUE(same(middle, fresh)) << asked[0].x << " " << asked[1].x << " " << asked[2].x << ": " << middle.x
+                                       << " " << middle.y << " against " << fresh.x << " " << fresh.y;
+    }
+  }
+}
+
+TEST(PlaneGeometry, TurnRemainderIsTheLibrarysToTheBit) {
+  const double turn = kTwoPi, inf = std::numeric_limits<double>::infinity();
+  const double below = std::nextafter(turn, 0.0), above = std::nextafter(turn, inf);
+  const double two = 2.0 * turn, belowTwo = std::nextafter(two, 0.0), aboveTwo = std::nextafter(two, inf);
+  std::vector<double> values = {0.0, -0.0, 1e-300, 1.0, below, turn, above, 7.5, belowTwo, two, aboveTwo,
+                                3.0 * turn, -1e-300, -1.0, -turn, -7.5, 1e300, inf, -inf,
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> angle(0.0, turn);
+  // As the difference of two directions plus a turn comes.
+  for (int i = 0; i < 2000; ++i) values.push_back(angle(random) - angle(random) + turn);
+  for (const double a : values) {
+    const double expected = std::fmod(a, turn), got = turnRemainder(a);
+    EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << a << ": " << got << " against " << expected;
   }
 }
 
