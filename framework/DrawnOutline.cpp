@@ -178,9 +178,24 @@ bool cross(const Piece& a, bool flatA, const Piece& b, bool flatB, const Ends& e
          (meet(right, other) && cross(right, flat(right), other, flatOther, ends, halvings + 1));
 }
 
+// The piece with its inner points: a quarter of a circle's along the
+// tangents at its ends, 4/3 tan(a/4) of the radius out, the angle a from
+// its chord.
+Piece whole(const Piece& c) {
+  if (!c.arc) return c;
+  const Point from = c.p[0], to = c.p[3], centre = c.p[1];
+  const double r = c.p[2].x, way = c.p[2].y;
+  const Point u{from.x - centre.x, from.y - centre.y}, v{to.x - centre.x, to.y - centre.y};
+  const double cosine = std::clamp((u.x * v.x + u.y * v.y) / (r * r), -1.0, 1.0);
+  const double half = std::sqrt((1.0 + cosine) / 2.0), halfSine = std::sqrt((1.0 - cosine) / 2.0);
+  const double k = 4.0 / 3.0 * halfSine / (1.0 + half) * way;
+  return {{from, {from.x - k * u.y, from.y + k * u.x}, {to.x + k * v.y, to.y - k * v.x}, to}, false};
+}
+
 // A curve's piece beside a line is told at once, before it is halved (its
 // halves, once found not beside, are seldom beside after).
-bool cross(const Piece& a, const Piece& b, const Ends& ends) {
+bool cross(const Piece& pieceA, const Piece& pieceB, const Ends& ends) {
+  const Piece a = whole(pieceA), b = whole(pieceB);
   if (a.line != b.line && besideLine(a.line ? b : a, a.line ? a : b)) return false;
   return cross(a, flat(a), b, flat(b), ends, 0);
 }
@@ -389,14 +404,9 @@ void DrawnOutline::addArc(const ZcGePoint3d& start, const ZcGePoint3d& point, co
   const double pointSide = side(s, e, m);
   beginEdge(s, true);
   Point from = s;
+  const Point circle{r, left ? 1.0 : -1.0};
   const auto piece = [&](Point to) {
-    // A quarter's cubic: its inner points along the tangents at its ends,
-    // 4/3 tan(a/4) of the radius out, the angle a from its chord.
-    const Point u{from.x - c.x, from.y - c.y}, v{to.x - c.x, to.y - c.y};
-    const double cosine = std::clamp((u.x * v.x + u.y * v.y) / (r * r), -1.0, 1.0);
-    const double half = std::sqrt((1.0 + cosine) / 2.0), halfSine = std::sqrt((1.0 - cosine) / 2.0);
-    const double k = 4.0 / 3.0 * halfSine / (1.0 + half) * (left ? 1.0 : -1.0);
-    addPiece({{from, {from.x - k * u.y, from.y + k * u.x}, {to.x + k * v.y, to.y - k * v.x}, to}, false});
+    addPiece({{from, c, circle, to}, false, true});
     from = to;
   };
   for (int i = 0; i < 4; ++i) {

@@ -63,10 +63,14 @@ class DrawnOutline {
     double x, y;
   };
   // A cubic that runs one way in x and in y between its ends; a line has
-  // its inner points on its chord.
+  // its inner points on its chord. A quarter of a circle at most keeps in
+  // their place its circle's centre and its radius and way round (1
+  // anticlockwise, -1 not): its inner points are found only where a
+  // crossing is looked for, as most pieces are told apart by their ends.
   struct Piece {
     Point p[4];
     bool line;
+    bool arc = false;
   };
 
  private:
