@@ -534,13 +534,25 @@ bool DrawnOutline::swingsPast(const NamedPoints& points) const {
   thread_local std::vector<Box> spans;
   const auto heldEverywhere = [&](const Edge& e) {
     const std::size_t last = e.firstKnot + e.knotCount - 1;
-    // Each span's pieces' box, from one knot to the next.
+    // Each span's pieces' box, from one knot to the next; whether each is
+    // held between its own two, and the knots run one way in x and in y.
     spans.resize(e.knotCount - 1);
+    bool spansHeld = true, upX = true, downX = true, upY = true, downY = true;
     for (std::size_t k = e.firstKnot; k < last; ++k) {
       Box& span = spans[k - e.firstKnot];
       span = boxOf(pieces_[spanStarts_[k]]);
       for (std::size_t i = spanStarts_[k] + 1; i < spanStarts_[k + 1]; ++i) widen(span, boxOf(pieces_[i]));
+      spansHeld = spansHeld && held(span, k, k + 1);
+      const Point a = knots_[k], b = knots_[k + 1];
+      upX = upX && b.x >= a.x;
+      downX = downX && b.x <= a.x;
+      upY = upY && b.y >= a.y;
+      downY = downY && b.y <= a.y;
     }
+    // Knots that run one way: the box of any two holds those between and
+    // their spans' boxes, its bound none smaller than theirs (rounding
+    // keeps order), so each span held by its own two is held by any two.
+    if (spansHeld && (upX || downX) && (upY || downY)) return true;
     for (std::size_t from = e.firstKnot; from < last; ++from) {
       Box pieces = spans[from - e.firstKnot];
       for (std::size_t to = from + 1; to <= last; ++to) {
