@@ -260,7 +260,7 @@ DrawnOutline::~DrawnOutline() {
 }
 
 void DrawnOutline::beginEdge(Point start, bool curved) {
-  edges_.push_back({part_, pieces_.size(), 0, start, start, curved, 0, 0, start.x, start.y, start.x, start.y});
+  edges_.emplace_back(part_, pieces_.size(), 0, start, start, curved, 0, 0, start.x, start.y, start.x, start.y);
 }
 
 void DrawnOutline::endEdge(Point end) {
@@ -311,8 +311,9 @@ void DrawnOutline::addLines(std::span<const ZcGePoint3d> vertices) {
     const Point a = at(vertices[i - 1]), b = at(vertices[i]);
     // A line is its one piece, made from its ends where it is read: flat,
     // never halved, its inner points never read. Its ends are its box.
-    edges_.push_back({part_, 0, 0, a, b, false, 0, 0, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                      std::max(a.y, b.y)});
+    const double lowX = std::min(a.x, b.x), lowY = std::min(a.y, b.y), highX = std::max(a.x, b.x),
+                 highY = std::max(a.y, b.y);
+    edges_.emplace_back(part_, 0, 0, a, b, false, 0, 0, lowX, lowY, highX, highY);
   }
 }
 
