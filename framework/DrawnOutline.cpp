@@ -527,8 +527,8 @@ bool DrawnOutline::swingsPast(const NamedPoints& points) const {
   const auto held = [this](const Box& pieces, std::size_t from, std::size_t to) {
     const Point a = knots_[from], p = knots_[to];
     const double bound = kCurveSwingShare * std::max(std::fabs(p.x - a.x), std::fabs(p.y - a.y));
-    return !(pieces.lowX < std::min(a.x, p.x) - bound || pieces.lowY < std::min(a.y, p.y) - bound ||
-             pieces.highX > std::max(a.x, p.x) + bound || pieces.highY > std::max(a.y, p.y) + bound);
+    return !((pieces.lowX < std::min(a.x, p.x) - bound) | (pieces.lowY < std::min(a.y, p.y) - bound) |
+             (pieces.highX > std::max(a.x, p.x) + bound) | (pieces.highY > std::max(a.y, p.y) + bound));
   };
   // A curve held between any two of its knots is held between those it
   // joins, whichever of them are named: none is looked up.
@@ -543,12 +543,12 @@ bool DrawnOutline::swingsPast(const NamedPoints& points) const {
       Box& span = spans[k - e.firstKnot];
       span = boxOf(pieces_[spanStarts_[k]]);
       for (std::size_t i = spanStarts_[k] + 1; i < spanStarts_[k + 1]; ++i) widen(span, boxOf(pieces_[i]));
-      spansHeld = spansHeld && held(span, k, k + 1);
+      spansHeld &= held(span, k, k + 1);
       const Point a = knots_[k], b = knots_[k + 1];
-      upX = upX && b.x >= a.x;
-      downX = downX && b.x <= a.x;
-      upY = upY && b.y >= a.y;
-      downY = downY && b.y <= a.y;
+      upX &= b.x >= a.x;
+      downX &= b.x <= a.x;
+      upY &= b.y >= a.y;
+      downY &= b.y <= a.y;
     }
     // Knots that run one way: the box of any two holds those between and
     // their spans' boxes, its bound none smaller than theirs (rounding
