@@ -306,17 +306,6 @@ void DrawnOutline::addCubic(Point p0, Point p1, Point p2, Point p3) {
   addPiece(rest);
 }
 
-void DrawnOutline::addLines(std::span<const ZcGePoint3d> vertices) {
-  for (std::size_t i = 1; i < vertices.size(); ++i) {
-    const Point a = at(vertices[i - 1]), b = at(vertices[i]);
-    // A line is its one piece, made from its ends where it is read: flat,
-    // never halved, its inner points never read. Its ends are its box.
-    const double lowX = std::min(a.x, b.x), lowY = std::min(a.y, b.y), highX = std::max(a.x, b.x),
-                 highY = std::max(a.y, b.y);
-    edges_.emplace_back(part_, 0, 0, a, b, false, 0, 0, lowX, lowY, highX, highY);
-  }
-}
-
 namespace {
 
 // The cubics of an ellipse's (a circle's) arc from `from` turning `sweep`,

@@ -7,6 +7,7 @@
 // cut finer only where it runs near another.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -43,7 +44,18 @@ class DrawnOutline {
   void beginPart() { ++part_; }
   bool keeping() const { return !construction_; }
 
-  void addLines(std::span<const ZcGePoint3d> vertices);
+  // Inline: a line, a sketch's commonest edge, is kept where it is drawn.
+  void addLines(std::span<const ZcGePoint3d> vertices) {
+    for (std::size_t i = 1; i < vertices.size(); ++i) addLine(vertices[i - 1], vertices[i]);
+  }
+  void addLine(const ZcGePoint3d& from, const ZcGePoint3d& to) {
+    // A line is its one piece, made from its ends where it is read: flat,
+    // never halved, its inner points never read. Its ends are its box.
+    const Point a{from.x, from.y}, b{to.x, to.y};
+    const double lowX = std::min(a.x, b.x), lowY = std::min(a.y, b.y), highX = std::max(a.x, b.x),
+                 highY = std::max(a.y, b.y);
+    edges_.emplace_back(part_, 0, 0, a, b, false, 0, 0, lowX, lowY, highX, highY);
+  }
   void addArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end);
   void addEllipticalArc(const ZcGePoint3d& center, const ZcGeVector3d& normal, const ZcGeVector3d& majorAxis,
                         double radiusRatio, double startAngle, double endAngle);
