@@ -269,7 +269,7 @@ void DrawnOutline::endEdge(Point end) {
   e.end = end;
 }
 
-void DrawnOutline::addPiece(const Piece& piece) {
+inline void DrawnOutline::addPiece(const Piece& piece) {
   pieces_.push_back(piece);
   // The edge's pieces follow one another from its start: their far ends
   // span it.

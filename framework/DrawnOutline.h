@@ -97,7 +97,7 @@ class DrawnOutline {
     // The box its pieces span (their ends').
     double lowX = 0.0, lowY = 0.0, highX = 0.0, highY = 0.0;
   };
-  void addPiece(const Piece& piece);
+  [[gnu::always_inline]] inline void addPiece(const Piece& piece);
   void addCubic(Point p0, Point p1, Point p2, Point p3);
   void beginEdge(Point start, bool curved);
   void endEdge(Point end);
