@@ -29,7 +29,7 @@ Point lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b
 bool same(Point a, Point b) { return std::fabs(a.x - b.x) <= kSameEnd && std::fabs(a.y - b.y) <= kSameEnd; }
 
 // The piece's halves at `t` (de Casteljau).
-void split(const Piece& c, double t, Piece& left, Piece& right) {
+[[gnu::always_inline]] inline void split(const Piece& c, double t, Piece& left, Piece& right) {
   const Point ab = lerp(c.p[0], c.p[1], t), bc = lerp(c.p[1], c.p[2], t), cd = lerp(c.p[2], c.p[3], t);
   const Point abc = lerp(ab, bc, t), bcd = lerp(bc, cd, t), mid = lerp(abc, bcd, t);
   left = {{c.p[0], ab, abc, mid}, c.line};
@@ -86,7 +86,7 @@ void widen(Box& box, const Box& other) {
 
 // Two pieces that leave one point can cross elsewhere only where their
 // boxes share some area: else a line through that point parts them.
-bool meet(const Piece& a, const Piece& b) {
+[[gnu::always_inline]] inline bool meet(const Piece& a, const Piece& b) {
   const Box p = boxOf(a), q = boxOf(b);
   const double acrossX = std::min(p.highX, q.highX) - std::max(p.lowX, q.lowX);
   const double acrossY = std::min(p.highY, q.highY) - std::max(p.lowY, q.lowY);
@@ -99,7 +99,7 @@ bool meet(const Piece& a, const Piece& b) {
 // b the point lies on, and how far times the line's length.
 double side(Point a, Point b, Point p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
-bool flat(const Piece& c) {
+[[gnu::always_inline]] inline bool flat(const Piece& c) {
   if (c.line) return true;
   const double chord = (c.p[3].x - c.p[0].x) * (c.p[3].x - c.p[0].x) + (c.p[3].y - c.p[0].y) * (c.p[3].y - c.p[0].y);
   const double s1 = side(c.p[0], c.p[3], c.p[1]), s2 = side(c.p[0], c.p[3], c.p[2]);
