@@ -29,7 +29,7 @@ Point lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b
 bool same(Point a, Point b) { return std::fabs(a.x - b.x) <= kSameEnd && std::fabs(a.y - b.y) <= kSameEnd; }
 
 // The piece's halves at `t` (de Casteljau).
-void split(const Piece& c, double t, Piece& left, Piece& right) {
+[[gnu::always_inline]] inline void split(const Piece& c, double t, Piece& left, Piece& right) {
   const Point ab = lerp(c.p[0], c.p[1], t), bc = lerp(c.p[1], c.p[2], t), cd = lerp(c.p[2], c.p[3], t);
   const Point abc = lerp(ab, bc, t), bcd = lerp(bc, cd, t), mid = lerp(abc, bcd, t);
   left = {{c.p[0], ab, abc, mid}, c.line};
@@ -86,7 +86,7 @@ void widen(Box& box, const Box& other) {
 
 // Two pieces that leave one point can cross elsewhere only where their
 // boxes share some area: else a line through that point parts them.
-bool meet(const Piece& a, const Piece& b) {
+[[gnu::always_inline]] inline bool meet(const Piece& a, const Piece& b) {
   const Box p = boxOf(a), q = boxOf(b);
   const double acrossX = std::min(p.highX, q.highX) - std::max(p.lowX, q.lowX);
   const double acrossY = std::min(p.highY, q.highY) - std::max(p.lowY, q.lowY);
@@ -99,7 +99,7 @@ bool meet(const Piece& a, const Piece& b) {
 // b the point lies on, and how far times the line's length.
 double side(Point a, Point b, Point p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
-bool flat(const Piece& c) {
+[[gnu::always_inline]] inline bool flat(const Piece& c) {
   if (c.line) return true;
   const double chord = (c.p[3].x - c.p[0].x) * (c.p[3].x - c.p[0].x) + (c.p[3].y - c.p[0].y) * (c.p[3].y - c.p[0].y);
   const double s1 = side(c.p[0], c.p[3], c.p[1]), s2 = side(c.p[0], c.p[3], c.p[2]);
@@ -178,9 +178,24 @@ bool cross(const Piece& a, bool flatA, const Piece& b, bool flatB, const Ends& e
          (meet(right, other) && cross(right, flat(right), other, flatOther, ends, halvings + 1));
 }
 
+// The piece with its inner points: a quarter of a circle's along the
+// tangents at its ends, 4/3 tan(a/4) of the radius out, the angle a from
+// its chord.
+Piece whole(const Piece& c) {
+  if (!c.arc) return c;
+  const Point from = c.p[0], to = c.p[3], centre = c.p[1];
+  const double r = c.p[2].x, way = c.p[2].y;
+  const Point u{from.x - centre.x, from.y - centre.y}, v{to.x - centre.x, to.y - centre.y};
+  const double cosine = std::clamp((u.x * v.x + u.y * v.y) / (r * r), -1.0, 1.0);
+  const double half = std::sqrt((1.0 + cosine) / 2.0), halfSine = std::sqrt((1.0 - cosine) / 2.0);
+  const double k = 4.0 / 3.0 * halfSine / (1.0 + half) * way;
+  return {{from, {from.x - k * u.y, from.y + k * u.x}, {to.x + k * v.y, to.y - k * v.x}, to}, false};
+}
+
 // A curve's piece beside a line is told at once, before it is halved (its
 // halves, once found not beside, are seldom beside after).
-bool cross(const Piece& a, const Piece& b, const Ends& ends) {
+bool cross(const Piece& pieceA, const Piece& pieceB, const Ends& ends) {
+  const Piece a = whole(pieceA), b = whole(pieceB);
   if (a.line != b.line && besideLine(a.line ? b : a, a.line ? a : b)) return false;
   return cross(a, flat(a), b, flat(b), ends, 0);
 }
@@ -245,7 +260,7 @@ DrawnOutline::~DrawnOutline() {
 }
 
 void DrawnOutline::beginEdge(Point start, bool curved) {
-  edges_.push_back({part_, pieces_.size(), 0, start, start, curved, 0, 0, start.x, start.y, start.x, start.y});
+  edges_.emplace_back(part_, pieces_.size(), 0, start, start, curved, 0, 0, start.x, start.y, start.x, start.y);
 }
 
 void DrawnOutline::endEdge(Point end) {
@@ -254,7 +269,7 @@ void DrawnOutline::endEdge(Point end) {
   e.end = end;
 }
 
-void DrawnOutline::addPiece(const Piece& piece) {
+inline void DrawnOutline::addPiece(const Piece& piece) {
   pieces_.push_back(piece);
   // The edge's pieces follow one another from its start: their far ends
   // span it.
@@ -289,16 +304,6 @@ void DrawnOutline::addCubic(Point p0, Point p1, Point p2, Point p3) {
     done = roots[i];
   }
   addPiece(rest);
-}
-
-void DrawnOutline::addLines(std::span<const ZcGePoint3d> vertices) {
-  for (std::size_t i = 1; i < vertices.size(); ++i) {
-    const Point a = at(vertices[i - 1]), b = at(vertices[i]);
-    // A line is its one piece, made from its ends where it is read: flat,
-    // never halved, its inner points never read. Its ends are its box.
-    edges_.push_back({part_, 0, 0, a, b, false, 0, 0, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                      std::max(a.y, b.y)});
-  }
 }
 
 namespace {
@@ -389,14 +394,9 @@ void DrawnOutline::addArc(const ZcGePoint3d& start, const ZcGePoint3d& point, co
   const double pointSide = side(s, e, m);
   beginEdge(s, true);
   Point from = s;
+  const Point circle{r, left ? 1.0 : -1.0};
   const auto piece = [&](Point to) {
-    // A quarter's cubic: its inner points along the tangents at its ends,
-    // 4/3 tan(a/4) of the radius out, the angle a from its chord.
-    const Point u{from.x - c.x, from.y - c.y}, v{to.x - c.x, to.y - c.y};
-    const double cosine = std::clamp((u.x * v.x + u.y * v.y) / (r * r), -1.0, 1.0);
-    const double half = std::sqrt((1.0 + cosine) / 2.0), halfSine = std::sqrt((1.0 - cosine) / 2.0);
-    const double k = 4.0 / 3.0 * halfSine / (1.0 + half) * (left ? 1.0 : -1.0);
-    addPiece({{from, {from.x - k * u.y, from.y + k * u.x}, {to.x + k * v.y, to.y - k * v.x}, to}, false});
+    addPiece({{from, c, circle, to}, false, true});
     from = to;
   };
   for (int i = 0; i < 4; ++i) {
@@ -516,21 +516,33 @@ bool DrawnOutline::swingsPast(const NamedPoints& points) const {
   const auto held = [this](const Box& pieces, std::size_t from, std::size_t to) {
     const Point a = knots_[from], p = knots_[to];
     const double bound = kCurveSwingShare * std::max(std::fabs(p.x - a.x), std::fabs(p.y - a.y));
-    return !(pieces.lowX < std::min(a.x, p.x) - bound || pieces.lowY < std::min(a.y, p.y) - bound ||
-             pieces.highX > std::max(a.x, p.x) + bound || pieces.highY > std::max(a.y, p.y) + bound);
+    return !((pieces.lowX < std::min(a.x, p.x) - bound) | (pieces.lowY < std::min(a.y, p.y) - bound) |
+             (pieces.highX > std::max(a.x, p.x) + bound) | (pieces.highY > std::max(a.y, p.y) + bound));
   };
   // A curve held between any two of its knots is held between those it
   // joins, whichever of them are named: none is looked up.
   thread_local std::vector<Box> spans;
   const auto heldEverywhere = [&](const Edge& e) {
     const std::size_t last = e.firstKnot + e.knotCount - 1;
-    // Each span's pieces' box, from one knot to the next.
+    // Each span's pieces' box, from one knot to the next; whether each is
+    // held between its own two, and the knots run one way in x and in y.
     spans.resize(e.knotCount - 1);
+    bool spansHeld = true, upX = true, downX = true, upY = true, downY = true;
     for (std::size_t k = e.firstKnot; k < last; ++k) {
       Box& span = spans[k - e.firstKnot];
       span = boxOf(pieces_[spanStarts_[k]]);
       for (std::size_t i = spanStarts_[k] + 1; i < spanStarts_[k + 1]; ++i) widen(span, boxOf(pieces_[i]));
+      spansHeld &= held(span, k, k + 1);
+      const Point a = knots_[k], b = knots_[k + 1];
+      upX &= b.x >= a.x;
+      downX &= b.x <= a.x;
+      upY &= b.y >= a.y;
+      downY &= b.y <= a.y;
     }
+    // Knots that run one way: the box of any two holds those between and
+    // their spans' boxes, its bound none smaller than theirs (rounding
+    // keeps order), so each span held by its own two is held by any two.
+    if (spansHeld && (upX || downX) && (upY || downY)) return true;
     for (std::size_t from = e.firstKnot; from < last; ++from) {
       Box pieces = spans[from - e.firstKnot];
       for (std::size_t to = from + 1; to <= last; ++to) {

@@ -7,6 +7,7 @@
 // cut finer only where it runs near another.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -43,7 +44,18 @@ class DrawnOutline {
   void beginPart() { ++part_; }
   bool keeping() const { return !construction_; }
 
-  void addLines(std::span<const ZcGePoint3d> vertices);
+  // Inline: a line, a sketch's commonest edge, is kept where it is drawn.
+  void addLines(std::span<const ZcGePoint3d> vertices) {
+    for (std::size_t i = 1; i < vertices.size(); ++i) addLine(vertices[i - 1], vertices[i]);
+  }
+  void addLine(const ZcGePoint3d& from, const ZcGePoint3d& to) {
+    // A line is its one piece, made from its ends where it is read: flat,
+    // never halved, its inner points never read. Its ends are its box.
+    const Point a{from.x, from.y}, b{to.x, to.y};
+    const double lowX = std::min(a.x, b.x), lowY = std::min(a.y, b.y), highX = std::max(a.x, b.x),
+                 highY = std::max(a.y, b.y);
+    edges_.emplace_back(part_, 0, 0, a, b, false, 0, 0, lowX, lowY, highX, highY);
+  }
   void addArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end);
   void addEllipticalArc(const ZcGePoint3d& center, const ZcGeVector3d& normal, const ZcGeVector3d& majorAxis,
                         double radiusRatio, double startAngle, double endAngle);
@@ -63,10 +75,14 @@ class DrawnOutline {
     double x, y;
   };
   // A cubic that runs one way in x and in y between its ends; a line has
-  // its inner points on its chord.
+  // its inner points on its chord. A quarter of a circle at most keeps in
+  // their place its circle's centre and its radius and way round (1
+  // anticlockwise, -1 not): its inner points are found only where a
+  // crossing is looked for, as most pieces are told apart by their ends.
   struct Piece {
     Point p[4];
     bool line;
+    bool arc = false;
   };
 
  private:
@@ -81,7 +97,7 @@ class DrawnOutline {
     // The box its pieces span (their ends').
     double lowX = 0.0, lowY = 0.0, highX = 0.0, highY = 0.0;
   };
-  void addPiece(const Piece& piece);
+  [[gnu::always_inline]] inline void addPiece(const Piece& piece);
   void addCubic(Point p0, Point p1, Point p2, Point p3);
   void beginEdge(Point start, bool curved);
   void endEdge(Point end);

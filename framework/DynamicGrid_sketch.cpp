@@ -58,6 +58,7 @@ void DynamicGrid_sketch::drawLine(KeyView a, KeyView b) {
 
 void DynamicGrid_sketch::drawLine(const ZcGePoint3d& a, const ZcGePoint3d& b) {
   if (!worldDraw || !finiteEnds(a, b)) return;
+  if (linesToParts) return drawnParts->line(a, b);
   const ZcGePoint3d vertices[2] = {a, b};
   worldDraw->geometry().polyline(2, vertices, &ZcGeVector3d::kZAxis, -1);
 }

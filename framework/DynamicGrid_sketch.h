@@ -32,6 +32,11 @@ class DrawnParts {
  public:
   virtual void construction(bool drawing) const = 0;
   virtual void partBegins() const = 0;
+  // Whether these are the parts of `draw` itself: its lines, a sketch's
+  // commonest primitive, then come to `line` straight.
+  virtual bool partsOf(const ZcGiWorldDraw* draw) const = 0;
+  // A line between finite ends, kept as the draw keeps a polyline of two.
+  virtual void line(const ZcGePoint3d& a, const ZcGePoint3d& b) const = 0;
 
  protected:
   ~DrawnParts() = default;
@@ -93,7 +98,10 @@ class DynamicGrid_sketch {
   // A fitted spline through the points (see drawFitSpline).
   void drawSpline(ZcGePoint3dArray fitPoints, const ZcGeVector3d& startTangent, const ZcGeVector3d& endTangent);
 
-  void tellParts(const DrawnParts* parts) { drawnParts = parts; }
+  void tellParts(const DrawnParts* parts) {
+    drawnParts = parts;
+    linesToParts = parts && parts->partsOf(worldDraw);
+  }
 
   // The sketcher takes the calculator and deletes it.
   void setCalculator(GridCalculator* newCalculator);
@@ -119,4 +127,5 @@ class DynamicGrid_sketch {
   ZcCmColor frontColor;
   ZcCmColor backColor;
   const DrawnParts* drawnParts = nullptr;
+  bool linesToParts = false;
 };

@@ -93,11 +93,16 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
  public:
   bool polyline(std::uint32_t count, const ZcGePoint3d* vertices, const ZcGeVector3d*, ZcGsMarker) const override {
     if (!vertices) return note(false);
-    // One pass: the box takes the line only once every vertex is finite.
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (!finiteValue(vertices[i])) return note(false);
+    keepLines(vertices, count);
+    return note(true);
+  }
+  // Lines through finite vertices.
+  void keepLines(const ZcGePoint3d* vertices, std::uint32_t count) const {
     double lowX = low.x, lowY = low.y, highX = high.x, highY = high.y;
     for (std::uint32_t i = 0; i < count; ++i) {
       const ZcGePoint3d& p = vertices[i];
-      if (!finiteValue(p)) return note(false);
       lowX = std::min(lowX, p.x);
       lowY = std::min(lowY, p.y);
       highX = std::max(highX, p.x);
@@ -109,7 +114,6 @@ class BuildProbeDraw::Geometry : public ZcGiWorldGeometry {
     high.y = highY;
     if (keeping && count >= 2) edges.push_back(DrawnEdge::lines({vertices, count}));
     if (outline.keeping()) outline.addLines({vertices, count});
-    return note(true);
   }
   bool circle(const ZcGePoint3d& center, double radius, const ZcGeVector3d& normal) const override {
     const bool ok = allFinite(center, radius, normal);
@@ -220,6 +224,10 @@ std::span<const DrawnEdge> BuildProbeDraw::edges() const { return geometry_->edg
 const DrawnOutline& BuildProbeDraw::outline() const { return geometry_->outline; }
 void BuildProbeDraw::construction(bool drawing) const { geometry_->outline.setConstruction(drawing); }
 void BuildProbeDraw::partBegins() const { geometry_->outline.beginPart(); }
+void BuildProbeDraw::line(const ZcGePoint3d& a, const ZcGePoint3d& b) const {
+  const ZcGePoint3d vertices[2] = {a, b};
+  geometry_->keepLines(vertices, 2);
+}
 namespace {
 
 // Which keys of a family's reach are girths, by its rules: found once per

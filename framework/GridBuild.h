@@ -366,6 +366,8 @@ class BuildProbeDraw : public ZcGiWorldDraw, public DrawnParts {
   const DrawnOutline& outline() const;
   void construction(bool drawing) const override;
   void partBegins() const override;
+  bool partsOf(const ZcGiWorldDraw* draw) const override { return draw == this; }
+  void line(const ZcGePoint3d& a, const ZcGePoint3d& b) const override;
 
  private:
   class Geometry;

@@ -96,21 +96,28 @@ void NamedPoints::getPoints(ZcGePoint3dArray& points) const {
 
 NamedPoints::Extent NamedPoints::extent() const {
   if (count_ == 0) return {};
-  double lowX = std::numeric_limits<double>::infinity(), lowY = lowX, highX = -lowX, highY = -lowX;
+  // x and y side by side, each as the other: the compiler takes both at
+  // once.
+  double low[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  double high[2] = {-low[0], -low[1]};
   // c - c is 0 for a finite c and not a number otherwise, and a sum holding
   // one stays so: no branch per coordinate.
-  double spoilt = 0.0;
+  double spoilt[2] = {0.0, 0.0}, spoiltZ = 0.0;
   // Word by word, only the bits set: a small garment's table is mostly unset.
-  for (std::size_t word = 0; word < set_.size(); ++word)
+  for (std::size_t word = 0; word < set_.size(); ++word) {
+    const ZcGePoint3d* const points = points_.data() + word * 64;
     for (std::uint64_t bits = set_[word]; bits != 0; bits &= bits - 1) {
-      const ZcGePoint3d& p = points_[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
-      spoilt += (p.x - p.x) + (p.y - p.y) + (p.z - p.z);
-      lowX = p.x < lowX ? p.x : lowX;
-      lowY = p.y < lowY ? p.y : lowY;
-      highX = p.x > highX ? p.x : highX;
-      highY = p.y > highY ? p.y : highY;
+      const ZcGePoint3d& p = points[std::countr_zero(bits)];
+      const double c[2] = {p.x, p.y};
+      for (int k = 0; k < 2; ++k) {
+        spoilt[k] += c[k] - c[k];
+        low[k] = c[k] < low[k] ? c[k] : low[k];
+        high[k] = c[k] > high[k] ? c[k] : high[k];
+      }
+      spoiltZ += p.z - p.z;
     }
-  return Extent{spoilt == 0.0, false, lowX, lowY, highX, highY};
+  }
+  return Extent{spoilt[0] + spoilt[1] + spoiltZ == 0.0, false, low[0], low[1], high[0], high[1]};
 }
 
 Zcad::ErrorStatus NamedPoints::nearestPoint(const ZcGePoint3d& pick, ZcGePoint3d& out) const {

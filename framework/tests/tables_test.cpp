@@ -245,7 +245,8 @@ TEST_F(NamedPointsTest, ExtentTakesEveryPointSetAndOnlyThose) {
                         Case{{-5, -7, 0}, {4, 8, 0}, false}, Case{{-9, -9, 0}, {9, 9, 0}, true}})
     EXPECT_EQ(e.within(c.low, c.high), c.within) << c.low.x << " " << c.high.y;
   // A point not finite, in any coordinate, lies nowhere.
-  for (const ZcGePoint3d& bad : {ZcGePoint3d(std::nan(""), 0, 0), ZcGePoint3d(0, 0, INFINITY)}) {
+  for (const ZcGePoint3d& bad :
+       {ZcGePoint3d(std::nan(""), 0, 0), ZcGePoint3d(0, -INFINITY, 0), ZcGePoint3d(0, 0, INFINITY)}) {
     NamedPoints q = p;
     q.addPoint(L"Q149", bad);
     EXPECT_FALSE(q.extent().finite);

@@ -314,6 +314,26 @@ TEST(DrawnOutlineSwing, AFitPointJuttingOutCountsWhereItIsNamed) {
   EXPECT_FALSE(outline.swingsPast(all));
 }
 
+// Knots that run one way in x and in y: a curve is held between any two
+// of them where each span is held between its own two, and only there. One
+// that climbs away from the plane between two near knots swings far out of
+// their box, not of its ends'.
+TEST(DrawnOutlineSwing, KnotsRunningOneWayHoldWhereEachSpanHolds) {
+  const ZcGePoint3d a(0, 0, 0), m(10, 0, 0), n(11, -1, 40), b(20, -10, 40);
+  for (const bool nearNamed : {false, true}) {
+    DrawnOutline outline;
+    outline.addCurve(ZcGeFitSpline({a, m, n, b}, ZcGeVector3d(1, 0, 0), ZcGeVector3d(1, 0, 0)));
+    NamedPoints named;
+    named.addPoint(L"a", a);
+    named.addPoint(L"b", b);
+    if (nearNamed) {
+      named.addPoint(L"m", m);
+      named.addPoint(L"n", n);
+    }
+    EXPECT_EQ(outline.swingsPast(named), nearNamed);
+  }
+}
+
 // An outline keeps nothing of one drawn before it in the thread, whose room
 // it takes, nor of one drawn while it is (a grid reported inside another's
 // report): each says only what it holds.
