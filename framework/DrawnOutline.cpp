@@ -260,7 +260,7 @@ DrawnOutline::~DrawnOutline() {
 }
 
 void DrawnOutline::beginEdge(Point start, bool curved) {
-  edges_.emplace_back(part_, pieces_.size(), 0, start, start, curved, 0, 0, start.x, start.y, start.x, start.y);
+  edges_.push_back({part_, pieces_.size(), 0, start, start, curved, 0, 0, start.x, start.y, start.x, start.y});
 }
 
 void DrawnOutline::endEdge(Point end) {
@@ -516,8 +516,12 @@ bool DrawnOutline::swingsPast(const NamedPoints& points) const {
   const auto held = [this](const Box& pieces, std::size_t from, std::size_t to) {
     const Point a = knots_[from], p = knots_[to];
     const double bound = kCurveSwingShare * std::max(std::fabs(p.x - a.x), std::fabs(p.y - a.y));
-    return !((pieces.lowX < std::min(a.x, p.x) - bound) | (pieces.lowY < std::min(a.y, p.y) - bound) |
-             (pieces.highX > std::max(a.x, p.x) + bound) | (pieces.highY > std::max(a.y, p.y) + bound));
+    // Told without a branch per side.
+    const int past = static_cast<int>(pieces.lowX < std::min(a.x, p.x) - bound) |
+                     static_cast<int>(pieces.lowY < std::min(a.y, p.y) - bound) |
+                     static_cast<int>(pieces.highX > std::max(a.x, p.x) + bound) |
+                     static_cast<int>(pieces.highY > std::max(a.y, p.y) + bound);
+    return past == 0;
   };
   // A curve held between any two of its knots is held between those it
   // joins, whichever of them are named: none is looked up.

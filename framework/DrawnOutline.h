@@ -54,7 +54,7 @@ class DrawnOutline {
     const Point a{from.x, from.y}, b{to.x, to.y};
     const double lowX = std::min(a.x, b.x), lowY = std::min(a.y, b.y), highX = std::max(a.x, b.x),
                  highY = std::max(a.y, b.y);
-    edges_.emplace_back(part_, 0, 0, a, b, false, 0, 0, lowX, lowY, highX, highY);
+    edges_.push_back({part_, 0, 0, a, b, false, 0, 0, lowX, lowY, highX, highY});
   }
   void addArc(const ZcGePoint3d& start, const ZcGePoint3d& point, const ZcGePoint3d& end);
   void addEllipticalArc(const ZcGePoint3d& center, const ZcGeVector3d& normal, const ZcGeVector3d& majorAxis,
