@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ThreadSpare.h"
 #include "zc/ge_spline.h"
 
 namespace {
@@ -207,7 +208,7 @@ namespace {
 // The room of outlines gone, for those the thread draws next (one inside
 // another's draw takes its own).
 template <class Piece, class Edge>
-struct Spare {
+struct Rooms {
   struct Room {
     std::vector<Piece> pieces;
     std::vector<Edge> edges;
@@ -215,12 +216,6 @@ struct Spare {
     std::vector<std::size_t> spanStarts;
   };
   std::vector<Room> rooms;
-  static inline thread_local bool gone = false;
-  ~Spare() { gone = true; }
-  static Spare& here() {
-    thread_local Spare spare;
-    return spare;
-  }
 };
 
 // Outlines drawn inside one another's draw at once, at most, whose room is
@@ -230,14 +225,14 @@ constexpr std::size_t kSpareRooms = 4;
 }  // namespace
 
 DrawnOutline::DrawnOutline() {
-  auto& spare = Spare<Piece, Edge>::here();
-  if (!spare.rooms.empty()) {
-    auto& room = spare.rooms.back();
+  auto* const spare = ThreadSpare<Rooms<Piece, Edge>>::here();
+  if (spare && !spare->rooms.empty()) {
+    auto& room = spare->rooms.back();
     pieces_ = std::move(room.pieces);
     edges_ = std::move(room.edges);
     knots_ = std::move(room.knots);
     spanStarts_ = std::move(room.spanStarts);
-    spare.rooms.pop_back();
+    spare->rooms.pop_back();
     return;
   }
   constexpr std::size_t kPieces = 256, kEdges = 128, kKnots = 64;
@@ -248,15 +243,15 @@ DrawnOutline::DrawnOutline() {
 }
 
 DrawnOutline::~DrawnOutline() {
-  using Room = Spare<Piece, Edge>::Room;
-  if (Spare<Piece, Edge>::gone) return;
-  auto& spare = Spare<Piece, Edge>::here();
-  if (spare.rooms.size() >= kSpareRooms) return;
+  using Spare = Rooms<Piece, Edge>;
+  auto* const spare = ThreadSpare<Spare>::here();
+  if (!spare || spare->rooms.size() >= kSpareRooms) return;
   pieces_.clear();
   edges_.clear();
   knots_.clear();
   spanStarts_.clear();
-  spare.rooms.push_back(Room{std::move(pieces_), std::move(edges_), std::move(knots_), std::move(spanStarts_)});
+  spare->rooms.push_back(
+      Spare::Room{std::move(pieces_), std::move(edges_), std::move(knots_), std::move(spanStarts_)});
 }
 
 void DrawnOutline::beginEdge(Point start, bool curved) {

@@ -8,6 +8,7 @@
 
 #include "CurveDrawing.h"
 #include "PlaneGeometry.h"
+#include "ThreadSpare.h"
 #include "zc/ge_spline.h"
 
 namespace {
@@ -139,7 +140,7 @@ struct SpareRoom {
   std::vector<ZcGeFitSpline> curves;
   std::vector<std::uint32_t> links;
 };
-thread_local SpareRoom spare;
+using Spare = ThreadSpare<SpareRoom>;
 
 // Takes the spare room where `room` has none; gives room back, emptied,
 // where it holds more than the spare.
@@ -227,13 +228,17 @@ void DrawnEdge::bounds(double& low, double& high, bool above) const {
 }
 
 void KeptEdges::giveBack() {
-  leaveSpare(edges_, spare.edges);
-  leaveSpare(curves_, spare.curves);
+  if (SpareRoom* const spare = Spare::here()) {
+    leaveSpare(edges_, spare->edges);
+    leaveSpare(curves_, spare->curves);
+  }
 }
 
 void KeptEdges::reserve() {
-  takeSpare(edges_, spare.edges);
-  takeSpare(curves_, spare.curves);
+  if (SpareRoom* const spare = Spare::here()) {
+    takeSpare(edges_, spare->edges);
+    takeSpare(curves_, spare->curves);
+  }
   edges_.reserve(kEdgesReserved);
 }
 
@@ -280,14 +285,16 @@ std::size_t bucketOf(std::uint64_t cell, unsigned bits) {
 
 }  // namespace
 
-void DrawnEdgeIndex::giveBack() { leaveSpare(links_, spare.links); }
+void DrawnEdgeIndex::giveBack() {
+  if (SpareRoom* const spare = Spare::here()) leaveSpare(links_, spare->links);
+}
 
 void DrawnEdgeIndex::build(std::span<const DrawnEdge> edges) {
   // As many cells as edges, at least two.
   bits_ = 1;
   while ((std::size_t{1} << bits_) < edges.size()) ++bits_;
   const std::size_t cells = std::size_t{1} << bits_;
-  takeSpare(links_, spare.links);
+  if (SpareRoom* const spare = Spare::here()) takeSpare(links_, spare->links);
   links_.assign(cells + edges.size(), kNoEdge);
   std::uint32_t* const first = links_.data();
   std::uint32_t* const next = first + cells;
