@@ -254,7 +254,7 @@ DrawnOutline::~DrawnOutline() {
       Spare::Room{std::move(pieces_), std::move(edges_), std::move(knots_), std::move(spanStarts_)});
 }
 
-void DrawnOutline::beginEdge(Point start, bool curved) {
+inline void DrawnOutline::beginEdge(Point start, bool curved) {
   edges_.push_back({part_, pieces_.size(), 0, start, start, curved, 0, 0, start.x, start.y, start.x, start.y});
 }
 
@@ -382,7 +382,14 @@ void DrawnOutline::addArc(const ZcGePoint3d& start, const ZcGePoint3d& point, co
   // The circle's points at the quarter turns, anticlockwise from +x; the
   // arc is cut at those it passes, so that each piece runs one way and
   // turns a quarter at most.
-  const Point quarters[4] = {{c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}, {c.x, c.y - r}};
+  const auto quarterPoint = [&c, r](int k) -> Point {
+    switch (k & 3) {
+      case 0: return {c.x + r, c.y};
+      case 1: return {c.x, c.y + r};
+      case 2: return {c.x - r, c.y};
+      default: return {c.x, c.y - r};
+    }
+  };
   // The quarter the start lies in, from its own quarter point on.
   const double dx = s.x - c.x, dy = s.y - c.y;
   const int quarter = dx > 0.0 && dy >= 0.0 ? 0 : dx <= 0.0 && dy > 0.0 ? 1 : dx < 0.0 && dy <= 0.0 ? 2 : 3;
@@ -395,7 +402,7 @@ void DrawnOutline::addArc(const ZcGePoint3d& start, const ZcGePoint3d& point, co
     from = to;
   };
   for (int i = 0; i < 4; ++i) {
-    const Point q = quarters[left ? (quarter + 1 + i) % 4 : (quarter + 4 - i) % 4];
+    const Point q = quarterPoint(left ? quarter + 1 + i : quarter + 4 - i);
     if (same(q, s) || same(q, e)) continue;
     // On the arc where it lies on the point's side of the chord.
     if ((side(s, e, q) > 0.0) != (pointSide > 0.0)) break;

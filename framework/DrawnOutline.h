@@ -99,7 +99,7 @@ class DrawnOutline {
   };
   [[gnu::always_inline]] inline void addPiece(const Piece& piece);
   void addCubic(Point p0, Point p1, Point p2, Point p3);
-  void beginEdge(Point start, bool curved);
+  [[gnu::always_inline]] inline void beginEdge(Point start, bool curved);
   void endEdge(Point end);
 
   std::vector<Piece> pieces_;
