@@ -193,11 +193,29 @@ Piece whole(const Piece& c) {
   return {{from, {from.x - k * u.y, from.y + k * u.x}, {to.x + k * v.y, to.y - k * v.x}, to}, false};
 }
 
+// Whether an arc's piece leaves an end of a line along it (its inner point
+// there within kSameEnd of the line) and lies beside it by more elsewhere:
+// a circle meets its tangent only where it touches it, and halving it
+// finds no more, however fine.
+bool tangentBeside(const Piece& arc, const Piece& line) {
+  const Point p = line.p[0], q = line.p[3];
+  const double margin = kSameEnd * std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+  const auto leaves = [&](int end, int inner, int farInner, int farEnd) {
+    if (!same(arc.p[end], p) && !same(arc.p[end], q)) return false;
+    if (!(std::fabs(side(p, q, arc.p[inner])) <= margin)) return false;
+    const double s1 = side(p, q, arc.p[farInner]), s2 = side(p, q, arc.p[farEnd]);
+    return (s1 > margin && s2 > margin) || (s1 < -margin && s2 < -margin);
+  };
+  return leaves(0, 1, 2, 3) || leaves(3, 2, 1, 0);
+}
+
 // A curve's piece beside a line is told at once, before it is halved (its
 // halves, once found not beside, are seldom beside after).
 bool cross(const Piece& pieceA, const Piece& pieceB, const Ends& ends) {
   const Piece a = whole(pieceA), b = whole(pieceB);
   if (a.line != b.line && besideLine(a.line ? b : a, a.line ? a : b)) return false;
+  if (a.line != b.line && (a.line ? pieceB.arc : pieceA.arc) && tangentBeside(a.line ? b : a, a.line ? a : b))
+    return false;
   return cross(a, flat(a), b, flat(b), ends, 0);
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -441,5 +442,38 @@ TEST(DrawnOutlineCrossing, AnArcLeavingALinesEndCrossesItOnlyClearOfTheirEnds) {
     outline.addLines(line);
     outline.addArc(from, c.point, c.end);
     EXPECT_EQ(outline.crossesItself(), c.crosses) << c.point.x << "," << c.point.y << " to " << c.end.x << "," << c.end.y;
+  }
+}
+
+// An arc leaving a line's end along it lies beside it, however near; one
+// leaving it at the slightest slant to the other side crosses it where it
+// comes back, and is said to. The line runs at 45 degrees, so that neither
+// arc is cut at a quarter turn near where it leaves.
+TEST(DrawnOutlineCrossing, AnArcLeavingALineAlongItCrossesItOnlyWhereItLeavesItAtASlant) {
+  constexpr double kRadius = 1000.0;
+  const double degree = std::numbers::pi / 180.0;
+  const ZcGePoint3d from(0, 0, 0), lineEnd(100, 100, 0);
+  // Its way at `from`, turning left (anticlockwise) from there through
+  // `turn`: the centre lies a radius to its left.
+  const auto arc = [&](double way, double turn, DrawnOutline& outline) {
+    const ZcGePoint3d centre(-kRadius * std::sin(way), kRadius * std::cos(way), 0);
+    const double start = way - std::numbers::pi / 2.0;
+    const auto at = [&](double angle) {
+      return ZcGePoint3d(centre.x + kRadius * std::cos(angle), centre.y + kRadius * std::sin(angle), 0);
+    };
+    outline.addArc(from, at(start + turn / 2.0), at(start + turn));
+  };
+  struct Case {
+    double way;
+    bool crosses;
+  };
+  // Along the line; a degree to its right, back across it 35 mm on.
+  for (const Case& c : {Case{45.0 * degree, false}, Case{44.0 * degree, true}}) {
+    DrawnOutline outline;
+    outline.beginPart();
+    const ZcGePoint3d line[2] = {from, lineEnd};
+    outline.addLines(line);
+    arc(c.way, 4.0 * degree, outline);
+    EXPECT_EQ(outline.crossesItself(), c.crosses) << c.way / degree;
   }
 }
