@@ -67,22 +67,19 @@ void DynamicGrid_sketch::drawSegments(std::span<const Segment> segments) {
   // A constant table's names are resolved once per family; a point not set
   // takes the look-up by name, which computes, or names it and throws, as
   // for any line.
-  const NamedPoints* points = calculator ? &calculator->namedPoints() : nullptr;
-  if (points && !points->isEmpty()) {
-    const std::span<const int> at = points->layout()->resolved(
-        segments.data(), segments.size_bytes(), 2 * segments.size(),
-        [segments](std::size_t i) { return i % 2 == 0 ? segments[i / 2].from : segments[i / 2].to; });
-    if (!at.empty()) {
-      for (std::size_t i = 0; i < segments.size(); ++i) {
-        const ZcGePoint3d* a = points->pointAt(at[2 * i]);
-        const ZcGePoint3d* b = points->pointAt(at[2 * i + 1]);
-        if (a && b)
-          drawLine(*a, *b);
-        else
-          drawLine(segments[i].from, segments[i].to);
-      }
-      return;
+  const TablePlaces places =
+      resolvedPlaces(segments.data(), segments.size_bytes(), 2 * segments.size(),
+                     [segments](std::size_t i) { return i % 2 == 0 ? segments[i / 2].from : segments[i / 2].to; });
+  if (!places.empty()) {
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      const ZcGePoint3d* a = places.point(2 * i);
+      const ZcGePoint3d* b = places.point(2 * i + 1);
+      if (a && b)
+        drawLine(*a, *b);
+      else
+        drawLine(segments[i].from, segments[i].to);
     }
+    return;
   }
   for (const Segment& s : segments) drawLine(s.from, s.to);
 }

@@ -4,10 +4,10 @@
 // order, each in its own colour and only when its switch is exactly 1.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <span>
-
-#include <initializer_list>
 #include <utility>
 
 #include "GridCalculator.h"
@@ -93,6 +93,38 @@ class DynamicGrid_sketch {
   // afresh wherever another list lay there since: a family's sketch keeps
   // its lines in constant tables.
   void drawNamedLines(std::initializer_list<Segment> lines) { drawSegments({lines.begin(), lines.size()}); }
+  // The points a constant table names, in its order, resolved as
+  // drawSegments resolves its lines: a curve's fit points are looked up at
+  // every redraw. A point not set takes getPoint, which computes, or names
+  // it and throws, as for any curve.
+  template <std::size_t N>
+  std::array<ZcGePoint3d, N> tablePoints(const KeyView (&names)[N]) {
+    const TablePlaces places = resolvedPlaces(names, sizeof names, N, [&names](std::size_t i) { return names[i]; });
+    std::array<ZcGePoint3d, N> out;
+    for (std::size_t i = 0; i < N; ++i) {
+      const ZcGePoint3d* p = places.empty() ? nullptr : places.point(i);
+      out[i] = p ? *p : getPoint(names[i]);
+    }
+    return out;
+  }
+  // Where each name of a constant table stands among the calculator's
+  // points; none before the points are computed or where a name is not
+  // among them.
+  struct TablePlaces {
+    std::span<const int> at;
+    const NamedPoints* points = nullptr;
+    bool empty() const { return at.empty(); }
+    // The point of the table's i-th name; null where it is not set.
+    const ZcGePoint3d* point(std::size_t i) const { return points->pointAt(at[i]); }
+  };
+  // A table's `count` names (the i-th `nameAt(i)`), found once per family
+  // by the table's address and bytes.
+  template <class NameAt>
+  TablePlaces resolvedPlaces(const void* table, std::size_t bytes, std::size_t count, const NameAt& nameAt) const {
+    const NamedPoints* points = calculator ? &calculator->namedPoints() : nullptr;
+    if (!points || points->isEmpty()) return {};
+    return {points->layout()->resolved(table, bytes, count, nameAt), points};
+  }
   void drawText(const CString& text, const ZcGePoint3d& point);
   void drawPointLabel(const CString& name);
   // A fitted spline through the points (see drawFitSpline).

@@ -45,30 +45,26 @@ void drawEdgeByName(DynamicGrid_sketch& sketch, const NamedEdge& edge, ArcsOf ar
 }  // namespace
 
 void drawEdges(DynamicGrid_sketch& sketch, std::span<const NamedEdge> edges, ArcsOf arcs) {
-  const GridCalculator* calculator = sketch.getCalculator();
-  const NamedPoints* points = calculator ? &calculator->namedPoints() : nullptr;
-  if (points && !points->isEmpty()) {
-    // A line's centre is resolved as its start, and never read.
-    const std::span<const int> at = points->layout()->resolved(
-        edges.data(), edges.size_bytes(), 3 * edges.size(), [edges](std::size_t i) {
-          const NamedEdge& edge = edges[i / 3];
-          return i % 3 == 0 ? edge.a : i % 3 == 1 ? edge.b : edge.centre.view().empty() ? edge.a : edge.centre;
-        });
-    if (!at.empty()) {
-      for (std::size_t i = 0; i < edges.size(); ++i) {
-        const ZcGePoint3d* start = points->pointAt(at[3 * i]);
-        const ZcGePoint3d* end = points->pointAt(at[3 * i + 1]);
-        const bool line = edges[i].centre.view().empty();
-        const ZcGePoint3d* centre = line ? start : points->pointAt(at[3 * i + 2]);
-        if (!start || !end || !centre)
-          drawEdgeByName(sketch, edges[i], arcs);
-        else if (line)
-          sketch.drawLine(*start, *end);
-        else
-          drawEdge(sketch, *centre, *start, *end, arcs);
-      }
-      return;
+  // A line's centre is resolved as its start, and never read.
+  const DynamicGrid_sketch::TablePlaces places =
+      sketch.resolvedPlaces(edges.data(), edges.size_bytes(), 3 * edges.size(), [edges](std::size_t i) {
+        const NamedEdge& edge = edges[i / 3];
+        return i % 3 == 0 ? edge.a : i % 3 == 1 ? edge.b : edge.centre.view().empty() ? edge.a : edge.centre;
+      });
+  if (!places.empty()) {
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      const ZcGePoint3d* start = places.point(3 * i);
+      const ZcGePoint3d* end = places.point(3 * i + 1);
+      const bool line = edges[i].centre.view().empty();
+      const ZcGePoint3d* centre = line ? start : places.point(3 * i + 2);
+      if (!start || !end || !centre)
+        drawEdgeByName(sketch, edges[i], arcs);
+      else if (line)
+        sketch.drawLine(*start, *end);
+      else
+        drawEdge(sketch, *centre, *start, *end, arcs);
     }
+    return;
   }
   for (const NamedEdge& edge : edges) drawEdgeByName(sketch, edge, arcs);
 }

@@ -182,19 +182,19 @@ void BaseTrousers_Aldrich_sketch::drawFrontDart() { drawSegments(kFrontDartLines
 
 void BaseTrousers_Aldrich_sketch::drawFrontSideSeam() {
   static constexpr KeyView kNames[] = {L"11", L"11'", L"8", L"8'", L"13", L"12"};
-  const auto p = tablePoints(*this, kNames);
+  const auto p = tablePoints(kNames);
   drawSpline({p[0], p[1], p[2], p[3], p[4], p[5]}, unit(p[1] - p[0]), kDown);
 }
 
 void BaseTrousers_Aldrich_sketch::drawFrontInsideSeam() {
   static constexpr KeyView kNames[] = {L"9", L"9'", L"15", L"14"};
-  const auto p = tablePoints(*this, kNames);
+  const auto p = tablePoints(kNames);
   drawSpline({p[0], p[1], p[2], p[3]}, unit(p[1] - p[0]), kDown);
 }
 
 void BaseTrousers_Aldrich_sketch::drawFrontCrotch() {
   static constexpr KeyView kNames[] = {L"10", L"6", L"9", L"5'", L"9'"};
-  const auto [p10, p6, p9, p5s, p9s] = tablePoints(*this, kNames);
+  const auto [p10, p6, p9, p5s, p9s] = tablePoints(kNames);
   const double d = p10.distanceTo(p6);
   drawSpline({p10, pointAlong(p10, p6, d * 0.5), pointAlong(p10, p6, d * 0.8), p6, p5s, p9}, unit(p6 - p10),
              unit(p9 - p9s).perpVector());
@@ -214,25 +214,25 @@ void BaseTrousers_Aldrich_sketch::drawBackDart() { drawSegments(kBackDartLines);
 
 void BaseTrousers_Aldrich_sketch::drawBackSideSeam() {
   static constexpr KeyView kNames[] = {L"22", L"22'", L"25", L"25'", L"27", L"26"};
-  const auto p = tablePoints(*this, kNames);
+  const auto p = tablePoints(kNames);
   drawSpline({p[0], p[1], p[2], p[3], p[4], p[5]}, unit(p[1] - p[0]), kDown);
 }
 
 void BaseTrousers_Aldrich_sketch::drawBackInsideSeam() {
   static constexpr KeyView kNames[] = {L"24", L"24'", L"29", L"28"};
-  const auto p = tablePoints(*this, kNames);
+  const auto p = tablePoints(kNames);
   drawSpline({p[0], p[1], p[2], p[3]}, unit(p[1] - p[0]), kDown);
 }
 
 void BaseTrousers_Aldrich_sketch::drawBackHem() {
   static constexpr KeyView kNames[] = {L"28", L"3'", L"26"};
-  const auto [p28, p3s, p26] = tablePoints(*this, kNames);
+  const auto [p28, p3s, p26] = tablePoints(kNames);
   drawSpline({p28, p3s, p26}, unit(p3s - p28), unit(p26 - p3s));
 }
 
 void BaseTrousers_Aldrich_sketch::drawBackCrotch() {
   static constexpr KeyView kNames[] = {L"21", L"19", L"6", L"17", L"5", L"23", L"16'", L"24"};
-  const auto [p21, p19, p6, p17, p5, p23, p16s, p24] = tablePoints(*this, kNames);
+  const auto [p21, p19, p6, p17, p5, p23, p16s, p24] = tablePoints(kNames);
   drawSpline({p21, halfwayPoint(p21, p19), p19, halfwayPoint(p6, p17), p16s, halfwayPoint(p5, p23), p24},
              unit(p19 - p21), kLeft);
 }
