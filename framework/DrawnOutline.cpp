@@ -149,9 +149,14 @@ Chords chordsCross(const Piece& a, const Piece& b, const Ends& ends) {
 // Whether a curve's piece lies wholly to one side of a line, clear of it
 // by more than kSameEnd except at the line's ends: it lies within the hull
 // of its points, so no halving of it could find a crossing.
+// kSameEnd as a side() of the line from p to q: a distance times its length.
+double sameEndSide(Point p, Point q) {
+  return kSameEnd * std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+}
+
 bool besideLine(const Piece& c, const Piece& line) {
   const Point p = line.p[0], q = line.p[3];
-  const double margin = kSameEnd * std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+  const double margin = sameEndSide(p, q);
   // Its inner points beside it by the margin, its ends too or at the line's.
   const double s1 = side(p, q, c.p[1]), s2 = side(p, q, c.p[2]);
   const double sign = s1 > margin && s2 > margin ? 1.0 : s1 < -margin && s2 < -margin ? -1.0 : 0.0;
@@ -199,7 +204,7 @@ Piece whole(const Piece& c) {
 // finds no more, however fine.
 bool tangentBeside(const Piece& arc, const Piece& line) {
   const Point p = line.p[0], q = line.p[3];
-  const double margin = kSameEnd * std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+  const double margin = sameEndSide(p, q);
   const auto leaves = [&](int end, int inner, int farInner, int farEnd) {
     if (!same(arc.p[end], p) && !same(arc.p[end], q)) return false;
     if (!(std::fabs(side(p, q, arc.p[inner])) <= margin)) return false;
@@ -213,9 +218,11 @@ bool tangentBeside(const Piece& arc, const Piece& line) {
 // halves, once found not beside, are seldom beside after).
 bool cross(const Piece& pieceA, const Piece& pieceB, const Ends& ends) {
   const Piece a = whole(pieceA), b = whole(pieceB);
-  if (a.line != b.line && besideLine(a.line ? b : a, a.line ? a : b)) return false;
-  if (a.line != b.line && (a.line ? pieceB.arc : pieceA.arc) && tangentBeside(a.line ? b : a, a.line ? a : b))
-    return false;
+  if (a.line != b.line) {
+    const Piece& curve = a.line ? b : a;
+    const Piece& line = a.line ? a : b;
+    if (besideLine(curve, line) || ((a.line ? pieceB : pieceA).arc && tangentBeside(curve, line))) return false;
+  }
   return cross(a, flat(a), b, flat(b), ends, 0);
 }
 
